@@ -1,0 +1,6 @@
+#include "adventure/actions/PathFinder.h"
+
+PathFinder* pathFinder = nullptr;
+
+PathFinder::PathFinder() = default;
+PathFinder::~PathFinder() = default;

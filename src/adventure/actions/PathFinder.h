@@ -1,0 +1,13 @@
+// PathFinder: route search over the adventure map (a placeholder until route search is built).
+// Created once at start-up and deleted at shutdown; reached through `pathFinder`.
+#pragma once
+
+class PathFinder {
+ public:
+  PathFinder();
+  ~PathFinder();
+  PathFinder(const PathFinder&) = delete;
+  PathFinder& operator=(const PathFinder&) = delete;
+};
+
+extern PathFinder* pathFinder;

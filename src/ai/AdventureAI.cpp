@@ -1,0 +1,6 @@
+#include "ai/AdventureAI.h"
+
+AdventureAI* adventureAI = nullptr;
+
+AdventureAI::AdventureAI() = default;
+AdventureAI::~AdventureAI() = default;

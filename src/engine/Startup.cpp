@@ -1,0 +1,3 @@
+#include "engine/Startup.h"
+
+int RunProgram(int, char**) { return 0; }

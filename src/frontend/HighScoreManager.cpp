@@ -1,0 +1,6 @@
+#include "frontend/HighScoreManager.h"
+
+HighScoreManager* highScoreManager = nullptr;
+
+HighScoreManager::HighScoreManager() = default;
+HighScoreManager::~HighScoreManager() = default;
