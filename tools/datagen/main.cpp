@@ -3,7 +3,24 @@
 #include <cstdio>
 #include <string>
 
+#include "DataSet.h"
 #include "platform/Paths.h"
+
+namespace {
+
+bool WriteLooseFiles(const std::string& out, const DataSet& data) {
+  for (const auto& [path, bytes] : data.files) {
+    std::string full = out + "/" + path;
+    std::string dir = full.substr(0, full.find_last_of('/'));
+    if (!platform::MakeDirectories(dir) || !platform::WriteFileAtomically(full, bytes.data(), bytes.size())) {
+      std::fprintf(stderr, "datagen: cannot write %s\n", full.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,5 +34,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  DataSet data;
+  // Each part of the generator adds its entries here.
+
+  if (!WriteLooseFiles(out, data)) return 1;
   return 0;
 }
