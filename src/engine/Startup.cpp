@@ -227,6 +227,7 @@ int RunProgram(int argc, char** argv) {
   }
   OnMainWindowCreated();
   StartGraphicsLayer();
+  Trace("started", "main loop");
   RunMain();
   return 0;
 }
