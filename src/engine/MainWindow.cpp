@@ -4,7 +4,9 @@
 
 #include "engine/IdleTick.h"
 #include "engine/InputManager.h"
-#include "engine/SettingsStandIn.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/VersionInfo.h"
 #include "engine/Startup.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
@@ -141,9 +143,12 @@ int HandleMenuCommand(int command) {
       break;
     case MENU_ABOUT:
       // The system cursor shows while the box is open, once the mouse manager draws its own.
-      platform::ShowSystemMessageBox("About Tarnholt", std::string("Tarnholt\n\nVersion ") + TARNHOLT_VERSION,
-                                     platform::BoxIcon::Information);
+    {
+      std::string version;
+      std::string line = VersionInfo().GetString("ProductVersion", version) ? "Version " + version : "";
+      platform::ShowSystemMessageBox("About Tarnholt", "Tarnholt\n\n" + line, platform::BoxIcon::Information);
       break;
+    }
     default:
       HandleGameCommand(command);
       break;

@@ -17,7 +17,7 @@
 #include "engine/MainWindow.h"
 #include "engine/MouseManager.h"
 #include "engine/RunMain.h"
-#include "engine/SettingsStandIn.h"
+#include "engine/Settings.h"
 #include "engine/SoundManager.h"
 #include "engine/StartupTexts.h"
 #include "frontend/HighScoreManager.h"
