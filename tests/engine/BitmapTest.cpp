@@ -217,6 +217,21 @@ TEST(Blits, ClipSourceAndTargetAtEveryEdge) {
   }, [](int x, int y) { return static_cast<uint16_t>(0xF800 | (y * SRC_W + x)); });
 }
 
+TEST(Blits, WideRowsLookUpEveryIndex) {
+  // Rows wide enough for the many-pixels-at-a-time path, at an odd offset, with every index.
+  const int w = 301, h = 3;
+  std::vector<uint8_t> indices(w * h);
+  for (int i = 0; i < w * h; ++i) indices[i] = static_cast<uint8_t>(i * 37 + i / 256);
+  Palette palette;
+  for (int i = 0; i < 256; ++i) palette.colours[i] = static_cast<uint16_t>(i * 251 + 7);
+  Bitmap8 picture(w, h, indices.data(), palette);
+  Bitmap16 target(w + 5, h);
+  picture.BlitTo(0, 0, w, h, target, 3, 0, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ASSERT_EQ(target.Pixel(x + 3, y), palette.colours[indices[y * w + x]]) << x << "," << y;
+  EXPECT_EQ(target.Pixel(2, 0), 0);
+}
+
 TEST(Blits, TargetLeftEdgeTakesLaterSourceColumns) {
   Bitmap16 source(30, 1);
   for (int x = 0; x < 30; ++x) source.pixels[x] = static_cast<uint16_t>(100 + x);
