@@ -53,6 +53,8 @@ class Resource {
   // With a name: keeps its first 12 characters, the given type and a count of 0. With a null
   // name: an unnamed resource of type 0 and count -1, whatever type was passed.
   Resource(const char* name, int32_t type);
+  // An unnamed resource; the cache names a decoded object with ResourceManager::NameResource.
+  Resource() : Resource(nullptr, RESOURCE_NULL) {}
   virtual ~Resource();
 
   Resource(const Resource&) = delete;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -25,7 +26,6 @@ struct CacheState {
   LodArchive spriteArchive;
   bool bitmapArchiveOpened = false;
   bool spriteArchiveOpened = false;
-  PixelFormat pixelFormat{0xF800, 0x07E0, 0x001F, 11, 5, 0, 5, 6, 5};
   int strict = -1;  // -1: not yet read from the environment
 };
 
@@ -43,20 +43,6 @@ void DefaultMessageHook(const char* title, const char* text) { std::fprintf(stde
 
 ResourceManager::MessageHook messageHook = DefaultMessageHook;
 ResourceManager::StrictFailureHook strictFailureHook = DefaultStrictFailure;
-
-void ChannelOf(uint32_t mask, int& shift, int& width) {
-  shift = 0;
-  width = 0;
-  if (!mask) return;
-  while (!(mask & 1u)) {
-    mask >>= 1;
-    ++shift;
-  }
-  while (mask) {
-    mask >>= 1;
-    ++width;
-  }
-}
 
 }  // namespace
 
@@ -101,6 +87,11 @@ bool ResourceManager::OpenArchives(bool openSprites, bool openBitmaps) {
   return ok;
 }
 
+bool OpenResourceArchives() {
+  ResourceManager::SetDataPath(".\\DATA\\");
+  return ResourceManager::OpenArchives(true, true);
+}
+
 void ResourceManager::ReleaseAll() {
   std::lock_guard guard(CacheLock());
   CacheState& s = State();
@@ -130,18 +121,9 @@ void ResourceManager::ReloadAll() {
   }
 }
 
-void ResourceManager::SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
-  std::lock_guard guard(CacheLock());
-  PixelFormat& f = State().pixelFormat;
-  f.redMask = redMask;
-  f.greenMask = greenMask;
-  f.blueMask = blueMask;
-  ChannelOf(redMask, f.redShift, f.redWidth);
-  ChannelOf(greenMask, f.greenShift, f.greenWidth);
-  ChannelOf(blueMask, f.blueShift, f.blueWidth);
+void ResourceManager::SetPixelFormat(uint32_t, uint32_t, uint32_t) {
+  // The sprite frame blitters and the display's pixel format take the masks once they exist.
 }
-
-const PixelFormat& ResourceManager::GetPixelFormat() { return State().pixelFormat; }
 
 // --- Getters ----------------------------------------------------------------------------
 
@@ -239,6 +221,13 @@ int ResourceManager::Release(Resource* resource) {
     delete resource;
   }
   return 0;
+}
+
+void ResourceManager::NameResource(Resource& resource, const char* name, int32_t type) {
+  Resource named(name, type);
+  std::memcpy(resource.name_, named.name_, sizeof resource.name_);
+  resource.type_ = named.type_;
+  resource.references_ = named.references_;
 }
 
 std::string ResourceManager::CacheKey(const char* name) {

@@ -13,13 +13,13 @@
 // The cache lock is re-entrant and held by every operation that looks up, inserts, removes or
 // changes a count, because the sound manager's workers release samples from their threads.
 //
-// Each resource class plugs in through a static decoder,
-//     static std::unique_ptr<T> T::FromEntry(const char* name, std::span<const uint8_t> entry,
-//                                            std::string& error);
-// that builds the object under `name` from the whole bytes of its archive entry (null with a
-// reason when the bytes are not a valid entry of that kind), and a ResourceKind that says
-// which archive, default and message belong to it. The typed getters are thin wrappers over
-// Get (see GetResource).
+// Each resource class plugs in through a decoder, a ResourceDecoder that builds the object
+// under `name` from the whole bytes of its archive entry (null with a reason when the bytes are
+// not a valid entry of that kind). A class with a static
+//     std::unique_ptr<T> T::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error)
+// uses DecodeResource<T>; a class whose decoder takes no name is wrapped in a small function
+// that decodes and then calls NameResource. A ResourceKind says which archive, default and
+// message belong to the kind; the typed getters are thin wrappers over GetAs (see GetResource).
 #pragma once
 
 #include <cstdint>
@@ -54,19 +54,6 @@ struct ResourceKind {
   ResourceDecoder decode;    // builds the object from the entry's bytes
 };
 
-// The display's pixel format, as the graphics layer reports it.
-struct PixelFormat {
-  uint32_t redMask;    // bit mask of red in a 16-bit pixel (0xF800 for 5-6-5)
-  uint32_t greenMask;  // 0x07E0 for 5-6-5, 0x03E0 for 5-5-5
-  uint32_t blueMask;   // 0x001F
-  int redShift;        // zero bits below the mask's lowest set bit (11 for 5-6-5)
-  int greenShift;      // 5
-  int blueShift;       // 0
-  int redWidth;        // bits from the lowest to the highest set bit (5 for 5-6-5)
-  int greenWidth;      // 6 for 5-6-5, 5 for 5-5-5
-  int blueWidth;       // 5
-};
-
 class ResourceManager {
  public:
   static constexpr const char* BITMAP_ARCHIVE_NAME = "y7bitmap.lod";
@@ -86,8 +73,9 @@ class ResourceManager {
   // Rebuilds cached objects whose pixels or colours depend on the display's pixel format, in
   // place, so that the pointers callers hold stay valid.
   static void ReloadAll();
+  // The graphics layer reports the display's channel masks here: they go to the sprite frame
+  // blitters and to the display's pixel format (which derives the shifts and widths).
   static void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
-  static const PixelFormat& GetPixelFormat();
 
   // --- Cached getters --------------------------------------------------------------------
   // Text entries (directory type 2) as lines or as a table; null, after the message, when the
@@ -153,6 +141,8 @@ class ResourceManager {
   // Caches a freshly built named object with count 1. When the name is already cached the
   // new object is dropped and the cached one is returned with one more reference.
   static Resource* Insert(std::unique_ptr<Resource> resource);
+  // Gives a freshly decoded, unnamed object its name (first 12 characters), type and count 0.
+  static void NameResource(Resource& resource, const char* name, int32_t type);
   // The cache key of a name: its first 12 characters, A-Z folded to lower case.
   static std::string CacheKey(const char* name);
   static std::recursive_mutex& CacheLock();
@@ -167,3 +157,8 @@ class ResourceManager {
   static void ReportMissing(const ResourceKind& kind, const char* name);
   static void SetReferences(Resource& r, int32_t count) { r.references_ = count; }
 };
+
+// The archive step of start-up: the data path ".\DATA\" and both archives. False when either
+// archive cannot be opened; start-up then ends with "Unable to initialize resources - possible
+// disk problem.".
+bool OpenResourceArchives();

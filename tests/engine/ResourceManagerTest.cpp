@@ -154,6 +154,7 @@ TEST(ResourceManagerDefaults, StrictModeMakesAMissingResourceAnError) {
 TEST(ResourceManagerDefaults, OpenArchivesFailsWhenAnArchiveIsMissingOrDamaged) {
   ResourceTestArchive data({ResourceTestArchive::Text("only.txt", "x\r\n")});
   ASSERT_TRUE(data.Opened());
+  EXPECT_TRUE(OpenResourceArchives());
   std::filesystem::remove(data.Path() + "/DATA/y7sprite.lod");
   EXPECT_TRUE(ResourceManager::OpenArchives(false, true));
   EXPECT_FALSE(ResourceManager::OpenArchives(true, true));
@@ -179,22 +180,6 @@ TEST(ResourceManagerMessages, NamesTypesAsTheirFormKnowsThem) {
   for (const Case& c : cases) EXPECT_STREQ(ResourceTypeName(c.type, c.form, hex), c.name) << c.type;
 }
 
-TEST(ResourceManagerPixelFormat, DerivesShiftsAndWidthsFromTheMasks) {
-  ResourceManager::SetPixelFormat(0x7C00, 0x03E0, 0x001F);
-  PixelFormat f = ResourceManager::GetPixelFormat();
-  EXPECT_EQ(f.redShift, 10);
-  EXPECT_EQ(f.greenWidth, 5);
-  ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0);
-  f = ResourceManager::GetPixelFormat();
-  EXPECT_EQ(f.redShift, 11);
-  EXPECT_EQ(f.redWidth, 5);
-  EXPECT_EQ(f.greenShift, 5);
-  EXPECT_EQ(f.greenWidth, 6);
-  EXPECT_EQ(f.blueShift, 0);
-  EXPECT_EQ(f.blueWidth, 0);
-  ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
-}
-
 TEST(ResourceBase, UnnamedResourceHasTypeZeroAndNoCount) {
   TextLines named("a-very-long-name.txt", {});
   EXPECT_STREQ(named.Name(), "a-very-long-");
@@ -204,4 +189,9 @@ TEST(ResourceBase, UnnamedResourceHasTypeZeroAndNoCount) {
   EXPECT_EQ(unnamed.Type(), RESOURCE_NULL);
   EXPECT_EQ(unnamed.References(), -1);
   EXPECT_EQ(ResourceManager::Release(&unnamed), 0);
+  // A decoder's unnamed object is named for the cache.
+  ResourceManager::NameResource(unnamed, "Decoded-Picture.pcx", RESOURCE_BITMAP16);
+  EXPECT_STREQ(unnamed.Name(), "Decoded-Pict");
+  EXPECT_EQ(unnamed.Type(), RESOURCE_BITMAP16);
+  EXPECT_EQ(unnamed.References(), 0);
 }
