@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/BinaryReader.h"
+#include "engine/StartupTexts.h"
 #include "world/CreatureTraits.h"
 #include "world/Hero.h"
 #include "world/SpellTraits.h"
@@ -248,6 +249,13 @@ int GetArmySizeBand(int count) {
   for (int limit : LOWER)
     if (count >= limit) ++band;
   return band;
+}
+
+const char* GetArmySizeText(int count, int form) {
+  const char* const* words = arrayTexts[14];
+  if (!words || form < 0 || form > 2) return "";
+  const char* w = words[GetArmySizeBand(count) * 3 + form];
+  return w ? w : "";
 }
 
 float SpellEffectivenessOnCreature(int s, int t, const Hero* caster, const Hero* sideHero) {

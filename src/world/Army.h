@@ -70,6 +70,8 @@ int ComputeStackLuck(int slot, const Hero* hero, const Town* town, bool skip, bo
 // The band 0-8 of a creature count for the army-size words (1-4, 5-9, 10-19, 20-49, 50-99,
 // 100-249, 250-499, 500-999, 1000+; counts below 5 take band 0).
 int GetArmySizeBand(int count);
+// The army-size word of the count's band in form 0-2; "" before the array texts are loaded.
+const char* GetArmySizeText(int count, int form);
 
 // How far spell `spell` affects creature type `type`: 0 immune .. 1 full.
 float SpellEffectivenessOnCreature(int spell, int type, const Hero* caster, const Hero* sideHero);

@@ -20,7 +20,6 @@ int32_t currentPlayerIndex = 0;
 uint8_t currentPlayerBit = 1;
 Player* currentPlayer = nullptr;
 int32_t localPlayerIndex = 0;
-uint8_t networkGameFlag = 0;
 int32_t gameType = 0;
 
 Game::Game()
@@ -36,6 +35,11 @@ void Game::ResetForScenario() {
   for (Player& p : players) p.Reset();
   setup.defaultsPrepared = 0;
   keymasterVisitedBy.fill(0);
+}
+
+const char* Game::GetPlayerName(int index) {
+  if (index < 0 || index >= MAX_PLAYERS) index = 0;
+  return players[index].GetDisplayName();
 }
 
 bool Game::IsHumanPlayer(int index) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "net/CDPlaySession.h"  // networkGameFlag
 #include "world/Army.h"
 #include "world/Conditions.h"
 #include "world/CreatureBank.h"
@@ -108,6 +109,9 @@ class Game {
   // cleared, keymaster marks cleared.
   void ResetForScenario();
 
+  // The display name of a player (an index outside 0-7 reads player 0); see
+  // Player::GetDisplayName.
+  const char* GetPlayerName(int index);
   bool IsHumanPlayer(int index) const;       // an index outside 0-7 reads player 0
   bool IsLocalHumanPlayer(int index) const;  // false outside 0-7
   int GetLocalPlayerIndex() const;
@@ -172,6 +176,5 @@ extern int32_t currentPlayerIndex;
 extern uint8_t currentPlayerBit;
 extern Player* currentPlayer;
 extern int32_t localPlayerIndex;
-extern uint8_t networkGameFlag;
 extern int32_t gameType;  // 3: hot seat
 constexpr int32_t GAME_TYPE_HOT_SEAT = 3;

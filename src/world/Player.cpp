@@ -1,6 +1,8 @@
 #include "world/Player.h"
 
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "engine/BinaryReader.h"
 #include "engine/StartupTexts.h"
@@ -113,4 +115,14 @@ void Player::RemoveHero(int heroId) {
   if (pos < 0) return;
   for (int i = pos; i + 1 < heroCount; ++i) heroIds[i] = heroIds[i + 1];
   heroIds[--heroCount] = -1;
+}
+
+const char* Player::GetDisplayName() {
+  bool defaultName = isHuman ? strcasecmp(name, "Player") == 0 : strcasecmp(name, GeneralText(469)) == 0;
+  if (defaultName && colour < PLAYER_COLOR_NAME_COUNT && playerColorNames[colour]) {
+    std::memset(name, 0, sizeof name);
+    std::strncpy(name, playerColorNames[colour], PLAYER_NAME_SIZE - 1);
+  }
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
 }

@@ -57,6 +57,10 @@ struct Player {
   int GetNextTown() const;
   bool IsHuman() const { return isHuman != 0; }
   bool IsLocalHuman() const { return isHuman && isLocal; }
+  // The name shown for the player: a computer player with the default name, or a human named
+  // "Player", takes its colour's name; the first letter is upper-cased. The stored name is
+  // changed in place (the hot-seat hand-over relies on that).
+  const char* GetDisplayName();
   // Appends a hero; false (nothing changed) when the player already has 8.
   bool AddHero(int heroId);
   // Removes a hero from the list, later entries moving down.

@@ -30,29 +30,4 @@ bool IsMark(const TableRow& row, size_t column) {
   return !s.empty() && s[0] != ' ' && s[0] != '\t';
 }
 
-TableRows Split(const std::string& text) {
-  TableRows rows;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    TableRow row;
-    size_t f = 0;
-    while (true) {
-      size_t tab = line.find('\t', f);
-      if (tab == std::string::npos) {
-        row.push_back(line.substr(f));
-        break;
-      }
-      row.push_back(line.substr(f, tab - f));
-      f = tab + 1;
-    }
-    rows.push_back(std::move(row));
-    pos = end + 1;
-  }
-  return rows;
-}
-
 }  // namespace table

@@ -26,7 +26,7 @@ int32_t Int(const TableRow& row, size_t column);
 float Float(const TableRow& row, size_t column);
 // A mark: the field's first character is neither the end of the field nor a blank.
 bool IsMark(const TableRow& row, size_t column);
-// Splits a text resource into rows: lines end with CR LF (or LF), fields are separated by TAB.
+// Splits a text resource into rows exactly as the resource manager's text tables do.
 TableRows Split(const std::string& text);
 
 }  // namespace table

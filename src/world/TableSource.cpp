@@ -1,37 +1,63 @@
 // The one place where the static-table loaders reach the resource archive.
+#include <span>
+
+#include "engine/ResourceManager.h"
+#include "engine/TextLines.h"
+#include "engine/TextTable.h"
 #include "world/TableRows.h"
 
 namespace {
 
 TableTextSource textSource = nullptr;
 
-std::optional<std::string> DefaultSource(const std::string&) {
-  // The resource manager is not built yet: no table can be fetched.
-  return std::nullopt;
+TableRows RowsOf(const TextTable& t) {
+  TableRows rows;
+  rows.reserve(t.RowCount());
+  for (const auto& row : t.Rows()) {
+    TableRow fields;
+    fields.reserve(row.size());
+    for (const char* f : row) fields.emplace_back(f);
+    rows.push_back(std::move(fields));
+  }
+  return rows;
 }
 
-std::optional<std::string> FetchText(const std::string& name) {
-  return textSource ? textSource(name) : DefaultSource(name);
+std::span<const uint8_t> BytesOf(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
 
 void SetTableTextSource(TableTextSource source) { textSource = source; }
 
+namespace table {
+
+TableRows Split(const std::string& text) { return RowsOf(TextTable("table", BytesOf(text))); }
+
+}  // namespace table
+
 std::optional<TableRows> FetchTable(const std::string& name) {
-  auto text = FetchText(name);
-  if (!text) return std::nullopt;
-  return table::Split(*text);
+  if (textSource) {
+    auto text = textSource(name);
+    if (!text) return std::nullopt;
+    return table::Split(*text);
+  }
+  TextTable* t = ResourceManager::GetResourceTable(name.c_str());
+  if (!t) return std::nullopt;
+  TableRows rows = RowsOf(*t);
+  ResourceManager::Release(t);
+  return rows;
 }
 
 std::optional<std::vector<std::string>> FetchLines(const std::string& name) {
-  auto text = FetchText(name);
-  if (!text) return std::nullopt;
-  std::vector<std::string> lines;
-  for (auto& row : table::Split(*text)) {
-    std::string line;
-    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i];
-    lines.push_back(std::move(line));
+  if (textSource) {
+    auto text = textSource(name);
+    if (!text) return std::nullopt;
+    TextLines lines(name.c_str(), BytesOf(*text));
+    return std::vector<std::string>(lines.Lines().begin(), lines.Lines().end());
   }
-  return lines;
+  // The rumours stay loaded for the whole run: the reference is kept.
+  TextLines* lines = ResourceManager::GetResource(name.c_str());
+  if (!lines) return std::nullopt;
+  return std::vector<std::string>(lines->Lines().begin(), lines->Lines().end());
 }

@@ -2,10 +2,12 @@
 // requirement tables, the random picks and the map cells.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 
 #include "WorldTablesFixture.h"
+#include "engine/StartupTexts.h"
 #include "world/ArtifactTraits.h"
 #include "world/BuildingTables.h"
 #include "world/CreatureTraits.h"
@@ -67,6 +69,23 @@ TEST_F(GameTest, PlayerQueriesAndLocalPlayer) {
   p.RemoveHero(2);
   EXPECT_EQ(p.heroIds[2], 3);
   EXPECT_EQ(p.heroIds[7], -1);
+}
+
+TEST_F(GameTest, DisplayNames) {
+  const char* saved[2] = {playerColorNames[3], playerColorNames[4]};
+  playerColorNames[3] = "Teal";
+  playerColorNames[4] = "Tan";
+  g->players[3].isHuman = 0;  // keeps the default name of a reset
+  EXPECT_STREQ(g->GetPlayerName(3), "Teal");
+  g->players[4].isHuman = 1;
+  std::strcpy(g->players[4].name, "player");
+  EXPECT_STREQ(g->GetPlayerName(4), "Tan");
+  std::strcpy(g->players[4].name, "bertha");
+  EXPECT_STREQ(g->GetPlayerName(4), "Bertha");
+  std::strcpy(g->players[0].name, "zed");
+  EXPECT_STREQ(g->GetPlayerName(12), "Zed");
+  playerColorNames[3] = saved[0];
+  playerColorNames[4] = saved[1];
 }
 
 TEST_F(GameTest, PuzzlePieces) {
