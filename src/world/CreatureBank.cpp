@@ -4,7 +4,7 @@
 #include "world/ArtifactTraits.h"
 #include "world/CreatureTraits.h"
 #include "world/Game.h"
-#include "world/WorldRandom.h"
+#include "engine/Random.h"
 
 namespace {
 

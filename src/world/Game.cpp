@@ -13,7 +13,7 @@
 #include "world/HeroTraits.h"
 #include "world/MapPoint.h"
 #include "world/SpellTraits.h"
-#include "world/WorldRandom.h"
+#include "engine/Random.h"
 
 Game* game = nullptr;
 int32_t currentPlayerIndex = 0;

@@ -9,7 +9,7 @@
 #include "world/Game.h"
 #include "world/HeroTraits.h"
 #include "world/SpellTraits.h"
-#include "world/WorldRandom.h"
+#include "engine/Random.h"
 
 namespace {
 

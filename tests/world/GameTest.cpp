@@ -15,7 +15,7 @@
 #include "world/HeroTraits.h"
 #include "world/MapPoint.h"
 #include "world/SpellTraits.h"
-#include "world/WorldRandom.h"
+#include "engine/Random.h"
 
 namespace {
 

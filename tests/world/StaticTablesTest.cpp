@@ -4,7 +4,11 @@
 
 #include <functional>
 
+#include "LodWriter.h"
+#include "TempDir.h"
 #include "WorldTablesFixture.h"
+#include "engine/ResourceManager.h"
+#include "platform/Paths.h"
 #include "world/ArtifactTraits.h"
 #include "world/BuildingTables.h"
 #include "world/CreatureAnimTraits.h"
@@ -16,7 +20,7 @@
 #include "world/SpellTraits.h"
 #include "world/TableRows.h"
 #include "world/TavernRumours.h"
-#include "world/WorldRandom.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -102,6 +106,23 @@ TEST_F(StaticTablesTest, BadTablesChangeNothing) {
   }
   std::vector<std::string> lines(255, "rumour");
   EXPECT_FALSE(ParseTavernRumours(lines));
+}
+
+TEST_F(StaticTablesTest, LoadersReadTheGeneratedArchive) {
+  TempDir dir;
+  std::vector<LodWriterEntry> entries;
+  for (const auto& [name, text] : GeneratedTables())
+    entries.push_back({name, std::vector<uint8_t>(text.begin(), text.end()), LodEntryTypeFor(name), true});
+  std::vector<uint8_t> archive;
+  std::string error;
+  ASSERT_TRUE(BuildLodArchive(entries, archive, error)) << error;
+  ASSERT_TRUE(platform::WriteFileAtomically(dir.path() + "/y7bitmap.lod", archive.data(), archive.size()));
+  ResourceManager::SetDataPath(dir.path());
+  ASSERT_TRUE(ResourceManager::OpenArchives(false, true));
+  creatureTraits[40].nameSingular.clear();
+  EXPECT_TRUE(RunWorldLoaders());
+  EXPECT_EQ(creatureTraits[40].nameSingular, Rows("crtraits.txt")[CreatureTableRow(40)][0]);
+  ResourceManager::ReleaseAll();
 }
 
 TEST_F(StaticTablesTest, MissingTableFailsItsLoader) {

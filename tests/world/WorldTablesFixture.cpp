@@ -29,9 +29,13 @@ std::optional<std::string> FromGenerated(const std::string& name) {
 
 bool LoadGeneratedWorldTables() {
   SetTableTextSource(FromGenerated);
-  bool ok = LoadTavernRumours() && LoadCreatureBanks() && LoadCreatureTraits() && LoadArtifactTraits() &&
-            LoadSpellTraits() && LoadHeroTraits() && LoadHeroClassTraits() && LoadBallistaAndMovementTables() &&
-            LoadSecondarySkillTraits() && LoadBuildingCosts() && LoadCreatureAnimTraits() && LoadHeroSpecialties();
+  bool ok = RunWorldLoaders();
   SetTableTextSource(nullptr);
   return ok;
+}
+
+bool RunWorldLoaders() {
+  return LoadTavernRumours() && LoadCreatureBanks() && LoadCreatureTraits() && LoadArtifactTraits() &&
+            LoadSpellTraits() && LoadHeroTraits() && LoadHeroClassTraits() && LoadBallistaAndMovementTables() &&
+            LoadSecondarySkillTraits() && LoadBuildingCosts() && LoadCreatureAnimTraits() && LoadHeroSpecialties();
 }

@@ -9,3 +9,5 @@
 const std::map<std::string, std::string>& GeneratedTables();
 // Runs every world loader on the generated tables; true when all succeed.
 bool LoadGeneratedWorldTables();
+// Runs every world loader, in start-up order, on whatever source the tables come from.
+bool RunWorldLoaders();
