@@ -13,7 +13,7 @@
 
 #include "engine/HeroWindowManager.h"
 #include "engine/MainWindow.h"
-#include "engine/PixelFormat.h"
+#include "engine/ResourceManager.h"
 #include "engine/Settings.h"
 #include "engine/Startup.h"
 #include "platform/Display.h"
@@ -205,7 +205,7 @@ int GetDesktopHeight() { return desktopHeight; }
 void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
   if (switching) return;
   display = newDisplay ? std::move(newDisplay) : platform::CreateWindowDisplay();
-  SetDisplayPixelFormat(0xF800, 0x07E0, 0x001F);
+  ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
   std::fill(backBuffer.begin(), backBuffer.end(), 0);
   std::fill(frontBuffer.begin(), frontBuffer.end(), 0);
   if (settings.mainGameFullScreen) display->SetFullScreen(true);

@@ -112,7 +112,7 @@ TEST(ScreenShot, ShowsAWindowDrawnThroughTheWindowManager) {
   DataSet data;
   AddDisplayPictures(data);
   std::string error;
-  std::unique_ptr<Bitmap16> picture = Bitmap16::DecodeFrom24(data.bitmapArchive.at("credits.pcx"), &error);
+  std::unique_ptr<Bitmap16> picture = Bitmap16::FromEntry(nullptr, data.bitmapArchive.at("credits.pcx"), error);
   ASSERT_TRUE(picture) << error;
 
   const char* windowError = nullptr;
