@@ -33,6 +33,7 @@
 #include "platform/WindowMessages.h"
 #include "town/TownManager.h"
 #include "world/Game.h"
+#include "world/WorldLoaders.h"
 
 bool programInitialized = false;
 bool exitInProgress = false;
@@ -82,16 +83,19 @@ bool LoadStartupTables() {
       LoadCampaignButtonTexts,
       // seer hut texts
       LoadMineEventTexts,
-      // adventure event, artifact event and random sign texts, tavern rumours
+      // adventure event, artifact event and random sign texts
+      LoadTavernRumours,
       LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
       LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,
-      // creature banks; creature generator texts; creature, artifact, spell, hero and hero class
-      // traits, the ballista and movement tables, secondary skill traits; building costs;
+      LoadCreatureBanks,
+      // creature generator texts
+      LoadCreatureTraits, LoadArtifactTraits, LoadSpellTraits, LoadHeroTraits, LoadHeroClassTraits,
+      LoadBallistaAndMovementTables, LoadSecondarySkillTraits, LoadBuildingCosts,
       // victory, loss and turn duration texts; extra information texts; the siege wall table
       LoadHelpTexts,
-      // creature animation traits
+      LoadCreatureAnimTraits,
       LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,
-      // hero specialties
+      LoadHeroSpecialties,
       LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
       LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,
       LoadCaptionTexts,
