@@ -55,8 +55,6 @@ std::unique_ptr<Font> Font::Decode(const std::string& name, std::span<const uint
   return font;
 }
 
-void Font::SetPalette(const uint16_t* colours) { std::copy(colours, colours + 256, palette_.begin()); }
-
 int Font::ColourEntry(int colour) { return (colour & 0x100) ? (colour & 0xFF) : ((colour + 9) & 0xFF); }
 
 int Font::GetCharWidth(int ch) const {
@@ -72,8 +70,8 @@ void Font::DrawGlyphClipped(int ch, const PixelTarget& target, int x, int y, int
   int x0 = std::max(left, clipX0), x1 = std::min(left + w.b, clipX1);
   int y0 = std::max(y, clipY0), y1 = std::min(y + lineHeight_, clipY1);
   if (x0 >= x1 || y0 >= y1) return;
-  const uint16_t text = palette_[entry & 0xFF];
-  const uint16_t shade = palette_[kShadeEntry];
+  const uint16_t text = palette_.colours[entry & 0xFF];
+  const uint16_t shade = palette_.colours[kShadeEntry];
   const uint8_t* glyph = glyphs_.data() + offsets_[ch];
   for (int ty = y0; ty < y1; ++ty) {
     const uint8_t* src = glyph + static_cast<size_t>(ty - y) * w.b;

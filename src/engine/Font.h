@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Palette.h"
 #include "engine/PixelTarget.h"
 
 // Alignment values of Font::DrawText.
@@ -51,9 +52,9 @@ class Font {
   int VerticalOffset() const { return verticalOffset_; }
   const Widths& CharWidths(int ch) const { return widths_[ch & 0xFF]; }
 
-  // Copies 256 display colours into the font's palette.
-  void SetPalette(const uint16_t* colours);
-  const std::array<uint16_t, 256>& Palette() const { return palette_; }
+  // Copies the 256 colours into the font's palette (the game palette, given by the cache).
+  void SetPalette(const Palette& palette) { palette_ = palette; }
+  const Palette& GetPalette() const { return palette_; }
 
   // Palette entry of a colour argument, and of its highlight.
   static int ColourEntry(int colour);
@@ -67,6 +68,18 @@ class Font {
   // (all of it, or less when the box is full).
   int DrawText(std::string_view text, const PixelTarget& target, int x, int y, int width, int height, int colour,
                int alignment, int caret) const;
+  // The same into a bitmap.
+  void DrawGlyph(int ch, Bitmap16& target, int x, int y, int entry) const {
+    DrawGlyph(ch, PixelTarget::Of(target), x, y, entry);
+  }
+  void DrawLine(std::string_view line, Bitmap16& target, int x, int y, int colour, int boxX, int boxY, int boxWidth,
+                int boxHeight, int caret) const {
+    DrawLine(line, PixelTarget::Of(target), x, y, colour, boxX, boxY, boxWidth, boxHeight, caret);
+  }
+  int DrawText(std::string_view text, Bitmap16& target, int x, int y, int width, int height, int colour,
+               int alignment, int caret) const {
+    return DrawText(text, PixelTarget::Of(target), x, y, width, height, colour, alignment, caret);
+  }
 
   // Measuring.
   int GetCharWidth(int ch) const;                      // the advance A + B + C
@@ -98,5 +111,5 @@ class Font {
   std::array<Widths, 256> widths_{};
   std::array<uint32_t, 256> offsets_{};
   std::vector<uint8_t> glyphs_;
-  std::array<uint16_t, 256> palette_{};
+  Palette palette_;
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/Bitmap16.h"
+
 struct PixelTarget {
   uint16_t* pixels = nullptr;  // top-left pixel, rows from the top
   int width = 0;               // pixels per row that may be written
@@ -14,4 +16,6 @@ struct PixelTarget {
   uint16_t* Row(int y) const {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<intptr_t>(y) * pitch);
   }
+  // The whole of a bitmap (an empty bitmap gives a target nothing is drawn into).
+  static PixelTarget Of(Bitmap16& bitmap) { return {bitmap.pixels, bitmap.width, bitmap.height, bitmap.pitch}; }
 };

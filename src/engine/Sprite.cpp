@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "engine/BinaryReader.h"
+#include "engine/Bitmap16.h"
+#include "engine/PixelFormat.h"
 
 int SpriteGroupCount(int type) {
   switch (type) {
@@ -53,7 +55,7 @@ Sprite::Sprite(const std::string& name, int type, int width, int height)
       height_(height) {}
 
 std::unique_ptr<Sprite> Sprite::Decode(const std::string& name, std::span<const uint8_t> entry,
-                                       SpriteFrameStore& frames, const ChannelFormat& format, std::string* error) {
+                                       SpriteFrameStore& frames, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<Sprite> {
     if (error) *error = "sprite \"" + name + "\": " + why;
     return nullptr;
@@ -133,7 +135,7 @@ std::unique_ptr<Sprite> Sprite::Decode(const std::string& name, std::span<const 
       sprite->AddFrame(g.index, frame);
     }
   }
-  sprite->SetSourcePalette(palette.data(), format);
+  sprite->SetSourcePalette(Palette24::FromTriples(palette.first<768>()));
   return sprite;
 }
 
@@ -174,33 +176,28 @@ int Sprite::AddFrame(int index, SpriteFrame* frame) {
 }
 
 void Sprite::SetPaletteColours(const uint16_t* colours) {
-  std::copy(colours, colours + 256, colours_.begin());
-  hasPalette_ = true;
+  palette_ = std::make_unique<Palette>(std::span<const uint16_t, 256>(colours, 256));
 }
 
-void Sprite::SetSourcePalette(const uint8_t* rgb768, const ChannelFormat& format) {
-  std::copy(rgb768, rgb768 + 768, rgb_.begin());
-  RebuildPalette(format);
+void Sprite::SetSourcePalette(const Palette24& source) {
+  const PixelFormat& f = DisplayPixelFormat();
+  source_ = std::make_unique<Palette24>(source);
+  palette_ = std::make_unique<Palette>(
+      Palette::PaletteFromRgb(source, f.redBits, f.redShift, f.greenBits, f.greenShift, f.blueBits, f.blueShift));
 }
 
-void Sprite::RebuildPalette(const ChannelFormat& f) {
-  // The top bits of each byte land in the channel; nothing is rounded.
-  for (int i = 0; i < 256; ++i) {
-    colours_[i] = static_cast<uint16_t>(((rgb_[3 * i] >> (8 - f.redBits)) << f.redShift) |
-                                        ((rgb_[3 * i + 1] >> (8 - f.greenBits)) << f.greenShift) |
-                                        ((rgb_[3 * i + 2] >> (8 - f.blueBits)) << f.blueShift));
-  }
-  hasPalette_ = true;
+void Sprite::RebuildPalette() {
+  if (source_) palette_ = std::make_unique<Palette>(Palette::PaletteForDisplay(*source_));
 }
 
 void Sprite::RotatePaletteRange(int first, int last, int steps) {
-  if (first < 0 || last > 255 || first >= last) return;
-  auto begin = colours_.begin() + first;
-  auto end = colours_.begin() + last + 1;
-  int n = last - first + 1;
-  int k = steps % n;
-  if (k > 0) std::rotate(begin, begin + k, end);
-  else if (k < 0) std::rotate(begin, end + k, end);
+  if (palette_) palette_->Rotate(first, last, steps);
+}
+
+const uint16_t* Sprite::Colours() const {
+  // A sprite made without a palette draws through black until it gets one.
+  static const std::array<uint16_t, 256> none{};
+  return palette_ ? palette_->colours.data() : none.data();
 }
 
 // Drawing: pick the frame, hand it the palette. Absent groups and frames draw nothing.
@@ -208,14 +205,14 @@ void Sprite::RotatePaletteRange(int first, int last, int steps) {
 void Sprite::DrawFrame(int group, int frame, int srcX, int srcY, int width, int height, const PixelTarget& target,
                        int x, int y, bool mirror, bool transparent) const {
   if (const SpriteFrame* f = Frame(group, frame)) {
-    f->Draw(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, transparent);
+    f->Draw(srcX, srcY, width, height, target, x, y, Colours(), mirror, transparent);
   }
 }
 
 void Sprite::DrawFrameWithShadow(int group, int frame, int srcX, int srcY, int width, int height,
                                  const PixelTarget& target, int x, int y, bool mirror, uint16_t outline) const {
   if (const SpriteFrame* f = Frame(group, frame)) {
-    f->DrawWithShadow(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, outline);
+    f->DrawWithShadow(srcX, srcY, width, height, target, x, y, Colours(), mirror, outline);
   }
 }
 
@@ -228,7 +225,7 @@ void Sprite::DrawObjectFrameOutlined(int frame, int srcX, int srcY, int width, i
                                      const PixelTarget& target, int x, int y, uint16_t outline,
                                      bool mirror) const {
   if (const SpriteFrame* f = Frame(0, frame)) {
-    f->DrawObject(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, outline);
+    f->DrawObject(srcX, srcY, width, height, target, x, y, Colours(), mirror, outline);
   }
 }
 
@@ -240,7 +237,7 @@ void Sprite::DrawObjectShadow(int frame, int srcX, int srcY, int width, int heig
 void Sprite::DrawWholeFrame(int frame, const PixelTarget& target, int x, int y, bool mirror,
                             bool transparent) const {
   if (const SpriteFrame* f = Frame(0, frame)) {
-    f->Draw(0, 0, f->FullWidth(), f->FullHeight(), target, x, y, colours_.data(), mirror, transparent);
+    f->Draw(0, 0, f->FullWidth(), f->FullHeight(), target, x, y, Colours(), mirror, transparent);
   }
 }
 
@@ -252,7 +249,7 @@ void Sprite::DrawFrameTransparent(int frame, int srcX, int srcY, int width, int 
 void Sprite::DrawTile(int frame, int srcX, int srcY, int width, int height, const PixelTarget& target, int x,
                       int y, bool mirror, bool flip) const {
   if (const SpriteFrame* f = Frame(0, frame)) {
-    f->DrawTile(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, flip);
+    f->DrawTile(srcX, srcY, width, height, target, x, y, Colours(), mirror, flip);
   }
 }
 
@@ -272,7 +269,7 @@ void Sprite::DrawTileWithShadow(int frame, int srcX, int srcY, int width, int he
 void Sprite::DrawObjectGroupFrame(int group, int frame, int srcX, int srcY, int width, int height,
                                   const PixelTarget& target, int x, int y, bool mirror) const {
   if (const SpriteFrame* f = Frame(group, frame)) {
-    f->DrawObject(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, 0);
+    f->DrawObject(srcX, srcY, width, height, target, x, y, Colours(), mirror, 0);
   }
 }
 
@@ -284,15 +281,20 @@ void Sprite::DrawObjectGroupShadow(int group, int frame, int srcX, int srcY, int
 void Sprite::DrawObjectGroupFrameTranslucent(int group, int frame, int srcX, int srcY, int width, int height,
                                              const PixelTarget& target, int x, int y, bool mirror) const {
   if (const SpriteFrame* f = Frame(group, frame)) {
-    f->DrawObjectTranslucent(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, 0);
+    f->DrawObjectTranslucent(srcX, srcY, width, height, target, x, y, Colours(), mirror, 0);
   }
 }
 
 void Sprite::DrawFrameTranslucent(int group, int frame, int srcX, int srcY, int width, int height,
                                   const PixelTarget& target, int x, int y, bool mirror, bool translucent) const {
   if (const SpriteFrame* f = Frame(group, frame)) {
-    f->DrawTranslucent(srcX, srcY, width, height, target, x, y, colours_.data(), mirror, translucent);
+    f->DrawTranslucent(srcX, srcY, width, height, target, x, y, Colours(), mirror, translucent);
   }
+}
+
+void Sprite::DrawFrameToBitmap(int group, int frame, int srcX, int srcY, int width, int height, Bitmap16& target,
+                               int x, int y, bool mirror, bool transparent) const {
+  DrawFrame(group, frame, srcX, srcY, width, height, PixelTarget::Of(target), x, y, mirror, transparent);
 }
 
 SpriteFrame* OwnedFrameStore::FindFrame(const std::string& name) {

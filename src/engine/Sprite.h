@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Palette.h"
+#include "engine/Palette24.h"
 #include "engine/PixelTarget.h"
 #include "engine/SpriteFrame.h"
+
+class Bitmap16;
 
 // Sprite types (the resource type of a sprite) and their names in messages.
 enum SpriteType : int {
@@ -65,20 +69,13 @@ class Sprite {
   static constexpr size_t kFrameNameSize = 13;    // 12 significant characters and a NUL
   static constexpr size_t kFrameNameLength = 12;
 
-  // The display channel layout a palette is converted for: bits and shift of each channel.
-  struct ChannelFormat {
-    int redBits = 5, redShift = 11;
-    int greenBits = 6, greenShift = 5;
-    int blueBits = 5, blueShift = 0;
-  };
-
   // Builds a sprite from a ".def" entry. Frames already in the store are shared (and gain a
   // reference); new ones are made and adopted by it. A damaged entry (an unknown type, a group
   // index outside the type's table, an offset or run outside the entry) is refused: null, with
-  // *error saying why, and nothing added to the store.
+  // *error saying why, and nothing added to the store. The palette is converted for the current
+  // display format.
   static std::unique_ptr<Sprite> Decode(const std::string& name, std::span<const uint8_t> entry,
-                                        SpriteFrameStore& frames, const ChannelFormat& format,
-                                        std::string* error);
+                                        SpriteFrameStore& frames, std::string* error);
 
   Sprite(const std::string& name, int type, int width, int height);
 
@@ -105,11 +102,15 @@ class Sprite {
 
   // Palette: 256 display colours used for every frame, and the RGB source it is built from.
   void SetPaletteColours(const uint16_t* colours);
-  uint16_t* GetPaletteColours() { return hasPalette_ ? colours_.data() : nullptr; }
-  const std::array<uint8_t, 768>& SourcePalette() const { return rgb_; }
-  void SetSourcePalette(const uint8_t* rgb768, const ChannelFormat& format);
+  // The 256 colours; callers write player colours or tints into them and put them back. Null
+  // before the sprite has a palette.
+  uint16_t* GetPaletteColours() { return palette_ ? palette_->colours.data() : nullptr; }
+  const Palette24* SourcePalette() const { return source_.get(); }
+  // Keeps the RGB source and builds the display colours from it (bit counts and shifts of the
+  // current display format).
+  void SetSourcePalette(const Palette24& source);
   // Rebuilds the display colours from the RGB source for a new display format.
-  void RebuildPalette(const ChannelFormat& format);
+  void RebuildPalette();
   // Colour cycling: steps > 0 moves entries first+1..last down and first to last, steps < 0 the
   // other way.
   void RotatePaletteRange(int first, int last, int steps);
@@ -143,15 +144,18 @@ class Sprite {
                                        const PixelTarget& target, int x, int y, bool mirror) const;
   void DrawFrameTranslucent(int group, int frame, int srcX, int srcY, int width, int height,
                             const PixelTarget& target, int x, int y, bool mirror, bool translucent) const;
+  // DrawFrame into a bitmap's pixels.
+  void DrawFrameToBitmap(int group, int frame, int srcX, int srcY, int width, int height, Bitmap16& target, int x,
+                         int y, bool mirror, bool transparent) const;
 
  private:
   std::string name_;
   int type_;
   std::vector<std::unique_ptr<SpriteGroup>> groups_;  // one slot per group of the type
   std::vector<int32_t> present_;                      // 1 where a group was created
-  std::array<uint16_t, 256> colours_{};               // display colours
-  std::array<uint8_t, 768> rgb_{};                    // source colours, red, green, blue
-  bool hasPalette_ = false;
+  const uint16_t* Colours() const;
+  std::unique_ptr<Palette> palette_;                  // display colours used for every frame
+  std::unique_ptr<Palette24> source_;                 // the entry's RGB colours
   int width_;
   int height_;
 };

@@ -33,9 +33,9 @@ std::unique_ptr<Font> TestFont() {
   std::string error;
   auto font = Font::Decode("test.fnt", bytes, &error);
   EXPECT_TRUE(font) << error;
-  std::array<uint16_t, 256> palette;
-  for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x1000 + i);
-  font->SetPalette(palette.data());
+  Palette palette;
+  for (int i = 0; i < 256; ++i) palette.colours[i] = static_cast<uint16_t>(0x1000 + i);
+  font->SetPalette(palette);
   return font;
 }
 

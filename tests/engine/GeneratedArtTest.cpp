@@ -42,7 +42,7 @@ TEST(GeneratedArt, SpritesLoadWithTheFramesTheirUsersExpect) {
   std::map<std::string, std::unique_ptr<Sprite>> sprites;
   for (const auto& [name, bytes] : Generated().spriteArchive) {
     std::string error;
-    auto sprite = Sprite::Decode(name, bytes, store, Sprite::ChannelFormat{}, &error);
+    auto sprite = Sprite::Decode(name, bytes, store, &error);
     ASSERT_TRUE(sprite) << error;
     for (SpriteFrame* f : sprite->AllFrames()) formats.insert(f->Format());
     sprites[name] = std::move(sprite);
@@ -55,8 +55,10 @@ TEST(GeneratedArt, SpritesLoadWithTheFramesTheirUsersExpect) {
     const SpriteFrame* f0 = s.Frame(0, 0);
     ASSERT_TRUE(f0);
     EXPECT_LE(f0->FullWidth(), s.Type() == SPRITE_TYPE_POINTER ? 64 : 800);
-    if (n.width) EXPECT_EQ(f0->FullWidth(), n.width);
-    if (n.height) EXPECT_EQ(f0->FullHeight(), n.height);
+    if (n.width) {
+      EXPECT_EQ(f0->FullWidth(), n.width);
+      EXPECT_EQ(f0->FullHeight(), n.height);
+    }
   }
   EXPECT_EQ(formats, (std::set<int>{0, 1, 2, 3}));
   // Frames are cached by name across the data set: no two sprites may list the same name for

@@ -29,7 +29,7 @@ SpriteDef OneFrameSprite(int type, int group, const std::string& frameName, uint
 
 std::unique_ptr<Sprite> Load(const std::vector<uint8_t>& entry, SpriteFrameStore& store, std::string* error = nullptr) {
   std::string e;
-  auto s = Sprite::Decode("test.def", entry, store, Sprite::ChannelFormat{}, error ? error : &e);
+  auto s = Sprite::Decode("test.def", entry, store, error ? error : &e);
   return s;
 }
 

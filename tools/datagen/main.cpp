@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataSet.h"
+#include "DisplayPictures.h"
 #include "SpritesAndFonts.h"
 #include "platform/Paths.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 
   DataSet data;
   // Each part of the generator adds its entries here.
+  AddDisplayPictures(data);
   AddSpritesAndFonts(data);
 
   if (!WriteLooseFiles(out, data)) return 1;
