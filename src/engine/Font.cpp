@@ -29,8 +29,7 @@ std::unique_ptr<Font> Font::Decode(const std::string& name, std::span<const uint
   };
   BinaryReader r(entry);
   r.SetRecord("header");
-  auto font = std::unique_ptr<Font>(new Font());
-  font->name_ = name;
+  auto font = std::unique_ptr<Font>(new Font(name));
   r.Bytes(font->header_.data(), font->header_.size());
   r.SetRecord("character widths");
   for (auto& w : font->widths_) w = Widths{r.I32(), r.I32(), r.I32()};

@@ -19,6 +19,7 @@
 
 #include "engine/Palette.h"
 #include "engine/PixelTarget.h"
+#include "engine/Resource.h"
 
 // Alignment values of Font::DrawText.
 enum TextAlign : int {
@@ -29,7 +30,7 @@ enum TextAlign : int {
   TEXT_ALIGN_BOTTOM = 8    // added: at the bottom of the box
 };
 
-class Font {
+class Font : public Resource {
  public:
   static constexpr int kResourceType = 80;
   static constexpr size_t kHeaderSize = 4128;  // 32 header bytes, 256 A/B/C records, 256 offsets
@@ -46,14 +47,21 @@ class Font {
   // Builds a font from a ".fnt" entry; null with *error set when the entry is damaged (cut
   // short, a negative or oversized width, a glyph outside the glyph data).
   static std::unique_ptr<Font> Decode(const std::string& name, std::span<const uint8_t> entry, std::string* error);
+  // The same for the resource cache (ResourceManager::GetFont).
+  static std::unique_ptr<Font> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
+    return Decode(name, entry, &error);
+  }
 
-  const std::string& Name() const { return name_; }
   int LineHeight() const { return lineHeight_; }
   int VerticalOffset() const { return verticalOffset_; }
   const Widths& CharWidths(int ch) const { return widths_[ch & 0xFF]; }
 
   // Copies the 256 colours into the font's palette (the game palette, given by the cache).
-  void SetPalette(const Palette& palette) { palette_ = palette; }
+  void SetPalette(const Palette& palette) {
+    palette_ = palette;
+    hasPalette_ = true;
+  }
+  bool HasPalette() const { return hasPalette_; }
   const Palette& GetPalette() const { return palette_; }
 
   // Palette entry of a colour argument, and of its highlight.
@@ -104,7 +112,8 @@ class Font {
   void DrawGlyphClipped(int ch, const PixelTarget& target, int x, int y, int entry, int clipX0, int clipY0,
                         int clipX1, int clipY1) const;
 
-  std::string name_;
+  explicit Font(const std::string& name) : Resource(name.c_str(), kResourceType) {}
+
   int lineHeight_ = 0;
   int verticalOffset_ = 0;
   std::array<uint8_t, 32> header_{};
@@ -112,4 +121,5 @@ class Font {
   std::array<uint32_t, 256> offsets_{};
   std::vector<uint8_t> glyphs_;
   Palette palette_;
+  bool hasPalette_ = false;
 };

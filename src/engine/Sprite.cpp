@@ -11,6 +11,7 @@
 #include "engine/BinaryReader.h"
 #include "engine/Bitmap16.h"
 #include "engine/PixelFormat.h"
+#include "engine/ResourceManager.h"
 
 int SpriteGroupCount(int type) {
   switch (type) {
@@ -47,8 +48,7 @@ int SpriteGroup::Add(SpriteFrame* frame) {
 }
 
 Sprite::Sprite(const std::string& name, int type, int width, int height)
-    : name_(name),
-      type_(type),
+    : Resource(name.c_str(), type),
       groups_(static_cast<size_t>(SpriteGroupCount(type))),
       present_(static_cast<size_t>(SpriteGroupCount(type)), 0),
       width_(width),
@@ -158,7 +158,9 @@ std::vector<SpriteFrame*> Sprite::AllFrames() const {
   std::vector<SpriteFrame*> all;
   for (const auto& g : groups_) {
     if (!g) continue;
-    for (int i = 0; i < g->Count(); ++i) all.push_back(g->Frame(i));
+    for (int i = 0; i < g->Count(); ++i) {
+      if (g->Frame(i)) all.push_back(g->Frame(i));
+    }
   }
   return all;
 }
@@ -297,9 +299,36 @@ void Sprite::DrawFrameToBitmap(int group, int frame, int srcX, int srcY, int wid
   DrawFrame(group, frame, srcX, srcY, width, height, PixelTarget::Of(target), x, y, mirror, transparent);
 }
 
+namespace {
+
+// The resource cache as a frame store: frames are shared by name with every other sprite.
+class CacheFrameStore : public SpriteFrameStore {
+ public:
+  SpriteFrame* FindFrame(const std::string& name) override { return Frame(ResourceManager::Lookup(name.c_str())); }
+  SpriteFrame* AdoptFrame(std::unique_ptr<SpriteFrame> frame) override {
+    return Frame(ResourceManager::Insert(std::move(frame)));
+  }
+
+ private:
+  // A name cached for something that is not a frame gives no frame (the sprite draws nothing
+  // there) and its reference goes back.
+  static SpriteFrame* Frame(Resource* r) {
+    auto* frame = dynamic_cast<SpriteFrame*>(r);
+    if (r && !frame) ResourceManager::Release(r);
+    return frame;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Sprite> Sprite::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
+  CacheFrameStore store;
+  return Decode(name, entry, store, &error);
+}
+
 SpriteFrame* OwnedFrameStore::FindFrame(const std::string& name) {
   for (auto& f : frames_) {
-    if (f->Name() == name) return f.get();
+    if (name == f->Name()) return f.get();
   }
   return nullptr;
 }

@@ -63,7 +63,7 @@ class SpriteGroup {
   std::vector<SpriteFrame*> frames_;
 };
 
-class Sprite {
+class Sprite : public Resource {
  public:
   static constexpr size_t kHeaderSize = 784;      // type, width, height, group count, palette
   static constexpr size_t kFrameNameSize = 13;    // 12 significant characters and a NUL
@@ -76,11 +76,11 @@ class Sprite {
   // display format.
   static std::unique_ptr<Sprite> Decode(const std::string& name, std::span<const uint8_t> entry,
                                         SpriteFrameStore& frames, std::string* error);
+  // Decode with the resource cache as the frame store (ResourceManager::GetSprite).
+  static std::unique_ptr<Sprite> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
   Sprite(const std::string& name, int type, int width, int height);
 
-  const std::string& Name() const { return name_; }
-  int Type() const { return type_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   int GroupCount() const { return static_cast<int>(groups_.size()); }
@@ -149,8 +149,6 @@ class Sprite {
                          int y, bool mirror, bool transparent) const;
 
  private:
-  std::string name_;
-  int type_;
   std::vector<std::unique_ptr<SpriteGroup>> groups_;  // one slot per group of the type
   std::vector<int32_t> present_;                      // 1 where a group was created
   const uint16_t* Colours() const;

@@ -139,8 +139,7 @@ std::unique_ptr<SpriteFrame> SpriteFrame::Create(const std::string& name, const 
     return fail(why);
   }
 
-  std::unique_ptr<SpriteFrame> frame(new SpriteFrame());
-  frame->name_ = name;
+  std::unique_ptr<SpriteFrame> frame(new SpriteFrame(name));
   frame->dataSize_ = static_cast<int>(size);
   frame->pixelCount_ = static_cast<int>(pixels);
   frame->format_ = static_cast<int>(h.format);

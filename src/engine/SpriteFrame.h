@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/PixelTarget.h"
+#include "engine/Resource.h"
 
 // Special run codes.
 enum SpriteCode : uint8_t {
@@ -45,7 +46,7 @@ inline uint16_t Blend(uint16_t s, uint16_t t) {
   return static_cast<uint16_t>(((s >> 1) & ShadowHalfMask()) + ((t >> 1) & ShadowHalfMask()));
 }
 
-class SpriteFrame {
+class SpriteFrame : public Resource {
  public:
   static constexpr int kResourceType = 64;
   static constexpr int kHeaderSize = 32;   // eight 32-bit values before the encoded data
@@ -73,7 +74,6 @@ class SpriteFrame {
                                                       int format, std::span<const uint8_t> data,
                                                       std::string* error);
 
-  const std::string& Name() const { return name_; }
   int Format() const { return format_; }
   int FullWidth() const { return fullWidth_; }
   int FullHeight() const { return fullHeight_; }
@@ -116,7 +116,7 @@ class SpriteFrame {
     int pitch;
   };
 
-  SpriteFrame() = default;
+  explicit SpriteFrame(const std::string& name) : Resource(name.c_str(), kResourceType) {}
   bool Clip(int srcX, int srcY, int width, int height, const PixelTarget& target, int x, int y, bool mirror,
             bool flip, Span& span) const;
   template <class Op>
@@ -127,7 +127,6 @@ class SpriteFrame {
   template <class Op>
   void BlitRuns(const uint8_t* p, int pos, int col0, int col1, uint16_t* dst, int step, Op& op) const;
 
-  std::string name_;
   int dataSize_ = 0;      // the header's data size, or stored width x height when it was 0
   int pixelCount_ = 0;    // stored width x stored height
   int format_ = 0;

@@ -88,7 +88,7 @@ TEST(Sprite, FrameNamesAreCutToTwelveCharacters) {
   OwnedFrameStore store;
   auto sprite = Load(entry, store);
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->Frame(0, 0)->Name(), "abcdefghijkl");
+  EXPECT_STREQ(sprite->Frame(0, 0)->Name(), "abcdefghijkl");
 }
 
 TEST(Sprite, DamagedEntriesAreRefusedAndAddNothing) {
