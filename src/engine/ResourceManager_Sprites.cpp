@@ -1,9 +1,7 @@
 // The cache's getters for sprites and fonts. A sprite's frames are resources of their own,
 // shared by name through Lookup and Insert while the sprite is decoded, so releasing a sprite
 // gives back each of its frames first; a frame listed by two sprites lives until both are gone.
-// Fonts are coloured from "game.pal", read uncached from the bitmap archive.
-#include <vector>
-
+// Fonts are coloured from "game.pal", read uncached.
 #include "engine/Font.h"
 #include "engine/Palette.h"
 #include "engine/ResourceManager.h"
@@ -16,15 +14,9 @@ const ResourceKind FONT_KIND{"GetFont", ResourceArchive::Bitmap, RESOURCE_FONT, 
 const ResourceKind SPRITE_KIND{"GetSprite", ResourceArchive::Sprite, RESOURCE_SPRITE, "default.def", false,
                                &DecodeResource<Sprite>};
 
-// The colours of "game.pal"; black when the entry is missing or damaged.
+// The colours of "game.pal", uncached (with the palette getter's fallback and message).
 Palette GamePalette() {
-  std::lock_guard guard(ResourceManager::CacheLock());
-  int64_t size = ResourceManager::GetBitmapEntrySize("game.pal");
-  if (size <= 0 || !ResourceManager::SeekBitmapEntry("game.pal")) return Palette();
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (ResourceManager::ReadBitmapEntry(bytes.data(), static_cast<uint32_t>(size)) != 0) return Palette();
-  std::string error;
-  std::unique_ptr<Palette> palette = Palette::Decode(bytes, &error);
+  std::unique_ptr<Palette> palette(ResourceManager::GetPalette("game.pal", true));
   return palette ? *palette : Palette();
 }
 

@@ -11,11 +11,13 @@
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
 #include "combat/CombatManager.h"
+#include "engine/CaptionTexts.h"
 #include "engine/Executive.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
 #include "engine/MouseManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
 #include "engine/Settings.h"
 #include "engine/SoundManager.h"
@@ -70,10 +72,34 @@ void OnOutOfMemory() {
 
 // ---- Steps of the start-up that arrive with their own subsystems ----
 
-// The bitmap and sprite archives of the data folder.
-bool OpenResourceArchives() { return true; }
 // The start-up text and data tables, in their fixed order; the first that fails ends start-up.
-bool LoadStartupTables() { return true; }
+// The other subsystems' loaders take their places between these as they arrive.
+bool LoadStartupTables() {
+  using Loader = bool (*)();
+  static constexpr Loader LOADERS[] = {
+      LoadGeneralTexts,
+      LoadCampaignButtonTexts,
+      // seer hut texts
+      LoadMineEventTexts,
+      // adventure event, artifact event and random sign texts, tavern rumours
+      LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
+      LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,
+      // creature banks; creature generator texts; creature, artifact, spell, hero and hero class
+      // traits, the ballista and movement tables, secondary skill traits; building costs;
+      // victory, loss and turn duration texts; extra information texts; the siege wall table
+      LoadHelpTexts,
+      // creature animation traits
+      LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,
+      // hero specialties
+      LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
+      LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,
+      LoadCaptionTexts,
+      LoadArrayTexts,
+  };
+  for (Loader load : LOADERS)
+    if (!load()) return false;
+  return true;
+}
 // The computer players' artifact valuation table.
 void BuildComputerPlayerTables() {}
 // The video and sound archives.
@@ -90,7 +116,7 @@ void StartGraphicsLayer() {}
 // log's sounds, the resource cache, the video and sound archives and the game's visibility
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() {}
-void ReleaseCachesAndArchives() {}
+void ReleaseCachesAndArchives() { ResourceManager::ReleaseAll(); }
 
 constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
 
