@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "LodWriter.h"
+#include "SpritesAndFonts.h"
 #include "TextTables.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   DataSet data;
   // Each part of the generator adds its entries here.
   AddDisplayPictures(data);
+  AddSpritesAndFonts(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
