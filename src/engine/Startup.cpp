@@ -22,6 +22,7 @@
 #include "engine/Settings.h"
 #include "engine/SoundManager.h"
 #include "engine/StartupTexts.h"
+#include "engine/Vuvidovi.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
 #include "platform/Paths.h"
@@ -108,7 +109,7 @@ bool OpenVideoAndSoundArchives() { return true; }
 // shared clock deadlines, and the campaign texts.
 void ResetStartupState() {}
 // Starts the graphics layer on the main window.
-void StartGraphicsLayer() {}
+void StartGraphicsLayer() { InitGraphics(); }
 
 // ---- Steps of the exit path that arrive with their own subsystems ----
 
