@@ -11,13 +11,6 @@ void MediaHost::ShowMessage(const char* text, const char* caption) {
 
 MediaScreen MediaHost::Screen() { return {defaultScreen_, 800, 600, 800}; }
 
-int MediaHost::LocalRandom(int lo, int hi) {
-  if (hi <= lo) return lo;
-  seed_ = seed_ * 214013u + 2531011u;
-  int value = static_cast<int>((seed_ >> 16) & 0x7FFF);
-  return lo + value % (hi - lo + 1);
-}
-
 namespace {
 MediaHost* installed = nullptr;
 MediaHost& DefaultHost() {

@@ -51,12 +51,9 @@ class MediaHost {
   virtual bool CombatOpen() { return false; }
   // The adventure map's current terrain, 0 to 9.
   virtual int CurrentTerrain() { return 0; }
-  // A random number from lo to hi for choices only this machine makes.
-  virtual int LocalRandom(int lo, int hi);
 
  private:
   uint16_t defaultScreen_[800 * 600];
-  uint32_t seed_ = 1;
 };
 
 MediaHost& Host();

@@ -21,8 +21,9 @@
 #include <thread>
 
 #include "engine/MediaHost.h"
+#include "engine/Random.h"
 #include "engine/SoundArchive.h"
-#include "engine/SoundSettings.h"
+#include "engine/Settings.h"
 #include "engine/VideoPlayer.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -205,7 +206,7 @@ void SoundManager::Close() {
 // Volumes and flags
 
 int SoundManager::ScaleVolume(int base, int which) {
-  int setting = which == MUSIC ? soundsettings::MusicVolume() : soundsettings::SoundVolume();
+  int setting = which == MUSIC ? settings.musicVolume : settings.soundVolume;
   if (setting < 1 || setting > 10) return 0;
   return std::clamp(base * (setting + 1) / 10, 1, 127);
 }
@@ -249,7 +250,7 @@ void SoundManager::Service() {
 // Samples
 
 SoundHandle SoundManager::PlaySample(Sample* sample) {
-  if (!CanPlay() || soundsettings::SoundVolume() == 0 || !sample || !samplesReady_ || sample->volume == 0) {
+  if (!CanPlay() || settings.soundVolume == 0 || !sample || !samplesReady_ || sample->volume == 0) {
     return {};
   }
   Lock lock(sampleLock_);
@@ -340,7 +341,7 @@ int SoundManager::GetSampleState(SoundHandle handle, int operation) {
 void SoundManager::ApplySoundVolume() {
   Lock lock(sampleLock_);
   if (Stopping() || !driver_) return;
-  int setting = soundsettings::SoundVolume();
+  int setting = settings.soundVolume;
   for (int slot = 1; slot < handleCount_; ++slot) {
     if (setting == 0) {
       Mixer().SetChannelVolume(slot, 0);
@@ -452,7 +453,7 @@ void SoundManager::StartFadeOutWorker() {
 }
 
 void SoundManager::PlayMusic(const std::string& track, int loops, bool endSamples) {
-  if (!CanPlay() || soundsettings::MusicVolume() == 0) return;
+  if (!CanPlay() || settings.musicVolume == 0) return;
   bool isCurrent;
   {
     Lock lock(trackLock_);
@@ -591,7 +592,7 @@ void SoundManager::RestartMusic() {
       break;
     case COMBAT: {
       char track[16];
-      std::snprintf(track, sizeof(track), "combat%02d", Host().LocalRandom(1, 4));
+      std::snprintf(track, sizeof(track), "combat%02d", LocalRandomInRange(1, 4));
       PlayMusic(track, 0, true);
       break;
     }
@@ -641,7 +642,7 @@ void StopSoundAndRelease(Sample* sample, SoundHandle handle) {
 }
 
 void PlaySoundAndForget(const char* name, int timeoutMs, int group) {
-  if (!soundManager || !name || !soundManager->CanPlay() || soundsettings::SoundVolume() == 0) {
+  if (!soundManager || !name || !soundManager->CanPlay() || settings.soundVolume == 0) {
     return;
   }
   Sample* sample = soundManager->Samples().Get(name);

@@ -9,7 +9,7 @@
 
 #include "engine/MediaHost.h"
 #include "engine/SoundManager.h"
-#include "engine/SoundSettings.h"
+#include "engine/Settings.h"
 #include "engine/VideoArchive.h"
 #include "engine/VideoTable.h"
 #include "platform/Audio.h"
@@ -61,10 +61,10 @@ std::unique_ptr<platform::VideoDecoder> DecodeFromArchive(const MediaArchiveEntr
 
 bool WithSound() {
   return soundManager && !soundManager->SoundClosed() && soundManager->HasDriver() &&
-         soundsettings::SoundVolume() != 0;
+         settings.soundVolume != 0;
 }
 
-int AudioGain() { return WithSound() ? std::min(soundsettings::SoundVolume() * 3640, 32768) : 0; }
+int AudioGain() { return WithSound() ? std::min(settings.soundVolume * 3640, 32768) : 0; }
 
 std::unique_ptr<platform::VideoDecoder> OpenClip(const std::string& name, bool binkPlayer) {
   const MediaArchiveEntry* entry = VideoArchive::Find(name + (binkPlayer ? ".bik" : ".smk"));
@@ -256,7 +256,7 @@ void VideoPlayer::SetDecoderFactory(DecoderFactory newFactory) { factory = std::
 
 bool VideoPlayer::Open(int row, int x, int y, int width, int height, bool loop, bool showFrames, bool advance) {
   if (row < 0 || row >= VIDEO_TABLE_ROWS) return false;
-  if (VideoRowUsesBink(row, soundsettings::BinkVideo())) return OpenBink(row, x, y, width, height, loop, showFrames);
+  if (VideoRowUsesBink(row, (settings.binkVideo & 1))) return OpenBink(row, x, y, width, height, loop, showFrames);
   return OpenSmacker(row, x, y, width, height, showFrames, advance);
 }
 
@@ -283,7 +283,7 @@ bool VideoPlayer::Play(int row, int x, int y, int width, int height) {
     InputEvent event = Host().GetEvent();
     bool skipKey = (event.type == EVENT_KEY_DOWN && event.subtype != kKeyF4) || event.type == EVENT_LEFT_PRESS ||
                    event.type == EVENT_RIGHT_PRESS;
-    if ((skipKey && !soundsettings::FirstTime()) || Host().ShuttingDown()) {
+    if ((skipKey && !(settings.firstTime & 1)) || Host().ShuttingDown()) {
       skipped = true;
       break;
     }

@@ -1,0 +1,11 @@
+// printf-style formatting into a string, for texts built from the text tables and names. A
+// formatted text holds at most FORMAT_STRING_MAX - 1 characters; anything longer is cut there
+// (never written past the buffer). Never pass a name typed by the player or received from
+// another machine as the format: pass it as an argument of "%s".
+#pragma once
+
+#include <string>
+
+constexpr int FORMAT_STRING_MAX = 512;  // buffer size, terminating zero included
+
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
