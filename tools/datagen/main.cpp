@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataSet.h"
+#include "MediaData.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
 
   DataSet data;
   // Each part of the generator adds its entries here.
+  AddMedia(data);
 
   if (!WriteLooseFiles(out, data)) return 1;
   return 0;
