@@ -498,11 +498,11 @@ void SoundManager::PauseMusic() {
     if (start == 0) {
       Mixer().PauseMusic();
     } else {
-      double volume = start;
+      // Each step takes a tenth of the starting volume off, the level kept exact and applied
+      // truncated.
       bool interrupted = false;
-      for (int step = 0; step < 9; ++step) {
-        volume -= start * 0.1;
-        Mixer().SetMusicVolume(static_cast<int>(volume));
+      for (int step = 1; step <= 9; ++step) {
+        Mixer().SetMusicVolume(start * (10 - step) / 10);
         sample.unlock();
         workers_->Sleep(100, [this] { return Stopping(); });
         sample.lock();
@@ -548,10 +548,9 @@ void SoundManager::MusicStartWorker() {
   double from = loops == 0 ? std::max(0.0, SavedPosition(CurrentTrack())) : 0.0;
   Mixer().StartMusic(loops, from);
   if (loops != 0) return;
-  double volume = 0;
-  for (int step = 0; step < 9; ++step) {
-    volume += target * 0.1;
-    Mixer().SetMusicVolume(static_cast<int>(volume));
+  // Fade in: each step adds a tenth of the target, the level kept exact and applied truncated.
+  for (int step = 1; step <= 9; ++step) {
+    Mixer().SetMusicVolume(target * step / 10);
     sample.unlock();
     workers_->Sleep(100, [this] { return Stopping(); });
     sample.lock();
