@@ -1,8 +1,8 @@
 // MediaHost: what sound and video need from the rest of the program: waiting with the interface
 // alive (idle tick and message pump), input for skipping a clip, the cursor, the screen bitmap
-// and its updates, and a few process-wide flags. The game installs the host that calls the
-// window system; tests install their own. The default host has an 800x600 screen of its own
-// and no input, so sound and video work before anything else is set up.
+// and its updates, and a few process-wide flags. The default host is the game's: it calls the
+// idle tick, the pump and the input manager and reads the start-up flags. Tests install their
+// own. Until the window manager's screen exists, clips draw into an 800x600 screen of the host.
 //
 // ShuttingDown, ComputerPlaysLocal and AppActive are read from the sound workers' threads and
 // must be safe to call from any thread; everything else is called on the main thread only.
@@ -26,10 +26,10 @@ class MediaHost {
   virtual ~MediaHost() = default;
 
   // One pass of the interface while sound or video waits: the idle tick, then the pump.
-  virtual void IdleAndPump() {}
+  virtual void IdleAndPump();
   // The next input event (type 0 when none).
-  virtual InputEvent GetEvent() { return {}; }
-  virtual void FlushInput() {}
+  virtual InputEvent GetEvent();
+  virtual void FlushInput();
   virtual void HideCursor() {}
   virtual void ShowCursor() {}
 
@@ -38,15 +38,15 @@ class MediaHost {
   virtual void UpdateScreenRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
   virtual void FadeOut() {}
   virtual void FadeIn() {}
-  // A message box with the OK button over the main window (the default writes to stderr).
+  // A message box with the OK button over the main window.
   virtual void ShowMessage(const char* text, const char* caption);
 
   // The program has begun to close (the window is closing or the executive stops).
-  virtual bool ShuttingDown() { return false; }
+  virtual bool ShuttingDown();
   // The computer plays the local player's turn (sounds are forced on then).
   virtual bool ComputerPlaysLocal() { return false; }
   // The main window is the active one.
-  virtual bool AppActive() { return true; }
+  virtual bool AppActive();
   // A battle screen is open (music then means a combat track).
   virtual bool CombatOpen() { return false; }
   // The adventure map's current terrain, 0 to 9.

@@ -1,12 +1,16 @@
 #include "engine/Sample.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/BinaryReader.h"
+#include "engine/ResourceManager.h"
+#include "engine/SoundArchive.h"
 
-Sample* Sample::Decode(const std::string& name, std::span<const uint8_t> bytes, std::string* error) {
+std::unique_ptr<Sample> Sample::FromEntry(const char* name, std::span<const uint8_t> bytes, std::string& error) {
   BinaryReader in(bytes);
-  in.SetRecord("WAV header of " + name);
+  in.SetRecord(std::string("WAV header of ") + (name ? name : ""));
   char riff[4], wave[4];
   in.Bytes(riff, 4);
   uint32_t riffSize = in.U32();
@@ -54,11 +58,10 @@ Sample* Sample::Decode(const std::string& name, std::span<const uint8_t> bytes, 
   if (why.empty() && !(haveFormat && haveData)) why = "format or data chunk missing";
   if (why.empty() && !in.Ok()) why = in.Error();
   if (!why.empty()) {
-    if (error) *error = name + ": " + why;
+    error = why;
     return nullptr;
   }
-  Sample* sample = new Sample;
-  sample->name = name;
+  std::unique_ptr<Sample> sample(new Sample(name));
   sample->data.assign(bytes.begin(), bytes.end());
   sample->length = static_cast<uint32_t>(bytes.size());
   return sample;
@@ -66,4 +69,44 @@ Sample* Sample::Decode(const std::string& name, std::span<const uint8_t> bytes, 
 
 Sample::~Sample() {
   if (chunk) platform::Audio().FreeChunk(chunk);
+}
+
+namespace {
+
+// The sample of one archive name, newly built, or null when missing or damaged.
+std::unique_ptr<Sample> BuildSample(const char* name) {
+  std::string bare(name);
+  bare = bare.substr(0, bare.find('.'));
+  std::vector<uint8_t> bytes;
+  if (!SoundArchive::Read(bare, bytes)) return nullptr;
+  std::string error;
+  std::unique_ptr<Sample> sample = Sample::FromEntry(name, bytes, error);
+  if (!sample) std::fprintf(stderr, "ResourceManager: '%s' is damaged: %s\n", name, error.c_str());
+  return sample;
+}
+
+}  // namespace
+
+Sample* GetSample(const char* name) {
+  if (!name) return nullptr;
+  std::lock_guard guard(ResourceManager::CacheLock());
+  for (const char* wanted = name;; wanted = "default.wav") {
+    if (Resource* cached = ResourceManager::Lookup(wanted)) {
+      if (auto* sample = dynamic_cast<Sample*>(cached)) return sample;
+      ResourceManager::Release(cached);
+      return nullptr;
+    }
+    if (std::unique_ptr<Sample> built = BuildSample(wanted)) {
+      return static_cast<Sample*>(ResourceManager::Insert(std::move(built)));
+    }
+    if (std::strcmp(wanted, "default.wav") == 0) return nullptr;
+    ResourceManager::ReportMissingSampleResource(name);
+    if (ResourceManager::IsStrict()) {
+      // The strict failure hook ends the run (or, in tests, records the failure).
+      auto hook = ResourceManager::SetStrictFailureHook(nullptr);
+      ResourceManager::SetStrictFailureHook(hook);
+      hook(std::string("ResourceManager::GetSample could not find the 'sfx' resource '") + name + "'");
+      return nullptr;
+    }
+  }
 }

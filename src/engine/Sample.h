@@ -1,14 +1,16 @@
-// Sample: one sound effect, a WAV image held in memory, as the resource cache hands it out.
-// It is played through the sound manager, which records on which channel (and which play on
-// that channel) it was last started. Samples are shared by name through the cache: give them
-// back with the cache's release, never delete one that came from it.
+// Sample: one sound effect, a WAV image held in memory, as the resource cache hands it out
+// (GetSample). It is played through the sound manager, which records on which channel (and
+// which play on that channel) it was last started. Samples are shared by name through the
+// cache: give them back with ResourceManager::Release, never delete one that came from it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/Resource.h"
 #include "platform/Audio.h"
 
 // One play of a sample on a channel. The play number tells this play from later ones that took
@@ -19,18 +21,15 @@ struct SoundHandle {
   explicit operator bool() const { return slot >= 0; }
 };
 
-class Sample {
+class Sample : public Resource {
  public:
-  // Checks that `bytes` is a PCM WAV image (RIFF, "fmt " and "data" chunks within the image,
-  // 1 or 2 channels of 8 or 16 bits) and builds a sample owning a copy. Null, with the reason
-  // in `error`, when it is not.
-  static Sample* Decode(const std::string& name, std::span<const uint8_t> bytes, std::string* error);
+  // Checks that `entry` is a PCM WAV image (RIFF, "fmt " and "data" chunks within the image,
+  // 1 or 2 channels of 8 or 16 bits) and builds a sample named `name` owning a copy. Null, with
+  // the reason in `error`, when it is not.
+  static std::unique_ptr<Sample> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
-  ~Sample();
-  Sample(const Sample&) = delete;
-  Sample& operator=(const Sample&) = delete;
+  ~Sample() override;
 
-  std::string name;            // resource name, "button.wav"
   SoundHandle handle;          // where it was last started; none until then
   std::vector<uint8_t> data;   // the WAV file image
   uint32_t length = 0;         // size of data in bytes
@@ -40,5 +39,11 @@ class Sample {
   platform::ChunkId chunk = 0; // the mixer's prepared copy, made when first played (derived)
 
  private:
-  Sample() = default;
+  explicit Sample(const char* name) : Resource(name, RESOURCE_SAMPLE) {}
 };
+
+// The cache's sample getter: the sample of that name (its name up to the first "." looked up
+// in the sound archive without regard to case) with one more reference. A missing sample shows
+// the "ResourceManager" message and is replaced by "default.wav", cached under that name; null
+// when even that is missing.
+Sample* GetSample(const char* name);

@@ -22,7 +22,7 @@
 
 #include "engine/MediaHost.h"
 #include "engine/Random.h"
-#include "engine/SoundArchive.h"
+#include "engine/ResourceManager.h"
 #include "engine/Settings.h"
 #include "engine/VideoPlayer.h"
 #include "platform/Audio.h"
@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 
 SoundManager* soundManager = nullptr;
+Sample* buttonClickSample = nullptr;
 
 namespace {
 
@@ -42,30 +43,15 @@ constexpr int kTerrainMusic[10] = {8, 7, 3, 4, 5, 9, 10, 6, 2, 0};
 
 platform::AudioMixer& Mixer() { return platform::Audio(); }
 
-// Samples read straight from the sound archive, one copy per get; stands in until the
-// resource cache is wired in.
-class ArchiveSampleSource : public SampleSource {
+// Samples come from the resource cache.
+class CacheSampleSource : public SampleSource {
  public:
-  Sample* Get(const char* name) override {
-    std::string wanted = name;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      std::string bare = wanted.substr(0, wanted.find('.'));
-      std::vector<uint8_t> bytes;
-      if (SoundArchive::Read(bare, bytes)) {
-        std::string error;
-        if (Sample* sample = Sample::Decode(wanted, bytes, &error)) return sample;
-        std::fprintf(stderr, "%s\n", error.c_str());
-      }
-      if (wanted == "default.wav") break;
-      wanted = "default.wav";
-    }
-    return nullptr;
-  }
-  void Release(Sample* sample) override { delete sample; }
+  Sample* Get(const char* name) override { return GetSample(name); }
+  void Release(Sample* sample) override { ResourceManager::Release(sample); }
 };
 
-ArchiveSampleSource& DefaultSamples() {
-  static ArchiveSampleSource source;
+CacheSampleSource& DefaultSamples() {
+  static CacheSampleSource source;
   return source;
 }
 

@@ -170,6 +170,8 @@ class SoundManager : public Manager {
 };
 
 extern SoundManager* soundManager;
+// The click every button plays, loaded at start-up through the cache (null when missing).
+extern Sample* buttonClickSample;
 
 // Plays a sample by name on group 2; null pair when nothing plays.
 SoundPlay PlaySound(const char* name);

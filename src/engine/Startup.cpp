@@ -1,3 +1,238 @@
 #include "engine/Startup.h"
 
-int RunProgram(int, char**) { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "adventure/actions/PathFinder.h"
+#include "adventure/screen/AdvManager.h"
+#include "ai/AdventureAI.h"
+#include "combat/CombatManager.h"
+#include "engine/Executive.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/InputManager.h"
+#include "engine/MainWindow.h"
+#include "engine/MouseManager.h"
+#include "engine/RunMain.h"
+#include "engine/Settings.h"
+#include "engine/SoundArchive.h"
+#include "engine/SoundManager.h"
+#include "engine/VideoArchive.h"
+#include "engine/StartupTexts.h"
+#include "frontend/HighScoreManager.h"
+#include "net/CDPlaySession.h"
+#include "platform/Paths.h"
+#include "platform/ScriptDriver.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "town/TownManager.h"
+#include "world/Game.h"
+
+bool programInitialized = false;
+bool exitInProgress = false;
+bool windowClosing = false;
+bool executiveStopping = false;
+bool appActive = true;
+bool outOfMemoryReported = false;
+
+namespace {
+
+// The one buffer into which the fatal banners are formatted.
+char errorText[512];
+
+void Trace(const char* what, const char* name) {
+  if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s %s\n", what, name);
+}
+
+template <class T>
+void Create(T*& global, const char* name) {
+  global = new (std::nothrow) T();
+  if (!global) FatalOutOfMemory();
+  Trace("created", name);
+}
+
+template <class T>
+void Delete(T*& global, const char* name) {
+  if (!global) return;
+  delete global;
+  global = nullptr;
+  Trace("deleted", name);
+}
+
+void OnOutOfMemory() {
+  FatalOutOfMemory();
+  // Reached only when the exit path was already running.
+  throw std::bad_alloc();
+}
+
+// ---- Steps of the start-up that arrive with their own subsystems ----
+
+// The bitmap and sprite archives of the data folder.
+bool OpenResourceArchives() { return true; }
+// The start-up text and data tables, in their fixed order; the first that fails ends start-up.
+bool LoadStartupTables() { return true; }
+// The computer players' artifact valuation table.
+void BuildComputerPlayerTables() {}
+// The video and sound archives.
+bool OpenVideoAndSoundArchives() { return true; }
+// The buttons' click sample, the pending game-end request, the new-game defaults and the
+// shared clock deadlines, and the campaign texts.
+void ResetStartupState() {}
+// Starts the graphics layer on the main window.
+void StartGraphicsLayer() {}
+
+// ---- Steps of the exit path that arrive with their own subsystems ----
+
+// The computer players' tables, the shared fonts and the player colour palette, the chat
+// log's sounds, the resource cache, the video and sound archives and the game's visibility
+// map are released here, in that order around the executive's stop.
+void ReleaseGameTables() {}
+void ReleaseCachesAndArchives() {
+  VideoArchive::Free();
+  SoundArchive::Close();
+}
+
+constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
+
+}  // namespace
+
+void CreateManagers() {
+  Create(executive, "executive");
+  Create(inputManager, "inputManager");
+  Create(mouseManager, "mouseManager");
+  Create(heroWindowManager, "heroWindowManager");
+  Create(soundManager, "soundManager");
+  Create(highScoreManager, "highScoreManager");
+  Create(game, "game");
+  Create(advManager, "advManager");
+  Create(combatManager, "combatManager");
+  Create(townManager, "townManager");
+  Create(pathFinder, "pathFinder");
+  Create(adventureAI, "adventureAI");
+}
+
+void DeleteManagers() {
+  Delete(adventureAI, "adventureAI");
+  Delete(pathFinder, "pathFinder");
+  Delete(townManager, "townManager");
+  Delete(combatManager, "combatManager");
+  Delete(advManager, "advManager");
+  Delete(game, "game");
+  Delete(highScoreManager, "highScoreManager");
+  Delete(soundManager, "soundManager");
+  Delete(heroWindowManager, "heroWindowManager");
+  Delete(mouseManager, "mouseManager");
+  Delete(inputManager, "inputManager");
+  Delete(executive, "executive");
+}
+
+bool InitializeProgram() {
+  if (programInitialized) return false;
+  CreateManagers();
+  // Every desktop suits the game (the display converts when it presents), so the setting
+  // "Main Game Full Screen" is never forced on here.
+  settings.Load();
+  if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
+  if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
+  BuildComputerPlayerTables();
+  if (!OpenVideoAndSoundArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
+  ResetStartupState();
+  programInitialized = true;
+  return true;
+}
+
+void ShutdownAndExit(const char* message) {
+  if (exitInProgress) return;
+  exitInProgress = true;
+  windowClosing = true;
+  executiveStopping = true;
+
+  if (soundManager) soundManager->Close();
+  if (message) {
+    // Full screen would hide the box; leaving it here does not change the player's setting.
+    if (heroWindowManager && displayHooks.hasScreen && displayHooks.hasScreen() && displayHooks.leaveFullScreen)
+      displayHooks.leaveFullScreen();
+    platform::ShowSystemMessageBox("Unexpected Program Termination",
+                                   *message ? message : "Tarnholt encountered an error.", platform::BoxIcon::Error);
+  }
+  ReleaseGameTables();
+  LeaveNetworkSession();
+  if (executive) executive->Stop();
+  ReleaseCachesAndArchives();
+  platform::ReleaseSingleInstance();
+  DeleteManagers();
+  ShutdownDisplay();
+  platform::DestroyMainWindow();
+  exitInProgress = false;
+  std::fflush(stderr);
+  std::exit(0);
+}
+
+void FatalOutOfMemory() {
+  if (outOfMemoryReported) return;
+  outOfMemoryReported = true;
+  // The general texts may not be loaded yet (or the allocation that failed was theirs).
+  const char* text = GeneralText(223);
+  if (!*text) text = "Out of memory.";
+  std::snprintf(errorText, sizeof(errorText), "\n%s\n\nTarnholt encountered an error\n\n", text);
+  ShutdownAndExit(errorText);
+  outOfMemoryReported = false;
+}
+
+bool IsGameScreenActive() {
+  return (advManager && advManager->state == MANAGER_OPEN) || (combatManager && combatManager->state == MANAGER_OPEN) ||
+         (townManager && townManager->state == MANAGER_OPEN);
+}
+
+int RunProgram(int argc, char** argv) {
+  std::string gameDir;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--game-dir" || arg == "--script") && i + 1 < argc) {
+      (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
+    } else {
+      std::fprintf(stderr, "%s\n", kUsage);
+      return 2;
+    }
+  }
+  if (!gameDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(gameDir, ec)) {
+      std::fprintf(stderr, "tarnholt: the game folder %s does not exist\n", gameDir.c_str());
+      return 2;
+    }
+    platform::SetGameDirectory(gameDir);
+  }
+  if (!scriptPath.empty()) {
+    std::string error;
+    if (!platform::LoadScript(scriptPath, error)) {
+      platform::ShowSystemMessageBox("Script error", error, platform::BoxIcon::Error);
+      return 2;
+    }
+  }
+  std::set_new_handler(OnOutOfMemory);
+
+  if (!platform::AcquireSingleInstance()) {
+    platform::ShowSystemMessageBox("Startup error", "Tarnholt is already running.", platform::BoxIcon::Error);
+    return 0;
+  }
+  if (!InitializeProgram()) return 0;
+
+  platform::SetMessageHandler(MainWindowProc);
+  const char* error = nullptr;
+  if (!platform::CreateMainWindow(settings.mainGameX, settings.mainGameY, settings.mainGameFullScreen != 0, &error)) {
+    std::fprintf(stderr, "tarnholt: cannot create the window: %s\n", error ? error : "");
+    return 0;
+  }
+  OnMainWindowCreated();
+  StartGraphicsLayer();
+  Trace("started", "main loop");
+  RunMain();
+  return 0;
+}

@@ -33,5 +33,6 @@ ClockSource& Source() { return installed ? *installed : TheSystemClock(); }
 uint32_t TimeGetTime() { return Source().Now(); }
 void SleepMs(uint32_t ms) { Source().Sleep(ms); }
 void SetClockSource(ClockSource* source) { installed = source; }
+bool UsesSystemClock() { return installed == nullptr; }
 
 }  // namespace platform

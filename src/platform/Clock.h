@@ -22,6 +22,8 @@ uint32_t TimeGetTime();
 void SleepMs(uint32_t ms);
 // Installs a source (null restores the system clock). The caller keeps ownership.
 void SetClockSource(ClockSource* source);
+// True while no other source is installed.
+bool UsesSystemClock();
 
 // True when deadline `a` has been reached at time `now`, allowing for wrap-around.
 inline bool TimeReached(uint32_t now, uint32_t a) { return static_cast<int32_t>(now - a) >= 0; }

@@ -195,10 +195,10 @@ class TestSamples : public SampleSource {
   Sample* Get(const char* name) override {
     ++gets[name];
     std::string error;
-    return Sample::Decode(name, MakeWav(100), &error);
+    return Sample::FromEntry(name, MakeWav(100), error).release();
   }
   void Release(Sample* sample) override {
-    released.push_back(sample->name);
+    released.push_back(sample->Name());
     delete sample;
   }
 };

@@ -1,10 +1,14 @@
 // datagen OUTDIR: writes the whole game folder (archives, clips, samples, music, maps) from
 // the game's own material. The output is the same bytes on every run.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "DataSet.h"
+#include "DisplayPictures.h"
+#include "LodWriter.h"
 #include "MediaData.h"
+#include "TextTables.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -17,6 +21,24 @@ bool WriteLooseFiles(const std::string& out, const DataSet& data) {
       std::fprintf(stderr, "datagen: cannot write %s\n", full.c_str());
       return false;
     }
+  }
+  return true;
+}
+
+// Writes one archive of the data set. Text tables get their directory type; entries are
+// compressed where that makes them smaller.
+bool WriteArchive(const std::string& path, const std::map<std::string, DataSet::Bytes>& entries) {
+  std::vector<LodWriterEntry> list;
+  for (const auto& [name, bytes] : entries) list.push_back({name, bytes, LodEntryTypeFor(name), true});
+  std::vector<uint8_t> archive;
+  std::string error;
+  if (!BuildLodArchive(std::move(list), archive, error)) {
+    std::fprintf(stderr, "datagen: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  if (!platform::WriteFileAtomically(path, archive.data(), archive.size())) {
+    std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+    return false;
   }
   return true;
 }
@@ -38,8 +60,16 @@ int main(int argc, char** argv) {
 
   DataSet data;
   // Each part of the generator adds its entries here.
+  AddDisplayPictures(data);
   AddMedia(data);
+  std::string error;
+  if (!AddTextTables(TextTableSourceDir(), data, error)) {
+    std::fprintf(stderr, "datagen: %s\n", error.c_str());
+    return 1;
+  }
 
+  if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
+  if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
   if (!WriteLooseFiles(out, data)) return 1;
   return 0;
 }

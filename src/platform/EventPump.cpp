@@ -1,0 +1,171 @@
+#include <SDL.h>
+
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+#include "platform/ScriptDriver.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "platform/internal/SdlEvents.h"
+
+namespace platform {
+
+namespace {
+
+MessageHandler& Handler() {
+  static MessageHandler handler;
+  return handler;
+}
+
+void SetModifiers(WindowMessage& out, SDL_Keymod mod) {
+  out.shift = (mod & KMOD_SHIFT) != 0;
+  out.ctrl = (mod & KMOD_CTRL) != 0;
+  out.alt = (mod & KMOD_ALT) != 0;
+}
+
+bool IsInput(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::KeyDown:
+    case MessageKind::KeyUp:
+    case MessageKind::MouseMove:
+    case MessageKind::LeftDown:
+    case MessageKind::LeftUp:
+    case MessageKind::LeftDoubleClick:
+    case MessageKind::RightDown:
+    case MessageKind::RightUp:
+    case MessageKind::RightDoubleClick:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DeliverSdlEvent(const SDL_Event& event) {
+  WindowMessage message;
+  if (!TranslateSdlEvent(event, message)) return;
+  // A script drives the game alone: the real keyboard and mouse would make its run differ.
+  if (ScriptRunning() && IsInput(message.kind)) return;
+  DeliverMessage(message);
+}
+
+}  // namespace
+
+bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out) {
+  out = WindowMessage{};
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keysym& key = event.key.keysym;
+      // Alt combinations and the Alt keys are the system's (Alt+F4 closes the window).
+      if ((key.mod & KMOD_ALT) || key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT)
+        return false;
+      out.scanCode = ScanCodeFromSdl(key.scancode);
+      if (out.scanCode == 0) return false;
+      out.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+      SetModifiers(out, static_cast<SDL_Keymod>(key.mod));
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      out.kind = MessageKind::MouseMove;
+      out.x = event.motion.x;
+      out.y = event.motion.y;
+      SetModifiers(out, SDL_GetModState());
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      // Every second click of a quick series is a double click, as on a PC: the third is a
+      // plain press again.
+      bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
+      if (event.button.button == SDL_BUTTON_LEFT)
+        out.kind = !down ? MessageKind::LeftUp : doubleClick ? MessageKind::LeftDoubleClick : MessageKind::LeftDown;
+      else if (event.button.button == SDL_BUTTON_RIGHT)
+        out.kind = !down ? MessageKind::RightUp : doubleClick ? MessageKind::RightDoubleClick : MessageKind::RightDown;
+      else
+        return false;
+      out.x = event.button.x;
+      out.y = event.button.y;
+      SetModifiers(out, SDL_GetModState());
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+          out.kind = MessageKind::Moved;
+          out.x = event.window.data1;
+          out.y = event.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          out.kind = MessageKind::Minimized;
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+          out.kind = MessageKind::Restored;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out.kind = MessageKind::ActivateApp;
+          out.active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.kind = MessageKind::Paint;
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          out.kind = MessageKind::Close;
+          return true;
+        default:
+          return false;
+      }
+    case SDL_QUIT:
+      out.kind = MessageKind::Quit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SetMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
+
+void DeliverMessage(const WindowMessage& message) {
+  switch (message.kind) {
+    case MessageKind::MouseMove:
+    case MessageKind::LeftDown:
+    case MessageKind::LeftUp:
+    case MessageKind::LeftDoubleClick:
+    case MessageKind::RightDown:
+    case MessageKind::RightUp:
+    case MessageKind::RightDoubleClick:
+      SetMousePosition(message.x, message.y);
+      break;
+    default:
+      break;
+  }
+  // Copied, so that a handler that installs another handler does not pull the one running
+  // from under itself.
+  MessageHandler handler = Handler();
+  if (handler) handler(message);
+}
+
+bool DispatchPendingMessages() {
+  bool any = false;
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      any = true;
+      DeliverSdlEvent(event);
+    }
+  }
+  if (ScriptRunning()) {
+    StepScript();
+  } else if (!any && UsesSystemClock()) {
+    // The game's loops never wait for input; with nothing to do, give the processor up for a
+    // moment instead of spinning a whole core.
+    SDL_Delay(1);
+  }
+  return any;
+}
+
+void WaitAndDispatchMessage() {
+  SDL_Event event;
+  if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_WaitEvent(&event)) DeliverSdlEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,339 @@
+#include "platform/ScriptDriver.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+
+namespace platform {
+
+namespace {
+
+// How far one pump moves the clock while a `wait` runs: small enough that the game's own
+// timers (the shortest is a few tens of milliseconds) see every step.
+constexpr uint32_t kWaitStepMs = 10;
+// The longest single wait a script may ask for: one day of game time.
+constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
+
+enum class Command { Wait, Move, Click, RightClick, Key, Text, Shot, Quit };
+
+struct ScriptLine {
+  Command command = Command::Quit;
+  long number = 0;       // wait: milliseconds
+  int x = 0;             // move, click, rclick
+  int y = 0;
+  int scanCode = 0;      // key
+  std::string text;      // text: what to type; shot: the file
+};
+
+struct ScriptState {
+  std::vector<ScriptLine> lines;
+  size_t next = 0;          // the line to run at the next pump
+  uint32_t waitLeft = 0;    // milliseconds of the running wait still to pass
+  size_t textDone = 0;      // characters of the running `text` line already typed
+  bool running = false;
+  bool endDelivered = false;
+  ManualClock clock{1000};
+};
+
+ScriptState& State() {
+  static ScriptState state;
+  return state;
+}
+
+ScreenCaptureHook& CaptureHook() {
+  static ScreenCaptureHook hook;
+  return hook;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+bool ParseNumber(const std::string& word, long low, long high, long& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+// Parses one line that is not blank or a comment. On failure returns a message without the
+// line number.
+bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
+  size_t start = raw.find_first_not_of(" \t");
+  size_t nameEnd = raw.find_first_of(" \t", start);
+  std::string name = raw.substr(start, nameEnd == std::string::npos ? std::string::npos : nameEnd - start);
+  std::string rest = nameEnd == std::string::npos ? "" : raw.substr(nameEnd + 1);
+
+  // `text` types the rest of its line as it stands (a '#' in it is typed too).
+  if (name == "text") {
+    line.command = Command::Text;
+    line.text = rest;
+    if (line.text.empty()) {
+      error = "text needs something to type";
+      return false;
+    }
+    for (char c : line.text) {
+      int code;
+      bool shift;
+      if (!ScanCodeForCharacter(c, code, shift)) {
+        error = std::string("text cannot type the character '") + c + "'";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  size_t hash = rest.find('#');
+  if (hash != std::string::npos) rest.erase(hash);
+  std::vector<std::string> args = Words(rest);
+  auto arity = [&](size_t n) {
+    if (args.size() == n) return true;
+    error = name + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+    return false;
+  };
+
+  if (name == "wait") {
+    line.command = Command::Wait;
+    if (!arity(1)) return false;
+    if (!ParseNumber(args[0], 0, kMaxWaitMs, line.number)) {
+      error = "wait needs milliseconds from 0 to " + std::to_string(kMaxWaitMs);
+      return false;
+    }
+    return true;
+  }
+  if (name == "move" || name == "click" || name == "rclick") {
+    line.command = name == "move" ? Command::Move : name == "click" ? Command::Click : Command::RightClick;
+    if (!arity(2)) return false;
+    long x, y;
+    if (!ParseNumber(args[0], 0, SCREEN_WIDTH - 1, x) || !ParseNumber(args[1], 0, SCREEN_HEIGHT - 1, y)) {
+      error = name + " needs a point of the 800x600 screen (x 0-799, y 0-599)";
+      return false;
+    }
+    line.x = static_cast<int>(x);
+    line.y = static_cast<int>(y);
+    return true;
+  }
+  if (name == "key") {
+    line.command = Command::Key;
+    if (!arity(1)) return false;
+    line.scanCode = ScanCodeFromKeyName(args[0].c_str());
+    if (line.scanCode == 0) {
+      error = "unknown key \"" + args[0] + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (name == "shot") {
+    line.command = Command::Shot;
+    if (!arity(1)) return false;
+    line.text = args[0];
+    return true;
+  }
+  if (name == "quit") {
+    line.command = Command::Quit;
+    return arity(0);
+  }
+  error = "unknown command \"" + name + "\"";
+  return false;
+}
+
+void SendMouse(MessageKind kind, int x, int y) {
+  WindowMessage m;
+  m.kind = kind;
+  m.x = x;
+  m.y = y;
+  DeliverMessage(m);
+}
+
+void SendKey(int scanCode, bool shift) {
+  WindowMessage m;
+  m.scanCode = scanCode;
+  m.shift = shift;
+  m.kind = MessageKind::KeyDown;
+  DeliverMessage(m);
+  m.kind = MessageKind::KeyUp;
+  DeliverMessage(m);
+}
+
+}  // namespace
+
+bool LoadScriptText(const std::string& text, const std::string& name, std::string& error) {
+  std::vector<ScriptLine> lines;
+  std::istringstream in(text);
+  std::string raw;
+  long number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    size_t first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    ScriptLine line;
+    std::string why;
+    if (!ParseLine(raw, line, why)) {
+      error = name + ", line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    lines.push_back(std::move(line));
+  }
+  ScriptState& s = State();
+  s.lines = std::move(lines);
+  s.next = 0;
+  s.waitLeft = 0;
+  s.textDone = 0;
+  s.running = true;
+  s.endDelivered = false;
+  SetClockSource(&s.clock);
+  return true;
+}
+
+bool LoadScript(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  return LoadScriptText(std::string(bytes.begin(), bytes.end()), path, error);
+}
+
+void UnloadScript() {
+  ScriptState& s = State();
+  s.lines.clear();
+  s.running = false;
+  SetClockSource(nullptr);
+}
+
+bool ScriptRunning() { return State().running; }
+
+void StepScript() {
+  ScriptState& s = State();
+  if (!s.running) return;
+  if (s.waitLeft > 0) {
+    uint32_t step = s.waitLeft < kWaitStepMs ? s.waitLeft : kWaitStepMs;
+    s.clock.Advance(step);
+    s.waitLeft -= step;
+    return;
+  }
+  if (s.next >= s.lines.size()) {
+    if (!s.endDelivered) {
+      s.endDelivered = true;
+      WindowMessage end;
+      end.kind = MessageKind::ScriptEnd;
+      DeliverMessage(end);
+    }
+    return;
+  }
+  // The line is counted as done before its input goes out: the game may pump again while it
+  // handles that input, and must then see the following line.
+  const ScriptLine line = s.lines[s.next];
+  switch (line.command) {
+    case Command::Wait:
+      ++s.next;
+      s.waitLeft = static_cast<uint32_t>(line.number);
+      break;
+    case Command::Move:
+      ++s.next;
+      SendMouse(MessageKind::MouseMove, line.x, line.y);
+      break;
+    case Command::Click:
+    case Command::RightClick: {
+      ++s.next;
+      bool left = line.command == Command::Click;
+      SendMouse(MessageKind::MouseMove, line.x, line.y);
+      SendMouse(left ? MessageKind::LeftDown : MessageKind::RightDown, line.x, line.y);
+      SendMouse(left ? MessageKind::LeftUp : MessageKind::RightUp, line.x, line.y);
+      break;
+    }
+    case Command::Key:
+      ++s.next;
+      SendKey(line.scanCode, false);
+      break;
+    case Command::Text: {
+      // One character per pump, so that a long text never overflows the game's input queue.
+      char c = line.text[s.textDone++];
+      if (s.textDone >= line.text.size()) {
+        s.textDone = 0;
+        ++s.next;
+      }
+      int code = 0;
+      bool shift = false;
+      ScanCodeForCharacter(c, code, shift);
+      SendKey(code, shift);
+      break;
+    }
+    case Command::Shot:
+      ++s.next;
+      if (!WriteScreenShot(line.text)) std::fprintf(stderr, "script: cannot write the screenshot %s\n", line.text.c_str());
+      break;
+    case Command::Quit: {
+      ++s.next;
+      WindowMessage close;
+      close.kind = MessageKind::Close;
+      DeliverMessage(close);
+      break;
+    }
+  }
+}
+
+void SetScreenCaptureHook(ScreenCaptureHook hook) { CaptureHook() = std::move(hook); }
+
+bool WriteScreenShot(const std::string& path) {
+  constexpr int w = SCREEN_WIDTH;
+  constexpr int h = SCREEN_HEIGHT;
+  std::vector<uint16_t> pixels(static_cast<size_t>(w) * h, 0);
+  if (CaptureHook()) CaptureHook()(pixels.data());
+
+  constexpr uint32_t rowBytes = w * 3;  // 2400: already a multiple of 4
+  constexpr uint32_t imageBytes = rowBytes * h;
+  constexpr uint32_t fileBytes = 54 + imageBytes;
+  std::vector<uint8_t> out;
+  out.reserve(fileBytes);
+  auto u16 = [&](uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  out.push_back('B');
+  out.push_back('M');
+  u32(fileBytes);
+  u32(0);
+  u32(54);         // offset of the pixels
+  u32(40);         // BITMAPINFOHEADER
+  u32(w);
+  u32(h);          // positive: rows bottom to top
+  u16(1);          // planes
+  u16(24);         // bits per pixel
+  u32(0);          // no compression
+  u32(imageBytes);
+  u32(2835);       // 72 dpi
+  u32(2835);
+  u32(0);
+  u32(0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      uint16_t p = pixels[static_cast<size_t>(y) * w + x];
+      uint8_t r = static_cast<uint8_t>((p >> 11) & 0x1F);
+      uint8_t g = static_cast<uint8_t>((p >> 5) & 0x3F);
+      uint8_t b = static_cast<uint8_t>(p & 0x1F);
+      out.push_back(static_cast<uint8_t>((b << 3) | (b >> 2)));
+      out.push_back(static_cast<uint8_t>((g << 2) | (g >> 4)));
+      out.push_back(static_cast<uint8_t>((r << 3) | (r >> 2)));
+    }
+  }
+  return WriteFileAtomically(path, out.data(), out.size());
+}
+
+}  // namespace platform

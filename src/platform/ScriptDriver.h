@@ -1,0 +1,34 @@
+// The script driver: plays the game from a text file instead of the keyboard and mouse, for
+// end-to-end tests and for trying the game without a display (docs/scripting.md). A loaded
+// script installs a virtual clock that moves only by the script's waits and the game's own
+// waits, so a run is the same every time. Input is fed only when the game pumps its messages,
+// one script line per pump; while a `wait` runs, each pump moves the clock by a small step.
+// When the script runs out the pump delivers MessageKind::ScriptEnd.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Reads and checks a whole script. On a line it does not understand it returns false with a
+// message naming the line number; nothing of the script is kept then.
+bool LoadScript(const std::string& path, std::string& error);
+// The same from the script's text; `name` is used in messages.
+bool LoadScriptText(const std::string& text, const std::string& name, std::string& error);
+// Forgets the script and gives the clock back to the system (tests).
+void UnloadScript();
+bool ScriptRunning();
+
+// Called by the pump: feeds the next line's input, or moves the clock while a wait runs.
+void StepScript();
+
+// Fills 800x600 pixels (RGB565, rows top to bottom) with what the player sees. The display
+// sets it; until then a screenshot is black.
+using ScreenCaptureHook = std::function<void(uint16_t* pixels)>;
+void SetScreenCaptureHook(ScreenCaptureHook hook);
+// Writes the screen the player sees as a 24-bit BMP file. False when it cannot be written.
+bool WriteScreenShot(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include "platform/internal/SdlWindow.h"
+
+namespace platform {
+
+namespace {
+
+SDL_Window* window = nullptr;
+int mouseX = 0;
+int mouseY = 0;
+
+bool HasFlag(Uint32 flag) { return window && (SDL_GetWindowFlags(window) & flag) != 0; }
+
+}  // namespace
+
+SDL_Window* MainSdlWindow() { return window; }
+
+bool CreateMainWindow(int x, int y, bool fullScreen, const char** error) {
+  if (window) return true;
+  // The close button is answered by the game itself (it may ask first), so closing the last
+  // window must not turn into a quit request of its own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window = SDL_CreateWindow("Tarnholt", x, y, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+  if (!window) {
+    if (error) *error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+void DestroyMainWindow() {
+  if (!window) return;
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool MainWindowExists() { return window != nullptr; }
+bool IsMainWindowMinimized() { return HasFlag(SDL_WINDOW_MINIMIZED); }
+bool IsMainWindowMaximized() { return HasFlag(SDL_WINDOW_MAXIMIZED); }
+bool IsMainWindowFullScreen() { return HasFlag(SDL_WINDOW_FULLSCREEN); }
+
+void GetMainWindowPosition(int& x, int& y) {
+  x = y = 0;
+  if (window) SDL_GetWindowPosition(window, &x, &y);
+}
+
+void CaptureMouse(bool capture) {
+  // Not every video driver can capture (the dummy one cannot); the game works without it.
+  if (window) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void GetMousePosition(int& x, int& y) {
+  x = mouseX;
+  y = mouseY;
+}
+
+void SetMousePosition(int x, int y) {
+  mouseX = x;
+  mouseY = y;
+}
+
+void GetModifierKeys(bool& shift, bool& ctrl, bool& alt) {
+  SDL_Keymod mod = SDL_GetModState();
+  shift = (mod & KMOD_SHIFT) != 0;
+  ctrl = (mod & KMOD_CTRL) != 0;
+  alt = (mod & KMOD_ALT) != 0;
+}
+
+}  // namespace platform

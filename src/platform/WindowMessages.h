@@ -1,0 +1,57 @@
+// The window's messages and the pump that delivers them. The pump turns what the system
+// reports (keys, mouse, moves, focus, close) into WindowMessage records and hands each to the
+// one handler the engine installs: the main window procedure. Keys carry the PC set-1 scan
+// code of the key; mouse positions are in the 800x600 game screen.
+//
+// When a script drives the game (ScriptDriver.h), the pump also feeds the script's input and
+// moves its virtual clock, and input from the real keyboard and mouse is ignored.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+enum class MessageKind {
+  KeyDown,
+  KeyUp,
+  MouseMove,
+  LeftDown,
+  LeftUp,
+  LeftDoubleClick,   // the second press of a double click, in place of LeftDown
+  RightDown,
+  RightUp,
+  RightDoubleClick,
+  Moved,             // x, y: the window's new position
+  Minimized,
+  Restored,
+  ActivateApp,       // active: whether the program became the active application
+  Paint,             // the window's contents must be shown again
+  Close,             // the player asked to close the window
+  Quit,              // the system asks the program to end (for example on SIGTERM)
+  ScriptEnd,         // the script has run out
+};
+
+struct WindowMessage {
+  MessageKind kind = MessageKind::Paint;
+  int scanCode = 0;    // keys: the set-1 scan code
+  int x = 0;           // mouse: position in the game screen; Moved: window position
+  int y = 0;
+  bool shift = false;  // modifier keys held when the message was made
+  bool ctrl = false;
+  bool alt = false;
+  bool active = false;  // ActivateApp
+};
+
+using MessageHandler = std::function<void(const WindowMessage&)>;
+
+// Installs the handler that receives every message (the main window procedure).
+void SetMessageHandler(MessageHandler handler);
+// Hands one message to the handler, as the pump does (used by the script driver).
+void DeliverMessage(const WindowMessage& message);
+
+// Delivers every message waiting now. Returns true when there was at least one.
+bool DispatchPendingMessages();
+// Blocks until a message comes and delivers it (the pump's wait while minimised).
+void WaitAndDispatchMessage();
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+// Runs the real game executable headless, as a tester would: SDL's dummy drivers, a settings
+// folder and a lock folder of its own, the trace of start-up and shutdown on standard error.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+class GameRun {
+ public:
+  // Every run in one folder shares its lock; each keeps its standard error in its own file.
+  explicit GameRun(const TempDir& dir, const std::string& name = "game")
+      : dir_(dir.path()), stderrPath_(dir.path() + "/" + name + ".stderr") {}
+
+  // Starts the game with the arguments; its standard error goes to a file.
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string var = *e;
+      if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+      env.push_back(var);
+    }
+    env.push_back("SDL_VIDEODRIVER=dummy");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("XDG_RUNTIME_DIR=" + dir_);
+    env.push_back("TARNHOLT_CONFIG_DIR=" + dir_ + "/config");
+    env.push_back("TARNHOLT_TRACE=1");
+    std::vector<std::string> argv = {TARNHOLT_EXE, "--game-dir", dir_};
+    argv.insert(argv.end(), args.begin(), args.end());
+
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fd = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 2);
+      std::vector<char*> cargv, cenv;
+      for (std::string& a : argv) cargv.push_back(a.data());
+      for (std::string& e : env) cenv.push_back(e.data());
+      cargv.push_back(nullptr);
+      cenv.push_back(nullptr);
+      execve(cargv[0], cargv.data(), cenv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  static int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  std::string Stderr() const {
+    std::ifstream in(stderrPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::string dir_;
+  std::string stderrPath_;
+};
+
+std::string WriteScript(const TempDir& dir, const std::string& text) {
+  std::string path = dir.path() + "/script.txt";
+  std::ofstream(path) << text;
+  return path;
+}
+
+const char* const kShutdownTrace =
+    "tarnholt: deleted adventureAI\n"
+    "tarnholt: deleted pathFinder\n"
+    "tarnholt: deleted townManager\n"
+    "tarnholt: deleted combatManager\n"
+    "tarnholt: deleted advManager\n"
+    "tarnholt: deleted game\n"
+    "tarnholt: deleted highScoreManager\n"
+    "tarnholt: deleted soundManager\n"
+    "tarnholt: deleted heroWindowManager\n"
+    "tarnholt: deleted mouseManager\n"
+    "tarnholt: deleted inputManager\n"
+    "tarnholt: deleted executive\n";
+
+TEST(GameRunTest, ScriptRunsToItsEndAndTheGameLeavesThroughItsExitPath) {
+  // Running out of script and closing the window end the game the same way.
+  for (const char* ending : {"", "quit\n"}) {
+    TempDir dir;
+    GameRun game(dir);
+    std::string shot = dir.path() + "/screen.bmp";
+    std::string script = WriteScript(dir, "# a short run\nwait 500\nmove 400 300\nclick 400 300\nkey F1\ntext Hi!\n"
+                                          "wait 250\nshot " + shot + "\n" + ending);
+    EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+    std::string err = game.Stderr();
+    EXPECT_NE(err.find("tarnholt: started main loop\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+    EXPECT_NE(err.find("Tarnholt manual"), std::string::npos);  // F1 worked
+    std::ifstream bmp(shot, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(bmp.tellg()), 54L + 800 * 600 * 3);
+  }
+}
+
+TEST(GameRunTest, ScriptWithAnUnknownLineEndsWithCodeTwo) {
+  TempDir dir;
+  GameRun game(dir);
+  std::string script = WriteScript(dir, "wait 100\n\nclick 1 2\ndance\n");
+  EXPECT_EQ(game.Run({"--script", script}), 2);
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("line 4: unknown command \"dance\""), std::string::npos) << err;
+  EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;  // nothing ran
+}
+
+TEST(GameRunTest, SecondCopyReportsTheRunningOneAndLeavesItAlone) {
+  TempDir dir;
+  GameRun first(dir);
+  pid_t pid = first.Start({});
+  // Until the first copy runs its loop (a bound, not a speed check).
+  for (int i = 0; i < 6000 && first.Stderr().find("started main loop") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_NE(first.Stderr().find("started main loop"), std::string::npos) << first.Stderr();
+
+  GameRun second(dir, "second");
+  EXPECT_EQ(second.Run({}), 0);
+  std::string err = second.Stderr();
+  EXPECT_NE(err.find("Startup error: Tarnholt is already running."), std::string::npos) << err;
+  EXPECT_EQ(err.find("created executive"), std::string::npos) << err;
+
+  // The first copy still runs, and ends normally when the system asks it to.
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(GameRun::Wait(pid), 0);
+  EXPECT_NE(first.Stderr().find(kShutdownTrace), std::string::npos) << first.Stderr();
+}
+
+}  // namespace

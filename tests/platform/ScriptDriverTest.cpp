@@ -1,0 +1,154 @@
+#include "platform/ScriptDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+
+using platform::MessageKind;
+
+class ScriptDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetMessageHandler([this](const platform::WindowMessage& m) { seen.push_back(m); });
+  }
+  void TearDown() override {
+    platform::UnloadScript();
+    platform::SetMessageHandler(nullptr);
+    platform::SetScreenCaptureHook(nullptr);
+  }
+  bool Load(const std::string& text) {
+    std::string error;
+    bool ok = platform::LoadScriptText(text, "s.txt", error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  std::vector<platform::WindowMessage> seen;
+};
+
+TEST_F(ScriptDriverTest, BadLinesAreRefusedWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 10\njump 3\n", "s.txt, line 2: unknown command \"jump\""},
+      {"# comment\n\nwait\n", "s.txt, line 3: wait takes 1 argument"},
+      {"wait -5\n", "s.txt, line 1: wait needs milliseconds"},
+      {"wait 10ms\n", "s.txt, line 1: wait needs milliseconds"},
+      {"move 800 0\n", "s.txt, line 1: move needs a point"},
+      {"click 1\n", "s.txt, line 1: click takes 2 arguments"},
+      {"rclick 1 -1\n", "s.txt, line 1: rclick needs a point"},
+      {"key NoSuchKey\n", "s.txt, line 1: unknown key \"NoSuchKey\""},
+      {"key\n", "s.txt, line 1: key takes 1 argument"},
+      {"text {braces}\n", "s.txt, line 1: text cannot type the character '{'"},
+      {"text\n", "s.txt, line 1: text needs something to type"},
+      {"shot\n", "s.txt, line 1: shot takes 1 argument"},
+      {"quit now\n", "s.txt, line 1: quit takes 0 arguments"},
+      {"Wait 10\n", "s.txt, line 1: unknown command \"Wait\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(platform::LoadScriptText(c.script, "s.txt", error)) << c.script;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_FALSE(platform::ScriptRunning());
+  }
+}
+
+TEST_F(ScriptDriverTest, EachPumpFeedsOneLineAndWaitsMoveTheClock) {
+  ASSERT_TRUE(Load("  # a comment\r\n\nwait 25   # trailing comment\nclick 10 20\nrclick 5 6\nkey Escape\ntext aB#\nquit\n"));
+  ASSERT_TRUE(platform::ScriptRunning());
+  EXPECT_FALSE(platform::UsesSystemClock());
+  uint32_t start = platform::TimeGetTime();
+
+  platform::StepScript();  // wait 25 starts
+  for (int i = 0; i < 3; ++i) platform::StepScript();  // 10, 10, 5 ms
+  EXPECT_EQ(platform::TimeGetTime() - start, 25u);
+  EXPECT_TRUE(seen.empty());
+
+  platform::StepScript();  // click: the mouse goes there, then press and release
+  platform::StepScript();  // rclick
+  platform::StepScript();  // key
+  for (int i = 0; i < 3; ++i) platform::StepScript();  // one character per pump
+  platform::StepScript();  // quit
+  platform::StepScript();  // the end, said once
+  platform::StepScript();
+  EXPECT_EQ(platform::TimeGetTime() - start, 25u);
+
+  struct Expected {
+    MessageKind kind;
+    int a;  // x, or the scan code
+    int b;  // y, or shift
+  };
+  const Expected expected[] = {
+      {MessageKind::MouseMove, 10, 20}, {MessageKind::LeftDown, 10, 20}, {MessageKind::LeftUp, 10, 20},
+      {MessageKind::MouseMove, 5, 6},   {MessageKind::RightDown, 5, 6},  {MessageKind::RightUp, 5, 6},
+      {MessageKind::KeyDown, 1, 0},     {MessageKind::KeyUp, 1, 0},      {MessageKind::KeyDown, 30, 0},
+      {MessageKind::KeyUp, 30, 0},      {MessageKind::KeyDown, 48, 1},   {MessageKind::KeyUp, 48, 1},
+      {MessageKind::KeyDown, 4, 1},     {MessageKind::KeyUp, 4, 1},      {MessageKind::Close, 0, 0},
+      {MessageKind::ScriptEnd, 0, 0},
+  };
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].kind, expected[i].kind);
+    bool key = seen[i].kind == MessageKind::KeyDown || seen[i].kind == MessageKind::KeyUp;
+    EXPECT_EQ(key ? seen[i].scanCode : seen[i].x, expected[i].a);
+    EXPECT_EQ(key ? int(seen[i].shift) : seen[i].y, expected[i].b);
+  }
+
+  platform::UnloadScript();
+  EXPECT_TRUE(platform::UsesSystemClock());
+}
+
+TEST_F(ScriptDriverTest, ScreenshotIsAnUprightBmpOfTheCapturedScreen) {
+  TempDir dir;
+  std::string black = dir.path() + "/black.bmp";
+  std::string drawn = dir.path() + "/drawn.bmp";
+  ASSERT_TRUE(platform::WriteScreenShot(black));
+  platform::SetScreenCaptureHook([](uint16_t* pixels) {
+    pixels[0] = 0xF800;                 // top-left red
+    pixels[800 * 600 - 1] = 0x001F;     // bottom-right blue
+    pixels[799] = 0x07E0;               // top-right green
+  });
+  ASSERT_TRUE(platform::WriteScreenShot(drawn));
+
+  std::vector<uint8_t> bmp;
+  ASSERT_TRUE(platform::ReadWholeFile(drawn, bmp));
+  ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[1], 'M');
+  auto u32 = [&](size_t at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | uint32_t(bmp[at + 3]) << 24; };
+  EXPECT_EQ(u32(2), bmp.size());
+  EXPECT_EQ(u32(10), 54u);
+  EXPECT_EQ(u32(18), 800u);
+  EXPECT_EQ(u32(22), 600u);
+  EXPECT_EQ(bmp[28], 24);
+  // Rows are stored bottom first, pixels as blue, green, red.
+  auto pixel = [&](int x, int y) {
+    size_t at = 54 + (size_t(599 - y) * 800 + x) * 3;
+    return std::vector<int>{bmp[at], bmp[at + 1], bmp[at + 2]};
+  };
+  EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(pixel(799, 0), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(pixel(799, 599), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(pixel(1, 0), (std::vector<int>{0, 0, 0}));
+
+  std::vector<uint8_t> blackBytes;
+  ASSERT_TRUE(platform::ReadWholeFile(black, blackBytes));
+  EXPECT_EQ(blackBytes.size(), bmp.size());
+  EXPECT_EQ(std::count(blackBytes.begin() + 54, blackBytes.end(), 0), 800 * 600 * 3);
+
+  EXPECT_FALSE(platform::WriteScreenShot(dir.path() + "/no/such/folder/x.bmp"));
+}
+
+}  // namespace

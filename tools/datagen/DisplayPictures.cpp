@@ -1,0 +1,132 @@
+#include "DisplayPictures.h"
+
+#include <algorithm>
+
+namespace {
+
+// The eight player colours at full strength: red, blue, tan, green, orange, purple, teal, pink.
+constexpr Rgb PLAYER_BASE[8] = {{230, 40, 40},  {50, 80, 230},  {200, 170, 110}, {50, 170, 60},
+                                {240, 140, 30}, {150, 60, 190}, {40, 170, 170},  {230, 120, 170}};
+
+uint8_t Scale(int value, int numerator, int denominator) {
+  return static_cast<uint8_t>(std::clamp(value * numerator / denominator, 0, 255));
+}
+
+Rgb Shade(Rgb c, int step, int steps) {
+  // Dark at step 0, full colour at two thirds, toward white at the end.
+  int full = steps * 2 / 3;
+  if (step <= full) return {Scale(c.red, step + 4, full + 4), Scale(c.green, step + 4, full + 4), Scale(c.blue, step + 4, full + 4)};
+  int t = step - full, span = steps - full;
+  auto up = [&](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) * t / (span + 2)); };
+  return {up(c.red), up(c.green), up(c.blue)};
+}
+
+// Warning stripes and a label, for pictures that stand in for a missing one.
+void DrawMissingRgb(RgbCanvas& c, const std::string& label) {
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      c.Put(x, y, ((x + y) / 40) % 2 ? Rgb{70, 20, 90} : Rgb{40, 10, 55});
+  c.FrameRect(0, 0, c.width, c.height, {255, 210, 0}, 4);
+  c.Text(24, 20, 28, label, {255, 210, 0}, true);
+}
+
+}  // namespace
+
+PaletteColours GeneralPalette() {
+  PaletteColours p{};
+  // 0-9: interface colours kept out of colour adjustments.
+  const Rgb fixed[10] = {{0, 0, 0},       {255, 255, 255}, {255, 0, 255}, {0, 255, 255}, {16, 16, 16},
+                         {64, 64, 64},    {128, 128, 128}, {192, 192, 192}, {255, 255, 0}, {0, 0, 128}};
+  std::copy(std::begin(fixed), std::end(fixed), p.begin());
+  // 10-33: text colours in pairs of normal and highlight, then a glyph shade at 32.
+  const Rgb text[24] = {{240, 220, 160}, {255, 255, 200}, {150, 140, 110}, {190, 180, 140}, {255, 255, 255},
+                        {255, 255, 160}, {200, 40, 40},   {255, 90, 90},   {60, 200, 60},   {120, 255, 120},
+                        {80, 120, 230},  {140, 170, 255}, {240, 200, 60},  {255, 240, 120}, {30, 30, 30},
+                        {90, 90, 90},    {255, 200, 0},   {255, 240, 100}, {210, 170, 90},  {250, 220, 140},
+                        {200, 200, 200}, {255, 255, 255}, {60, 40, 20},    {100, 80, 50}};
+  std::copy(std::begin(text), std::end(text), p.begin() + 10);
+  // 34-249: a 6x6x6 colour cube.
+  int i = 34;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b) p[i++] = {static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51), static_cast<uint8_t>(b * 51)};
+  // 250-255: browns for frames.
+  const Rgb browns[6] = {{60, 40, 20}, {90, 60, 30}, {120, 85, 45}, {150, 110, 60}, {180, 140, 80}, {210, 175, 110}};
+  std::copy(std::begin(browns), std::end(browns), p.begin() + 250);
+  return p;
+}
+
+PaletteColours PlayersPalette() {
+  PaletteColours p{};
+  for (int player = 0; player < 8; ++player)
+    for (int s = 0; s < 32; ++s) p[player * 32 + s] = Shade(PLAYER_BASE[player], s, 31);
+  return p;
+}
+
+void AddDisplayPictures(DataSet& data) {
+  PaletteColours general = GeneralPalette();
+  data.AddBitmapEntry("default.pal", WritePalette(general));
+  data.AddBitmapEntry("game.pal", WritePalette(general));
+  data.AddBitmapEntry("Players.pal", WritePalette(PlayersPalette()));
+
+  // The fallbacks cover the whole screen, so that any picture control that falls back to them
+  // still has pixels under its whole area.
+  {
+    IndexedCanvas c(800, 600, 0);
+    c.palette = general;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) c.Put(x, y, ((x + y) / 40) % 2 ? 34 + 36 * 2 + 5 : 34 + 36 * 1 + 2);
+    c.FrameRect(0, 0, c.width, c.height, 8, 4);
+    c.Text(24, 20, 28, "Missing picture (8-bit)", 8, true);
+    data.AddBitmapEntry("default.pcx", WritePicture8(c));
+  }
+  {
+    RgbCanvas c(800, 600, {0, 0, 0});
+    DrawMissingRgb(c, "Missing picture (24-bit)");
+    data.AddBitmapEntry("dfault24.pcx", WritePicture24(c));
+  }
+
+  // The main menu backdrop: a night sky over hills and a keep, with the game's name.
+  {
+    RgbCanvas c(800, 600, {0, 0, 0});
+    c.Gradient(0, 0, 800, 420, {10, 14, 48}, {90, 60, 110});
+    for (int k = 0; k < 60; ++k) c.Put((k * 137) % 800, (k * 71) % 300, {230, 230, 255});
+    for (int x = 0; x < 800; ++x) {
+      int hill = 420 - static_cast<int>(40 * ((x % 260) < 130 ? (x % 260) : 260 - (x % 260)) / 130);
+      c.FillRect(x, hill, 1, 600 - hill, {30, 60, 35});
+    }
+    c.FillRect(520, 250, 120, 170, {70, 70, 80});
+    for (int t = 0; t < 5; ++t) c.FillRect(520 + t * 26, 236, 16, 14, {70, 70, 80});
+    c.FillRect(570, 360, 22, 60, {25, 20, 15});
+    c.Text(60, 60, 64, "Tarnholt", {250, 220, 140}, true);
+    data.AddBitmapEntry("credits.pcx", WritePicture24(c));
+  }
+
+  // The loading screen: a plain backdrop with a label.
+  {
+    RgbCanvas c(800, 600, {0, 0, 0});
+    c.Gradient(0, 0, 800, 600, {40, 30, 20}, {10, 8, 5});
+    c.FrameRect(20, 20, 760, 560, {180, 140, 80}, 3);
+    c.Text(300, 270, 40, "Loading...", {240, 220, 160}, true);
+    data.AddBitmapEntry("loadbar.pcx", WritePicture24(c));
+  }
+
+  // The background tile of framed windows: parchment with faint fibres.
+  {
+    IndexedCanvas c(256, 256, 255);
+    c.palette = general;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        if ((x * 7 + y * 13) % 29 == 0 || (x * 3 + y * 5) % 31 == 0) c.Put(x, y, 254);
+    data.AddBitmapEntry("diboxbck.pcx", WritePicture8(c));
+  }
+
+  // The frame behind each message-box button.
+  {
+    IndexedCanvas c(66, 32, 252);
+    c.palette = general;
+    c.FrameRect(0, 0, 66, 32, 250, 2);
+    c.FrameRect(2, 2, 62, 28, 255, 1);
+    data.AddBitmapEntry("Box64x30.pcx", WritePicture8(c));
+  }
+}
