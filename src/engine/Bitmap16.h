@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Resource.h"
+
 class Bitmap8;
 
-class Bitmap16 {
+class Bitmap16 : public Resource {
  public:
   // Owns width x height pixels (cleared to black) when both are above 0, else none.
   Bitmap16(int width, int height);

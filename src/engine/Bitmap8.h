@@ -16,10 +16,11 @@
 
 #include "engine/Palette.h"
 #include "engine/Palette24.h"
+#include "engine/Resource.h"
 
 class Bitmap16;
 
-class Bitmap8 {
+class Bitmap8 : public Resource {
  public:
   // Copies dataSize indices (width x height when 0) and the palette. The source palette stays
   // unset until SetSourcePalette.

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "engine/Palette24.h"
+#include "engine/Resource.h"
 
-class Palette {
+class Palette : public Resource {
  public:
   static constexpr int COLOURS = 256;
   static constexpr int FIRST_ADJUSTED = 10;      // entries below stay as they are in adjustments

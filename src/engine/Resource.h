@@ -57,8 +57,11 @@ class Resource {
   Resource() : Resource(nullptr, RESOURCE_NULL) {}
   virtual ~Resource();
 
-  Resource(const Resource&) = delete;
-  Resource& operator=(const Resource&) = delete;
+  // A copy is a new, unnamed resource (a working palette copied from a cached one never enters
+  // the cache); assigning copies the contents of the derived class and keeps this one's name
+  // and count.
+  Resource(const Resource&) : Resource() {}
+  Resource& operator=(const Resource&) { return *this; }
 
   const char* Name() const { return name_; }
   int32_t Type() const { return type_; }

@@ -10,7 +10,12 @@
 #include <map>
 #include <vector>
 
+#include "engine/Bitmap16.h"
+#include "engine/Bitmap8.h"
 #include "engine/LodArchive.h"
+#include "engine/Palette.h"
+#include "engine/Palette24.h"
+#include "engine/PixelFormat.h"
 #include "engine/StartupTexts.h"
 #include "engine/TextLines.h"
 #include "engine/TextTable.h"
@@ -47,6 +52,21 @@ ResourceManager::StrictFailureHook strictFailureHook = DefaultStrictFailure;
 }  // namespace
 
 // --- Kinds ------------------------------------------------------------------------------
+
+// The picture and palette decoders take no name: decode, then name the result for the cache.
+template <class T, std::unique_ptr<T> (*Decode)(std::span<const uint8_t>, std::string*), int32_t TYPE>
+std::unique_ptr<Resource> DecodeAndName(const char* name, std::span<const uint8_t> entry, std::string& error) {
+  std::unique_ptr<T> decoded = Decode(entry, &error);
+  if (decoded) ResourceManager::NameResource(*decoded, name, TYPE);
+  return decoded;
+}
+
+static const ResourceKind BITMAP8_KIND{"GetBitmap8", ResourceArchive::Bitmap, RESOURCE_BITMAP8, "default.pcx", false,
+                                       &DecodeAndName<Bitmap8, &Bitmap8::Decode, RESOURCE_BITMAP8>};
+static const ResourceKind BITMAP16_KIND{"GetBitmap16", ResourceArchive::Bitmap, RESOURCE_BITMAP24, "dfault24.pcx",
+                                        false, &DecodeAndName<Bitmap16, &Bitmap16::DecodeFrom24, RESOURCE_BITMAP16>};
+static const ResourceKind PALETTE_KIND{"GetPalette", ResourceArchive::Bitmap, RESOURCE_PALETTE, "default.pal", false,
+                                       &DecodeAndName<Palette, &Palette::Decode, RESOURCE_PALETTE>};
 
 static const ResourceKind TEXT_LINES_KIND{"GetResource", ResourceArchive::Bitmap, RESOURCE_TEXT, nullptr, true,
                                           &DecodeResource<TextLines>};
@@ -108,21 +128,35 @@ void ResourceManager::ReloadAll() {
   std::lock_guard guard(CacheLock());
   for (auto& [key, resource] : State().cache) {
     switch (resource->Type()) {
-      // Bitmap8 (16): rebuild its Palette from its own Palette24 in the new format.
-      // Bitmap16 (18): re-read an uncached copy and copy its pixels over the cached one.
-      // Sprites (66 to 71, 73): rebuild the sprite's Palette from its Palette24.
-      // Font (80): set an uncached "game.pal" as the font's palette.
-      // Palette (96): copy the 256 colours of an uncached re-read over the cached one.
-      // These branches come with their classes. Frames, samples, text, 24-bit bitmaps and
-      // sprites of .def type 64 keep what they have.
+      case RESOURCE_BITMAP8:
+        // Its display colours again from its own Palette24.
+        if (auto* bitmap = dynamic_cast<Bitmap8*>(resource)) bitmap->RebuildPalette();
+        break;
+      case RESOURCE_BITMAP16:
+        // Re-read and re-converted, then copied over the cached pixels.
+        if (auto* bitmap = dynamic_cast<Bitmap16*>(resource)) {
+          std::unique_ptr<Bitmap16> fresh(GetBitmap16(bitmap->Name(), true));
+          if (fresh) fresh->BlitToBitmap(0, 0, fresh->width, fresh->height, *bitmap, 0, 0, 0);
+        }
+        break;
+      case RESOURCE_PALETTE:
+        if (auto* palette = dynamic_cast<Palette*>(resource)) {
+          std::unique_ptr<Palette> fresh(GetPalette(palette->Name(), true));
+          if (fresh) palette->colours = fresh->colours;
+        }
+        break;
+      // Sprites (66 to 71, 73): the sprite's Palette from its Palette24; fonts (80): an uncached
+      // "game.pal" as the font's palette. These come with their classes. Frames, samples, text,
+      // 24-bit bitmaps and sprites of .def type 64 keep what they have.
       default:
         break;
     }
   }
 }
 
-void ResourceManager::SetPixelFormat(uint32_t, uint32_t, uint32_t) {
-  // The sprite frame blitters and the display's pixel format take the masks once they exist.
+void ResourceManager::SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
+  // The sprite frame blitters take the masks here too once they exist.
+  SetDisplayPixelFormat(redMask, greenMask, blueMask);
 }
 
 // --- Getters ----------------------------------------------------------------------------
@@ -131,25 +165,79 @@ TextLines* ResourceManager::GetResource(const char* name) { return GetAs<TextLin
 
 TextTable* ResourceManager::GetResourceTable(const char* name) { return GetAs<TextTable>(TEXT_TABLE_KIND, name); }
 
-std::unique_ptr<Resource> ResourceManager::Build(const ResourceKind& kind, const char* entryName, const char* name) {
+Bitmap8* ResourceManager::GetBitmap8(const char* name) { return GetAs<Bitmap8>(BITMAP8_KIND, name); }
+
+Bitmap16* ResourceManager::GetBitmap16(const char* name, bool uncached) {
+  return GetAs<Bitmap16>(BITMAP16_KIND, name, uncached);
+}
+
+Palette* ResourceManager::GetPalette(const char* name, bool uncached) {
+  return GetAs<Palette>(PALETTE_KIND, name, uncached);
+}
+
+std::unique_ptr<Palette24> ResourceManager::LoadPalette24(const char* name) {
+  if (!name) return nullptr;
+  std::lock_guard guard(CacheLock());
+  return BuildWithFallback<Palette24>(PALETTE_KIND, name, [&](const char* entry) -> std::unique_ptr<Palette24> {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadKindEntry(PALETTE_KIND, entry, bytes)) return nullptr;
+    std::unique_ptr<Palette24> palette = Palette24::Decode(bytes, &error);
+    if (!palette) std::fprintf(stderr, "ResourceManager: '%s' is damaged: %s\n", entry, error.c_str());
+    return palette;
+  });
+}
+
+void ResourceManager::GetBackdrop(const char* name, Bitmap16& target) {
+  Bitmap8* picture = GetBitmap8(name);
+  if (!picture) {
+    ReportMissingBitmapResource("GetBackdrop", RESOURCE_BITMAP8, name);
+    return;
+  }
+  picture->BlitTo(0, 0, picture->width, picture->height, target, 0, 0, false);
+  Release(picture);
+}
+
+bool ResourceManager::ReadKindEntry(const ResourceKind& kind, const char* entryName, std::vector<uint8_t>& bytes) {
   CacheState& s = State();
   const bool bitmaps = kind.archive == ResourceArchive::Bitmap;
-  if (!(bitmaps ? s.bitmapArchiveOpened : s.spriteArchiveOpened)) return nullptr;
+  if (!(bitmaps ? s.bitmapArchiveOpened : s.spriteArchiveOpened)) return false;
   LodArchive& archive = bitmaps ? s.bitmapArchive : s.spriteArchive;
   const LodEntry* entry = archive.FindEntry(entryName);
-  if (!entry) return nullptr;
+  if (!entry) return false;
   if (kind.textEntry && entry->type != LodEntry::TYPE_TEXT) {
     std::fprintf(stderr, "ResourceManager: '%s' is not a text entry (type %u)\n", entryName, entry->type);
-    return nullptr;
+    return false;
   }
-  std::vector<uint8_t> bytes;
   if (!archive.ReadEntry(entryName, bytes)) {
     std::fprintf(stderr, "ResourceManager: %s\n", archive.Error().c_str());
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::unique_ptr<Resource> ResourceManager::Build(const ResourceKind& kind, const char* entryName, const char* name) {
+  std::vector<uint8_t> bytes;
+  if (!ReadKindEntry(kind, entryName, bytes)) return nullptr;
   std::string error;
   std::unique_ptr<Resource> built = kind.decode(name, bytes, error);
   if (!built) std::fprintf(stderr, "ResourceManager: '%s' is damaged: %s\n", entryName, error.c_str());
+  return built;
+}
+
+template <class T, class BuildFn>
+std::unique_ptr<T> ResourceManager::BuildWithFallback(const ResourceKind& kind, const char* name, BuildFn build) {
+  // A missing entry, and one that cannot be read or decoded, both count as missing.
+  std::unique_ptr<T> built = build(name);
+  if (built) return built;
+  ReportMissing(kind, name);
+  if (IsStrict()) {
+    strictFailureHook(MissingResourceText(kind.archive, kind.getter, kind.messageType, name));
+    return nullptr;
+  }
+  if (!kind.defaultName) return nullptr;
+  built = build(kind.defaultName);
+  if (!built) ReportMissing(kind, name);
   return built;
 }
 
@@ -159,21 +247,10 @@ Resource* ResourceManager::Get(const ResourceKind& kind, const char* name, bool 
   if (!uncached) {
     if (Resource* cached = Lookup(name)) return cached;
   }
-  // A missing entry, and one that cannot be read or decoded, both count as missing.
-  std::unique_ptr<Resource> built = Build(kind, name, name);
-  if (!built) {
-    ReportMissing(kind, name);
-    if (IsStrict()) {
-      strictFailureHook(MissingResourceText(kind.archive, kind.getter, kind.messageType, name));
-      return nullptr;
-    }
-    if (!kind.defaultName) return nullptr;
-    built = Build(kind, kind.defaultName, name);
-    if (!built) {
-      ReportMissing(kind, name);
-      return nullptr;
-    }
-  }
+  // The object is built under the requested name even when its bytes come from the default.
+  std::unique_ptr<Resource> built =
+      BuildWithFallback<Resource>(kind, name, [&](const char* entry) { return Build(kind, entry, name); });
+  if (!built) return nullptr;
   if (uncached) return built.release();  // count 0, owned by the caller
   return Insert(std::move(built));
 }

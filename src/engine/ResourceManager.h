@@ -27,10 +27,15 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Resource.h"
 
+class Bitmap8;
+class Bitmap16;
 class LodArchive;
+class Palette;
+class Palette24;
 class TextLines;
 class TextTable;
 
@@ -83,8 +88,16 @@ class ResourceManager {
   static TextLines* GetResource(const char* name);
   static TextTable* GetResourceTable(const char* name);
 
-  // Bitmaps and palettes: GetBitmap8, GetBitmap16 (name, uncached), GetPalette (name, uncached),
-  // LoadPalette24 and GetBackdrop are added with the Bitmap and Palette classes.
+  // Pictures and palettes, with their defaults "default.pcx", "dfault24.pcx" and "default.pal".
+  // The uncached forms return a new object with count 0 that the caller deletes.
+  static Bitmap8* GetBitmap8(const char* name);
+  static Bitmap16* GetBitmap16(const char* name, bool uncached = false);
+  static Palette* GetPalette(const char* name, bool uncached = false);
+  // A new, uncached Palette24 from a palette entry (with GetPalette's fallback), or null.
+  static std::unique_ptr<Palette24> LoadPalette24(const char* name);
+  // Draws the whole 8-bit picture into the target at (0, 0) without transparency. When no
+  // picture can be had the target stays as it was, after the "GetBackdrop" message.
+  static void GetBackdrop(const char* name, Bitmap16& target);
   // Fonts: GetFont is added with the Font class (it sets "game.pal" as the font's palette).
   // Sprites: GetSprite and ReleaseSprite are added with the Sprite class; its frames are
   // shared by name through Lookup and Insert.
@@ -154,6 +167,12 @@ class ResourceManager {
  private:
   static void RefuseWrongKind(const ResourceKind& kind, Resource* resource, bool uncached);
   static std::unique_ptr<Resource> Build(const ResourceKind& kind, const char* entryName, const char* name);
+  // The whole entry of a kind's archive (a text kind's entry must be a text entry).
+  static bool ReadKindEntry(const ResourceKind& kind, const char* entryName, std::vector<uint8_t>& bytes);
+  // build(entry name) for the name; when that gives nothing: the message, then (unless strict)
+  // build(default name), and the message once more when that gives nothing either.
+  template <class T, class BuildFn>
+  static std::unique_ptr<T> BuildWithFallback(const ResourceKind& kind, const char* name, BuildFn build);
   static void ReportMissing(const ResourceKind& kind, const char* name);
   static void SetReferences(Resource& r, int32_t count) { r.references_ = count; }
 };

@@ -11,13 +11,16 @@
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
 #include "combat/CombatManager.h"
+#include "engine/CaptionTexts.h"
 #include "engine/Executive.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
 #include "engine/MouseManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
 #include "engine/Settings.h"
+#include "engine/Sample.h"
 #include "engine/SoundArchive.h"
 #include "engine/SoundManager.h"
 #include "engine/VideoArchive.h"
@@ -72,17 +75,41 @@ void OnOutOfMemory() {
 
 // ---- Steps of the start-up that arrive with their own subsystems ----
 
-// The bitmap and sprite archives of the data folder.
-bool OpenResourceArchives() { return true; }
 // The start-up text and data tables, in their fixed order; the first that fails ends start-up.
-bool LoadStartupTables() { return true; }
+// The other subsystems' loaders take their places between these as they arrive.
+bool LoadStartupTables() {
+  using Loader = bool (*)();
+  static constexpr Loader LOADERS[] = {
+      LoadGeneralTexts,
+      LoadCampaignButtonTexts,
+      // seer hut texts
+      LoadMineEventTexts,
+      // adventure event, artifact event and random sign texts, tavern rumours
+      LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
+      LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,
+      // creature banks; creature generator texts; creature, artifact, spell, hero and hero class
+      // traits, the ballista and movement tables, secondary skill traits; building costs;
+      // victory, loss and turn duration texts; extra information texts; the siege wall table
+      LoadHelpTexts,
+      // creature animation traits
+      LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,
+      // hero specialties
+      LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
+      LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,
+      LoadCaptionTexts,
+      LoadArrayTexts,
+  };
+  for (Loader load : LOADERS)
+    if (!load()) return false;
+  return true;
+}
 // The computer players' artifact valuation table.
 void BuildComputerPlayerTables() {}
 // The video and sound archives.
-bool OpenVideoAndSoundArchives() { return true; }
+bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::Open(); }
 // The buttons' click sample, the pending game-end request, the new-game defaults and the
 // shared clock deadlines, and the campaign texts.
-void ResetStartupState() {}
+void ResetStartupState() { buttonClickSample = GetSample("button.wav"); }
 // Starts the graphics layer on the main window.
 void StartGraphicsLayer() {}
 
@@ -93,6 +120,7 @@ void StartGraphicsLayer() {}
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() {}
 void ReleaseCachesAndArchives() {
+  ResourceManager::ReleaseAll();
   VideoArchive::Free();
   SoundArchive::Close();
 }

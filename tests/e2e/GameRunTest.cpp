@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,11 +22,29 @@ extern char** environ;
 
 namespace {
 
+// Gives a game folder the generated data: the DATA folder of TARNHOLT_TEST_GAME_DIR (written by
+// ./test.sh), or a fresh one from the generator.
+void AddGeneratedData(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::exists(dir + "/DATA", ec)) return;
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
+    std::filesystem::create_directory_symlink(std::string(generated) + "/DATA", dir + "/DATA", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    return;
+  }
+  const std::string command = std::string(TARNHOLT_DATAGEN_EXE) + " '" + dir + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 class GameRun {
  public:
   // Every run in one folder shares its lock; each keeps its standard error in its own file.
-  explicit GameRun(const TempDir& dir, const std::string& name = "game")
-      : dir_(dir.path()), stderrPath_(dir.path() + "/" + name + ".stderr") {}
+  // The folder gets the generated data unless the run is to do without it.
+  explicit GameRun(const TempDir& dir, const std::string& name = "game", bool withData = true)
+      : dir_(dir.path()), stderrPath_(dir.path() + "/" + name + ".stderr") {
+    if (withData) AddGeneratedData(dir_);
+  }
 
   // Starts the game with the arguments; its standard error goes to a file.
   pid_t Start(const std::vector<std::string>& args) {
@@ -39,6 +59,7 @@ class GameRun {
     env.push_back("XDG_RUNTIME_DIR=" + dir_);
     env.push_back("TARNHOLT_CONFIG_DIR=" + dir_ + "/config");
     env.push_back("TARNHOLT_TRACE=1");
+    env.push_back("TARNHOLT_STRICT_RESOURCES=1");  // a resource the data lacks fails the run
     std::vector<std::string> argv = {TARNHOLT_EXE, "--game-dir", dir_};
     argv.insert(argv.end(), args.begin(), args.end());
 
@@ -123,6 +144,16 @@ TEST(GameRunTest, ScriptWithAnUnknownLineEndsWithCodeTwo) {
   std::string err = game.Stderr();
   EXPECT_NE(err.find("line 4: unknown command \"dance\""), std::string::npos) << err;
   EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;  // nothing ran
+}
+
+TEST(GameRunTest, WithoutTheArchivesTheGameStopsWithTheDiskProblemMessage) {
+  TempDir dir;
+  GameRun game(dir, "game", false);
+  EXPECT_EQ(game.Run({}), 0);
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("Unable to initialize resources - possible disk problem."), std::string::npos) << err;
+  EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+  EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;
 }
 
 TEST(GameRunTest, SecondCopyReportsTheRunningOneAndLeavesItAlone) {
