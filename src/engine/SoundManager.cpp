@@ -65,6 +65,7 @@ class ThreadWorkers : public SoundWorkers {
     auto done = std::make_shared<std::atomic<bool>>(false);
     workers_.push_back({std::thread([work = std::move(work), done] {
                           work();
+                          platform::ReleaseAudioThreadState();
                           *done = true;
                         }),
                         done});

@@ -241,6 +241,8 @@ AudioMixer* installed = nullptr;
 
 }  // namespace
 
+void ReleaseAudioThreadState() { SDL_TLSCleanup(); }
+
 AudioMixer& Audio() { return installed ? *installed : TheSdlMixer(); }
 void SetAudioMixer(AudioMixer* mixer) { installed = mixer; }
 

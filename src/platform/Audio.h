@@ -65,6 +65,10 @@ class AudioMixer {
   virtual bool OutputFormat(int& rate, int& channels) = 0;
 };
 
+// Frees what the sound library kept for the calling thread; a worker thread that used the
+// mixer calls it last.
+void ReleaseAudioThreadState();
+
 // The installed mixer (the SDL2_mixer one unless a test installed another).
 AudioMixer& Audio();
 // Installs a mixer (null restores the SDL2_mixer one). The caller keeps ownership.
