@@ -42,7 +42,7 @@ void BM_Blit8To16(benchmark::State& state) {
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i * 7);
   Palette palette;
   for (int i = 0; i < 256; ++i) palette.colours[i] = static_cast<uint16_t>(i * 257);
-  Bitmap8 source(W, H, indices.data(), palette);
+  Bitmap8 source(nullptr, W, H, indices.data(), palette);
   Bitmap16 target(W, H);
   for (auto _ : state) {
     source.BlitTo(0, 0, W, H, target, 0, 0, false);

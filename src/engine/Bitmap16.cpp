@@ -9,7 +9,9 @@
 #include "engine/Palette.h"
 #include "engine/PixelFormat.h"
 
-Bitmap16::Bitmap16(int w, int h) {
+Bitmap16::Bitmap16(int w, int h) : Bitmap16(nullptr, w, h) {}
+
+Bitmap16::Bitmap16(const char* name, int w, int h) : Resource(name, RESOURCE_BITMAP16) {
   if (w > 0 && h > 0) {
     owned_.assign(static_cast<size_t>(w) * h, 0);
     pixels = owned_.data();
@@ -22,10 +24,14 @@ Bitmap16::Bitmap16(int w, int h) {
 
 Bitmap16::~Bitmap16() = default;
 
-std::unique_ptr<Bitmap16> Bitmap16::DecodeFrom24(std::span<const uint8_t> entry, std::string* error) {
-  std::unique_ptr<Bitmap24> source = Bitmap24::Decode(entry, error);
+std::unique_ptr<Bitmap16> Bitmap16::Bitmap16Named(const char* name, int w, int h) {
+  return std::unique_ptr<Bitmap16>(new Bitmap16(name, w, h));
+}
+
+std::unique_ptr<Bitmap16> Bitmap16::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
+  std::unique_ptr<Bitmap24> source = Bitmap24::FromEntry(nullptr, entry, error);
   if (!source) return nullptr;
-  auto bitmap = std::make_unique<Bitmap16>(source->width, source->height);
+  std::unique_ptr<Bitmap16> bitmap(new Bitmap16(name, source->width, source->height));
   source->BlitTo(0, 0, source->width, source->height, *bitmap, 0, 0);
   return bitmap;
 }

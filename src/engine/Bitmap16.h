@@ -21,15 +21,16 @@ class Bitmap8;
 
 class Bitmap16 : public Resource {
  public:
-  // Owns width x height pixels (cleared to black) when both are above 0, else none.
+  // An unnamed bitmap; owns width x height pixels (cleared to black) when both are above 0.
   Bitmap16(int width, int height);
-  ~Bitmap16();
-  Bitmap16(const Bitmap16&) = delete;
-  Bitmap16& operator=(const Bitmap16&) = delete;
+  // The resource form: named, type 18.
+  static std::unique_ptr<Bitmap16> Bitmap16Named(const char* name, int width, int height);
+  ~Bitmap16() override;
 
   // Reads a 24-bit picture entry and converts it into a new bitmap of the same size in the
-  // current display format. Null on bad data, with the reason in *error.
-  static std::unique_ptr<Bitmap16> DecodeFrom24(std::span<const uint8_t> entry, std::string* error);
+  // current display format, named (type 18) when a name is given. Null on bad data, with the
+  // reason in `error`.
+  static std::unique_ptr<Bitmap16> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
   // Frees owned pixels and borrows the given ones (pitch in bytes).
   void AttachPixels(int width, int height, int pitch, uint16_t* pixels);
@@ -73,5 +74,6 @@ class Bitmap16 : public Resource {
   bool borrowed = false;       // the pixels belong to someone else
 
  private:
+  Bitmap16(const char* name, int width, int height);
   std::vector<uint16_t> owned_;
 };

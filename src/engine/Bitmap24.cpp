@@ -28,8 +28,9 @@ PictureHeader ReadPictureHeader(BinaryReader& reader, int bytesPerPixel) {
   return h;
 }
 
-Bitmap24::Bitmap24(int w, int h, const uint8_t* data, size_t size)
-    : dataSize(static_cast<int>(size ? size : static_cast<size_t>(w) * h * 3)),
+Bitmap24::Bitmap24(const char* name, int w, int h, const uint8_t* data, size_t size)
+    : Resource(name, RESOURCE_BITMAP24),
+      dataSize(static_cast<int>(size ? size : static_cast<size_t>(w) * h * 3)),
       pixelSize(w * h * 3),
       width(w),
       height(h),
@@ -37,16 +38,16 @@ Bitmap24::Bitmap24(int w, int h, const uint8_t* data, size_t size)
   pixels.resize(std::max(pixels.size(), static_cast<size_t>(pixelSize)), 0);  // draws read every pixel
 }
 
-std::unique_ptr<Bitmap24> Bitmap24::Decode(std::span<const uint8_t> entry, std::string* error) {
+std::unique_ptr<Bitmap24> Bitmap24::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
   BinaryReader reader(entry);
   reader.SetRecord("24-bit picture");
   PictureHeader h = ReadPictureHeader(reader, 3);
   std::span<const uint8_t> data = reader.View(h.dataSize);
   if (!reader.Ok()) {
-    if (error) *error = reader.Error();
+    error = reader.Error();
     return nullptr;
   }
-  return std::make_unique<Bitmap24>(h.width, h.height, data.data(), data.size());
+  return std::make_unique<Bitmap24>(name, h.width, h.height, data.data(), data.size());
 }
 
 void Bitmap24::BlitTo(int sourceX, int sourceY, int w, int h, uint16_t* target, int targetX, int targetY,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Resource.h"
+
 class Bitmap16;
 
 // Largest width or height a picture entry may state; larger values are taken as damage.
@@ -28,13 +30,14 @@ class BinaryReader;
 // must cover width x height x bytesPerPixel. Sets the reader's error otherwise.
 PictureHeader ReadPictureHeader(BinaryReader& reader, int bytesPerPixel);
 
-class Bitmap24 {
+class Bitmap24 : public Resource {
  public:
-  // Copies dataSize bytes of triples (width x height x 3 when dataSize is 0).
-  Bitmap24(int width, int height, const uint8_t* data, size_t dataSize);
+  // Type 17 (unnamed when name is null); copies dataSize bytes of triples (width x height x 3
+  // when dataSize is 0).
+  Bitmap24(const char* name, int width, int height, const uint8_t* data, size_t dataSize);
 
-  // Reads a 24-bit picture entry. Null on bad data, with the reason in *error.
-  static std::unique_ptr<Bitmap24> Decode(std::span<const uint8_t> entry, std::string* error);
+  // Reads a 24-bit picture entry. Null on bad data, with the reason in `error`.
+  static std::unique_ptr<Bitmap24> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
   // Converts a rectangle into a 16-bit buffer in the current display format (pitch in bytes).
   void BlitTo(int sourceX, int sourceY, int width, int height, uint16_t* target, int targetX, int targetY,

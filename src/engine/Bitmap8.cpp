@@ -72,8 +72,9 @@ void LookUpRows(const uint8_t* from, int fromPitch, uint16_t* to, int toPitch, i
 
 }  // namespace
 
-Bitmap8::Bitmap8(int w, int h, const uint8_t* indices, const Palette& colours, size_t size)
-    : dataSize(static_cast<int>(size ? size : static_cast<size_t>(w) * h)),
+Bitmap8::Bitmap8(const char* name, int w, int h, const uint8_t* indices, const Palette& colours, size_t size)
+    : Resource(name, RESOURCE_BITMAP8),
+      dataSize(static_cast<int>(size ? size : static_cast<size_t>(w) * h)),
       pixelSize(w * h),
       width(w),
       height(h),
@@ -83,7 +84,7 @@ Bitmap8::Bitmap8(int w, int h, const uint8_t* indices, const Palette& colours, s
   pixels.resize(std::max(pixels.size(), static_cast<size_t>(pixelSize)), 0);  // draws read width x height
 }
 
-std::unique_ptr<Bitmap8> Bitmap8::Decode(std::span<const uint8_t> entry, std::string* error) {
+std::unique_ptr<Bitmap8> Bitmap8::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
   BinaryReader reader(entry);
   reader.SetRecord("8-bit picture");
   PictureHeader h = ReadPictureHeader(reader, 1);
@@ -91,11 +92,11 @@ std::unique_ptr<Bitmap8> Bitmap8::Decode(std::span<const uint8_t> entry, std::st
   reader.SetRecord("8-bit picture palette");
   std::span<const uint8_t> triples = reader.View(768);
   if (!reader.Ok()) {
-    if (error) *error = reader.Error();
+    error = reader.Error();
     return nullptr;
   }
   Palette24 source = Palette24::FromTriples(triples.first<768>());
-  auto bitmap = std::make_unique<Bitmap8>(h.width, h.height, indices.data(), Palette::PaletteFromRgb(source),
+  auto bitmap = std::make_unique<Bitmap8>(name, h.width, h.height, indices.data(), Palette::PaletteFromRgb(source),
                                           indices.size());
   bitmap->SetSourcePalette(source);
   return bitmap;

@@ -22,14 +22,15 @@ class Bitmap16;
 
 class Bitmap8 : public Resource {
  public:
-  // Copies dataSize indices (width x height when 0) and the palette. The source palette stays
-  // unset until SetSourcePalette.
-  Bitmap8(int width, int height, const uint8_t* indices, const Palette& palette, size_t dataSize = 0);
-  virtual ~Bitmap8() = default;
+  // Type 16 (unnamed when name is null); copies dataSize indices (width x height when 0) and
+  // the palette. The source palette stays unset until SetSourcePalette.
+  Bitmap8(const char* name, int width, int height, const uint8_t* indices, const Palette& palette,
+          size_t dataSize = 0);
+  ~Bitmap8() override = default;
 
   // Reads an 8-bit picture entry; the palette is converted for the current display format.
-  // Null on bad data, with the reason in *error.
-  static std::unique_ptr<Bitmap8> Decode(std::span<const uint8_t> entry, std::string* error);
+  // Null on bad data, with the reason in `error`.
+  static std::unique_ptr<Bitmap8> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
   // Draws a rectangle through the palette into a 16-bit buffer (pitch in bytes); when
   // transparent, index 0 leaves the target pixel as it was.

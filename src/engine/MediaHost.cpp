@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Bitmap16.h"
+#include "engine/HeroWindowManager.h"
 #include "engine/IdleTick.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
@@ -30,7 +32,25 @@ void MediaHost::ShowMessage(const char* text, const char* caption) {
   platform::ShowSystemMessageBox(caption, text, platform::BoxIcon::Error);
 }
 
-MediaScreen MediaHost::Screen() { return {defaultScreen_, 800, 600, 800}; }
+MediaScreen MediaHost::Screen() {
+  if (heroWindowManager && heroWindowManager->screen && heroWindowManager->screen->pixels) {
+    const Bitmap16& screen = *heroWindowManager->screen;
+    return {screen.pixels, screen.width, screen.height, screen.pitch / 2};
+  }
+  return {defaultScreen_, 800, 600, 800};
+}
+
+void MediaHost::UpdateScreenRect(int x, int y, int width, int height) {
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(x, y, width, height);
+}
+
+void MediaHost::FadeOut() {
+  if (heroWindowManager) heroWindowManager->Fade(1, false);
+}
+
+void MediaHost::FadeIn() {
+  if (heroWindowManager) heroWindowManager->Fade(0, false);
+}
 
 namespace {
 MediaHost* installed = nullptr;

@@ -2,7 +2,8 @@
 // alive (idle tick and message pump), input for skipping a clip, the cursor, the screen bitmap
 // and its updates, and a few process-wide flags. The default host is the game's: it calls the
 // idle tick, the pump and the input manager and reads the start-up flags. Tests install their
-// own. Until the window manager's screen exists, clips draw into an 800x600 screen of the host.
+// own. Clips draw into the window manager's screen bitmap, or, while it does not exist, into an
+// 800x600 screen of the host.
 //
 // ShuttingDown, ComputerPlaysLocal and AppActive are read from the sound workers' threads and
 // must be safe to call from any thread; everything else is called on the main thread only.
@@ -35,9 +36,9 @@ class MediaHost {
 
   virtual MediaScreen Screen();
   // Copies a rectangle of the screen bitmap to the display.
-  virtual void UpdateScreenRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
-  virtual void FadeOut() {}
-  virtual void FadeIn() {}
+  virtual void UpdateScreenRect(int x, int y, int width, int height);
+  virtual void FadeOut();
+  virtual void FadeIn();
   // A message box with the OK button over the main window.
   virtual void ShowMessage(const char* text, const char* caption);
 

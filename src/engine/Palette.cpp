@@ -97,10 +97,18 @@ Palette Palette::PaletteForDisplay(const Palette24& source) {
   return p;
 }
 
-std::unique_ptr<Palette> Palette::Decode(std::span<const uint8_t> entry, std::string* error) {
-  std::unique_ptr<Palette24> source = Palette24::Decode(entry, error);
+std::unique_ptr<Palette> Palette::PaletteNamed(const char* name, const Palette24& source, int redBits, int redShift,
+                                               int greenBits, int greenShift, int blueBits, int blueShift) {
+  std::unique_ptr<Palette> p(new Palette(name));
+  p->colours = PaletteFromRgb(source, redBits, redShift, greenBits, greenShift, blueBits, blueShift).colours;
+  return p;
+}
+
+std::unique_ptr<Palette> Palette::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
+  std::unique_ptr<Palette24> source = Palette24::FromEntry(nullptr, entry, error);
   if (!source) return nullptr;
-  return std::make_unique<Palette>(PaletteFromRgb(*source));
+  const PixelFormat& f = DisplayPixelFormat();
+  return PaletteNamed(name, *source, f.redBits, f.redShift, f.greenBits, f.greenShift, f.blueBits, f.blueShift);
 }
 
 void Palette::Rotate(int first, int last, int steps) {

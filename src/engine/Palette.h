@@ -14,6 +14,7 @@
 #include "engine/Palette24.h"
 #include "engine/Resource.h"
 
+// Named (type 96) when loaded by name, unnamed otherwise; copies are always unnamed.
 class Palette : public Resource {
  public:
   static constexpr int COLOURS = 256;
@@ -23,6 +24,11 @@ class Palette : public Resource {
 
   Palette() = default;
   explicit Palette(std::span<const uint16_t, 256> colours);  // PaletteFromColours
+  Palette(const Palette& other) : Resource(), colours(other.colours) {}
+  Palette& operator=(const Palette& other) {
+    colours = other.colours;
+    return *this;
+  }
 
   // Each colour = (byte >> (8 - bits)) << shift per channel.
   static Palette PaletteFromRgb(const Palette24& source, int redBits, int redShift, int greenBits, int greenShift,
@@ -31,8 +37,12 @@ class Palette : public Resource {
   static Palette PaletteFromRgb(const Palette24& source);
   // Each channel converted with the current masks as 24-bit picture pixels are.
   static Palette PaletteForDisplay(const Palette24& source);
-  // Reads a ".pal" entry and converts it for the current display format. Null on bad data.
-  static std::unique_ptr<Palette> Decode(std::span<const uint8_t> entry, std::string* error);
+  // Named, type 96: the conversion of PaletteFromRgb.
+  static std::unique_ptr<Palette> PaletteNamed(const char* name, const Palette24& source, int redBits, int redShift,
+                                               int greenBits, int greenShift, int blueBits, int blueShift);
+  // Reads a ".pal" entry and converts it for the current display format, named (type 96) when
+  // a name is given. Null on bad data, with the reason in `error`.
+  static std::unique_ptr<Palette> FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error);
 
   // Colour cycling: steps > 0 moves entries first+1..last down one place per step (the old
   // first goes to last); steps < 0 moves first..last-1 up one place per step.
@@ -46,6 +56,9 @@ class Palette : public Resource {
   void MakeGrey();
 
   std::array<uint16_t, 256> colours{};  // display-format colours
+
+ private:
+  explicit Palette(const char* name) : Resource(name, RESOURCE_PALETTE) {}
 };
 
 // Channels scaled to 31 bits (see Palette.cpp), converted to and from hue, saturation and

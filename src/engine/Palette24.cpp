@@ -18,13 +18,13 @@ Palette24 Palette24::FromQuads(std::span<const uint8_t, 1024> quads) {
   return p;
 }
 
-std::unique_ptr<Palette24> Palette24::Decode(std::span<const uint8_t> entry, std::string* error) {
+std::unique_ptr<Palette24> Palette24::FromEntry(const char*, std::span<const uint8_t> entry, std::string& error) {
   BinaryReader reader(entry);
   reader.SetRecord("palette entry");
   reader.Skip(PAL_HEADER_SIZE);
   std::span<const uint8_t> quads = reader.View(1024);
   if (!reader.Ok()) {
-    if (error) *error = reader.Error();
+    error = reader.Error();
     return nullptr;
   }
   return std::make_unique<Palette24>(FromQuads(quads.first<1024>()));

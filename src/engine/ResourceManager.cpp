@@ -53,20 +53,12 @@ ResourceManager::StrictFailureHook strictFailureHook = DefaultStrictFailure;
 
 // --- Kinds ------------------------------------------------------------------------------
 
-// The picture and palette decoders take no name: decode, then name the result for the cache.
-template <class T, std::unique_ptr<T> (*Decode)(std::span<const uint8_t>, std::string*), int32_t TYPE>
-std::unique_ptr<Resource> DecodeAndName(const char* name, std::span<const uint8_t> entry, std::string& error) {
-  std::unique_ptr<T> decoded = Decode(entry, &error);
-  if (decoded) ResourceManager::NameResource(*decoded, name, TYPE);
-  return decoded;
-}
-
 static const ResourceKind BITMAP8_KIND{"GetBitmap8", ResourceArchive::Bitmap, RESOURCE_BITMAP8, "default.pcx", false,
-                                       &DecodeAndName<Bitmap8, &Bitmap8::Decode, RESOURCE_BITMAP8>};
+                                       &DecodeResource<Bitmap8>};
 static const ResourceKind BITMAP16_KIND{"GetBitmap16", ResourceArchive::Bitmap, RESOURCE_BITMAP24, "dfault24.pcx",
-                                        false, &DecodeAndName<Bitmap16, &Bitmap16::DecodeFrom24, RESOURCE_BITMAP16>};
+                                        false, &DecodeResource<Bitmap16>};
 static const ResourceKind PALETTE_KIND{"GetPalette", ResourceArchive::Bitmap, RESOURCE_PALETTE, "default.pal", false,
-                                       &DecodeAndName<Palette, &Palette::Decode, RESOURCE_PALETTE>};
+                                       &DecodeResource<Palette>};
 
 static const ResourceKind TEXT_LINES_KIND{"GetResource", ResourceArchive::Bitmap, RESOURCE_TEXT, nullptr, true,
                                           &DecodeResource<TextLines>};
@@ -182,7 +174,7 @@ std::unique_ptr<Palette24> ResourceManager::LoadPalette24(const char* name) {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadKindEntry(PALETTE_KIND, entry, bytes)) return nullptr;
-    std::unique_ptr<Palette24> palette = Palette24::Decode(bytes, &error);
+    std::unique_ptr<Palette24> palette = Palette24::FromEntry(nullptr, bytes, error);
     if (!palette) std::fprintf(stderr, "ResourceManager: '%s' is damaged: %s\n", entry, error.c_str());
     return palette;
   });

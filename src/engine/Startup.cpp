@@ -25,6 +25,7 @@
 #include "engine/SoundManager.h"
 #include "engine/VideoArchive.h"
 #include "engine/StartupTexts.h"
+#include "engine/Vuvidovi.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
 #include "platform/Paths.h"
@@ -111,7 +112,7 @@ bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::
 // shared clock deadlines, and the campaign texts.
 void ResetStartupState() { buttonClickSample = GetSample("button.wav"); }
 // Starts the graphics layer on the main window.
-void StartGraphicsLayer() {}
+void StartGraphicsLayer() { InitGraphics(); }
 
 // ---- Steps of the exit path that arrive with their own subsystems ----
 

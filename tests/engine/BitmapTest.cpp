@@ -71,8 +71,10 @@ TEST(PictureDecoding, ReadsEachKindPixelExact) {
   std::vector<uint8_t> e8 = Entry8(2, 2, {0, 1, 128, 255}, 4);
   ASSERT_EQ(e8.size(), 784u);
   std::string error;
-  std::unique_ptr<Bitmap8> b8 = Bitmap8::Decode(e8, &error);
+  std::unique_ptr<Bitmap8> b8 = Bitmap8::FromEntry("pic.pcx", e8, error);
   ASSERT_TRUE(b8) << error;
+  EXPECT_STREQ(b8->Name(), "pic.pcx");
+  EXPECT_EQ(b8->Type(), RESOURCE_BITMAP8);
   EXPECT_EQ(b8->width, 2);
   EXPECT_EQ(b8->height, 2);
   EXPECT_EQ(b8->pixels, (std::vector<uint8_t>{0, 1, 128, 255}));
@@ -91,8 +93,9 @@ TEST(PictureDecoding, ReadsEachKindPixelExact) {
   canvas.Put(1, 1, {0, 0, 255});
   std::vector<uint8_t> e24 = WritePicture24(canvas);
   ASSERT_EQ(e24.size(), 24u);
-  std::unique_ptr<Bitmap16> b16 = Bitmap16::DecodeFrom24(e24, &error);
+  std::unique_ptr<Bitmap16> b16 = Bitmap16::FromEntry("pic24.pcx", e24, error);
   ASSERT_TRUE(b16) << error;
+  EXPECT_EQ(b16->Type(), RESOURCE_BITMAP16);
   EXPECT_EQ(b16->Pixel(0, 0), 0xFFFF);
   EXPECT_EQ(b16->Pixel(1, 0), 0x0821);
   EXPECT_EQ(b16->Pixel(0, 1), 0xF800);
@@ -101,7 +104,7 @@ TEST(PictureDecoding, ReadsEachKindPixelExact) {
   // The same entry on a 5-5-5 display.
   FormatGuard guard;
   SetDisplayPixelFormat(0x7C00, 0x03E0, 0x001F);
-  b16 = Bitmap16::DecodeFrom24(e24, &error);
+  b16 = Bitmap16::FromEntry("pic24.pcx", e24, error);
   ASSERT_TRUE(b16) << error;
   EXPECT_EQ(b16->Pixel(0, 0), 0x7FFF);
   EXPECT_EQ(b16->Pixel(0, 1), 0x7C00);
@@ -133,12 +136,12 @@ TEST(PictureDecoding, RefusesDamagedEntries) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(Bitmap8::Decode(c.entry, &error), nullptr) << c.what;
+    EXPECT_EQ(Bitmap8::FromEntry("bad.pcx", c.entry, error), nullptr) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
   // A 24-bit reading of the 2x2 8-bit entry: 4 data bytes cannot hold 12 bytes of pixels.
   std::string error;
-  EXPECT_EQ(Bitmap16::DecodeFrom24(good, &error), nullptr);
+  EXPECT_EQ(Bitmap16::FromEntry("bad.pcx", good, error), nullptr);
   EXPECT_NE(error.find("smaller"), std::string::npos) << error;
 }
 
@@ -198,7 +201,7 @@ TEST(Blits, ClipSourceAndTargetAtEveryEdge) {
     indices[i] = static_cast<uint8_t>(i + 1);
     palette.colours[i + 1] = Marker(i % SRC_W, i / SRC_W);
   }
-  Bitmap8 b8(SRC_W, SRC_H, indices.data(), palette);
+  Bitmap8 b8(nullptr, SRC_W, SRC_H, indices.data(), palette);
   CheckClipping("Bitmap8", [&](const ClipCase& c, uint16_t* t) {
     b8.Blit(c.sx, c.sy, c.w, c.h, t, c.tx, c.ty, DST_W, DST_H, DST_W * 2, true);
   }, Marker);
@@ -211,7 +214,7 @@ TEST(Blits, ClipSourceAndTargetAtEveryEdge) {
     bgr[i * 3] = static_cast<uint8_t>(i * 8);      // blue: 5 bits, i
     bgr[i * 3 + 2] = static_cast<uint8_t>(0xF8);  // red full
   }
-  Bitmap24 b24(SRC_W, SRC_H, bgr.data(), 0);
+  Bitmap24 b24(nullptr, SRC_W, SRC_H, bgr.data(), 0);
   CheckClipping("Bitmap24", [&](const ClipCase& c, uint16_t* t) {
     b24.BlitTo(c.sx, c.sy, c.w, c.h, t, c.tx, c.ty, DST_W, DST_H, DST_W * 2);
   }, [](int x, int y) { return static_cast<uint16_t>(0xF800 | (y * SRC_W + x)); });
@@ -224,7 +227,7 @@ TEST(Blits, WideRowsLookUpEveryIndex) {
   for (int i = 0; i < w * h; ++i) indices[i] = static_cast<uint8_t>(i * 37 + i / 256);
   Palette palette;
   for (int i = 0; i < 256; ++i) palette.colours[i] = static_cast<uint16_t>(i * 251 + 7);
-  Bitmap8 picture(w, h, indices.data(), palette);
+  Bitmap8 picture(nullptr, w, h, indices.data(), palette);
   Bitmap16 target(w + 5, h);
   picture.BlitTo(0, 0, w, h, target, 3, 0, false);
   for (int y = 0; y < h; ++y)
@@ -258,7 +261,7 @@ TEST(Blits, ColourKeysAndTransparency) {
   palette.colours[0] = 0x1111;
   palette.colours[1] = 0x2222;
   palette.colours[2] = 0x3333;
-  Bitmap8 b8(3, 1, idx, palette);
+  Bitmap8 b8(nullptr, 3, 1, idx, palette);
   target.FillRect(0, 0, 3, 1, 0x7777);
   b8.BlitTo(0, 0, 3, 1, target, 0, 0, true);
   EXPECT_EQ(std::vector<uint16_t>(target.pixels, target.pixels + 3), (std::vector<uint16_t>{0x7777, 0x2222, 0x3333}));
@@ -306,7 +309,7 @@ TEST(Bitmap16, RectangleOperations) {
 
   // Only where the mask is not 0; a mask smaller than the rectangle limits it.
   uint8_t maskIndices[4] = {1, 0, 0, 3};
-  Bitmap8 mask(2, 2, maskIndices, Palette());
+  Bitmap8 mask(nullptr, 2, 2, maskIndices, Palette());
   b.FillRect(0, 0, 4, 4, 0xFFFF);
   b.DarkenUnderMask(1, 1, 3, 3, mask, 0, 0);
   EXPECT_EQ(b.Pixel(1, 1), 0x7BEF);

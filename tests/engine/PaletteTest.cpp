@@ -50,18 +50,20 @@ TEST(Palette, ReadsPalEntriesWhateverTheHeaderHolds) {
   std::fill(entry.begin(), entry.begin() + 24, 0xAB);
   entry[24 + 4 * 7 + 3] = 0xFF;  // the unused byte of an entry is ignored
   std::string error;
-  std::unique_ptr<Palette> p = Palette::Decode(entry, &error);
+  std::unique_ptr<Palette> p = Palette::FromEntry("game.pal", entry, error);
   ASSERT_TRUE(p) << error;
+  EXPECT_EQ(p->Type(), RESOURCE_PALETTE);
+  EXPECT_EQ(Palette(*p).Type(), RESOURCE_NULL);  // copies are unnamed
   EXPECT_EQ(p->colours[0], 0x001F);
   EXPECT_EQ(p->colours[255], 0xF800);
   EXPECT_EQ(p->colours[128], (128 >> 3) << 11 | (127 >> 3));
-  std::unique_ptr<Palette24> p24 = Palette24::Decode(entry, &error);
+  std::unique_ptr<Palette24> p24 = Palette24::FromEntry("game.pal", entry, error);
   ASSERT_TRUE(p24);
   EXPECT_EQ(p24->rgb[7 * 3], 7);
   EXPECT_EQ(p24->rgb[7 * 3 + 2], 248);
 
   entry.pop_back();
-  EXPECT_EQ(Palette::Decode(entry, &error), nullptr);
+  EXPECT_EQ(Palette::FromEntry("game.pal", entry, error), nullptr);
   EXPECT_FALSE(error.empty());
 }
 
