@@ -16,6 +16,7 @@
 #include "engine/Palette.h"
 #include "engine/Palette24.h"
 #include "engine/PixelFormat.h"
+#include "engine/SpriteFrame.h"
 #include "engine/StartupTexts.h"
 #include "engine/TextLines.h"
 #include "engine/TextTable.h"
@@ -138,8 +139,13 @@ void ResourceManager::ReloadAll() {
         }
         break;
       // Sprites (66 to 71, 73): the sprite's Palette from its Palette24; fonts (80): an uncached
-      // "game.pal" as the font's palette. These come with their classes. Frames, samples, text,
-      // 24-bit bitmaps and sprites of .def type 64 keep what they have.
+      // "game.pal" as the font's palette. Frames, samples, text, 24-bit bitmaps and sprites of
+      // .def type 64 keep what they have.
+      case RESOURCE_CREATURE: case RESOURCE_ADVOBJ: case RESOURCE_HERO: case RESOURCE_TILESET:
+      case RESOURCE_POINTER: case RESOURCE_INTERFACE: case RESOURCE_COMBAT_HERO:
+      case RESOURCE_FONT:
+        ReloadSpriteOrFontColours(*resource);
+        break;
       default:
         break;
     }
@@ -147,8 +153,8 @@ void ResourceManager::ReloadAll() {
 }
 
 void ResourceManager::SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
-  // The sprite frame blitters take the masks here too once they exist.
   SetDisplayPixelFormat(redMask, greenMask, blueMask);
+  SetShadowMasks(redMask, greenMask, blueMask);
 }
 
 // --- Getters ----------------------------------------------------------------------------

@@ -33,9 +33,11 @@
 
 class Bitmap8;
 class Bitmap16;
+class Font;
 class LodArchive;
 class Palette;
 class Palette24;
+class Sprite;
 class TextLines;
 class TextTable;
 
@@ -98,9 +100,12 @@ class ResourceManager {
   // Draws the whole 8-bit picture into the target at (0, 0) without transparency. When no
   // picture can be had the target stays as it was, after the "GetBackdrop" message.
   static void GetBackdrop(const char* name, Bitmap16& target);
-  // Fonts: GetFont is added with the Font class (it sets "game.pal" as the font's palette).
-  // Sprites: GetSprite and ReleaseSprite are added with the Sprite class; its frames are
-  // shared by name through Lookup and Insert.
+  // Fonts (default "default.fnt"), coloured from "game.pal". Sprites (default "default.def"),
+  // whose frames are shared by name through Lookup and Insert; ReleaseSprite gives back the
+  // sprite's frames and then the sprite (ResourceManager_Sprites.cpp).
+  static Font* GetFont(const char* name);
+  static Sprite* GetSprite(const char* name);
+  static int ReleaseSprite(Sprite* sprite);
   // Samples: GetSample is added with the Sample class and the sound archive; its message is
   // ReportMissingSampleResource.
 
@@ -165,6 +170,8 @@ class ResourceManager {
   static size_t CachedCount();
 
  private:
+  // After a display-format change: a sprite rebuilds its colours, a font takes "game.pal" again.
+  static void ReloadSpriteOrFontColours(Resource& resource);
   static void RefuseWrongKind(const ResourceKind& kind, Resource* resource, bool uncached);
   static std::unique_ptr<Resource> Build(const ResourceKind& kind, const char* entryName, const char* name);
   // The whole entry of a kind's archive (a text kind's entry must be a text entry).

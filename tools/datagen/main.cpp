@@ -8,6 +8,7 @@
 #include "DisplayPictures.h"
 #include "LodWriter.h"
 #include "MediaData.h"
+#include "SpritesAndFonts.h"
 #include "TextTables.h"
 #include "platform/Paths.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   // Each part of the generator adds its entries here.
   AddDisplayPictures(data);
   AddMedia(data);
+  AddSpritesAndFonts(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
