@@ -6,8 +6,10 @@
 #include "engine/InputManager.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/SoundManager.h"
 #include "engine/VersionInfo.h"
 #include "engine/Startup.h"
+#include "engine/VideoPlayer.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/SystemMessageBox.h"
@@ -55,7 +57,10 @@ bool ConfirmLeavingGame() { return true; }
 void OnClose() {
   if (IsGameScreenActive()) {
     // The video pauses while the question is open.
-    if (!ConfirmLeavingGame()) return;
+    VideoPlayer::Pause();
+    bool leave = ConfirmLeavingGame();
+    VideoPlayer::Resume();
+    if (!leave) return;
   }
   OnDestroy();
 }
@@ -73,11 +78,15 @@ void OnMoved(int x, int y) {
 void OnActivateApp(bool active) {
   appActive = active;
   if (!active) {
-    // Samples and video pause and the system cursor shows, once sound, video and the mouse
-    // manager have them.
+    // Samples and video pause and the system cursor shows, once the mouse manager has it.
+    if (soundManager) soundManager->PauseSamples();
+    VideoPlayer::Pause();
     appDeactivated = true;
   } else if (appDeactivated) {
     // The current music starts again, samples and video resume and the drawn cursor returns.
+    if (soundManager) soundManager->ReplayCurrentMusic();
+    if (soundManager) soundManager->ResumeSamples();
+    VideoPlayer::Resume();
     appDeactivated = false;
   }
 }
@@ -193,7 +202,7 @@ bool PumpMessages() {
     }
     break;
   }
-  // A playing video is served here once video playback exists.
+  VideoPlayer::Service();
   return false;
 }
 

@@ -4,11 +4,14 @@
 
 #include "engine/Executive.h"
 #include "engine/MainWindow.h"
+#include "engine/SoundManager.h"
 #include "engine/Startup.h"
+#include "engine/StartupTexts.h"
 
 void RunMain() {
   executive->Start();
   SetMainMenuBar(MENU_BAR_MAIN);
+  if (soundManager && soundManager->Open(-1) != 0) ShutdownAndExit(GeneralText(132));
   // The shared palettes and fonts, the sound manager, the first-run speed test, the logos
   // and the menu loop that starts and ends games come here with their subsystems. Until
   // then the executive's loop runs until the player closes the window or a script ends.

@@ -20,7 +20,10 @@
 #include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
 #include "engine/Settings.h"
+#include "engine/Sample.h"
+#include "engine/SoundArchive.h"
 #include "engine/SoundManager.h"
+#include "engine/VideoArchive.h"
 #include "engine/StartupTexts.h"
 #include "engine/Vuvidovi.h"
 #include "frontend/HighScoreManager.h"
@@ -108,10 +111,10 @@ bool LoadStartupTables() {
 // The computer players' artifact valuation table.
 void BuildComputerPlayerTables() {}
 // The video and sound archives.
-bool OpenVideoAndSoundArchives() { return true; }
+bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::Open(); }
 // The buttons' click sample, the pending game-end request, the new-game defaults and the
 // shared clock deadlines, and the campaign texts.
-void ResetStartupState() {}
+void ResetStartupState() { buttonClickSample = GetSample("button.wav"); }
 // Starts the graphics layer on the main window.
 void StartGraphicsLayer() { InitGraphics(); }
 
@@ -121,7 +124,11 @@ void StartGraphicsLayer() { InitGraphics(); }
 // log's sounds, the resource cache, the video and sound archives and the game's visibility
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() {}
-void ReleaseCachesAndArchives() { ResourceManager::ReleaseAll(); }
+void ReleaseCachesAndArchives() {
+  ResourceManager::ReleaseAll();
+  VideoArchive::Free();
+  SoundArchive::Close();
+}
 
 constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
 

@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "LodWriter.h"
+#include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
 #include "WorldTables.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   DataSet data;
   // Each part of the generator adds its entries here.
   AddDisplayPictures(data);
+  AddMedia(data);
   AddSpritesAndFonts(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
