@@ -40,9 +40,9 @@
 
 bool programInitialized = false;
 bool exitInProgress = false;
-bool windowClosing = false;
-bool executiveStopping = false;
-bool appActive = true;
+std::atomic<bool> windowClosing{false};
+std::atomic<bool> executiveStopping{false};
+std::atomic<bool> appActive{true};
 bool outOfMemoryReported = false;
 
 namespace {
