@@ -59,13 +59,17 @@ const char* ArrayText(int section, int k) {
   return arrayTexts[section][k] ? arrayTexts[section][k] : "";
 }
 
-// Builds a morale or luck explanation: the running total of the listed sources, then the
-// difference to the real bonus.
+// Builds a morale or luck explanation, one source per line, with the running total of the
+// listed sources; the difference to the real bonus comes last.
 struct Explanation {
   std::string text;
   int total = 0;
-  void Add(const char* line, int amount) {
+  void Line(const std::string& line) {
+    if (!text.empty()) text += '\n';
     text += line;
+  }
+  void Add(const std::string& line, int amount) {
+    Line(line);
     total += amount;
   }
 };
@@ -211,10 +215,10 @@ std::string Hero::DescribeMorale() const {
     if (heroFlags & f[0]) e.Add(ArrayText(MORALE, static_cast<int>(f[2])), static_cast<int>(f[1]));
   int leadership = GetSkillLevel(SKILL_LEADERSHIP);
   if (leadership >= 1) e.Add(ArrayText(MORALE, 19 + leadership), leadership);
-  if (OwnerHasGrailTown(*this, 0)) e.Add(FormatString("\n%s +2", GetBuildingName(0, 26)).c_str(), 2);
+  if (OwnerHasGrailTown(*this, 0)) e.Add(FormatString("%s +2", GetBuildingName(0, 26)), 2);
   int d = GetMoraleBonus(false, false) - e.total;
-  if (d < 0) e.text += FormatString(ArrayText(MORALE, 24), -d);
-  if (d > 0) e.text += FormatString(ArrayText(MORALE, 25), d);
+  if (d < 0) e.Line(FormatString(ArrayText(MORALE, 24), -d));
+  if (d > 0) e.Line(FormatString(ArrayText(MORALE, 25), d));
   return e.text;
 }
 
@@ -232,15 +236,15 @@ std::string Hero::DescribeLuck() const {
   for (const auto& f : FLAGS) {
     if (!(heroFlags & static_cast<uint32_t>(f[0]))) continue;
     if (f[2] == 10)
-      e.Add(FormatString(ArrayText(LUCK, 10), FormatString("%+d", f[1]).c_str()).c_str(), f[1]);
+      e.Add(FormatString(ArrayText(LUCK, 10), FormatString("%+d", f[1]).c_str()), f[1]);
     else
       e.Add(ArrayText(LUCK, f[2]), f[1]);
   }
   int luck = GetSkillLevel(SKILL_LUCK);
   if (luck >= 1) e.Add(ArrayText(LUCK, 14 + luck), luck);
-  if (OwnerHasGrailTown(*this, 1)) e.Add(FormatString("\n%s +2", GetBuildingName(1, 26)).c_str(), 2);
+  if (OwnerHasGrailTown(*this, 1)) e.Add(FormatString("%s +2", GetBuildingName(1, 26)), 2);
   int d = GetLuckBonus(nullptr, false, false) - e.total;
-  if (d < 0) e.text += FormatString(ArrayText(LUCK, 19), -d);
-  if (d > 0) e.text += FormatString(ArrayText(LUCK, 20), d);
+  if (d < 0) e.Line(FormatString(ArrayText(LUCK, 19), -d));
+  if (d > 0) e.Line(FormatString(ArrayText(LUCK, 20), d));
   return e.text;
 }
