@@ -22,6 +22,7 @@
 #include "engine/Startup.h"
 #include "engine/StartupTexts.h"
 #include "engine/VideoPlayer.h"
+#include "frontend/CampaignFlags.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
@@ -33,7 +34,6 @@ bool lobbyLaunched = false;
 bool lobbyGamePending = false;
 char currentMapName[CURRENT_MAP_NAME_SIZE];
 int32_t memoryBudget = 5;
-bool campaignGameFlag = false;
 int32_t humanPlayerCount = 0;
 
 Palette* gamePalette = nullptr;

@@ -43,7 +43,6 @@ extern bool lobbyGamePending;  // a lobby-launched game is being set up
 constexpr size_t CURRENT_MAP_NAME_SIZE = 351;
 extern char currentMapName[CURRENT_MAP_NAME_SIZE];  // the current game's map file name
 extern int32_t memoryBudget;   // 5 until RunMain starts, then 8000
-extern bool campaignGameFlag;  // the running game is a campaign scenario
 extern int32_t humanPlayerCount;  // human players of the new-game set-up
 
 // The shared palettes and fonts, held from RunMain's start to the exit path.
