@@ -222,3 +222,45 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
   ASSERT_EQ(game.Run({"--script", again}), 0) << game.Stderr();
   EXPECT_EQ(LitPixelsInTheMiddle(dir.path() + "/later.bmp"), 0);
 }
+
+namespace {
+
+// A game folder whose settings say the first run is over, so the logos can be skipped by a key.
+void SkipFirstRun(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() + "/config");
+  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
+  struct Case {
+    const char* mapBytes;  // null: no map at all
+    const char* message;
+  };
+  for (Case c : {Case{nullptr, "The demo map could not be opened.  Please reinstall the demo and try again."},
+                 Case{"not the shipped map",
+                      "The demo map has been modified and cannot be played.  Please reinstall the demo and try again."}}) {
+    TempDir dir;
+    GameRun game(dir);
+    SkipFirstRun(dir);
+    if (c.mapBytes) {
+      std::filesystem::create_directories(dir.path() + "/MAPS");
+      std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << c.mapBytes;
+    }
+    // Logos skipped; new game twice (the menu came back after the first refusal); quit.
+    std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 300\nkey n\nwait 300\n"
+                                          "key Escape\nwait 3000\n");
+    EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+    std::string err = game.Stderr();
+    EXPECT_EQ(Count(err, c.message), 2u) << err;
+    EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+    EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+  }
+}
