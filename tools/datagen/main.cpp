@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "LodWriter.h"
+#include "MainMenuArt.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   AddDisplayPictures(data);
   AddMedia(data);
   AddSpritesAndFonts(data);
+  AddMainMenuArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
