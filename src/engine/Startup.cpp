@@ -22,6 +22,7 @@
 #include "engine/Settings.h"
 #include "engine/SoundManager.h"
 #include "engine/StartupTexts.h"
+#include "engine/TTestDialog.h"
 #include "engine/Vuvidovi.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
@@ -119,7 +120,7 @@ void StartGraphicsLayer() { InitGraphics(); }
 void ReleaseGameTables() {}
 void ReleaseCachesAndArchives() { ResourceManager::ReleaseAll(); }
 
-constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
+constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
 
 }  // namespace
 
@@ -218,6 +219,8 @@ int RunProgram(int argc, char** argv) {
     std::string arg = argv[i];
     if ((arg == "--game-dir" || arg == "--script") && i + 1 < argc) {
       (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
+    } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
+      requestedTestDialog = argv[++i];
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;

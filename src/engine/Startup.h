@@ -17,7 +17,8 @@ extern bool executiveStopping;    // the executive is being stopped: closing no 
 extern bool appActive;            // the program is the active application
 extern bool outOfMemoryReported;  // FatalOutOfMemory has formatted its banner
 
-// The entry. Command line: [--game-dir DIR] [--script FILE]. Returns the process exit code:
+// The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] (a developer's
+// test dialog shown after start-up, TTestDialog.h). Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
 
