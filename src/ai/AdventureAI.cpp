@@ -4,9 +4,6 @@
 
 AdventureAI* adventureAI = nullptr;
 
-AdventureAI::AdventureAI() = default;
-AdventureAI::~AdventureAI() = default;
-
 void AdventureAI::AnalyseMap() {
   landCells = waterCells = 0;
   if (!game) return;
@@ -15,3 +12,6 @@ void AdventureAI::AnalyseMap() {
     else if (c.terrain != 9) ++landCells;
   }
 }
+
+AdventureAI::AdventureAI() = default;
+AdventureAI::~AdventureAI() = default;

@@ -2,8 +2,6 @@
 
 #include "world/Game.h"
 
-bool campaignGameFlag = false;
-
 namespace campaign {
 
 namespace {

@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-class Game;
+#include "frontend/CampaignFlags.h"
 
-// True while the running game is a campaign scenario (set by the front end and the loader).
-extern bool campaignGameFlag;
+class Game;
 
 namespace campaign {
 

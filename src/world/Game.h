@@ -175,6 +175,12 @@ class Game {
   // Settles the victory condition's standard-ending byte; with resolve, finds the hero, town
   // and monster the conditions name and drops the conditions that cannot apply.
   void PrepareVictoryCondition(bool resolve);
+  // Takes the header over (or reads it from the map named in the set-up) and prepares the
+  // default new-game choices from it; false when there is no header of version 14.
+  bool ApplyScenarioHeader(const ScenarioHeader* header);
+  // The texts of the scenario information window.
+  std::string DescribeVictoryCondition() const;
+  std::string DescribeLossCondition() const;
 };
 
 // The per-player heroes chosen for a new game (-1 none); random heroes of the map take them
