@@ -15,3 +15,7 @@ void AdventureAI::AnalyseMap() {
 
 AdventureAI::AdventureAI() = default;
 AdventureAI::~AdventureAI() = default;
+
+int AdventureAI::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool, bool) {
+  return skillA >= 0 ? skillA : skillB;
+}
