@@ -6,6 +6,7 @@
 
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "GameMaps.h"
 #include "LodWriter.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   AddWorldTables(data);
+  datagen::AddGameMaps(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
