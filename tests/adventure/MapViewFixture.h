@@ -37,7 +37,7 @@ using Painter = std::function<uint16_t(int group, int frame, int x, int y)>;
 
 class TestSprites {
  public:
-  Sprite* Make(int type, int width, int height, int groups, int frames, const Painter& paint) {
+  Sprite* Make(int type, int width, int height, int groups, int frames, const Painter& paint, int format = 1) {
     datagen::SpriteDef def;
     def.type = type;
     def.width = width;
@@ -49,7 +49,7 @@ class TestSprites {
         datagen::FramePicture pic(width, height);
         for (int y = 0; y < height; ++y)
           for (int x = 0; x < width; ++x) pic.At(x, y) = paint(g, f, x, y);
-        group.frames.push_back({"tv" + std::to_string(counter_++), pic, 1});
+        group.frames.push_back({"tv" + std::to_string(counter_++), pic, format});
       }
       def.groups.push_back(std::move(group));
     }
@@ -141,9 +141,9 @@ class MapViewFixture : public ::testing::Test {
       if (x % 32 < 4) return datagen::FramePicture::kTransparent;
       return uint16_t(HERO_PIECE + 3 * (y / 32) + x / 32);
     };
-    adv.sprites.heroes.fill(art.Make(SPRITE_TYPE_HERO, 96, 64, 5, 1, hero));
+    adv.sprites.heroes.fill(art.Make(SPRITE_TYPE_HERO, 96, 64, 5, 1, hero, 3));
     adv.sprites.heroFlags.fill(
-        art.Make(SPRITE_TYPE_HERO, 96, 64, 5, 1, [](int, int, int, int) { return uint16_t(HERO_FLAG); }));
+        art.Make(SPRITE_TYPE_HERO, 96, 64, 5, 1, [](int, int, int, int) { return uint16_t(HERO_FLAG); }, 3));
     adv.ownerColours = {0x0841, 0x1000, 0x2000, 0x3000, 0x4000, 0x5000, 0x6000, 0x7000, 0x8000};
   }
 
@@ -165,7 +165,8 @@ class MapViewFixture : public ::testing::Test {
                                            [index, flagPixels](int, int, int x, int) {
                                              if (flagPixels && x < 8) return datagen::FramePicture::Code(5);
                                              return uint16_t(OBJECT + index);
-                                           }));
+                                           },
+                                           3));
     return index;
   }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "AdventureArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "LodWriter.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   AddWorldTables(data);
+  AddAdventureArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
