@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
+#include "engine/MouseManager.h"
 #include "engine/Sprite.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
@@ -15,8 +16,22 @@ uint32_t sharedDeadlines[SHARED_DEADLINE_COUNT];
 
 namespace {
 
-// The colour ranges of each animated terrain sprite, in the order they are rotated; the
-// sprites are the adventure screen's, in the order of AdvManager::animatedTerrain.
+// The adventure screen's animated terrain sprites, null while not loaded.
+constexpr int ANIMATED_TERRAIN_COUNT = 5;
+Sprite* AnimatedTerrainSprite(int which) {
+  constexpr int WATER = 8, LAVA = 7;                   // terrain types
+  constexpr int CLEAR_RIVER = 1, MUD_RIVER = 3, LAVA_RIVER = 4;  // river types
+  const MapSprites& s = advManager->sprites;
+  switch (which) {
+    case 0: return s.terrain[WATER];       // "watrtl.def"
+    case 1: return s.terrain[LAVA];        // "lavatl.def"
+    case 2: return s.rivers[CLEAR_RIVER];  // "clrrvr.def"
+    case 3: return s.rivers[MUD_RIVER];    // "mudrvr.def"
+    default: return s.rivers[LAVA_RIVER];  // "lavrvr.def"
+  }
+}
+
+// The colour ranges of each animated terrain sprite, in the order they are rotated.
 struct ColourRange {
   int first;
   int last;
@@ -40,7 +55,7 @@ void ClearSharedDeadlines() { std::fill(std::begin(sharedDeadlines), std::end(sh
 void CycleTerrainPalettes() {
   if (!advManager) return;
   for (int s = 0; s < ANIMATED_TERRAIN_COUNT; ++s) {
-    Sprite* sprite = advManager->animatedTerrain[s];
+    Sprite* sprite = AnimatedTerrainSprite(s);
     if (!sprite) continue;
     for (int r = 0; r < kTerrainCycles[s].count; ++r)
       sprite->RotatePaletteRange(kTerrainCycles[s].ranges[r].first, kTerrainCycles[s].ranges[r].last, -1);
@@ -50,6 +65,7 @@ void CycleTerrainPalettes() {
 void IdleTick() {
   if (idleTickRunning) return;
   idleTickRunning = true;
+  if (mouseManager) mouseManager->Poll();
   // The rotated colours reach the screen when the map is next drawn; only palettes change.
   uint32_t now = platform::TimeGetTime();
   if (platform::TimeReached(now, sharedDeadlines[DEADLINE_PALETTE_CYCLE])) {

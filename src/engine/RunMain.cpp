@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/Credits.h"
@@ -21,20 +22,23 @@
 #include "engine/SoundManager.h"
 #include "engine/Startup.h"
 #include "engine/StartupTexts.h"
+#include "engine/TTestDialog.h"
 #include "engine/VideoPlayer.h"
 #include "frontend/CampaignFlags.h"
+#include "frontend/TMainMenu.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
 #include "platform/SystemMessageBox.h"
+#include "world/DemoMap.h"
 #include "world/Game.h"
+#include "world/ScenarioSetup.h"
 
 int32_t pendingGameEndRequest = CHOICE_NONE;
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
 char currentMapName[CURRENT_MAP_NAME_SIZE];
 int32_t memoryBudget = 5;
-int32_t humanPlayerCount = 0;
 
 Palette* gamePalette = nullptr;
 Font* tinyFont = nullptr;
@@ -56,21 +60,12 @@ constexpr int PUBLISHER_LOGO_CLIP = 15;
 constexpr int STUDIO_LOGO_CLIP = 16;
 constexpr int CLOSING_CLIP = 50;
 
-// The shipped demo map's whole-file checksum. The map arrives with the new game from a map;
-// until then no file passes the test.
-constexpr uint32_t DEMO_MAP_CRC = 0;
-
 constexpr int NEW_DAY_SOUND_TIMEOUT_MS = 30000;
 constexpr int NEW_DAY_SOUND_GROUP = 3;
 constexpr int RANDOM_STARTING_BONUS = 3;
 constexpr uint8_t NO_CHOSEN_HERO = 255;
 constexpr uint8_t DEMO_SETUP_SETTING = 10;
 constexpr int FADE_OUT = 1;
-
-// Scan codes the keyboard menu answers.
-constexpr int SCAN_ESCAPE = 1;
-constexpr int SCAN_L = 38;
-constexpr int SCAN_N = 49;
 
 Bitmap16* menuBackdrop = nullptr;  // "credits.pcx" while the menu loop shows the menu
 
@@ -110,6 +105,11 @@ SteadyClock::time_point launchTime = SteadyClock::now();
 SteadyClock::duration clipTime{};  // the speed test and the logos, left out of the start-up time
 bool startupReported = false;
 
+// The menu loop's milestones on standard error, for scripted runs.
+void Trace(const char* what, const char* detail = "") {
+  if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s%s\n", what, detail);
+}
+
 double Milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The time from launch to the first main menu without the clips, and the time of reading the
@@ -130,24 +130,26 @@ void ReportStartupTime() {
 
 // ---- Stand-ins for the screens of subsystems still to come ----
 
-// The main menu until its window exists: N new game, L load game, Esc quit.
-int32_t KeyboardMainMenu() {
-  if (inputManager) inputManager->Flush();
-  for (;;) {
-    PumpMessages();
-    InputEvent event = inputManager ? inputManager->GetEvent() : InputEvent{};
-    if (event.type != EVENT_KEY_DOWN) continue;
-    if (event.subtype == SCAN_N) return CHOICE_NEW_GAME;
-    if (event.subtype == SCAN_L) return CHOICE_LOAD_GAME;
-    if (event.subtype == SCAN_ESCAPE) return CHOICE_QUIT;
-  }
+// The main menu window: built, run and destroyed for each visit.
+int32_t RunMainMenu() {
+  Trace("main menu");
+  TMainMenu menu;
+  return menu.Run();
 }
 int32_t NoLoadSelection() { return SELECTION_CANCELLED; }
 void NoHighScores() {}
+// Until the game's message box exists: the system's box (and standard error); questions are
+// answered OK.
 void SystemBoxMessage(const char* text) { platform::ShowSystemMessageBox("Tarnholt", text, platform::BoxIcon::Information); }
-// The new game from a map is not built yet: the game keeps the map name it was given.
+bool SystemBoxQuestion(const char* text) {
+  SystemBoxMessage(text);
+  return true;
+}
+// Until the new game from a map is built: the game reads the map named in the set-up.
 void StartGameFromSetup(bool) {
-  std::snprintf(currentMapName, sizeof(currentMapName), "%s", game ? game->setup.mapFileName.data() : "");
+  std::snprintf(currentMapName, sizeof(currentMapName), "%s", game->setup.mapFileName.data());
+  std::string error;
+  if (game->LoadMapFile(currentMapName, &error) != 0) std::fprintf(stderr, "tarnholt: %s\n", error.c_str());
 }
 Manager* StandInGameScreen() { return GetGameScreenStandIn(); }
 bool GameNeverOver() { return false; }
@@ -156,7 +158,7 @@ bool GameNeverOver() { return false; }
 
 // A one-player game of the demo map, after its whole-file test; false when it failed.
 bool StartDemoGame() {
-  switch (CheckDemoMap(DEMO_MAP_CRC)) {
+  switch (CheckDemoMap(DEMO_MAP_CRC32)) {
     case DemoMapState::Missing:
       frontEndHooks.showMessage(DEMO_MAP_MISSING_TEXT);
       return false;
@@ -219,7 +221,9 @@ void PlayGame(int32_t choice) {
     PlaySoundAndForget("newday.wav", NEW_DAY_SOUND_TIMEOUT_MS, NEW_DAY_SOUND_GROUP);
   }
   turnTimer.Start();
+  Trace("game started on ", currentMapName);
   executive->MainLoop();
+  Trace("game ended");
   if (soundManager) {
     soundManager->AllowSounds();
     soundManager->StopAllSamples(true);
@@ -232,8 +236,8 @@ void PlayGame(int32_t choice) {
 }  // namespace
 
 FrontEndHooks frontEndHooks = {
-    KeyboardMainMenu, NoLoadSelection, NoHighScores, SystemBoxMessage, StartGameFromSetup, StandInGameScreen,
-    GameNeverOver,
+    RunMainMenu,        NoLoadSelection,    NoHighScores,  SystemBoxMessage, SystemBoxQuestion,
+    SystemBoxMessage,   StartGameFromSetup, StandInGameScreen, GameNeverOver,
 };
 
 void ReleaseSharedFonts() {
@@ -291,7 +295,10 @@ void RunSpeedTest() {
 }
 
 void PlayLogos() {
-  if (VideoPlayer::Play(PUBLISHER_LOGO_CLIP, 0, 0, 800, 600)) VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
+  Trace("publisher logo");
+  if (!VideoPlayer::Play(PUBLISHER_LOGO_CLIP, 0, 0, 800, 600)) return;
+  Trace("studio logo");
+  VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
 }
 
 void RunMain() {
@@ -303,6 +310,8 @@ void RunMain() {
   memoryBudget = 8000;
   for (Player& player : game->players) player.Reset();
   lobbyLaunched = RegisterWithLobby();
+  // A developer's test dialog comes first, so scripted runs reach it without the clips.
+  if (!requestedTestDialog.empty()) RunTestDialog(requestedTestDialog);
   const SteadyClock::time_point clipsStart = SteadyClock::now();
   if (settings.firstTime) {
     RunSpeedTest();
@@ -382,6 +391,7 @@ void RunMain() {
     }
     if (!quit && !networkGameFlag) continue;
     if (heroWindowManager) heroWindowManager->Fade(FADE_OUT, false);
+    Trace("closing clip");
     VideoPlayer::Play(CLOSING_CLIP, 0, 0, 800, 600);
     ShutdownAndExit(nullptr);
     std::abort();  // not reached: the exit path ends the process

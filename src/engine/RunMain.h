@@ -43,7 +43,6 @@ extern bool lobbyGamePending;  // a lobby-launched game is being set up
 constexpr size_t CURRENT_MAP_NAME_SIZE = 351;
 extern char currentMapName[CURRENT_MAP_NAME_SIZE];  // the current game's map file name
 extern int32_t memoryBudget;   // 5 until RunMain starts, then 8000
-extern int32_t humanPlayerCount;  // human players of the new-game set-up
 
 // The shared palettes and fonts, held from RunMain's start to the exit path.
 extern Palette* gamePalette;  // "game.pal"
@@ -64,7 +63,6 @@ bool ResetNewGameState();
 int32_t TakeMenuChoice(int32_t (*runMainMenu)());
 
 // The demo map's whole-file test.
-constexpr const char* DEMO_MAP_NAME = "y7demo.y7m";
 extern const char* const DEMO_MAP_MISSING_TEXT;
 extern const char* const DEMO_MAP_MODIFIED_TEXT;
 enum class DemoMapState { Playable, Missing, Modified };
@@ -77,6 +75,8 @@ struct FrontEndHooks {
   int32_t (*runLoadSelection)();       // the load window: SELECTION_CANCELLED, or the game is loaded
   void (*showHighScores)();
   void (*showMessage)(const char* text);  // an OK box
+  bool (*askOkCancel)(const char* text);  // an OK and Cancel box: true for OK
+  void (*showPopup)(const char* text);    // a box that closes when the mouse button comes up
   // Chooses the first player and starts the game from the map in the setup; with the chosen
   // heroes on a restart.
   void (*startGame)(bool withChosenHeroes);

@@ -29,6 +29,7 @@
 #include "engine/SoundManager.h"
 #include "engine/VideoArchive.h"
 #include "engine/StartupTexts.h"
+#include "engine/TTestDialog.h"
 #include "engine/Vuvidovi.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/HighScoreManager.h"
@@ -128,6 +129,7 @@ void ResetStartupState() {
     game->setup.mapFileName.fill(0);
     std::snprintf(game->setup.mapFileName.data(), game->setup.mapFileName.size(), "%s", "test.y7m");
   }
+  startingNewGame = false;
   ClearSharedDeadlines();
 }
 // Starts the graphics layer on the main window.
@@ -140,12 +142,15 @@ void StartGraphicsLayer() { InitGraphics(); }
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() { ReleaseSharedFonts(); }
 void ReleaseCachesAndArchives() {
+  // The map holds references to its templates' sprites: they go back before the cache is
+  // emptied, or the game's deletion would give back sprites the cache has already deleted.
+  if (game) game->map.sprites.clear();
   ResourceManager::ReleaseAll();
   VideoArchive::Free();
   SoundArchive::Close();
 }
 
-constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
+constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
 
 }  // namespace
 
@@ -247,6 +252,8 @@ int RunProgram(int argc, char** argv) {
     std::string arg = argv[i];
     if ((arg == "--game-dir" || arg == "--script") && i + 1 < argc) {
       (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
+    } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
+      requestedTestDialog = argv[++i];
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;

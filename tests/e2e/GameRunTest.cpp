@@ -1,115 +1,18 @@
 // Runs the real game executable headless, as a tester would: SDL's dummy drivers, a settings
 // folder and a lock folder of its own, the trace of start-up and shutdown on standard error.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "GameRun.h"
 
 #include <chrono>
 #include <cstdint>
-#include <iterator>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <string>
+#include <iterator>
 #include <thread>
-#include <vector>
-
-#include "TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-// Gives a game folder the generated data: the DATA folder of TARNHOLT_TEST_GAME_DIR (written by
-// ./test.sh), or a fresh one from the generator.
-void AddGeneratedData(const std::string& dir) {
-  std::error_code ec;
-  if (std::filesystem::exists(dir + "/DATA", ec)) return;
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
-    std::filesystem::create_directory_symlink(std::string(generated) + "/DATA", dir + "/DATA", ec);
-    ASSERT_FALSE(ec) << ec.message();
-    return;
-  }
-  const std::string command = std::string(TARNHOLT_DATAGEN_EXE) + " '" + dir + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-class GameRun {
- public:
-  // Every run in one folder shares its lock; each keeps its standard error in its own file.
-  // The folder gets the generated data unless the run is to do without it.
-  explicit GameRun(const TempDir& dir, const std::string& name = "game", bool withData = true)
-      : dir_(dir.path()), stderrPath_(dir.path() + "/" + name + ".stderr") {
-    if (withData) AddGeneratedData(dir_);
-  }
-
-  // Starts the game with the arguments; its standard error goes to a file.
-  pid_t Start(const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      std::string var = *e;
-      // The run's own values below replace what the test program inherited.
-      bool replaced = false;
-      for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=",
-                               "TARNHOLT_CONFIG_DIR=", "TARNHOLT_TRACE=", "TARNHOLT_STRICT_RESOURCES="})
-        replaced = replaced || var.rfind(name, 0) == 0;
-      if (replaced) continue;
-      env.push_back(var);
-    }
-    env.push_back("SDL_VIDEODRIVER=dummy");
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("XDG_RUNTIME_DIR=" + dir_);
-    env.push_back("TARNHOLT_CONFIG_DIR=" + dir_ + "/config");
-    env.push_back("TARNHOLT_TRACE=1");
-    env.push_back("TARNHOLT_STRICT_RESOURCES=1");  // a resource the data lacks fails the run
-    std::vector<std::string> argv = {TARNHOLT_EXE, "--game-dir", dir_};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    pid_t pid = fork();
-    if (pid == 0) {
-      int fd = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(fd, 2);
-      std::vector<char*> cargv, cenv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      for (std::string& e : env) cenv.push_back(e.data());
-      cargv.push_back(nullptr);
-      cenv.push_back(nullptr);
-      execve(cargv[0], cargv.data(), cenv.data());
-      _exit(127);
-    }
-    return pid;
-  }
-
-  static int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
-
-  std::string Stderr() const {
-    std::ifstream in(stderrPath_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  std::string dir_;
-  std::string stderrPath_;
-};
-
-std::string WriteScript(const TempDir& dir, const std::string& text) {
-  std::string path = dir.path() + "/script.txt";
-  std::ofstream(path) << text;
-  return path;
-}
+using e2e::GameRun;
+using e2e::WriteScript;
 
 const char* const kShutdownTrace =
     "tarnholt: deleted adventureAI\n"
@@ -216,11 +119,15 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
   std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("First Time=0"), std::string::npos) << text << game.Stderr();
 
-  // Later runs let a key skip the publisher's logo, and the studio's is then not played: two
-  // seconds on, the screen is dark instead of showing the studio's clip.
-  std::string again = WriteScript(dir, "wait 10\nkey Escape\nwait 2000\nshot " + dir.path() + "/later.bmp\n");
+  EXPECT_NE(game.Stderr().find("tarnholt: studio logo\n"), std::string::npos) << game.Stderr();
+
+  // Later runs let a key skip the publisher's logo, and the studio's is then not played: the
+  // main menu follows at once.
+  std::string again = WriteScript(dir, "wait 10\nkey Escape\nwait 500\n");
   ASSERT_EQ(game.Run({"--script", again}), 0) << game.Stderr();
-  EXPECT_EQ(LitPixelsInTheMiddle(dir.path() + "/later.bmp"), 0);
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("tarnholt: publisher logo\ntarnholt: main menu"), std::string::npos) << err;
+  EXPECT_EQ(err.find("studio logo"), std::string::npos) << err;
 }
 
 namespace {
@@ -263,4 +170,35 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
     EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
     EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
   }
+}
+
+// The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
+// click and by the hot key, back to the menu each time, the load choice (no saved game to
+// load yet: back to the menu), and quitting through the menu with the closing clip.
+TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  if (generated && !std::filesystem::exists(dir.path() + "/MAPS")) {
+    std::filesystem::create_directories(dir.path() + "/MAPS");
+    std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
+  }
+  const std::string shot = dir.path() + "/menu.bmp";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
+                                        "rclick 600 60\nwait 200\n"                          // its help, no choice
+                                        "click 600 60\nwait 500\nkey Escape\nwait 1000\n"  // New Game clicked
+                                        "key n\nwait 500\nkey Escape\nwait 1000\n"         // its hot key
+                                        "key l\nwait 500\n"                                // Load Game
+                                        "click 600 500\nwait 6000\n");                     // Quit
+  EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 2u) << err;
+  EXPECT_EQ(Count(err, "tarnholt: main menu\n"), 4u) << err;
+  EXPECT_NE(err.find("Are you sure you want to quit?"), std::string::npos) << err;
+  EXPECT_LT(err.find("Start a new game on the demo map."), err.find("game started")) << err;
+  EXPECT_NE(err.find(std::string("tarnholt: closing clip\n") + kShutdownTrace), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_GT(LitPixelsInTheMiddle(shot), 1000) << "the menu's backdrop";
 }

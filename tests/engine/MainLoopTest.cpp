@@ -10,10 +10,12 @@
 #include "TempDir.h"
 #include "adventure/screen/AdvManager.h"
 #include "engine/Credits.h"
+#include "engine/FileQueries.h"
 #include "engine/IdleTick.h"
 #include "engine/LoadingBar.h"
 #include "engine/RunMain.h"
 #include "engine/Sprite.h"
+#include "frontend/TMainMenu.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -30,13 +32,14 @@ class IdleTickTest : public ::testing::Test {
     for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint16_t>(i);
     water.SetPaletteColours(colours.data());
     mud.SetPaletteColours(colours.data());
-    adventure.animatedTerrain[0] = &water;
-    adventure.animatedTerrain[3] = &mud;
+    adventure.sprites.terrain[8] = &water;
+    adventure.sprites.rivers[3] = &mud;
     ClearSharedDeadlines();
     screenKind = SCREEN_KIND_MAP;
     paletteCyclingEnabled = true;
   }
   void TearDown() override {
+    adventure.sprites = MapSprites{};
     advManager = nullptr;
     platform::SetClockSource(nullptr);
     screenKind = SCREEN_KIND_MAP;
@@ -152,6 +155,13 @@ TEST(DemoMap, OnlyTheUnchangedFileIsPlayable) {
   write();
   EXPECT_EQ(CheckDemoMap(crc), DemoMapState::Modified);
   platform::SetGameDirectory("");
+}
+
+TEST(DiskSpace, MoreThanThirtyTwoBitsHoldIsPlentyNotWrapped) {
+  constexpr uint64_t MiB = 1024 * 1024;
+  EXPECT_EQ(FreeSpaceAsUint32(3 * MiB), 3 * MiB);
+  EXPECT_EQ(FreeSpaceAsUint32(8192 * MiB + 3 * MiB), 0xFFFFFFFFu);  // wrapped, it would read 3 MB
+  EXPECT_GE(FreeSpaceAsUint32(8192 * MiB + 3 * MiB), MAIN_MENU_LOW_DISK_BYTES);
 }
 
 TEST(LoadingBar, NeverShowsMoreThanTwentySteps) {

@@ -7,8 +7,9 @@
 #include <array>
 #include <string>
 
+#include "adventure/actions/SeerHut.h"  // SEER_NAME_COUNT
+
 constexpr int SEER_TEXT_VARIANTS = 3;
-constexpr int SEER_NAME_COUNT = 48;
 constexpr int ADVENTURE_EVENT_TEXT_COUNT = 187;
 constexpr int ARTIFACT_EVENT_TEXT_COUNT = 127;
 constexpr int RANDOM_SIGN_TEXT_COUNT = 25;
