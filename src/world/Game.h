@@ -198,10 +198,34 @@ class Game {
   int ReadRumours(BinaryReader& r);         // 1, or -1
 
   // --- Turn sequence, new day, week and month (TurnSequence.cpp, NewDay.cpp) ---
+  // Ends the current player's turn and opens the next player's; after the last computer
+  // player of a day a new day begins. Does nothing once the game is over.
+  void EndTurn();
+  // At the end of a local human's turn, when the "Autosave" setting is on.
+  void Autosave();
   // Sets visibility bit 8 of every cell with a wandering monster in its 3x3 neighbourhood.
   void MarkMonsterGuardedCells();
   // The week and month themes back to ordinary (kind 0, argument 0).
   static void ResetThemes();
+  void NewDay();
+  void NewWeek();
+  void NewMonth();
+  // The weekly change of every map object's state (entrance cells), and of one cell.
+  void RenewMapObjects();
+  void RenewMapObject(MapCell& cell);
+  // The start of a local human's turn: condition tests, the day's events, the townless
+  // warning and, on the first day of a week, the week or month announcement.
+  void BeginLocalTurn();
+  std::string WeekAnnouncement() const;
+  // The map events due today for the current player.
+  void RunTimedEvents();
+  void RunTownEvents();
+  void ApplyTimedEvent(const TimedEvent& event);
+  void ApplyTownEventToTown(const TownEvent& event);
+  void PickGeneralRumour();
+  void PickMapRumour();
+  void PickWeeklyRumour();
+  void SetCurrentRumour(const std::string& text);
 };
 
 // Adds to a 7-slot type/count array: slot -1 joins the slot of the type or takes the first

@@ -32,7 +32,7 @@ namespace {
 constexpr int SHIPYARD_CLASS = 87;
 
 bool StartsWithNoCase(const std::string& s, const char* prefix, size_t n) {
-  return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
+  return strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
 void ShowSaveFailed(const std::string& name) {
