@@ -21,6 +21,7 @@ uint8_t currentPlayerBit = 1;
 Player* currentPlayer = nullptr;
 int32_t localPlayerIndex = 0;
 int32_t gameType = 0;
+bool startingNewGame = false;
 
 Game::Game()
     : mapHeroSettings(MAX_HEROES), campaignState(CAMPAIGN_STATE_SIZE, 0), heroes(MAX_HEROES) {

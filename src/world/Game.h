@@ -148,6 +148,23 @@ class Game {
   // A free hero for a tavern, weighted by class; NO_FREE_HERO when none is free.
   int PickRandomFreeHero(int townType, int avoidClass, bool ownTownOnly);
 
+  // Tavern heroes (Game_Tavern.cpp): a pair of slots is a player's tavernHeroIds or the
+  // game's tavernHeroes. Heroes that wait after a retreat (HERO_IN_TAVERN) stay.
+  void ReleaseTavernHeroes(std::array<int32_t, 2>& pair);
+  // Fills each empty slot with a free hero (equipping its wearable backpack artifacts); a
+  // slot stays -1 when no hero is free.
+  void RefillTavern(std::array<int32_t, 2>& pair, int townType);
+  void RefillTavernSlot(std::array<int32_t, 2>& pair, int slot, int townType);
+
+  // Ownership changes (Game_Ownership.cpp); owners are 0-7 or -1 for none.
+  void SetTownOwner(int town, int newOwner, bool quiet, bool testVictory);
+  void SetMineOwner(int mine, int newOwner, int logMode);
+  void SetDwellingOwner(int dwelling, int newOwner);
+  void SetGarrisonOwner(int garrison, int newOwner);
+  void SetFlaggedObjectOwner(uint32_t position, int newOwner);
+  // Marks the cells within the radius explored for the player's whole team.
+  void RevealCircle(int x, int y, int level, int player, int radius);
+
   // Puts a placement on its cell as class `objectClass` with `index` as the cell's data.
   void PlaceOnMap(MapPlacement& placement, int objectClass, int index);
   void RemoveFromMap(MapPlacement& placement);
@@ -221,7 +238,8 @@ class Game {
   void RunTimedEvents();
   void RunTownEvents();
   void ApplyTimedEvent(const TimedEvent& event);
-  void ApplyTownEventToTown(const TownEvent& event);
+  // The weekly growth of an unowned town's garrison.
+  void GrowNeutralTownGarrison(int townIndex);
   void PickGeneralRumour();
   void PickMapRumour();
   void PickWeeklyRumour();
@@ -238,4 +256,5 @@ extern uint8_t currentPlayerBit;
 extern Player* currentPlayer;
 extern int32_t localPlayerIndex;
 extern int32_t gameType;  // 3: hot seat
+extern bool startingNewGame;  // set while a new game is being set up
 constexpr int32_t GAME_TYPE_HOT_SEAT = 3;

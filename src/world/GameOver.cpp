@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/FormatString.h"
 #include "engine/StartupTexts.h"
 #include "world/ArtifactTraits.h"
@@ -20,8 +21,6 @@ bool gameOver = false;
 bool localPlayerWon = false;
 bool wonByConquest = false;
 bool gameOverChecksEnabled = true;
-bool heroRetreated = false;
-bool heroSurrendered = false;
 
 namespace {
 
@@ -74,42 +73,31 @@ std::string TownNameAt(const Game& g, uint8_t x, uint8_t y, uint8_t level) {
 }
 std::string HeroName(const Game& g, int id) { return id >= 0 && id < MAX_HEROES ? g.heroes[id].name : std::string(); }
 
-// Takes the player's things off the map and out of its hands.
-void TakeEverythingFrom(Game& g, int p) {
-  for (int level = 0; level < g.map.Levels(); ++level)
-    for (int y = 0; y < g.map.size; ++y)
-      for (int x = 0; x < g.map.size; ++x) {
-        MapCell& c = g.map.Cell(x, y, level);
-        if (c.objectClass == SHIPYARD_CLASS && (c.flags & CELL_ENTRANCE) && static_cast<int8_t>(c.data & 0xFF) == p)
-          c.data |= 0xFF;
-      }
-  g.players[p].flaggedObjects.clear();
-  for (Mine& m : g.mines)
-    if (m.owner == p) m.owner = -1;
-  for (Dwelling& d : g.dwellings)
-    if (d.owner == p) d.owner = -1;
-  for (Garrison& gar : g.garrisons)
-    if (gar.owner == p) gar.owner = -1;
-  Player& player = g.players[p];
-  for (int i = player.heroCount - 1; i >= 0; --i) {
-    Hero* h = g.GetHero(player.heroIds[i]);
-    if (!h) continue;
-    g.RemoveFromMap(h->placement);
-    h->owner = -1;
-    g.heroPool[h->id >= 0 ? h->id : player.heroIds[i]] = HERO_POOL_FREE;
-    player.RemoveHero(player.heroIds[i]);
-  }
-  for (int id : player.tavernHeroIds)
-    if (id >= 0 && id < MAX_HEROES && g.heroPool[id] == HERO_POOL_RESERVED) g.heroPool[id] = HERO_POOL_FREE;
-}
-
 }  // namespace
 
 void EliminatePlayer(int p) {
   if (!game || !ValidPlayer(p)) return;
+  Game& g = *game;
   heroRetreated = heroSurrendered = false;
-  game->playerDefeated[p] = 1;
-  TakeEverythingFrom(*game, p);
+  g.playerDefeated[p] = 1;
+  for (int level = 0; level < g.map.Levels(); ++level)
+    for (int y = 0; y < g.map.size; ++y)
+      for (int x = 0; x < g.map.size; ++x) {
+        const MapCell& c = g.map.Cell(x, y, level);
+        if (c.objectClass == SHIPYARD_CLASS && (c.flags & CELL_ENTRANCE) && static_cast<int8_t>(c.data & 0xFF) == p)
+          g.SetFlaggedObjectOwner(mappoint::Pack(x, y, level), -1);
+      }
+  for (size_t i = 0; i < g.mines.size(); ++i)
+    if (g.mines[i].owner == p) g.SetMineOwner(static_cast<int>(i), -1, 1);
+  for (size_t i = 0; i < g.dwellings.size(); ++i)
+    if (g.dwellings[i].owner == p) g.SetDwellingOwner(static_cast<int>(i), -1);
+  for (size_t i = 0; i < g.garrisons.size(); ++i)
+    if (g.garrisons[i].owner == p) g.SetGarrisonOwner(static_cast<int>(i), -1);
+  Player& player = g.players[p];
+  for (int i = player.heroCount - 1; i >= 0; --i)
+    if (Hero* h = g.GetHero(player.heroIds[i])) h->RemoveFromGame(true, false);
+  for (int id : player.tavernHeroIds)
+    if (id >= 0 && id < MAX_HEROES && g.heroPool[id] == HERO_POOL_RESERVED) g.heroPool[id] = HERO_POOL_FREE;
 }
 
 bool FormatPlayerNameList(int p, std::string& out) {
@@ -216,7 +204,7 @@ bool EvaluateLossCondition(const LossCondition& l, bool* won, bool* lost, bool r
 }
 
 void CheckGameOver(int mode) {
-  if (!game || !gameOverChecksEnabled || gameOver || checking) return;
+  if (!game || !gameOverChecksEnabled || startingNewGame || gameOver || checking) return;
   checking = true;
   Game& g = *game;
   int lent = LendAutoPlayFlags(g);

@@ -16,9 +16,6 @@ extern bool gameOver;               // the game has ended; turns and checks do n
 extern bool localPlayerWon;         // the player at this machine (or its team) won
 extern bool wonByConquest;          // won by the standard ending
 extern bool gameOverChecksEnabled;  // 0 while the game travels to another machine
-// The retreat and surrender flags that send a removed hero to its owner's tavern.
-extern bool heroRetreated;
-extern bool heroSurrendered;
 
 // What CheckGameOver is asked to do.
 enum GameOverMode { GAME_OVER_EVALUATE = 0, GAME_OVER_FORCE_WIN = 1, GAME_OVER_FORCE_LOSS = 2 };

@@ -9,27 +9,12 @@
 #include "world/Game.h"
 #include "world/HeroTraits.h"
 #include "world/SpellTraits.h"
+#include "world/WorldHooks.h"
+#include "engine/FormatString.h"
 #include "engine/Random.h"
+#include "engine/StartupTexts.h"
 
 namespace {
-
-// Skill values by level 0-3 (Part of the hero skill rules that the army rules need).
-constexpr int LEADERSHIP[4] = {0, 1, 2, 3};
-constexpr int LUCK[4] = {0, 1, 2, 3};
-constexpr float RESISTANCE[4] = {0.0f, 0.05f, 0.1f, 0.2f};
-constexpr float INTELLIGENCE[4] = {0.0f, 0.25f, 0.5f, 1.0f};
-
-bool OwnerHasTownWith(const Hero& h, int townType, int building) {
-  if (!game || h.owner < 0 || h.owner >= MAX_PLAYERS) return false;
-  const Player& p = game->players[h.owner];
-  for (int i = 0; i < p.townCount && i < MAX_PLAYER_TOWNS; ++i) {
-    int t = p.townIds[i];
-    if (t < static_cast<int>(game->towns.size()) && game->towns[t].townType == townType &&
-        game->towns[t].TestBuildingBit(building, false))
-      return true;
-  }
-  return false;
-}
 
 void WriteArtifacts(BinaryWriter& w, const Artifact* a, size_t n) {
   for (size_t i = 0; i < n; ++i) {
@@ -343,6 +328,39 @@ bool Hero::ReadWire(BinaryReader& r) {
   return true;
 }
 
+// --- Artifacts ---------------------------------------------------------------------------
+
+namespace {
+
+bool ChangesSpellBook(int artifact) {
+  return artifact == 1 || (artifact >= 86 && artifact <= 89) || artifact == 123 || artifact == 124;
+}
+
+bool IsWarMachineArtifact(int artifact) { return artifact >= 3 && artifact <= 6; }
+
+const char* ArtifactName(int artifact) {
+  return artifact >= 0 && artifact < NUM_ARTIFACTS ? artifactTraits[artifact].name.c_str() : "";
+}
+
+}  // namespace
+
+std::string Artifact::FormatName() const {
+  auto line = [](int n) { return heroScreenText[n] ? heroScreenText[n] : ""; };
+  if (id == -1) return line(11);
+  if (id == 0) return line(14);
+  return FormatString(line(15), ArtifactName(id));
+}
+
+std::string Artifact::GetDescription() const {
+  if (id < 0 || id >= NUM_ARTIFACTS) return "";
+  std::string text = artifactTraits[id].description;
+  if (id != 1 || spell < 0 || spell >= NUM_SPELLS) return text;
+  size_t open = text.find('[');
+  size_t close = open == std::string::npos ? open : text.find(']', open);
+  if (close == std::string::npos) return text;
+  return text.substr(0, open) + spellTraits[spell].name + text.substr(close + 1);
+}
+
 bool Hero::HasArtifact(int artifact) const {
   if (artifact == 0) return worn[17].id == 0;
   return std::any_of(worn.begin(), worn.end(), [artifact](const Artifact& a) { return a.id == artifact; });
@@ -365,11 +383,21 @@ bool Hero::EquipArtifact(const Artifact& a, int slot) {
   worn[slot] = a;
   for (int i = 0; i < 4; ++i) primary[i] = static_cast<int8_t>(primary[i] + artifactTraits[a.id].primaryBonus[i]);
   if (a.id == 1 && a.spell >= 0 && a.spell < NUM_CASTABLE_SPELLS) inBook[a.spell] = 1;
+  if (a.id != 1 && ChangesSpellBook(a.id)) RebuildSpellBook();
   return true;
 }
 
+void Hero::UnequipArtifact(int slot) {
+  if (slot < 0 || slot >= NUM_BODY_SLOTS) return;
+  int id = worn[slot].id;
+  if (id < 0 || id >= NUM_ARTIFACTS) return;
+  for (int i = 0; i < 4; ++i) primary[i] = static_cast<int8_t>(primary[i] - artifactTraits[id].primaryBonus[i]);
+  worn[slot].id = -1;
+  if (ChangesSpellBook(id)) RebuildSpellBook();
+}
+
 bool Hero::AddToBackpack(const Artifact& a, int index) {
-  if (backpackCount >= BACKPACK_SIZE || (a.id >= 3 && a.id <= 6)) return false;
+  if (backpackCount >= BACKPACK_SIZE || IsWarMachineArtifact(a.id)) return false;
   if (index < 0 || index >= BACKPACK_SIZE) {
     index = 0;
     while (index < BACKPACK_SIZE && backpack[index].id != -1) ++index;
@@ -385,75 +413,104 @@ bool Hero::AddToBackpack(const Artifact& a, int index) {
   return true;
 }
 
+void Hero::RemoveBackpackItem(int index) {
+  if (index < 0 || index >= BACKPACK_SIZE || backpack[index].id == -1) return;
+  int last = GetLastBackpackIndex();
+  for (int i = index; i < last; ++i) backpack[i] = backpack[i + 1];
+  backpack[last] = Artifact{};
+  if (backpackCount > 0) --backpackCount;
+}
+
+bool Hero::RemoveArtifact(int artifact) {
+  if (artifact == 1) return false;  // scrolls differ by spell: removed by index only
+  for (int i = 0; i < BACKPACK_SIZE; ++i)
+    if (backpack[i].id == artifact) {
+      RemoveBackpackItem(i);
+      return true;
+    }
+  for (int s = 0; s < NUM_BODY_SLOTS; ++s)
+    if (worn[s].id == artifact) {
+      UnequipArtifact(s);
+      return true;
+    }
+  return false;
+}
+
 void Hero::GiveArtifact(const Artifact& a, bool equip) {
-  if (equip && EquipArtifact(a, -1)) return;
-  AddToBackpack(a, -1);
+  if (!equip || !EquipArtifact(a, -1)) AddToBackpack(a, -1);
+  TestVictory(VictoryTest::ArtifactFound, id);
 }
 
-int Hero::AddSecondarySkill(int skill, int levels) {
-  if (skill < 0 || skill >= NUM_SECONDARY_SKILLS || levels <= 0) return 0;
-  if (skillLevel[skill] == 0) {
-    if (skillCount >= MAX_HERO_SKILLS) return 0;
-    skillSlot[skill] = static_cast<uint8_t>(++skillCount);
+std::string Hero::GetBackpackAddText(int artifact) const {
+  if (backpackCount < BACKPACK_SIZE) return FormatString(GeneralText(154), ArtifactName(artifact));
+  return GeneralText(153);
+}
+
+void Hero::TakeArtifactsFrom(Hero& other) {
+  auto keeps = [](int id) { return id == 0 || (id >= 2 && id <= 6); };
+  for (int s = 0; s < NUM_BODY_SLOTS; ++s) {
+    const Artifact a = other.worn[s];
+    if (a.id == -1 || keeps(a.id)) continue;
+    if (!AddToBackpack(a, -1)) return;
+    other.UnequipArtifact(s);
   }
-  int before = skillLevel[skill];
-  skillLevel[skill] = static_cast<uint8_t>(std::min(3, before + levels));
-  return skillLevel[skill] - before;
+  for (int i = BACKPACK_SIZE - 1; i >= 0; --i) {
+    const Artifact a = other.backpack[i];
+    if (a.id == -1 || keeps(a.id)) continue;
+    if (!AddToBackpack(a, -1)) return;
+    other.RemoveBackpackItem(i);
+  }
 }
 
-namespace {
-
-// A skill value, raised by 5 % per hero level when the hero's specialty is that skill.
-double SkillValue(const Hero& h, int skill, double value) {
-  if (h.id >= 0 && h.id < NUM_HEROES && h.GetSkillLevel(skill) >= 1 &&
-      heroSpecialties[h.id].kind == SPECIALTY_SKILL && heroSpecialties[h.id].subject == skill)
-    value *= 1.0 + 0.05 * h.heroLevel;
-  return value;
+void Hero::StripArtifacts() {
+  for (int s = 0; s < NUM_BODY_SLOTS; ++s)
+    if (worn[s].id != -1 && worn[s].id != 0 && worn[s].id != 3) UnequipArtifact(s);
+  backpack.fill(Artifact{});
+  backpackCount = 0;
 }
 
-}  // namespace
-
-int Hero::GetMoraleBonus(bool blocked, bool clamp) const {
-  if (blocked) return 0;
-  int m = static_cast<int>(SkillValue(*this, SKILL_LEADERSHIP, LEADERSHIP[GetSkillLevel(SKILL_LEADERSHIP)]));
-  if (HasArtifact(108)) m += 3;
-  for (int a : {45, 49, 50, 51})
-    if (HasArtifact(a)) m += 1;
-  if (OwnerHasTownWith(*this, 0, 26)) m += 2;
-  m += tempMorale;
-  if (heroFlags & HERO_MORALE_FORCED) m += 500;
-  return clamp ? std::clamp(m, -3, 3) : m;
+int Hero::GetLastBackpackIndex() const {
+  for (int i = BACKPACK_SIZE - 1; i >= 0; --i)
+    if (backpack[i].id != -1) return i;
+  return -1;
 }
 
-int Hero::GetLuckBonus(const Hero* other, bool blocked, bool clamp) const {
-  if (!(heroFlags & HERO_LUCK_FORCED) && (blocked || HasArtifact(85) || (other && other->HasArtifact(85)))) return 0;
-  int l = static_cast<int>(SkillValue(*this, SKILL_LUCK, LUCK[GetSkillLevel(SKILL_LUCK)]));
-  if (HasArtifact(108)) l += 3;
-  for (int a : {45, 46, 47, 48})
-    if (HasArtifact(a)) l += 1;
-  if (OwnerHasTownWith(*this, 1, 26)) l += 2;
-  l += tempLuck;
-  if (heroFlags & HERO_LUCK_FORCED) l += 500;
-  return clamp ? std::clamp(l, -3, 3) : l;
+void Hero::MoveLastBackpackItemToFront() {
+  int last = GetLastBackpackIndex();
+  if (last > 0) std::rotate(backpack.begin(), backpack.begin() + last, backpack.begin() + last + 1);
 }
 
-float Hero::GetResistanceChance() const {
-  double r = SkillValue(*this, SKILL_RESISTANCE, RESISTANCE[GetSkillLevel(SKILL_RESISTANCE)]);
-  if (HasArtifact(57)) r += 0.05;
-  if (HasArtifact(58)) r += 0.1;
-  if (HasArtifact(59)) r += 0.15;
-  return static_cast<float>(std::min(r, 1.0));
+void Hero::MoveFirstBackpackItemToBack() {
+  int last = GetLastBackpackIndex();
+  if (last > 0) std::rotate(backpack.begin(), backpack.begin() + 1, backpack.begin() + last + 1);
 }
 
-float Hero::GetIntelligenceFactor() const {
-  return static_cast<float>(1.0 + SkillValue(*this, SKILL_INTELLIGENCE, INTELLIGENCE[GetSkillLevel(SKILL_INTELLIGENCE)]));
+int Hero::CountEquippedArtifacts(bool all) const {
+  if (all) return 0;
+  return static_cast<int>(std::count_if(worn.begin(), worn.end(), [](const Artifact& a) {
+    return a.id != -1 && a.id != 0 && !IsWarMachineArtifact(a.id);
+  }));
 }
 
-int Hero::GetSpellPointMaximum() const {
-  return static_cast<int>(10.0f * static_cast<float>(GetPrimary(3)) * GetIntelligenceFactor());
+int Hero::CountBackpackArtifacts(bool useCount) const {
+  if (useCount) return backpackCount;
+  return static_cast<int>(std::count_if(backpack.begin(), backpack.end(), [](const Artifact& a) {
+    return a.id != -1 && !IsWarMachineArtifact(a.id);
+  }));
 }
 
-int Hero::GetPrimary(int which) const {
-  int v = primary[which & 3];
-  return which < 2 ? std::clamp(v, 0, 99) : std::clamp(v, 1, 99);
+void Hero::RemoveWarMachine(int creature) {
+  int artifact = creature;
+  switch (creature) {
+    case 118: return;  // the catapult stays
+    case 119: artifact = 4; break;
+    case 120: artifact = 6; break;
+    case 121: artifact = 5; break;
+    default: break;
+  }
+  for (int s = 0; s < NUM_BODY_SLOTS; ++s)
+    if (worn[s].id == artifact) {
+      UnequipArtifact(s);
+      return;
+    }
 }

@@ -50,13 +50,13 @@ void Dwelling::Refresh() {
   }
 }
 
-void Dwelling::AddGrowthToOwnerTowns(Game& game) const {
+void Dwelling::AddGrowthToOwnerTowns(Game& game, int amount) const {
   int first = creatures[0];
   if (owner < 0 || first < 0 || first >= NUM_CREATURES) return;
   int type = creatureTraits[first].town;
   if (type < 0) return;
   for (Town& t : game.towns)
-    if (t.townOwner == owner && t.townType == type) t.AddExtraGrowth(first, 1);
+    if (t.townOwner == owner && t.townType == type) t.AddExtraGrowth(first, amount);
 }
 
 void Dwelling::Write(BinaryWriter& w) const {

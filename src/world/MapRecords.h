@@ -41,8 +41,9 @@ struct Dwelling {
   // The weekly refill: available = growth; creatures above level 3 of a town are guarded by
   // 3 x growth.
   void Refresh();
-  // Every town of the owner whose type is the first creature's town gets +1 growth of it.
-  void AddGrowthToOwnerTowns(Game& game) const;
+  // Every town of the owner whose type is the first creature's town gets `amount` more growth
+  // of it (+1 gives the dwelling's bonus, -1 takes it back).
+  void AddGrowthToOwnerTowns(Game& game, int amount = 1) const;
 
   void Write(BinaryWriter& w) const;
   bool Read(BinaryReader& r);

@@ -31,8 +31,6 @@ constexpr int MAX_MONSTER_COUNT = 4000;
 constexpr int FORCED_WEEK_CREATURE = 42;
 constexpr int FORCED_WEEK_UPGRADE = 43;
 constexpr int MONTH_CREATURES[12] = {0, 94, 16, 92, 90, 20, 62, 86, 14, 30, 24, 64};
-constexpr int MYSTICISM_SKILL = 8;
-constexpr int MYSTICISM_RECOVERY[4] = {1, 2, 3, 4};  // spell points per day by skill level
 
 // "Arraytxt.txt" lines as sections of arrayTexts: line 123 is entry 0 of section 8.
 const char* ArrayText(int section, int entry) {
@@ -125,7 +123,7 @@ void Game::NewDay() {
   // Spell points come back by the day, up to the maximum; they never fall here.
   for (Hero& h : heroes) {
     int most = h.GetSpellPointMaximum();
-    int gained = std::min(h.spellPoints + MYSTICISM_RECOVERY[std::min(h.GetSkillLevel(MYSTICISM_SKILL), 3)], most);
+    int gained = std::min(h.spellPoints + h.GetMysticismRegeneration(), most);
     if (gained > h.spellPoints) h.spellPoints = static_cast<int16_t>(gained);
   }
   for (Town& t : towns) {
@@ -149,8 +147,17 @@ void Game::NewWeek() {
       weekThemeArgument = FORCED_WEEK_CREATURE;
       break;
     }
+  int weekCreature = weekThemeKind == 0 ? -1 : weekThemeArgument;
+  int weekUpgrade = weekThemeKind == 2 ? FORCED_WEEK_UPGRADE : -1;
+  int bonus = weekThemeKind == 2 ? creatureTraits[FORCED_WEEK_CREATURE].growth : 5;
+  for (Town& t : towns) t.ApplyWeeklyGrowth(weekCreature, weekUpgrade, bonus);
   for (Town& t : towns) t.weeklyBonusReady = 1;
   ++week;
+  for (Player& p : players) ReleaseTavernHeroes(p.tavernHeroIds);
+  ReleaseTavernHeroes(tavernHeroes);
+  for (int p = 0; p < MAX_PLAYERS; ++p)
+    if (!playerDefeated[p]) RefillTavern(players[p].tavernHeroIds, setup.townType[p]);
+  RefillTavern(tavernHeroes, -1);
   for (Dwelling& d : dwellings) d.Refresh();
   RenewMapObjects();
   for (Hero& h : heroes) h.heroFlags &= ~HERO_STABLES;
@@ -161,6 +168,52 @@ void Game::NewWeek() {
     PickWeeklyRumour();
   else
     PickMapRumour();
+  for (size_t i = 0; i < towns.size(); ++i) {
+    const Town& t = towns[i];
+    if (t.townOwner != -1) continue;
+    bool fort = t.TestBuildingBit(7, true) || t.TestBuildingBit(8, true) || t.TestBuildingBit(9, true);
+    if (RandomInRange(0, 100) < (fort ? 80 : 40)) GrowNeutralTownGarrison(static_cast<int>(i));
+  }
+  for (Town& t : towns)
+    if (t.townOwner >= 0 && t.townOwner < MAX_PLAYERS && !playerDefeated[t.townOwner] && t.townType == 5 &&
+        t.TestBuildingBit(22, true))
+      t.PickOwnedDwellingCreature();
+}
+
+void Game::GrowNeutralTownGarrison(int townIndex) {
+  if (townIndex < 0 || static_cast<size_t>(townIndex) >= towns.size()) return;
+  Town& t = towns[townIndex];
+  int w = std::min(DayNumber() / 7, 8) + 1;
+  int s = RandomInRange(0, w) + RandomInRange(0, w) + RandomInRange(0, w);
+  static constexpr int WEIGHTS[6] = {2, 3, 4, 5, 4, 3};
+  int level = 0;
+  while (level < 6 && WEIGHTS[level] < s) s -= WEIGHTS[level++];
+  Army& army = t.garrison;
+  int base = GetTownSlotCreature(t.townType, level), upgraded = GetTownSlotCreature(t.townType, level + 7);
+  int creature = upgraded >= 0 && army.HasCreatureType(upgraded) ? upgraded : base;
+  if (creature < 0 || creature >= NUM_CREATURES) return;
+  int n = creatureTraits[creature].growth;
+  if (!army.HasCreatureType(creature) && army.CountStacks() >= ARMY_SLOTS) {
+    // A full garrison makes room only by dropping a weaker stack.
+    int weakest = -1;
+    int64_t weakestValue = int64_t{n} * creatureTraits[creature].aiValue;
+    for (int i = 0; i < ARMY_SLOTS; ++i) {
+      int type = army.types[i];
+      if (type < 0 || type >= NUM_CREATURES) continue;
+      int64_t value = int64_t{creatureTraits[type].aiValue} * army.counts[i];
+      if (value < weakestValue) {
+        weakestValue = value;
+        weakest = i;
+      }
+    }
+    if (weakest < 0) return;
+    army.ClearSlot(weakest);
+  }
+  army.AddCreatures(creature, n, -1);
+  for (int slot : {level, level + 7}) t.available[slot] = static_cast<int16_t>(std::max(t.available[slot] - n, 0));
+  if (creature == base && upgraded >= 0 && RandomInRange(1, 100) <= 5)
+    for (int i = 0; i < ARMY_SLOTS; ++i)
+      if (army.types[i] == base) army.types[i] = upgraded;
 }
 
 void Game::RenewMapObjects() {
@@ -227,11 +280,14 @@ void Game::NewMonth() {
   } else {
     monthThemeKind = 2;
   }
-  if (monthThemeKind == 1 && !forcedWeek)
-    for (Town& t : towns)
-      for (int j = 0; j < TOWN_CREATURE_SLOTS; ++j)
-        if (t.TestBuildingBit(30 + j, false) && GetTownSlotCreature(t.townType, j) == monthThemeArgument)
-          t.available[j] = static_cast<int16_t>(std::min(2 * t.available[j], 32767));
+  for (Town& t : towns)
+    for (int j = 0; j < TOWN_CREATURE_SLOTS; ++j) {
+      if (!t.TestBuildingBit(30 + j, false)) continue;
+      int16_t& available = t.available[j];
+      if (monthThemeKind == 1 && !forcedWeek && GetTownSlotCreature(t.townType, j) == monthThemeArgument)
+        available = static_cast<int16_t>(std::min(2 * available, 32767));
+      if (monthThemeKind == 2) available = static_cast<int16_t>(std::max(available - t.GetWeeklyGrowth(j), 0) / 2);
+    }
   static constexpr int MERCHANT_CLASSES[7] = {2, 2, 2, 4, 4, 4, 8};
   for (int i = 0; i < 7; ++i) townMerchantStock[i] = PickRandomArtifact(MERCHANT_CLASSES[i]);
   Screen().RedrawMapView();
@@ -303,18 +359,7 @@ void Game::RunTownEvents() {
           EventDueOn(e.event, today)))
       continue;
     if (towns[e.townIndex].townOwner == currentPlayerIndex) ApplyTimedEvent(e.event);
-    ApplyTownEventToTown(e);
-  }
-}
-
-void Game::ApplyTownEventToTown(const TownEvent& e) {
-  // The creatures the event adds go to the upgraded dwelling of their level when it stands,
-  // else to the basic one, else nowhere.
-  Town& t = towns[e.townIndex];
-  for (int level = 0; level < 7; ++level) {
-    int slot = t.TestBuildingBit(37 + level, true) ? level + 7 : t.TestBuildingBit(30 + level, true) ? level : -1;
-    if (slot >= 0)
-      t.available[slot] = static_cast<int16_t>(std::clamp<int>(t.available[slot] + e.creatures[level], 0, 32767));
+    towns[e.townIndex].ApplyEvent(e);
   }
 }
 

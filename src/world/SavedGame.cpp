@@ -17,6 +17,7 @@
 #include "engine/GzipBuffer.h"
 #include "engine/Random.h"
 #include "engine/StartupTexts.h"
+#include "frontend/CampaignFlags.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -24,7 +25,6 @@
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
 
-bool campaignGameFlag = false;
 std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags{};
 
 namespace {

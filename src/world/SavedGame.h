@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/CampaignFlags.h"  // campaignGameFlag
 #include "world/Conditions.h"
 #include "world/GameSetup.h"
 #include "world/Player.h"
@@ -62,8 +63,6 @@ struct SavedGameHeader {
   int32_t currentPlayer = 0;                    // 0-7
 };
 
-// True while the running game is a campaign scenario (set by the front end and the loader).
-extern bool campaignGameFlag;
 // The human flags of the last saved game loaded or listed (the network set-up reads them).
 extern std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags;
 

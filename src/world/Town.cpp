@@ -1,12 +1,18 @@
 #include "world/Town.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/BinaryReader.h"
 #include "world/BuildingTables.h"
 #include "world/CreatureTraits.h"
 #include "world/Game.h"
+#include "world/MapDefinitions.h"
 #include "world/SpellTraits.h"
+#include "world/WorldHooks.h"
+#include "engine/Random.h"
+#include "engine/StartupTexts.h"
 
 Town::Town() { Init(); }
 
@@ -30,8 +36,87 @@ void Town::Init() {
   for (auto& level : guildSpells) level.fill(-1);
 }
 
+void Town::InitFromMap(const MapTownDefinition& d) {
+  townType = static_cast<int8_t>(std::min<int>(d.townType, 7));
+  townOwner = -1;
+  extraGrowth.fill(0);
+  // Not quiet: the new owner's list, the garrison, the explored cells and the dwelling
+  // bonuses are all set here; a new game is being started, so nothing is logged.
+  if (game) game->SetTownOwner(townId, d.owner < MAX_PLAYERS ? d.owner : -1, false, false);
+  Army& troops = GetGarrisonArmy();
+  troops.Clear();
+  if (d.hasGarrison) {
+    for (int i = 0; i < ARMY_SLOTS; ++i)
+      if (d.garrison.counts[i] >= 1 && d.garrison.types[i] >= 0 && d.garrison.types[i] < NUM_CREATURES) {
+        troops.types[i] = d.garrison.types[i];
+        troops.counts[i] = d.garrison.counts[i];
+      }
+  } else if (townOwner < 0) {
+    static constexpr int CHANCE[4] = {33, 33, 20, 13};
+    static constexpr int COUNT[4][2] = {{8, 15}, {5, 7}, {3, 5}, {1, 3}};
+    for (int level = 0; level < 4; ++level)
+      if (RandomInRange(1, 100) <= CHANCE[level])
+        troops.AddCreatures(GetTownSlotCreature(townType, level), RandomInRange(COUNT[level][0], COUNT[level][1]), -1);
+  }
+  SetUpBuildings(d);
+  builtOrImplied = WithIncluded(built);
+  bannedSpells = d.spells;
+  BuildMageGuild();
+}
+
 bool Town::TestBuildingBit(int building, bool whichMask) const {
   return ((whichMask ? builtOrImplied : built) & BuildingBit(building)) != 0;
+}
+
+Army& Town::GetGarrisonArmy() {
+  if (game && garrisonHero >= 0 && garrisonHero < MAX_HEROES) return game->heroes[garrisonHero].army;
+  return garrison;
+}
+
+bool Town::HasDefenders() { return visitingHero != -1 || GetGarrisonArmy().HasAnyCreature(); }
+
+int Town::GetPortraitFrame(bool large) const {
+  return 2 * townType + (builtToday ? 1 : 0) + (TestBuildingBit(7, true) ? 0 : 16) + (large ? 2 : 0);
+}
+
+int Town::GetNativeTerrain() const {
+  static constexpr int TERRAIN[8] = {2, 2, 3, 7, 0, 6, 5, 4};
+  return TERRAIN[std::clamp<int>(townType, 0, 7)];
+}
+
+const char* Town::GetTypeName() const {
+  constexpr int TOWN_TYPE_NAMES = 19;
+  const char* const* names = arrayTexts[TOWN_TYPE_NAMES];
+  int k = 1 + std::clamp<int>(townType, 0, 7);
+  return names && k < arrayTextSectionSizes[TOWN_TYPE_NAMES] && names[k] ? names[k] : "";
+}
+
+void Town::RemoveFromOwner() {
+  if (game && townOwner >= 0 && townOwner < MAX_PLAYERS) {
+    Player& p = game->players[townOwner];
+    int pos = p.FindTown(townId);
+    if (pos >= 0) {
+      for (int i = pos; i + 1 < p.townCount; ++i) p.townIds[i] = p.townIds[i + 1];
+      p.townIds[--p.townCount] = 255;
+    }
+    if (p.selectedTown == townId) p.selectedTown = 255;
+    worldHooks.townListChanged();
+  }
+  townOwner = -1;
+}
+
+void Town::PickOwnedDwellingCreature() {
+  std::vector<const Dwelling*> owned;
+  if (game)
+    for (const Dwelling& d : game->dwellings)
+      if (d.owner == townOwner && d.creatures[0] >= 0 && d.creatures[0] < NUM_CREATURES) owned.push_back(&d);
+  if (owned.empty()) {
+    featuredCreature = -1;
+    return;
+  }
+  const Dwelling* d = owned[RandomInRange(0, static_cast<int>(owned.size()) - 1)];
+  featuredCreature = d->creatures[0];
+  featuredGrowth = static_cast<int16_t>(creatureTraits[featuredCreature].growth);
 }
 
 const std::array<int32_t, 7>& Town::GetSiloProduction() const { return GetSiloProductionOfType(townType); }

@@ -12,6 +12,10 @@
 
 class BinaryReader;
 class BinaryWriter;
+struct Hero;
+struct HordeInfo;
+struct MapTownDefinition;
+struct TownEvent;
 
 constexpr size_t TOWN_WIRE_SIZE = 352;
 constexpr size_t TOWN_SAVED_SIZE = 393;
@@ -54,16 +58,73 @@ struct Town {
   // The reset of a town record: only the hall (10) built.
   void Init();
 
+  // --- Record (Town.cpp) ---
+  // The set-up at game start from the map's definition; townId and the position are set.
+  void InitFromMap(const MapTownDefinition& definition);
   // Bit `building` of `built`, or of `builtOrImplied` when whichMask is set.
   bool TestBuildingBit(int building, bool whichMask) const;
   bool HasBoatSpot() const { return boatX != 255; }
-  // The 7 daily resources of the town type's silo.
-  const std::array<int32_t, 7>& GetSiloProduction() const;
+  // The garrison hero's army when there is one, else the town's own garrison.
+  Army& GetGarrisonArmy();
+  bool HasDefenders();
+  int GetPortraitFrame(bool large) const;
+  int GetNativeTerrain() const;
+  const char* GetTypeName() const;
+  // Takes the town out of its owner's list; the town is then unowned.
+  void RemoveFromOwner();
+  // Chooses the weekly featured creature among the owner's dwellings.
+  void PickOwnedDwellingCreature();
+
+  // --- Heroes and the mage guild (Town_Heroes.cpp) ---
+  void MoveGarrisonHeroOut();
+  void SwapHeroes();
+  bool GiveHeroHere(int heroId, int player, bool clearFlags);
+  // Hires a tavern hero for the player in this town and teaches it the guild's spells.
+  bool HireHero(int heroId, int player);
+  // Chooses the guild's spells for all five levels (once, at set-up) and counts them.
+  void BuildMageGuild();
+  // The spells of each built guild level a hero may see (trailing empty slots not counted).
+  void CountGuildSpells();
+  // Teaches the guild's spells to `hero`, or to the visiting and garrison heroes when null.
+  void TeachSpells(Hero* hero);
+  void GrantVisitBonuses(Hero& hero);
+
+  // --- Buildings and growth (Town_Buildings.cpp) ---
+  bool IsAllowed(int building) const;
+  void SetBuilt(int building);
+  void Build(int building, bool markToday, bool bonus);
+  void EnforceSingleCapitol();
+  void UpdateBoatBuilding();
+  bool CanBuild(int building) const;
+  bool CanEverBuild(int building) const;
+  uint64_t GetBuildableMask() const;
+  // Pays and builds; false for an unowned town, a building it cannot build today, or too few
+  // resources (nothing is paid then).
+  bool BuyBuilding(int building);
+  const std::array<int32_t, 7>& GetBuildingCost(int building) const;
+  // The resources with a cost above 0 and their amounts, in resource order; the count.
+  int ListBuildingCostItems(int building, int* resources, int* amounts) const;
+  const HordeInfo* GetHordeInfo(int building) const;
+  void CountBuiltBuildings(int& count, int& second) const;
+  int GetFortGrowthBonus(int creature) const;
+  int GetHordeBuilding(int slot) const;
+  int GetHordeGrowth(int slot) const;
+  int GetArtifactGrowthBonus(int slot) const;
+  int GetWeeklyGrowth(int slot) const;
+  void ApplyWeeklyGrowth(int creatureA, int creatureB, int bonus);
   // Halls 500-4000, silo gold when asked, + 5000 with the grail structure.
   int GetGoldIncome(bool withSilo) const;
+  // The 7 daily resources of the town type's silo.
+  const std::array<int32_t, 7>& GetSiloProduction() const;
   // The slot of `creature` in the type's creature table (and, for a basic slot, its upgraded
   // slot too) gets `amount` more weekly growth.
   void AddExtraGrowth(int creature, int amount);
+  // `mask` plus every building that its buildings include.
+  uint64_t WithIncluded(uint64_t mask) const;
+  void SetUpBuildings(const MapTownDefinition& definition);
+  bool FindBoatCell(int x, int y);
+  void ApplyEvent(const TownEvent& event);
+  bool OwnerHasCapitol() const;
 
   void Write(BinaryWriter& w) const;      // saved form, 393 bytes
   bool Read(BinaryReader& r);            // false (unchanged) on a short read or bad values

@@ -120,11 +120,11 @@ void Game::EndTurn() {
   // Every hero of the new player, and each garrison hero of its towns, moves afresh.
   Player& p = players[next];
   for (int i = 0; i < p.heroCount && i < MAX_PLAYER_HEROES; ++i)
-    if (Hero* h = GetHero(p.heroIds[i])) h->movementLeft = h->maxMovement;
+    if (Hero* h = GetHero(p.heroIds[i])) h->movementLeft = h->maxMovement = h->GetMaxMovementPoints();
   for (int i = 0; i < p.townCount && i < MAX_PLAYER_TOWNS; ++i) {
     if (p.townIds[i] >= towns.size()) continue;
     if (Hero* h = GetHero(towns[p.townIds[i]].garrisonHero)) {
-      h->movementLeft = h->maxMovement;
+      h->movementLeft = h->maxMovement = h->GetMaxMovementPoints();
       h->asleep = 0;
     }
   }

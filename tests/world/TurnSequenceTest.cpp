@@ -140,12 +140,16 @@ TEST_F(TurnSequenceTest, DaysWeeksAndMonthsBringIncomeGrowthAndEvents) {
 
   // Into the second week: the monsters grow by a fifth, the dwellings refill.
   g->dwellings[0].available[0] = 0;
+  int growth = g->towns[1].GetWeeklyGrowth(0);
+  ASSERT_GT(growth, 0);
   PlayUntil(8);
   EXPECT_EQ(g->week, 2);
   EXPECT_EQ(g->day, 1);
   EXPECT_EQ(monster.data & 0xFFF, 30);
   EXPECT_GT(g->dwellings[0].available[0], 0);
-  EXPECT_EQ(g->towns[1].available[0], 11);  // the one-shot town event did not fire again
+  // The town grew its week (the one-shot town event did not fire again).
+  bool weekOfIt = weekThemeKind != 0 && weekThemeArgument == GetTownSlotCreature(g->towns[1].townType, 0);
+  EXPECT_EQ(g->towns[1].available[0], 11 + growth + (weekOfIt ? 5 : 0));
 
   // A month and two days: the date rolls over, the week announcement comes on the first day
   // of each week but never on the first day of the game, the timed event on days 3, 10, ...
