@@ -240,6 +240,24 @@ TEST_F(TownRules, HordesUpgradesAndWeeklyGrowth) {
   EXPECT_EQ(t.GetArtifactGrowthBonus(3), 0);
 }
 
+TEST_F(TownRules, TownEvents) {
+  g->players[0].isHuman = g->players[0].isLocal = 1;
+  Town& t = AddTown(6, 6, Definition(0, 0, true));
+  t.builtToday = 1;
+  TownEvent event;
+  event.buildings[0] = 0x10 | 0x01;  // map 4 (the citadel) and map 0 (hall 11)
+  event.buildings[1] = 0x80;         // map 15 (guild 5), which a castle does not have
+  event.creatures[0] = 5;            // the first dwelling stands
+  event.creatures[6] = 3;            // the seventh does not
+  int before = t.available[0];
+  t.ApplyEvent(event);
+  EXPECT_EQ(t.built & Bits({7, 8, 10, 11}), Bits({8, 11}));  // built past the day's mark
+  EXPECT_FALSE(t.TestBuildingBit(4, true));
+  EXPECT_EQ(t.available[0], before + 5);
+  EXPECT_EQ(t.available[6] + t.available[13], 0);
+  EXPECT_EQ(shown.size(), 2u);  // the buildings, then the creatures
+}
+
 TEST_F(TownRules, MageGuildAndVisitBonuses) {
   Town& spire = AddTown(6, 6, Definition(2, 0, true));
   spire.SetBuilt(4);
