@@ -141,10 +141,13 @@ void KeepSummary(const Player& p) {
 }
 
 void AdvanceFrame(Player& p) {
-  if (!p.running || !platform::TimeReached(platform::TimeGetTime(), p.nextDue) || (!p.bink && !p.advance)) {
+  if (!p.running) {
     p.frameReady = false;
     return;
   }
+  // A frame that is not due yet leaves one decoded earlier ready: the message pump serves the
+  // clip too, and its call must not hide that frame from the loop that shows it.
+  if (!platform::TimeReached(platform::TimeGetTime(), p.nextDue) || (!p.bink && !p.advance)) return;
   p.frameReady = true;
   if (p.paused) return;
   const VideoTableEntry& row = videoTable[p.row];
