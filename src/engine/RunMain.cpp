@@ -32,6 +32,7 @@
 #include "platform/SystemMessageBox.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
+#include "world/GameOver.h"
 #include "world/ScenarioSetup.h"
 
 int32_t pendingGameEndRequest = CHOICE_NONE;
@@ -152,7 +153,6 @@ void StartGameFromSetup(bool) {
   if (game->LoadMapFile(currentMapName, &error) != 0) std::fprintf(stderr, "tarnholt: %s\n", error.c_str());
 }
 Manager* StandInGameScreen() { return GetGameScreenStandIn(); }
-bool GameNeverOver() { return false; }
 
 // ---- The menu loop's parts ----
 
@@ -219,6 +219,8 @@ void PlayGame(int32_t choice) {
   if (choice == CHOICE_NEW_GAME || choice == CHOICE_RESTART || lobbyGamePending) {
     lobbyGamePending = false;
     PlaySoundAndForget("newday.wav", NEW_DAY_SOUND_TIMEOUT_MS, NEW_DAY_SOUND_GROUP);
+    game->RunTimedEvents();
+    game->RunTownEvents();
   }
   turnTimer.Start();
   Trace("game started on ", currentMapName);
@@ -237,7 +239,7 @@ void PlayGame(int32_t choice) {
 
 FrontEndHooks frontEndHooks = {
     RunMainMenu,        NoLoadSelection,    NoHighScores,  SystemBoxMessage, SystemBoxQuestion,
-    SystemBoxMessage,   StartGameFromSetup, StandInGameScreen, GameNeverOver,
+    SystemBoxMessage,   StartGameFromSetup, StandInGameScreen,
 };
 
 void ReleaseSharedFonts() {
@@ -384,7 +386,7 @@ void RunMain() {
     if (!quit) {
       PlayGame(choice);
       if (lobbyLaunched) quit = true;
-      if (frontEndHooks.gameIsOver()) {
+      if (gameOver) {
         LeaveNetworkSession();
         crossFadesAllowed = true;
       }

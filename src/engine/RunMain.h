@@ -81,7 +81,6 @@ struct FrontEndHooks {
   // heroes on a restart.
   void (*startGame)(bool withChosenHeroes);
   Manager* (*gameScreen)();            // the manager that plays a started game
-  bool (*gameIsOver)();                // the started game has ended with a result
 };
 extern FrontEndHooks frontEndHooks;
 

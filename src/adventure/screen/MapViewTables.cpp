@@ -40,8 +40,6 @@ int TurnShape(int thisDirection, int nextDirection) {
   return kShapes[nextDirection & 7][thisDirection & 7];
 }
 
-// IsFlaggedObjectClass is defined once, with the map's cells (world/GameMap_Placement.cpp).
-
 bool IsNaturalObstacleClass(int objectClass) {
   return objectClass >= 114 && objectClass <= 161 && objectClass != 124 && !(objectClass >= 139 && objectClass <= 146);
 }
