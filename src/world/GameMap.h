@@ -206,9 +206,6 @@ class GameMap {
   void RefreshCellObject(Game& game, MapCell& cell, bool writeBack);
 };
 
-// True for the classes whose objects carry an owner's flag: 17, 20, 33, 42, 53, 77, 87, 98.
-bool IsFlaggedObjectClass(int objectClass);
-
 // The map size that the map-cell loops use, and the flag that tells the route search to make
 // its buffers again. SetMapDimensions stores a new size (and sets the flag) only when it
 // differs from the stored one or the flag is already set.

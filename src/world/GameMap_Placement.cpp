@@ -6,6 +6,7 @@
 // blocker, else a hole.
 #include <algorithm>
 
+#include "adventure/screen/MapViewTables.h"
 #include "engine/Sprite.h"
 #include "world/Game.h"
 #include "world/GameMap.h"
@@ -16,12 +17,6 @@ bool MaskBitSet(uint64_t mask, int i, int j) { return (mask >> ObjectTemplate::M
 
 }  // namespace
 
-bool IsFlaggedObjectClass(int objectClass) {
-  switch (objectClass) {
-    case 17: case 20: case 33: case 42: case 53: case 77: case 87: case 98: return true;
-    default: return false;
-  }
-}
 
 void GameMap::ComputeObjectLayers(const ObjectTemplate& t, uint8_t layers[48]) {
   std::fill(layers, layers + 48, 0);
