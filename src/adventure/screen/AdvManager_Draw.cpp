@@ -132,7 +132,7 @@ int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePa
   DrawMapViewCorners();
   IdleTick();
   if (!terrainOnlyView) RedrawChatHistory();
-  if (updatePanel) UpdateStatusPanel(false);
+  if (updatePanel) UpdateStatusPanel(false, true, true);
   return 1;
 }
 

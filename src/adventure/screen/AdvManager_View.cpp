@@ -113,7 +113,7 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     routeSearchValid = false;
     ShowRoute(false, true);
   }
-  if (p->IsLocalHuman() && update) UpdateStatusPanel(true);
+  if (p->IsLocalHuman() && update) UpdateStatusPanel(true, true, false);
   if (update && showMoves) {
     DrawRadar(false);
     DrawMapView(false);
