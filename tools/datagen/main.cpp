@@ -7,6 +7,7 @@
 #include "AdventureArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "GameMaps.h"
 #include "LodWriter.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   AddWorldTables(data);
+  datagen::AddGameMaps(data);
+  // The adventure screen's art comes after the maps, so its drawings of the map objects take
+  // the place of the maps' simple ones.
   AddAdventureArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
