@@ -205,7 +205,6 @@ FramePicture TerrainTile(int type, int frame) {
       if (edge) {
         double d = EdgeDistance(side, x, y) + 2 * Noise(x, y, seed + 8);
         if (type == 8 && d < shoreWidth) v = d < shoreWidth - 2 ? Cube({220, 200, 130}) : Cube({240, 240, 230});
-        else if (type != 8 && d < 4) v = Ramp(0.08);
       }
       p.At(x, y) = v;
     }
