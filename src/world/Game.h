@@ -259,7 +259,44 @@ class Game {
   void PickMapRumour();
   void PickWeeklyRumour();
   void SetCurrentRumour(const std::string& text);
+
+  // Builds the whole starting state from the named map; `chosenHeroes` (by player, -1 none)
+  // are the heroes the players chose. False, with the reason, when the map cannot be read:
+  // the game is then as it was.
+  bool StartNewGame(const std::string& mapName, std::array<int32_t, MAX_PLAYERS>* chosenHeroes = nullptr,
+                    std::string* error = nullptr);
+  // Steps of the new game, in this order.
+  void ResetArtifactAvailability();
+  void ResolveRandomObjects();
+  void InitMapObjects();
+  void LinkTwoLevelGates();
+  void PlaceGrail();
+  void InitTowns();
+  void PlaceMapHeroes();
+  void PlaceMainTownHeroes();
+  // MarkMonsterGuardedCells and the rumour picks (the rumour table, the map's own, or about
+  // the grail) are declared with the turn sequence above.
+  // Map objects (Game_MapStart.cpp).
+  void AddUniversityOffer(int32_t& data);
+  // Gives the object of an entrance cell the template and sprite of its class and subtype.
+  void RefreshObjectTemplate(MapCell& cell);
+  // Takes an object out of the cells it covers.
+  void RemoveMapObject(int objectIndex);
+  bool PickRandomTeleportTarget(const std::vector<int32_t>& list, uint32_t& out, int objectClass, int32_t excluded);
+  bool PickOneWayTeleportExit(int subtype, uint32_t& out);
+  bool PickTwoWayTeleportExit(int subtype, int32_t entranceData, uint32_t& out);
+  bool PickTollTeleportExit(int32_t entranceData, uint32_t& out);
+  // The linked gate's position, or the invalid point (x 255, y 255, level 15).
+  uint32_t GetLinkedGateExit(const MapCell& gate) const;
+  int CountBoats() const;
 };
+
+// Makes the first human player current.
+void SetInitialCurrentPlayer(Game& game);
+// A hero's starting values from the map's settings for it.
+void InitHeroFromMapSettings(Game& game, Hero& hero, const MapHeroSettings& settings);
+// The map of the running game.
+extern std::string currentMapName;
 
 // The per-player heroes chosen for a new game (-1 none); random heroes of the map take them
 // first.

@@ -6,6 +6,7 @@
 // blocker, else a hole.
 #include <algorithm>
 
+#include "adventure/screen/MapViewTables.h"
 #include "engine/Sprite.h"
 #include "world/Game.h"
 #include "world/GameMap.h"
@@ -22,6 +23,7 @@ bool IsFlaggedObjectClass(int objectClass) {
     default: return false;
   }
 }
+
 
 void GameMap::ComputeObjectLayers(const ObjectTemplate& t, uint8_t layers[48]) {
   std::fill(layers, layers + 48, 0);

@@ -205,7 +205,6 @@ FramePicture TerrainTile(int type, int frame) {
       if (edge) {
         double d = EdgeDistance(side, x, y) + 2 * Noise(x, y, seed + 8);
         if (type == 8 && d < shoreWidth) v = d < shoreWidth - 2 ? Cube({220, 200, 130}) : Cube({240, 240, 230});
-        else if (type != 8 && d < 4) v = Ramp(0.08);
       }
       p.At(x, y) = v;
     }
@@ -364,8 +363,10 @@ void AddBorder(DataSet& data) {
 // ---- Route arrows ----
 
 void DrawLine(FramePicture& p, double x0, double y0, double x1, double y1, double width, uint16_t v) {
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) {
+  int left = std::max(0, static_cast<int>(std::min(x0, x1) - width)), right = std::min(p.width, static_cast<int>(std::max(x0, x1) + width) + 1);
+  int top = std::max(0, static_cast<int>(std::min(y0, y1) - width)), bottom = std::min(p.height, static_cast<int>(std::max(y0, y1) + width) + 1);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
       double px = x + 0.5, py = y + 0.5, dx = x1 - x0, dy = y1 - y0;
       double t = std::clamp(((px - x0) * dx + (py - y0) * dy) / std::max(1e-9, dx * dx + dy * dy), 0.0, 1.0);
       if (std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= width / 2) p.At(x, y) = v;
@@ -498,18 +499,13 @@ void AddShroud(DataSet& data, const std::array<uint8_t, 256>& table) {
 struct Figure {
   FramePicture p{96, 64};
   void Ellipse(double cx, double cy, double rx, double ry, uint16_t v) {
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 96; ++x) {
+    for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(64, static_cast<int>(cy + ry) + 1); ++y)
+      for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(96, static_cast<int>(cx + rx) + 1); ++x) {
         double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
         if (dx * dx + dy * dy <= 1) p.At(x, y) = v;
       }
   }
-  void Line(double x0, double y0, double x1, double y1, double w, uint16_t v) {
-    FramePicture tmp(96, 64);
-    DrawLine(tmp, x0, y0, x1, y1, w, v);
-    for (size_t i = 0; i < tmp.pixels.size(); ++i)
-      if (tmp.pixels[i] != CLEAR) p.pixels[i] = tmp.pixels[i];
-  }
+  void Line(double x0, double y0, double x1, double y1, double w, uint16_t v) { DrawLine(p, x0, y0, x1, y1, w, v); }
 };
 
 // The horizontal reach of a facing group: 1 for a side view, 0 head-on.
@@ -579,8 +575,8 @@ FramePicture BoatFrame(int kind, int group, int frame, bool wake) {
   if (wake) {
     for (int ring = 0; ring < 2; ++ring) {
       double grow = 3 + ring * 4 + (frame % 4);
-      for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) {
+      for (int y = std::max(0, static_cast<int>(cy - wid - grow)); y < std::min(64, static_cast<int>(cy + wid + grow) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>(cx - len - grow)); x < std::min(96, static_cast<int>(cx + len + grow) + 1); ++x) {
           double dx = (x + 0.5 - cx) / (len + grow), dy = (y + 0.5 - cy) / (wid + grow * 0.6);
           double r = dx * dx + dy * dy;
           if (r <= 1 && r > 0.8 && Noise(x, y, frame + ring * 10) > 0.35) f.p.At(x, y) = Cube({230, 245, 255});

@@ -9,8 +9,8 @@
 
 struct DataSet;
 
-// Terrain tile frames: 0-19 edge pieces (on water: coast, the side or corner f mod 8 shore),
-// 20-79 open ground.
+// Terrain tile frames: 80 variants per terrain; on water frames 0-19 are coast pieces (a shore
+// on side or corner f mod 8), 20-79 open water.
 constexpr int TERRAIN_FRAMES = 80;
 constexpr int TERRAIN_EDGE_FRAMES = 20;
 

@@ -85,7 +85,7 @@ class MapBuilder {
   MapBuilder(int size, bool underground) {
     map.size = size;
     map.underground = underground ? 1 : 0;
-    map.FillTiles(GRASS, 0);
+    map.FillTiles(GRASS, 20);  // frames from 20 are open ground; below 20, edge pieces
     used.assign(map.tiles.size(), 0);
   }
 
@@ -182,21 +182,21 @@ void DrawDemoTerrain(MapBuilder& b) {
       uint8_t t = x < n / 2 ? (y < n / 2 ? GRASS : SWAMP) : (y < n / 2 ? SNOW : ROUGH);
       MapTile& tile = b.map.Tile(x, y, 0);
       tile.terrain = t;
-      tile.terrainSprite = static_cast<uint8_t>((x * 7 + y * 3) % 16);
+      tile.terrainSprite = static_cast<uint8_t>(20 + (x * 7 + y * 3) % 60);
       tile.flags = static_cast<uint8_t>((x + y) & 3);
       // Underground: caves inside a rock ring, a lava field in the south-east.
       MapTile& under = b.map.Tile(x, y, 1);
       under.terrain = CAVE;
-      under.terrainSprite = static_cast<uint8_t>((x * 5 + y) % 16);
+      under.terrainSprite = static_cast<uint8_t>(20 + (x * 5 + y) % 60);
     }
   for (int i = 0; i < n; ++i) {
-    b.SetTerrain(i, 0, 1, ROCK);
-    b.SetTerrain(i, n - 1, 1, ROCK);
-    b.SetTerrain(0, i, 1, ROCK);
-    b.SetTerrain(n - 1, i, 1, ROCK);
+    b.SetTerrain(i, 0, 1, ROCK, 20);
+    b.SetTerrain(i, n - 1, 1, ROCK, 20);
+    b.SetTerrain(0, i, 1, ROCK, 20);
+    b.SetTerrain(n - 1, i, 1, ROCK, 20);
   }
   for (int y = 28; y < 34; ++y)
-    for (int x = 28; x < 34; ++x) b.SetTerrain(x, y, 1, LAVA, 3);
+    for (int x = 28; x < 34; ++x) b.SetTerrain(x, y, 1, LAVA, 23);
   // A lake east of the centre: shore water all round, open water inside.
   for (int y = 16; y <= 23; ++y)
     for (int x = 24; x <= 31; ++x) {

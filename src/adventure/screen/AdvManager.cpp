@@ -8,6 +8,7 @@
 #include "engine/Palette.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
+#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 
@@ -50,12 +51,60 @@ void AdvManager::Close() {
 
 int AdvManager::Main(InputEvent& event) {
   if (state == MANAGER_SUSPENDED) return EVENT_UNUSED;
-  if (event.type == 0) {
-    AnimationTick();
-    return EVENT_USED;
+  auto exitRequest = [&event] {
+    event.type = EVENT_EXIT_REQUEST;
+    event.subtype = EXIT_END_LOOP;
+    return EVENT_REWRITTEN;
+  };
+  if (gameOver) return exitRequest();
+  // A computer player's turn (or the solo player's) is played here whole, then ended.
+  if (game && currentPlayer) {
+    bool solo = soloPlay && currentPlayerIndex == soloPlayer;
+    if (!currentPlayer->IsHuman() || solo) {
+      if (!networkGameFlag || game->NoHumanPlayerAfter(game->GetLocalPlayerIndex()) || solo) {
+        Player& player = *currentPlayer;
+        if (solo) player.isHuman = player.isLocal = 0;
+        playComputerTurn(currentPlayerIndex);
+        if (solo) {
+          player.isHuman = player.isLocal = 1;
+          viewerMask = 0xFF;
+        }
+        EndTurn();
+        return gameOver ? exitRequest() : EVENT_USED;
+      }
+    }
   }
-  return EVENT_UNUSED;
+  if (applicationActive) EdgeScroll(pointerX, pointerY);
+  int result = EVENT_USED;
+  switch (event.type) {
+    case EVENT_NONE: AnimationTick(); break;
+    case EVENT_MOUSE_MOVE:
+      pointerX = event.x;
+      pointerY = event.y;
+      break;
+    default: break;
+  }
+  if (gameOver) return exitRequest();
+  return result;
 }
+
+void AdvManager::EdgeScroll(int x, int y) {
+  uint32_t now = platform::TimeGetTime();
+  bool outside = x < 0 || y < 0 || x >= 800 || y >= 600;
+  if (outside || (x >= 16 && x <= 784 && y >= 16 && y <= 584)) {
+    scrollClock = now;
+    return;
+  }
+  int direction = x < 16 ? (y < 16 ? 7 : y > 584 ? 5 : 6) : x > 784 ? (y < 16 ? 1 : y > 584 ? 3 : 2) : (y < 16 ? 0 : 4);
+  int32_t since = static_cast<int32_t>(now - scrollClock);
+  if (since < 70) return;
+  scrollClock = since >= 140 ? now - 70 : scrollClock + 70;
+  bool moved = ScrollView(direction, true);
+  // At the map's edge the scroll arrow turns back into the plain pointer.
+  if (!moved && cursorFrame >= 32 && cursorFrame <= 39) SetCursorFrame(0);
+}
+
+void AdvManager::EndTurn() { endTurn(); }
 
 void AdvManager::LoadMapSprites() {
   ReleaseMapSprites();
@@ -154,10 +203,9 @@ void AdvManager::UpdateMapViewOnScreen() {
 // Hooks to the adventure window and the network listener; they do nothing until those exist.
 bool AdvManager::NetworkListenerHolds() const { return false; }
 void AdvManager::RedrawChatHistory() {}
-void AdvManager::UpdateStatusPanel(bool) {}
 void AdvManager::SetMoveButtonEnabled(bool enabled) { moveButtonEnabled = enabled; }
 void AdvManager::SetControlDimmed(int, bool) {}
 void AdvManager::ShowLevel(int level) { shownLevel = level; }
 void AdvManager::RedrawSelectionControls() {}
 void AdvManager::RedrawWindowControls() {}
-void AdvManager::SetCursorFrame(int) {}
+void AdvManager::SetCursorFrame(int frame) { cursorFrame = frame; }

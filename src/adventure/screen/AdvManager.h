@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Manager.h"
@@ -179,6 +180,47 @@ class AdvManager : public Manager {
   int32_t terrainMusicIndex = -1;
   bool computerCoverDrawn = false;
 
+  // --- Turn flow and edge scrolling (AdvManager.cpp) ---
+  // One scroll step toward the screen edge the pointer rests at (x, y; -1 outside the screen),
+  // at most one per 70 ms.
+  void EdgeScroll(int x, int y);
+  // Ends the current player's turn through the game's turn sequence.
+  void EndTurn();
+  // The services of other subsystems the manager drives; they do nothing until installed.
+  std::function<void(int player)> playComputerTurn = [](int) {};  // a computer player's whole turn
+  std::function<void()> endTurn = [] {};                          // the game's end of turn
+  bool gameOver = false;         // the game has ended: every event becomes an exit request
+  bool applicationActive = true; // the main window has the focus
+  int pointerX = -1;             // the pointer's last position, -1 outside the screen
+  int pointerY = -1;
+  int cursorFrame = 0;           // frame of the adventure cursor set now shown
+
+  // --- Status panel modes (AdvManager_Status.cpp) ---
+  enum StatusPanel : int {
+    STATUS_DEFAULT = 0,
+    STATUS_NEW_DAY = 1,
+    STATUS_GAME = 2,
+    STATUS_HERO = 3,
+    STATUS_TOWN = 4,
+    STATUS_TURN_WAIT = 5,
+    STATUS_RESOURCE_MESSAGE = 6,
+    STATUS_TEXT_MESSAGE = 7,
+    STATUS_LOCKED = 8,
+  };
+  // Sets the wanted panel; a negative duration takes the mode's own.
+  void SetStatusPanelMode(int mode, int durationMs);
+  // Brings the shown panel in step with the mode; true when a panel was rebuilt.
+  bool UpdateStatusPanel(bool force, bool redraw, bool updateDisplay);
+  void ShowResourceMessage(const std::string& text, int resource, int amount);
+  void ShowStatusText(const std::string& text);
+  int statusPanelKind = 0;       // the panel shown
+  int statusMode = 0;            // the panel wanted
+  uint32_t statusModeEnd = 0;    // clock time at which a timed mode lapses
+  bool handOverMessageShown = false;  // the hot-seat hand-over message is up
+  std::string statusText;        // of the resource and text message panels
+  int statusResource = 0;
+  int statusAmount = 0;
+
  private:
   // Map view passes, each for one cell at view (column, row).
   struct Piece;
@@ -214,7 +256,10 @@ class AdvManager : public Manager {
   // status panel redrawn after the map view.
   bool NetworkListenerHolds() const;
   void RedrawChatHistory();
-  void UpdateStatusPanel(bool rebuild);
+  // The panel of a kind built and handed to the window, or only animated (the new-day panel).
+  void BuildStatusPanel(int kind);
+  void AnimateStatusPanel();
+  void RedrawStatusPanel(bool updateDisplay);
   void SetMoveButtonEnabled(bool enabled);
   void SetControlDimmed(int id, bool dimmed);
   void ShowLevel(int level);

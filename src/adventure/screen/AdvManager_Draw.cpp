@@ -132,7 +132,7 @@ int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePa
   DrawMapViewCorners();
   IdleTick();
   if (!terrainOnlyView) RedrawChatHistory();
-  if (updatePanel) UpdateStatusPanel(false);
+  if (updatePanel) UpdateStatusPanel(false, true, true);
   return 1;
 }
 
@@ -388,7 +388,7 @@ void DrawFigureSprite(const Sprite* sprite, int group, int frame, int srcX, int 
 void AdvManager::DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& p,
                                 bool shadow, int liftedFrame) {
   if (boat.kind >= 3) return;
-  int group = liftedFrame >= 0 ? walkGroup : FacingGroup(facing);
+  int group = liftedFrame >= 0 ? walkGroup : Hero::SpriteGroupOfFacing(facing);
   bool mirror = FacingMirrored(facing);
   PixelTarget t = Target();
   bool coast = false;
@@ -418,7 +418,7 @@ void AdvManager::DrawHeroPiece(int slot, const FigureSlot& found, const Piece& p
     return;
   }
   if (!ownerValid) return;
-  int group = FacingGroup(hero.direction);
+  int group = Hero::SpriteGroupOfFacing(hero.direction);
   bool mirror = FacingMirrored(hero.direction);
   PixelTarget t = Target();
   const Sprite* flag = sprites.heroFlags[hero.owner];

@@ -93,7 +93,7 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     selectedHeroLifted = true;
     walkClass = (hero.heroFlags & HERO_ABOARD) ? 8 : 34;
     walkFacing = hero.direction;
-    walkGroup = FacingGroup(hero.direction);
+    walkGroup = Hero::SpriteGroupOfFacing(hero.direction);
     walkFrame = 0;
     bool remoteTurn = currentPlayer->IsHuman() ? !currentPlayer->IsLocalHuman()
                                                : !soloPlay && !game->NoHumanPlayerAfter(game->GetLocalPlayerIndex());
@@ -113,7 +113,7 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     routeSearchValid = false;
     ShowRoute(false, true);
   }
-  if (p->IsLocalHuman() && update) UpdateStatusPanel(true);
+  if (p->IsLocalHuman() && update) UpdateStatusPanel(true, true, false);
   if (update && showMoves) {
     DrawRadar(false);
     DrawMapView(false);

@@ -38,9 +38,8 @@ int TurnShape(int thisDirection, int nextDirection);
 // Natural obstacles: shown in the puzzle map's terrain-only view.
 bool IsNaturalObstacleClass(int objectClass);
 
-// Sprite group of a hero or boat facing 0-7 (1/7, 2/6 and 3/5 share one); facings 5-7 are
-// drawn mirrored.
-constexpr int FacingGroup(int facing) { return facing <= 4 ? facing : 8 - facing; }
+// Hero and boat sprites share one group between facings 1/7, 2/6 and 3/5
+// (Hero::SpriteGroupOfFacing); facings 5-7 are drawn mirrored.
 constexpr bool FacingMirrored(int facing) { return facing >= 5; }
 
 // Owner of the flagged object on a cell (looking under a hero), -1 when none.

@@ -1,0 +1,74 @@
+// Status panel modes: which panel the status area shows and for how long. A mode asks for a
+// panel (or the default one, or locks the panel as it is); timed modes lapse back to the
+// default panel when their time is up.
+#include "adventure/screen/AdvManager.h"
+#include "platform/Clock.h"
+#include "world/Game.h"
+
+namespace {
+
+// How long a mode lasts when set without a duration; 0 for modes without an end.
+int DefaultDuration(int mode) {
+  switch (mode) {
+    case AdvManager::STATUS_NEW_DAY:
+    case AdvManager::STATUS_GAME:
+    case AdvManager::STATUS_HERO:
+    case AdvManager::STATUS_TOWN: return 3000;
+    case AdvManager::STATUS_RESOURCE_MESSAGE:
+    case AdvManager::STATUS_TEXT_MESSAGE: return 5000;
+    default: return 0;  // the turn-wait request ends at once
+  }
+}
+
+}  // namespace
+
+void AdvManager::SetStatusPanelMode(int mode, int durationMs) {
+  statusMode = mode;
+  if (mode == STATUS_DEFAULT || mode == STATUS_LOCKED) return;
+  statusModeEnd = platform::TimeGetTime() + static_cast<uint32_t>(durationMs < 0 ? DefaultDuration(mode) : durationMs);
+}
+
+bool AdvManager::UpdateStatusPanel(bool force, bool redraw, bool updateDisplay) {
+  if (statusMode == STATUS_LOCKED) return false;
+  if (statusMode != STATUS_DEFAULT && static_cast<int32_t>(platform::TimeGetTime() - statusModeEnd) >= 0)
+    statusMode = STATUS_DEFAULT;
+  int kind = statusMode;
+  if (kind == STATUS_DEFAULT) {
+    if (currentPlayer && currentPlayer->IsLocalHuman() && !handOverMessageShown)
+      kind = currentPlayer->selectedHero < MAX_HEROES ? STATUS_HERO
+             : currentPlayer->selectedTown != 255     ? STATUS_TOWN
+                                                      : STATUS_NEW_DAY;
+    else
+      kind = STATUS_TURN_WAIT;
+  } else if (kind == STATUS_TURN_WAIT || kind < 0 || kind > STATUS_TEXT_MESSAGE) {
+    return false;
+  }
+  bool rebuild = kind != statusPanelKind || (force && kind != STATUS_TURN_WAIT);
+  if (!rebuild) {
+    if (kind == STATUS_NEW_DAY) AnimateStatusPanel();
+    return false;
+  }
+  statusPanelKind = kind;
+  BuildStatusPanel(kind);
+  if (redraw) RedrawStatusPanel(updateDisplay);
+  return true;
+}
+
+void AdvManager::ShowResourceMessage(const std::string& text, int resource, int amount) {
+  statusText = text;
+  statusResource = resource;
+  statusAmount = amount;
+  SetStatusPanelMode(STATUS_RESOURCE_MESSAGE, 5000);
+  UpdateStatusPanel(true, true, true);
+}
+
+void AdvManager::ShowStatusText(const std::string& text) {
+  statusText = text;
+  SetStatusPanelMode(STATUS_TEXT_MESSAGE, -1);
+  UpdateStatusPanel(true, true, true);
+}
+
+// The panels themselves live in the adventure window; until it exists only the kind is kept.
+void AdvManager::BuildStatusPanel(int) {}
+void AdvManager::AnimateStatusPanel() {}
+void AdvManager::RedrawStatusPanel(bool) {}
