@@ -1,10 +1,11 @@
 #include "engine/GameScreenStandIn.h"
 
-#include <cstdio>
+#include <string>
 
 #include "engine/Font.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/RunMain.h"
+#include "world/Game.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ void DrawScreen() {
   if (!screen) return;
   screen->FillRect(0, 0, 800, 600, 0x0200);  // dark green
   if (bigFont) {
-    char text[CURRENT_MAP_NAME_SIZE + 64];
-    std::snprintf(text, sizeof(text), "%s\n\nPress Esc to return to the main menu.", currentMapName);
+    const std::string text = currentMapName + "\n\nPress Esc to return to the main menu.";
     bigFont->DrawText(text, *screen, 0, 0, 800, 600, TEXT_COLOUR, CENTRED_BOTH_WAYS, -1);
   }
   heroWindowManager->UpdateScreenRect(0, 0, 800, 600);

@@ -1,5 +1,6 @@
 #include "engine/RunMain.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,6 @@
 int32_t pendingGameEndRequest = CHOICE_NONE;
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
-char currentMapName[CURRENT_MAP_NAME_SIZE];
 int32_t memoryBudget = 5;
 
 Palette* gamePalette = nullptr;
@@ -146,11 +146,13 @@ bool SystemBoxQuestion(const char* text) {
   SystemBoxMessage(text);
   return true;
 }
-// Until the new game from a map is built: the game reads the map named in the set-up.
-void StartGameFromSetup(bool) {
-  std::snprintf(currentMapName, sizeof(currentMapName), "%s", game->setup.mapFileName.data());
-  std::string error;
-  if (game->LoadMapFile(currentMapName, &error) != 0) std::fprintf(stderr, "tarnholt: %s\n", error.c_str());
+// The first player, then the new game from the map named in the set-up.
+bool StartGameFromSetup(bool withChosenHeroes) {
+  std::array<int32_t, MAX_PLAYERS> heroes;
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    heroes[i] = game->setup.chosenHero[i] == NO_CHOSEN_HERO ? -1 : game->setup.chosenHero[i];
+  SetInitialCurrentPlayer(*game);
+  return game->StartNewGame(game->setup.mapFileName.data(), withChosenHeroes ? &heroes : nullptr);
 }
 Manager* StandInGameScreen() { return GetGameScreenStandIn(); }
 
@@ -185,14 +187,17 @@ bool StartDemoGame() {
   }
   localPlayerIndex = 0;
   game->setup.frontEndSetting = DEMO_SETUP_SETTING;
-  frontEndHooks.startGame(false);
+  if (!frontEndHooks.startGame(false)) {
+    HideLoadingBar();
+    return false;
+  }
   AdvanceLoadingBar(true);
   AdvanceLoadingBar(true);
   return true;
 }
 
-// The same scenario again with the same players.
-void RestartScenario() {
+// The same scenario again with the same players; false when its map cannot be read again.
+bool RestartScenario() {
   ShowLoadingBar();
   const auto players = game->players;
   const auto townTypes = game->setup.townType;
@@ -205,9 +210,13 @@ void RestartScenario() {
     game->players[i].isLocal = players[i].isLocal;
   }
   AdvanceLoadingBar(true);
-  frontEndHooks.startGame(true);
+  if (!frontEndHooks.startGame(true)) {
+    HideLoadingBar();
+    return false;
+  }
   AdvanceLoadingBar(true);
   AdvanceLoadingBar(true);
+  return true;
 }
 
 // Plays one started game on the executive's loop until the game screen ends it.
@@ -223,7 +232,7 @@ void PlayGame(int32_t choice) {
     game->RunTownEvents();
   }
   turnTimer.Start();
-  Trace("game started on ", currentMapName);
+  Trace("game started on ", currentMapName.c_str());
   executive->MainLoop();
   Trace("game ended");
   if (soundManager) {
@@ -252,7 +261,7 @@ void ReleaseSharedFonts() {
 }
 
 bool ResetNewGameState() {
-  std::snprintf(currentMapName, sizeof(currentMapName), "%s", GeneralText(101));
+  currentMapName = GeneralText(101);
   return true;
 }
 
@@ -373,7 +382,7 @@ void RunMain() {
         quit = true;
         break;
       case CHOICE_RESTART:
-        RestartScenario();
+        play = RestartScenario();
         break;
       default:
         break;

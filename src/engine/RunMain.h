@@ -40,8 +40,6 @@ constexpr int32_t SELECTION_OK = 30722;
 extern int32_t pendingGameEndRequest;
 extern bool lobbyLaunched;     // a lobby launched the program to play one network game
 extern bool lobbyGamePending;  // a lobby-launched game is being set up
-constexpr size_t CURRENT_MAP_NAME_SIZE = 351;
-extern char currentMapName[CURRENT_MAP_NAME_SIZE];  // the current game's map file name
 extern int32_t memoryBudget;   // 5 until RunMain starts, then 8000
 
 // The shared palettes and fonts, held from RunMain's start to the exit path.
@@ -55,7 +53,7 @@ extern Font* scriptFont;      // "Calli10R.fnt"
 // palette.
 void ReleaseSharedFonts();
 
-// Sets currentMapName to general text 101; always true.
+// Sets the current map name (world/Game.h) to general text 101; always true.
 bool ResetNewGameState();
 
 // The menu choice for a pass of the loop: a pending game-end request other than 108 is taken
@@ -78,8 +76,8 @@ struct FrontEndHooks {
   bool (*askOkCancel)(const char* text);  // an OK and Cancel box: true for OK
   void (*showPopup)(const char* text);    // a box that closes when the mouse button comes up
   // Chooses the first player and starts the game from the map in the setup; with the chosen
-  // heroes on a restart.
-  void (*startGame)(bool withChosenHeroes);
+  // heroes on a restart. False (after telling the player) when the map cannot be read.
+  bool (*startGame)(bool withChosenHeroes);
   Manager* (*gameScreen)();            // the manager that plays a started game
 };
 extern FrontEndHooks frontEndHooks;
