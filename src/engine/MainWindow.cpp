@@ -3,12 +3,15 @@
 #include <string>
 
 #include "engine/IdleTick.h"
+#include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
+#include "engine/MessageBox.h"
 #include "engine/MouseManager.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/VersionInfo.h"
 #include "engine/Startup.h"
+#include "engine/StartupTexts.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/SystemMessageBox.h"
@@ -49,14 +52,12 @@ void OnDestroy() {
   if (!executiveStopping) ShutdownAndExit(nullptr);
 }
 
-// Asks whether a running game may be left. The question (general text 70, OK and Cancel)
-// needs the game's message box; until it exists the answer is OK.
-bool ConfirmLeavingGame() { return true; }
-
 void OnClose() {
   if (IsGameScreenActive()) {
-    // The video pauses while the question is open.
-    if (!ConfirmLeavingGame()) return;
+    // A playing video pauses while the question is open, once video playback exists.
+    ShowMessageBox(GeneralText(70), MESSAGE_BOX_STYLE_YES_NO, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                   COMPONENT_NONE, 0);
+    if (!heroWindowManager || heroWindowManager->resultId != MESSAGE_BOX_YES) return;
   }
   OnDestroy();
 }

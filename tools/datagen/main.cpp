@@ -9,6 +9,7 @@
 #include "LodWriter.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
+#include "ToolkitPictures.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   // Each part of the generator adds its entries here.
   AddDisplayPictures(data);
   AddSpritesAndFonts(data);
+  AddToolkitPictures(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
