@@ -9,9 +9,11 @@
 #include "engine/MouseManager.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/SoundManager.h"
 #include "engine/VersionInfo.h"
 #include "engine/Startup.h"
 #include "engine/StartupTexts.h"
+#include "engine/VideoPlayer.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/SystemMessageBox.h"
@@ -54,9 +56,11 @@ void OnDestroy() {
 
 void OnClose() {
   if (IsGameScreenActive()) {
-    // A playing video pauses while the question is open, once video playback exists.
+    // The video pauses while the question is open.
+    VideoPlayer::Pause();
     ShowMessageBox(GeneralText(70), MESSAGE_BOX_STYLE_YES_NO, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
                    COMPONENT_NONE, 0);
+    VideoPlayer::Resume();
     if (!heroWindowManager || heroWindowManager->resultId != MESSAGE_BOX_YES) return;
   }
   OnDestroy();
@@ -75,12 +79,16 @@ void OnMoved(int x, int y) {
 void OnActivateApp(bool active) {
   appActive = active;
   if (!active) {
-    // Samples and video pause (once sound and video have them) and the system cursor shows.
+    // Samples and video pause and the system cursor shows.
+    if (soundManager) soundManager->PauseSamples();
+    VideoPlayer::Pause();
     if (mouseManager) mouseManager->UseSystemCursor(true);
     appDeactivated = true;
   } else if (appDeactivated) {
-    // The current music starts again and samples and video resume (once sound and video have
-    // them); the drawn cursor returns.
+    // The current music starts again, samples and video resume and the drawn cursor returns.
+    if (soundManager) soundManager->ReplayCurrentMusic();
+    if (soundManager) soundManager->ResumeSamples();
+    VideoPlayer::Resume();
     if (mouseManager) mouseManager->UseSystemCursor(false);
     appDeactivated = false;
   }
@@ -200,7 +208,7 @@ bool PumpMessages() {
     }
     break;
   }
-  // A playing video is served here once video playback exists.
+  VideoPlayer::Service();
   return false;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/TPicture.h"
 #include "engine/TSpriteWidget.h"
 #include "engine/TTextWidget.h"
+#include "engine/VideoPlayer.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 
@@ -218,7 +219,7 @@ void RunMessageBox(MessageBoxLayout& layout) {
     mouseManager->Show(true);
     mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
   }
-  // A playing video clip pauses here and resumes after the box, once video playback exists.
+  VideoPlayer::Pause();
   if (autoPlayFlag) {
     box.deadline = Now() + AUTO_PLAY_MS;
     box.hasDeadline = true;
@@ -231,6 +232,7 @@ void RunMessageBox(MessageBoxLayout& layout) {
   else
     heroWindowManager->RunModal(window.get(), MessageBoxNetworkCallback, false);
 
+  VideoPlayer::Resume();
   window.reset();
   controls.clear();
   if (mouseManager && cursorSet >= 0) mouseManager->SetCursor(cursorFrame, cursorSet);

@@ -22,7 +22,10 @@
 #include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
 #include "engine/Settings.h"
+#include "engine/Sample.h"
+#include "engine/SoundArchive.h"
 #include "engine/SoundManager.h"
+#include "engine/VideoArchive.h"
 #include "engine/StartupTexts.h"
 #include "engine/TTestDialog.h"
 #include "engine/Vuvidovi.h"
@@ -36,12 +39,13 @@
 #include "platform/WindowMessages.h"
 #include "town/TownManager.h"
 #include "world/Game.h"
+#include "world/WorldLoaders.h"
 
 bool programInitialized = false;
 bool exitInProgress = false;
-bool windowClosing = false;
-bool executiveStopping = false;
-bool appActive = true;
+std::atomic<bool> windowClosing{false};
+std::atomic<bool> executiveStopping{false};
+std::atomic<bool> appActive{true};
 bool outOfMemoryReported = false;
 
 namespace {
@@ -85,16 +89,19 @@ bool LoadStartupTables() {
       LoadCampaignButtonTexts,
       // seer hut texts
       LoadMineEventTexts,
-      // adventure event, artifact event and random sign texts, tavern rumours
+      // adventure event, artifact event and random sign texts
+      LoadTavernRumours,
       LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
       LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,
-      // creature banks; creature generator texts; creature, artifact, spell, hero and hero class
-      // traits, the ballista and movement tables, secondary skill traits; building costs;
+      LoadCreatureBanks,
+      // creature generator texts
+      LoadCreatureTraits, LoadArtifactTraits, LoadSpellTraits, LoadHeroTraits, LoadHeroClassTraits,
+      LoadBallistaAndMovementTables, LoadSecondarySkillTraits, LoadBuildingCosts,
       // victory, loss and turn duration texts; extra information texts; the siege wall table
       LoadHelpTexts,
-      // creature animation traits
+      LoadCreatureAnimTraits,
       LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,
-      // hero specialties
+      LoadHeroSpecialties,
       LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
       LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,
       LoadCaptionTexts,
@@ -107,10 +114,10 @@ bool LoadStartupTables() {
 // The computer players' artifact valuation table.
 void BuildComputerPlayerTables() {}
 // The video and sound archives.
-bool OpenVideoAndSoundArchives() { return true; }
+bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::Open(); }
 // The buttons' click sample, the pending game-end request, the new-game defaults and the
 // shared clock deadlines, and the campaign texts.
-void ResetStartupState() {}
+void ResetStartupState() { buttonClickSample = GetSample("button.wav"); }
 // Starts the graphics layer on the main window.
 void StartGraphicsLayer() { InitGraphics(); }
 
@@ -120,7 +127,11 @@ void StartGraphicsLayer() { InitGraphics(); }
 // log's sounds, the resource cache, the video and sound archives and the game's visibility
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() {}
-void ReleaseCachesAndArchives() { ResourceManager::ReleaseAll(); }
+void ReleaseCachesAndArchives() {
+  ResourceManager::ReleaseAll();
+  VideoArchive::Free();
+  SoundArchive::Close();
+}
 
 constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
 

@@ -10,15 +10,20 @@
 // variable TARNHOLT_TRACE set, each creation and deletion is reported on standard error.
 #pragma once
 
+#include <atomic>
+
 extern bool programInitialized;   // InitializeProgram has finished
 extern bool exitInProgress;       // ShutdownAndExit runs; a second call returns at once
-extern bool windowClosing;        // the window is going away: its position is no longer kept
-extern bool executiveStopping;    // the executive is being stopped: closing no longer exits
-extern bool appActive;            // the program is the active application
+extern std::atomic<bool> windowClosing;        // the window is going away: its position is no longer kept
+extern std::atomic<bool> executiveStopping;    // the executive is being stopped: closing no longer exits
+extern std::atomic<bool> appActive;            // the program is the active application
 extern bool outOfMemoryReported;  // FatalOutOfMemory has formatted its banner
 
+// windowClosing, executiveStopping and appActive are atomic: the sound workers read them from
+// their own threads.
+
 // The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] (a developer's
-// test dialog shown after start-up, TTestDialog.h). Returns the process exit code:
+// test dialog shown before the start-up clips, TTestDialog.h). Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
 

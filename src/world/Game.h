@@ -1,6 +1,50 @@
-// Game: the one game object: players, heroes, towns, the map and the turn (a placeholder until the world model is built).
-// Created once at start-up and deleted at shutdown; reached through `game`.
+// Game: the one object that holds a running scenario: the header and new-game choices, the
+// campaign progress, the conditions, the map, the 8 players, the towns, the 128 heroes with
+// their pool states, the lists of map records, the date, the grail, obelisks, rumours and the
+// per-kind visit marks. Created once at start-up and reached through `game`; reset before
+// every new scenario or load; only the main thread touches it.
+//
+// Also here: the game-wide queries (players, local player, puzzle, boats, finds), the daily
+// income and the random picks of creatures, artifacts, spells, heroes and starting armies.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/CDPlaySession.h"  // networkGameFlag
+#include "world/Army.h"
+#include "world/Conditions.h"
+#include "world/CreatureBank.h"
+#include "world/GameMap.h"
+#include "world/GameSetup.h"
+#include "world/Hero.h"
+#include "world/MapDefinitions.h"
+#include "world/MapRecords.h"
+#include "world/Player.h"
+#include "world/ScenarioHeader.h"
+#include "world/Town.h"
+
+constexpr int MAX_HEROES = 128;
+constexpr size_t CAMPAIGN_STATE_SIZE = 26281;
+constexpr int MAX_OBELISKS = 48;
+constexpr int RUMOUR_TEXT_SIZE = 301;
+constexpr int LAST_SAVE_NAME_SIZE = 351;
+constexpr int NUM_TELEPORTER_LISTS = 9;
+
+// Hero pool states besides a player index 0-7.
+constexpr uint8_t HERO_POOL_FREE = 255;
+constexpr uint8_t HERO_POOL_RESERVED = 64;
+constexpr uint8_t HERO_POOL_IN_OBJECT = 65;
+constexpr int NO_FREE_HERO = 128;
+
+struct MapRumour {
+  std::string text;
+  uint8_t told = 0;
+};
 
 class Game {
  public:
@@ -8,6 +52,167 @@ class Game {
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
+
+  // Members in the order of the game object.
+  std::array<uint8_t, 70> spellInPlay{};          // spells handed out by random picks
+  uint8_t grailNoticeShown = 0;                   // the town screen told once that the grail cannot be built
+  std::vector<MapTownDefinition> mapTownDefinitions;  // towns as the map defines them
+  std::vector<MapHeroSettings> mapHeroSettings;   // 128, by hero id
+  int16_t resetMarker = 0;                        // saved, unused
+  std::vector<uint8_t> campaignState;             // the 26,281-byte campaign progress block
+  uint8_t savedByte1 = 0;                         // saved, unused
+  std::array<char, LAST_SAVE_NAME_SIZE> lastSaveName{};  // zero-terminated
+  uint8_t rankingSize = 0;                        // places of the thieves' guild ranking
+  uint8_t savedByte2 = 0;                         // saved, unused
+  std::array<uint8_t, MAX_PLAYERS> playerDefeated{};
+  int16_t day = 0, week = 0, month = 0;           // day 1-7, week 1-4, month from 1
+  std::array<std::array<uint8_t, 4>, MAX_PLAYERS> reservedTexts{};  // saved, unused
+  std::array<int32_t, 7> townMerchantStock{};     // artifacts of the town artifact merchants
+  std::vector<std::array<int32_t, 7>> merchantStocks;  // per artifact-merchant object
+  int16_t grailX = -1, grailY = -1;               // -1 none
+  uint8_t grailLevel = 255;
+  uint8_t grailRadius = 127;                      // radius for a random grail placement
+  uint8_t grailPresent = 0;                       // 1 while the grail lies buried
+  uint8_t savedByte3 = 0;                         // saved, unused
+  uint8_t pendingTurnNotice = 0;
+  GameSetup setup;
+  ScenarioHeader scenarioHeader;
+  VictoryCondition victoryCondition;
+  LossCondition lossCondition;
+  GameMap map;
+  std::array<Player, MAX_PLAYERS> players;
+  std::array<int32_t, 2> tavernHeroes{-1, -1};    // heroes offered by the taverns of no player
+  std::vector<Town> towns;                        // by town id
+  std::vector<Hero> heroes;                       // 128, by hero id
+  std::array<uint8_t, MAX_HEROES> heroPool{};     // 255 free, 0-7 owner, 64 reserved, 65 in an object
+  std::array<uint8_t, 127> artifactInPlay{};      // may not be picked at random
+  std::array<uint8_t, 127> artifactBanned{};      // needed by the scenario, never picked
+  std::array<uint8_t, 32> kindVisitedBy{};        // per object kind, player bits
+  std::array<uint8_t, 8> keymasterVisitedBy{};    // per key colour, player bits
+  std::array<int16_t, 3> cartographerTerrainMask{256, 191, 64};
+  std::array<uint8_t, 3> cartographerBoughtBy{};
+  std::vector<MapSign> signs;
+  std::vector<Mine> mines;
+  std::vector<Dwelling> dwellings;
+  std::vector<Garrison> garrisons;
+  std::vector<Boat> boats;                        // at most 64
+  std::vector<UniversitySkills> universities;
+  std::vector<CreatureBank> creatureBanks;
+  uint8_t obeliskCount = 0;                       // at most 48
+  std::array<uint8_t, MAX_OBELISKS> obeliskVisitedBy{};
+  std::array<char, RUMOUR_TEXT_SIZE> currentRumour{};
+  std::array<uint8_t, 256> rumourUsed{};
+  std::vector<MapRumour> rumours;
+  std::array<std::vector<int32_t>, NUM_TELEPORTER_LISTS> teleporterLists;
+  uint64_t puzzleRevealed = 0;                    // the revealed puzzle pieces (48 bits; not saved)
+
+  // Prepares the game for a new scenario: players reset, the prepared-defaults mark
+  // cleared, keymaster marks cleared.
+  void ResetForScenario();
+
+  // The display name of a player (an index outside 0-7 reads player 0); see
+  // Player::GetDisplayName.
+  const char* GetPlayerName(int index);
+  bool IsHumanPlayer(int index) const;       // an index outside 0-7 reads player 0
+  bool IsLocalHumanPlayer(int index) const;  // false outside 0-7
+  int GetLocalPlayerIndex() const;
+  Player& GetLocalPlayer();
+  int FindPlayerByNetworkId(int32_t id) const;
+  bool NoHumanPlayerAfter(int index) const;
+  bool IsMultiplayer() const;
+  bool TeamHasHumanPlayer(int team) const;
+  // The cell the puzzle map is drawn around. Reseeds the shared generator.
+  uint32_t GetPuzzleMapOrigin() const;
+  // The cell of a packed position; none when it is off the map.
+  MapCell* GetCell(uint32_t point);
+  Hero* GetHero(int id);
+  Boat* FindBoat(int heroId, uint8_t occupied);
+  GameMap* GetMap() { return &map; }
+
+  int CountObelisksVisited(int playerIndex) const;
+  // Revealed puzzle pieces 0-48; unless countOnly, also the revealed set (reseeds the
+  // shared generator so every machine reveals the same pieces).
+  int UpdatePuzzle(int playerIndex, bool countOnly);
+  int CountMinesOfKind(int owner, int kind) const;
+  int AllocateBoat();
+  // A new boat on the map; the boat index, or -1 when 64 boats exist.
+  int AddBoat(int x, int y, int level, int owner, bool quiet, int kind);
+  int FindTownAt(int x, int y, int level) const;
+  int FindHeroAt(uint32_t point) const;
+  int FindDwellingAt(int x, int y, int level) const;
+  // A free hero of the two classes of the town type; -1 when there is none.
+  int PickHeroForTownType(int townType, int playerIndex, int carriedSlot);
+  // A free hero for a tavern, weighted by class; NO_FREE_HERO when none is free.
+  int PickRandomFreeHero(int townType, int avoidClass, bool ownTownOnly);
+
+  // Tavern heroes (Game_Tavern.cpp): a pair of slots is a player's tavernHeroIds or the
+  // game's tavernHeroes. Heroes that wait after a retreat (HERO_IN_TAVERN) stay.
+  void ReleaseTavernHeroes(std::array<int32_t, 2>& pair);
+  // Fills each empty slot with a free hero (equipping its wearable backpack artifacts); a
+  // slot stays -1 when no hero is free.
+  void RefillTavern(std::array<int32_t, 2>& pair, int townType);
+  void RefillTavernSlot(std::array<int32_t, 2>& pair, int slot, int townType);
+
+  // Ownership changes (Game_Ownership.cpp); owners are 0-7 or -1 for none.
+  void SetTownOwner(int town, int newOwner, bool quiet, bool testVictory);
+  void SetMineOwner(int mine, int newOwner, int logMode);
+  void SetDwellingOwner(int dwelling, int newOwner);
+  void SetGarrisonOwner(int garrison, int newOwner);
+  void SetFlaggedObjectOwner(uint32_t position, int newOwner);
+  // Marks the cells within the radius explored for the player's whole team.
+  void RevealCircle(int x, int y, int level, int player, int radius);
+
+  // Puts a placement on its cell as class `objectClass` with `index` as the cell's data.
+  void PlaceOnMap(MapPlacement& placement, int objectClass, int index);
+  void RemoveFromMap(MapPlacement& placement);
+
+  // Recomputes every player's daily income.
+  void UpdatePlayerIncome();
+  int GetPlayerGoldIncome(int playerIndex, bool withSilo) const;
+  int GetEstatesGold(const Hero& hero) const;
+
+  // Random picks through the shared generator.
+  int PickRandomCreature(int lowLevel, int highLevel);
+  // An artifact of the class bits in `mask`, marked in play; -1 when the classes have none.
+  int PickRandomArtifact(int mask);
+  int PickRandomSpell(int level);
+  void InitHeroArmy(int heroId);
+
+  int GetArmyValue(const Army& army, const Hero* hero) const;
+  int CountThievesGuildTowns(int playerIndex) const;
+  void RevealTerrainForTeam(int playerIndex, uint16_t terrainMask);
+  // (month x 4 + week - 5) x 7 + day: 1 on the first day.
+  int DayNumber() const { return (month * 4 + week - 5) * 7 + day; }
+
+  // --- Map files, conditions and the new game (MapFile.cpp, Conditions.cpp, NewGame.cpp) ---
+  // Reads the named map of the MAPS folder whole: 0, or -1 with the reason in *error and the
+  // game unchanged.
+  int LoadMapFile(const std::string& name, std::string* error = nullptr);
+  int LoadMapFromBytes(std::span<const uint8_t> bytes, const std::string& name, std::string* error = nullptr);
+  // Settles the victory condition's standard-ending byte; with resolve, finds the hero, town
+  // and monster the conditions name and drops the conditions that cannot apply.
+  void PrepareVictoryCondition(bool resolve);
+  // Takes the header over (or reads it from the map named in the set-up) and prepares the
+  // default new-game choices from it; false when there is no header of version 14.
+  bool ApplyScenarioHeader(const ScenarioHeader* header);
+  // The texts of the scenario information window.
+  std::string DescribeVictoryCondition() const;
+  std::string DescribeLossCondition() const;
 };
 
+// The per-player heroes chosen for a new game (-1 none); random heroes of the map take them
+// first.
+extern std::array<int32_t, MAX_PLAYERS> playerHeroChoices;
+
+// Adds to a 7-slot type/count array: slot -1 joins the slot of the type or takes the first
+// empty one (type -1); nothing happens when there is neither.
+void AddToArmySlots(int32_t* types, int type, int count, int slot);
+
 extern Game* game;
+extern int32_t currentPlayerIndex;
+extern uint8_t currentPlayerBit;
+extern Player* currentPlayer;
+extern int32_t localPlayerIndex;
+extern int32_t gameType;  // 3: hot seat
+extern bool startingNewGame;  // set while a new game is being set up
+constexpr int32_t GAME_TYPE_HOT_SEAT = 3;

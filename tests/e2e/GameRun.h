@@ -53,7 +53,12 @@ class GameRun {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string var = *e;
-      if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+      // The run's own values below replace what the test program inherited.
+      bool replaced = false;
+      for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=",
+                               "TARNHOLT_CONFIG_DIR=", "TARNHOLT_TRACE=", "TARNHOLT_STRICT_RESOURCES="})
+        replaced = replaced || var.rfind(name, 0) == 0;
+      if (replaced) continue;
       env.push_back(var);
     }
     env.push_back("SDL_VIDEODRIVER=dummy");

@@ -3,6 +3,10 @@
 #include "GameRun.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -85,3 +89,39 @@ TEST(GameRunTest, SecondCopyReportsTheRunningOneAndLeavesItAlone) {
 }
 
 }  // namespace
+
+// Counts the pixels of a shot's middle that are not black (a BMP with 24 or 32 bits a pixel).
+int LitPixelsInTheMiddle(const std::string& bmpPath) {
+  std::ifstream in(bmpPath, std::ios::binary);
+  std::vector<unsigned char> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bmp.size() < 54) return -1;
+  auto u32 = [&](size_t at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24; };
+  const int offset = u32(10), width = u32(18), bytesPerPixel = (bmp[28] | bmp[29] << 8) / 8;
+  const int height = std::abs(static_cast<int32_t>(u32(22)));
+  const int stride = (width * bytesPerPixel + 3) & ~3;
+  int lit = 0;
+  for (int y = height / 2 - 40; y < height / 2 + 40; ++y)
+    for (int x = width / 2 - 40; x < width / 2 + 40; ++x) {
+      size_t at = offset + static_cast<size_t>(y) * stride + x * bytesPerPixel;
+      if (at + 2 < bmp.size() && (bmp[at] || bmp[at + 1] || bmp[at + 2])) ++lit;
+    }
+  return lit;
+}
+
+TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
+  TempDir dir;
+  GameRun game(dir);
+  // The first run's clips cannot be skipped: a shot while they play shows a decoded frame.
+  std::string script = WriteScript(dir, "wait 100\nshot " + dir.path() + "/clip.bmp\nkey Escape\nwait 8000\n");
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  EXPECT_GT(LitPixelsInTheMiddle(dir.path() + "/clip.bmp"), 1000);
+  std::ifstream ini(dir.path() + "/config/tarnholt.ini");
+  std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("First Time=0"), std::string::npos) << text << game.Stderr();
+
+  // Later runs let a key skip the publisher's logo, and the studio's is then not played: two
+  // seconds on, the screen is dark instead of showing the studio's clip.
+  std::string again = WriteScript(dir, "wait 10\nkey Escape\nwait 2000\nshot " + dir.path() + "/later.bmp\n");
+  ASSERT_EQ(game.Run({"--script", again}), 0) << game.Stderr();
+  EXPECT_EQ(LitPixelsInTheMiddle(dir.path() + "/later.bmp"), 0);
+}

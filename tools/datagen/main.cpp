@@ -4,12 +4,16 @@
 #include <map>
 #include <string>
 
+#include "AdventureArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "GameMaps.h"
 #include "LodWriter.h"
+#include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "WorldTables.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
   DataSet data;
   // Each part of the generator adds its entries here.
   AddDisplayPictures(data);
+  AddMedia(data);
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   std::string error;
@@ -69,6 +74,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
     return 1;
   }
+  AddWorldTables(data);
+  datagen::AddGameMaps(data);
+  // The adventure screen's art comes after the maps, so its drawings of the map objects take
+  // the place of the maps' simple ones.
+  AddAdventureArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -1,0 +1,3 @@
+#include "frontend/CampaignFlags.h"
+
+bool campaignGameFlag = false;

@@ -1,0 +1,322 @@
+#include "world/Army.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/BinaryReader.h"
+#include "engine/StartupTexts.h"
+#include "world/CreatureTraits.h"
+#include "world/Hero.h"
+#include "world/SpellTraits.h"
+#include "world/Town.h"
+
+namespace {
+
+int Clamp3(int v) { return std::clamp(v, -3, 3); }
+
+int CreatureValue(int type) {
+  return type >= 0 && type < NUM_CREATURES ? creatureTraits[type].aiValue : 0;
+}
+
+bool HeroWears(const Hero* hero, int artifact) { return hero && hero->HasArtifact(artifact); }
+
+int FirstEmptySlot(const Army& a, int from = 0) {
+  for (int i = from; i < ARMY_SLOTS; ++i)
+    if (a.types[i] == -1) return i;
+  return -1;
+}
+
+}  // namespace
+
+void Army::Clear() {
+  types.fill(-1);
+  counts.fill(0);
+}
+
+int Army::ClearSlot(int slot) {
+  types[slot] = -1;
+  counts[slot] = 0;
+  return slot;
+}
+
+void Army::InitEvenly(int type, int total) {
+  Clear();
+  for (int i = 0; i < ARMY_SLOTS && total > 0; ++i) {
+    int n = total / (ARMY_SLOTS - i);
+    types[i] = type;
+    counts[i] = n;
+    total -= n;
+  }
+}
+
+bool Army::HasAnyCreature() const {
+  return std::any_of(types.begin(), types.end(), [](int t) { return t != -1; });
+}
+
+bool Army::HasOnlyUndead() const {
+  return std::all_of(types.begin(), types.end(), [](int t) { return t == -1 || IsUndeadCreature(t); });
+}
+
+bool Army::HasCreatureType(int type) const { return std::find(types.begin(), types.end(), type) != types.end(); }
+
+bool Army::CanAcceptType(int type) const {
+  return std::any_of(types.begin(), types.end(), [type](int t) { return t == type || t == -1; });
+}
+
+int Army::CountStacks() const {
+  return static_cast<int>(std::count_if(types.begin(), types.end(), [](int t) { return t != -1; }));
+}
+
+int Army::GetTotalCount() const {
+  int sum = 0;
+  for (int i = 0; i < ARMY_SLOTS; ++i)
+    if (types[i] != -1) sum += counts[i];
+  return sum;
+}
+
+int Army::CountOfType(int type) const {
+  int sum = 0;
+  for (int i = 0; i < ARMY_SLOTS; ++i)
+    if (types[i] == type) sum += counts[i];
+  return sum;
+}
+
+int Army::GetTotalValue() const {
+  int sum = 0;
+  for (int i = 0; i < ARMY_SLOTS; ++i)
+    if (types[i] != -1) sum += CreatureValue(types[i]) * counts[i];
+  return sum;
+}
+
+int Army::CountFactions(uint8_t* perTown) const {
+  uint8_t local[9] = {};
+  uint8_t* f = perTown ? perTown : local;
+  std::fill(f, f + 9, 0);
+  for (int t : types) {
+    if (t < 0 || t >= NUM_CREATURES || CreatureHasFlag(t, CREATURE_WAR_MACHINE)) continue;
+    ++f[creatureTraits[t].town + 1];
+  }
+  return static_cast<int>(std::count_if(f, f + 9, [](uint8_t n) { return n != 0; }));
+}
+
+bool Army::AddCreatures(int type, int count, int slot) {
+  if (slot < 0) {
+    auto it = std::find(types.begin(), types.end(), type);
+    slot = it != types.end() ? static_cast<int>(it - types.begin()) : FirstEmptySlot(*this);
+    if (slot < 0) return false;
+  }
+  types[slot] = type;
+  counts[slot] = std::max(counts[slot], 0) + count;
+  return true;
+}
+
+void Army::SwapSlots(int slot, Army& other, int otherSlot) {
+  std::swap(types[slot], other.types[otherSlot]);
+  std::swap(counts[slot], other.counts[otherSlot]);
+}
+
+bool Army::MergeFrom(Army& other) {
+  Army mine = *this;
+  for (int s = 0; s < ARMY_SLOTS; ++s) {
+    int type = other.types[s];
+    if (type == -1) continue;
+    while (true) {
+      auto same = std::find(mine.types.begin(), mine.types.end(), type);
+      if (same != mine.types.end()) {
+        mine.counts[same - mine.types.begin()] += other.counts[s];
+        break;
+      }
+      int empty = FirstEmptySlot(mine);
+      if (empty >= 0) {
+        mine.types[empty] = type;
+        mine.counts[empty] = other.counts[s];
+        break;
+      }
+      // Join the first pair of slots that hold one type, then try this stack again.
+      bool joined = false;
+      for (int i = 0; i < ARMY_SLOTS && !joined; ++i)
+        for (int j = i + 1; j < ARMY_SLOTS && !joined; ++j)
+          if (mine.types[i] == mine.types[j]) {
+            mine.counts[i] += mine.counts[j];
+            mine.ClearSlot(j);
+            joined = true;
+          }
+      if (!joined) return false;
+    }
+  }
+  *this = mine;
+  other.Clear();
+  return true;
+}
+
+void Army::AbsorbStrongestFrom(Army& other) {
+  while (true) {
+    int weakest = -1, weakestValue = 0;
+    for (int i = 0; i < ARMY_SLOTS && types[i] != -1; ++i) {
+      int v = CreatureValue(types[i]) * counts[i];
+      if (weakest < 0 || v <= weakestValue) {
+        weakest = i;
+        weakestValue = v;
+      }
+    }
+    int best = -1, bestGain = 0;
+    for (int s = 0; s < ARMY_SLOTS; ++s) {
+      if (other.types[s] == -1) continue;
+      int gain = CreatureValue(other.types[s]) * other.counts[s];
+      if (!CanAcceptType(other.types[s])) gain -= weakestValue;
+      if (gain > bestGain) {
+        best = s;
+        bestGain = gain;
+      }
+    }
+    if (best < 0) return;
+    if (CanAcceptType(other.types[best])) {
+      AddCreatures(other.types[best], other.counts[best], -1);
+      other.ClearSlot(best);
+    } else {
+      if (weakest < 0) return;
+      SwapSlots(weakest, other, best);
+    }
+  }
+}
+
+int Army::GetNativeTerrain() const {
+  static constexpr int TOWN_TERRAIN[8] = {2, 2, 3, 7, 0, 6, 5, 4};
+  int terrain = -1;
+  for (int t : types) {
+    if (t < 0 || t >= NUM_CREATURES) continue;
+    int town = creatureTraits[t].town;
+    if (town < 0 || town > 7) continue;
+    if (terrain != -1 && terrain != TOWN_TERRAIN[town]) return -1;
+    terrain = TOWN_TERRAIN[town];
+  }
+  return terrain;
+}
+
+void Army::Write(BinaryWriter& w) const {
+  for (int32_t t : types) w.I32(t);
+  for (int32_t c : counts) w.I32(c);
+}
+
+bool Army::Read(BinaryReader& r) {
+  Army a;
+  for (int32_t& t : a.types) t = r.I32();
+  for (int32_t& c : a.counts) c = r.I32();
+  if (!r.Ok()) return false;
+  *this = a;
+  return true;
+}
+
+int Army::GetMorale(const Hero* hero, const Town* town, const Army* enemy, bool skip, bool clamp) const {
+  if (skip) return 0;
+  int m = hero ? hero->GetMoraleBonus(false, false) : 0;
+  m += 2 - CountFactions();
+  if (std::any_of(types.begin(), types.end(), [](int t) { return IsUndeadCreature(t); })) m -= 1;
+  if (HasCreatureType(12) || HasCreatureType(13)) m += 1;
+  if (enemy && (enemy->HasCreatureType(68) || enemy->HasCreatureType(69))) m -= 1;
+  if (town) {
+    if (town->TestBuildingBit(5, false)) m += 1;
+    if (town->townType == 0 && town->TestBuildingBit(22, true)) m += 2;
+  }
+  return clamp ? Clamp3(m) : m;
+}
+
+int Army::GetStackMorale(int slot, const Hero* hero, const Town* town, bool skip, bool clamp) const {
+  if (skip || CreatureHasFlag(types[slot], CREATURE_NOT_ALIVE)) return 0;
+  int m = GetMorale(hero, town, nullptr, false, false);
+  if (HeroWears(hero, 84) && m > 0) m = 0;
+  if (types[slot] == 78 || types[slot] == 79) m = std::max(m, 1);
+  return clamp ? Clamp3(m) : m;
+}
+
+int ComputeArmyLuck(const Hero* hero, const Town* town, const Hero* otherHero, const Army* enemy, bool skip,
+                    bool clamp) {
+  if (skip || HeroWears(hero, 85) || HeroWears(otherHero, 85)) return 0;
+  int l = hero ? hero->GetLuckBonus(nullptr, false, false) : 0;
+  if (enemy && (enemy->HasCreatureType(54) || enemy->HasCreatureType(55))) l -= 1;
+  if (town && town->townType == 1 && town->TestBuildingBit(21, true)) l += 2;
+  return clamp ? Clamp3(l) : l;
+}
+
+int ComputeStackLuck(int, const Hero* hero, const Town* town, bool skip, bool clamp) {
+  int l = ComputeArmyLuck(hero, town, nullptr, nullptr, skip, false);
+  return clamp ? Clamp3(l) : l;
+}
+
+int GetArmySizeBand(int count) {
+  static constexpr int LOWER[] = {5, 10, 20, 50, 100, 250, 500, 1000};
+  int band = 0;
+  for (int limit : LOWER)
+    if (count >= limit) ++band;
+  return band;
+}
+
+const char* GetArmySizeText(int count, int form) {
+  const char* const* words = arrayTexts[14];
+  if (!words || form < 0 || form > 2) return "";
+  const char* w = words[GetArmySizeBand(count) * 3 + form];
+  return w ? w : "";
+}
+
+float SpellEffectivenessOnCreature(int s, int t, const Hero* caster, const Hero* sideHero) {
+  if (s < 0 || s >= NUM_SPELLS || t < 0 || t >= NUM_CREATURES) return 0.0f;
+  if (s == 35) return HeroWears(sideHero, 92) ? 0.0f : 1.0f;
+  const SpellTraits& spell = spellTraits[s];
+  const CreatureTraits& c = creatureTraits[t];
+  bool undead = (c.flags & CREATURE_UNDEAD) != 0;
+  if ((c.flags & CREATURE_WAR_MACHINE) && (spell.flags & 0x1000)) return 0.0f;
+  bool immune = false;
+  switch (s) {
+    case 17: case 19: immune = HeroWears(sideHero, 106); break;
+    case 24: immune = undead || HeroWears(sideHero, 103); break;
+    case 25: immune = !undead || HeroWears(sideHero, 104); break;
+    case 38: immune = undead; break;
+    case 39: immune = !undead; break;
+    case 41: immune = undead || c.damageMax == 0; break;
+    case 42: immune = undead || c.damageMax == 0 || HeroWears(sideHero, 102); break;
+    case 44: immune = !(c.flags & CREATURE_RANGED); break;
+    case 49: case 50: immune = (c.flags & CREATURE_NOT_ALIVE) != 0; break;
+    case 51: case 52: case 55: immune = c.damageMax == 0; break;
+    case 59: immune = HeroWears(sideHero, 100); break;
+    case 60: immune = HeroWears(sideHero, 105); break;
+    case 61: immune = HeroWears(sideHero, 107) || !(c.flags & CREATURE_RANGED); break;
+    case 62: immune = HeroWears(sideHero, 101) || t == 70 || t == 71 || undead; break;
+    case 70: immune = t == 70 || t == 71; break;
+    case 71: immune = !(c.flags & CREATURE_SPELL71_TARGET) || t == 30 || t == 31; break;
+    default: break;
+  }
+  if (immune) return 0.0f;
+  float x = 1.0f;
+  if (!HeroWears(caster, 93)) {
+    if ((spell.flags & 0x400) && ((c.flags & CREATURE_IMMUNE_0X400) || HeroWears(sideHero, 49))) return 0.0f;
+    if ((c.flags & CREATURE_IMMUNE_SCHOOL2) && (spell.schools & 2)) return 0.0f;
+    switch (t) {
+      case 16: x = 0.8f; break;
+      case 17: x = 0.6f; break;
+      case 26: case 82: if (spell.level <= 3) return 0.0f; break;
+      case 27: if (spell.level <= 4) return 0.0f; break;
+      case 83: return 0.0f;
+      case 112: if (s == 23 || s == 62) return 0.0f; break;
+      case 113: if (s == 17 || s == 19 || s == 26) return 0.0f; break;
+      case 115: if (s == 16 || s == 20) return 0.0f; break;
+      default: break;
+    }
+    if (sideHero) x -= sideHero->GetResistanceChance();
+  }
+  if (spell.kind == 1) return 1.0f;
+  return x < 0.0f ? 0.0f : x;
+}
+
+int AdjustSpellDamageForCreature(int damage, int spell, int type) {
+  switch (type) {
+    case 32: return damage / 4;
+    case 33: return damage / 2;
+    case 112: return (spell == 17 || spell == 19 || spell == 26) ? damage * 2 : damage;
+    case 113: return spell == 23 ? damage * 2 : damage;
+    case 114: return (spell == 16 || spell == 20) ? damage * 2 : damage;
+    case 115: return (spell == 21 || spell == 22 || spell == 26) ? damage * 2 : damage;
+    case 116: return damage * 15 / 100;
+    case 117: return damage / 20;
+    default: return damage;
+  }
+}

@@ -1,0 +1,134 @@
+// Ownership changes of towns, mines, dwellings, garrisons and flagged objects, and the
+// explored cells they reveal.
+//
+// A dwelling's growth bonus exists while the dwelling and a town of its creature's town type
+// have the same owner. A town changing hands therefore takes back the bonus of every dwelling
+// of the old and the new owner and gives it again afterwards, so that no bonus is lost or
+// counted twice whatever the order of captures.
+#include <algorithm>
+
+#include "world/CreatureTraits.h"
+#include "world/Game.h"
+#include "world/WorldHooks.h"
+
+namespace {
+
+constexpr int HERO_CLASS = 34;
+constexpr int OBJECT_REVEAL_RADIUS = 3;
+constexpr int TOWN_REVEAL_RADIUS = 5;
+
+bool ValidPlayer(int p) { return p >= 0 && p < MAX_PLAYERS; }
+
+}  // namespace
+
+void Game::RevealCircle(int x, int y, int level, int player, int radius) {
+  if (!ValidPlayer(player) || level < 0 || level >= map.Levels() || map.visibility.size() != map.cells.size()) return;
+  uint16_t bits = 0;
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    if (scenarioHeader.team[i] == scenarioHeader.team[player]) bits |= static_cast<uint16_t>(1 << i);
+  int64_t r2 = int64_t{radius} * radius;
+  for (int cy = std::max(0, y - radius); cy <= std::min(map.size - 1, y + radius); ++cy)
+    for (int cx = std::max(0, x - radius); cx <= std::min(map.size - 1, x + radius); ++cx)
+      if (int64_t{cx - x} * (cx - x) + int64_t{cy - y} * (cy - y) <= r2) map.Visibility(cx, cy, level) |= bits;
+}
+
+void Game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory) {
+  if (townIndex < 0 || townIndex >= static_cast<int>(towns.size())) return;
+  if (!ValidPlayer(newOwner)) newOwner = -1;
+  Town& town = towns[townIndex];
+  const int oldOwner = town.townOwner;
+  if (oldOwner == newOwner) return;
+  if (!startingNewGame && !quiet) worldHooks.recordTownOwner(townIndex, newOwner);
+  town.ownerChangeMark = 0;
+  auto dwellingBonuses = [&](int amount) {
+    for (const Dwelling& d : dwellings)
+      if (d.owner >= 0 && (d.owner == oldOwner || d.owner == newOwner)) d.AddGrowthToOwnerTowns(*this, amount);
+  };
+  if (!quiet) dwellingBonuses(-1);
+  if (ValidPlayer(oldOwner)) {
+    if (!TeamHasHumanPlayer(scenarioHeader.team[oldOwner]) && newOwner >= 0 &&
+        TeamHasHumanPlayer(scenarioHeader.team[newOwner]))
+      town.builtToday = 0;
+    town.RemoveFromOwner();
+  }
+  town.townOwner = static_cast<int8_t>(newOwner);
+  if (quiet) return;
+  town.GetGarrisonArmy().Clear();
+  if (newOwner >= 0) {
+    Player& p = players[newOwner];
+    if (p.FindTown(townIndex) < 0 && p.townCount >= 0 && p.townCount < MAX_PLAYER_TOWNS)
+      p.townIds[p.townCount++] = static_cast<uint8_t>(townIndex);
+    if (testVictory) TestVictory(VictoryTest::TownCaptured, townIndex);
+    RevealCircle(town.townX, town.townY, town.townLevel, newOwner, TOWN_REVEAL_RADIUS);
+    if (town.townType == 2 && town.TestBuildingBit(21, false))
+      RevealCircle(town.townX, town.townY, town.townLevel, newOwner, 20);
+    if (town.townType == 2 && town.TestBuildingBit(26, false))
+      for (int level = 0; level < map.Levels(); ++level) RevealCircle(map.size / 2, map.size / 2, level, newOwner, map.size);
+  }
+  dwellingBonuses(+1);
+}
+
+void Game::SetMineOwner(int mineIndex, int newOwner, int logMode) {
+  if (mineIndex < 0 || mineIndex >= static_cast<int>(mines.size())) return;
+  if (!ValidPlayer(newOwner)) newOwner = -1;
+  Mine& mine = mines[mineIndex];
+  if (logMode == 1) worldHooks.recordMineOwner(mineIndex, newOwner);
+  mine.owner = static_cast<int8_t>(newOwner);
+  if (newOwner >= 0) RevealCircle(mine.x, mine.y, mine.level, newOwner, OBJECT_REVEAL_RADIUS);
+  if (logMode != 0) TestVictory(VictoryTest::MinesFlagged, -1);
+}
+
+void Game::SetDwellingOwner(int dwellingIndex, int newOwner) {
+  if (dwellingIndex < 0 || dwellingIndex >= static_cast<int>(dwellings.size())) return;
+  if (!ValidPlayer(newOwner)) newOwner = -1;
+  Dwelling& d = dwellings[dwellingIndex];
+  int first = d.creatures[0];
+  if (first < 0 || first >= NUM_CREATURES || creatureTraits[first].town < 0) {
+    d.owner = -1;  // neutral creatures cannot be owned
+    return;
+  }
+  worldHooks.broadcast(WorldMessage::DwellingOwner, {dwellingIndex, newOwner});
+  if (newOwner != d.owner) {
+    d.AddGrowthToOwnerTowns(*this, -1);
+    d.owner = static_cast<int8_t>(newOwner);
+    d.AddGrowthToOwnerTowns(*this, +1);
+  }
+  if (newOwner >= 0) RevealCircle(d.x, d.y, d.level, newOwner, OBJECT_REVEAL_RADIUS);
+  TestVictory(VictoryTest::DwellingsFlagged, -1);
+}
+
+void Game::SetGarrisonOwner(int garrisonIndex, int newOwner) {
+  if (garrisonIndex < 0 || garrisonIndex >= static_cast<int>(garrisons.size())) return;
+  if (!ValidPlayer(newOwner)) newOwner = -1;
+  Garrison& g = garrisons[garrisonIndex];
+  worldHooks.broadcast(WorldMessage::GarrisonOwner, {garrisonIndex, newOwner});
+  g.owner = static_cast<int8_t>(newOwner);
+  if (newOwner >= 0) RevealCircle(g.x, g.y, g.level, newOwner, OBJECT_REVEAL_RADIUS);
+}
+
+void Game::SetFlaggedObjectOwner(uint32_t position, int newOwner) {
+  MapCell* cell = GetCell(position);
+  if (!cell) return;
+  if (!ValidPlayer(newOwner)) newOwner = -1;
+  // A hero standing on the object hides its data: take it off while the data changes.
+  Hero* standing = nullptr;
+  if (cell->objectClass == HERO_CLASS && cell->data >= 0 && cell->data < MAX_HEROES) {
+    standing = &heroes[cell->data];
+    RemoveFromMap(standing->placement);
+  }
+  int current = static_cast<int8_t>(cell->data & 0xFF);
+  if (current != newOwner) {
+    if (ValidPlayer(current)) {
+      auto& list = players[current].flaggedObjects;
+      auto it = std::find_if(list.begin(), list.end(), [position](uint32_t p) { return mappoint::Equals(p, position); });
+      if (it != list.end()) list.erase(it);
+    }
+    if (newOwner >= 0) {
+      RevealCircle(mappoint::X(position), mappoint::Y(position), mappoint::Level(position), newOwner, OBJECT_REVEAL_RADIUS);
+      players[newOwner].flaggedObjects.push_back(position);
+    }
+    cell->data = static_cast<int32_t>((static_cast<uint32_t>(cell->data) & ~0xFFu) | static_cast<uint8_t>(newOwner));
+    worldHooks.broadcast(WorldMessage::FlaggedObjectOwner, {static_cast<int32_t>(position), newOwner});
+  }
+  if (standing) PlaceOnMap(standing->placement, HERO_CLASS, standing->id);
+}

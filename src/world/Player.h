@@ -1,0 +1,68 @@
+// Player: one of the 8 player records of the game (index = colour slot): heroes and towns,
+// the selected ones, the two heroes this player's taverns offer, resources and income,
+// flagged objects, puzzle and grail state, network identity and the human and local flags.
+// Player::Reset gives a record its start values; the saved form is 143 bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class BinaryReader;
+class BinaryWriter;
+
+constexpr int MAX_PLAYERS = 8;
+constexpr int MAX_PLAYER_HEROES = 8;
+constexpr int MAX_PLAYER_TOWNS = 72;
+constexpr int NUM_RESOURCES = 7;
+constexpr size_t PLAYER_SAVED_SIZE = 143;
+constexpr int PLAYER_NAME_SIZE = 21;
+
+struct Player {
+  uint8_t colour = 0;                          // 0-7, the index in the game
+  int8_t heroCount = 0;                        // valid entries of heroIds, at most 8
+  uint8_t selectedHero = 0;                    // hero id, 255 none
+  std::array<int32_t, MAX_PLAYER_HEROES> heroIds{};  // -1 past the count
+  std::array<int32_t, 2> tavernHeroIds{};      // the heroes this player's taverns offer
+  uint8_t savedFlag = 0;                       // saved, unused
+  int32_t personality = 0;                     // AI mode: 0-2 computer, 3 human
+  uint8_t bonusPuzzlePieces = 0;               // beyond the obelisks
+  uint32_t grailEstimate = 0;                  // packed MapPoint, all field bits when none
+  int8_t townlessDaysLeft = -1;                // -1: no countdown running
+  int8_t townCount = 0;                        // valid entries of townIds
+  uint8_t selectedTown = 0;                    // town id, 255 none
+  std::array<uint8_t, MAX_PLAYER_TOWNS> townIds{};  // 255 past the count
+  uint8_t showBattleHint = 1;                  // 1 until the combat screen showed its notice
+  std::vector<uint32_t> flaggedObjects;        // packed positions of owned flagged objects (not saved)
+  std::array<int32_t, NUM_RESOURCES> resources{};  // wood, mercury, ore, sulfur, crystal, gems, gold
+  std::array<int32_t, 4> visitedMarks{};       // four bit sets of visited objects
+  int32_t networkId = 0;                       // not saved
+  char name[PLAYER_NAME_SIZE] = {};            // not saved
+  uint8_t isLocal = 0;                         // not saved
+  uint8_t isHuman = 0;                         // not saved
+  int32_t networkState = 0;                    // not saved
+  std::array<int32_t, NUM_RESOURCES> income{}; // daily income (derived, not saved)
+
+  // Start values; resources are kept (a new game sets them).
+  void Reset();
+
+  void Write(BinaryWriter& w) const;
+  // False (unchanged) on a short read or an id out of range.
+  bool Read(BinaryReader& r);
+
+  int FindHero(int heroId) const;
+  int FindTown(int townId) const;
+  // The town after the selected one, wrapping; the first when none is selected.
+  int GetNextTown() const;
+  bool IsHuman() const { return isHuman != 0; }
+  bool IsLocalHuman() const { return isHuman && isLocal; }
+  // The name shown for the player: a computer player with the default name, or a human named
+  // "Player", takes its colour's name; the first letter is upper-cased. The stored name is
+  // changed in place (the hot-seat hand-over relies on that).
+  const char* GetDisplayName();
+  // Appends a hero; false (nothing changed) when the player already has 8.
+  bool AddHero(int heroId);
+  // Removes a hero from the list, later entries moving down.
+  void RemoveHero(int heroId);
+};

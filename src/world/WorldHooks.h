@@ -1,0 +1,61 @@
+// WorldHooks: the places where the hero, town and ownership rules tell the rest of the game
+// what happened: the action log of the adventure map, the messages to the other machines of a
+// network game, the victory tests and the game-over check, the adventure screen's lists and
+// the message box. Each hook does nothing until its subsystem installs itself; tests install
+// recorders. Only the main thread calls them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Hero;
+
+// Messages that the world rules send to every other machine; the network code gives them their
+// numbers and headers. Every field is an int32.
+enum class WorldMessage {
+  DwellingOwner,       // dwelling index, new owner
+  GarrisonOwner,       // garrison index, new owner
+  FlaggedObjectOwner,  // packed position, new owner
+  HeroToGarrison,      // hero id
+  HeroGiven,           // hero id, packed position, current player
+  HeroRemove,          // hero id, packed position
+};
+
+// The victory tests that a change made here may complete.
+enum class VictoryTest {
+  TownCaptured,      // argument: town index
+  MinesFlagged,      // argument: -1
+  DwellingsFlagged,  // argument: -1
+  ArtifactFound,     // argument: hero id
+  TownUpgraded,      // argument: town index (hall and fort levels)
+};
+
+struct WorldHooks {
+  // Action log.
+  std::function<void(int town, int newOwner)> recordTownOwner = [](int, int) {};
+  std::function<void(int mine, int newOwner)> recordMineOwner = [](int, int) {};
+  std::function<void(const Hero& hero, int player, uint32_t position)> recordHeroPlaced =
+      [](const Hero&, int, uint32_t) {};
+  std::function<void(const Hero& hero, int owner)> recordHeroRemoved = [](const Hero&, int) {};
+  // Network play: sends only while a network game runs.
+  std::function<void(WorldMessage kind, const std::vector<int32_t>& fields)> broadcast =
+      [](WorldMessage, const std::vector<int32_t>&) {};
+  // True when the test finds the scenario's victory condition met; the caller then runs
+  // checkGameOver.
+  std::function<bool(VictoryTest test, int argument)> victoryTest = [](VictoryTest, int) { return false; };
+  std::function<void()> checkGameOver = [] {};
+  // Adventure screen: a hero left a player (hero list and selection), a town left its owner
+  // (town list), a town's map picture changed (hall or fort).
+  std::function<void(int heroId)> heroLeftPlayer = [](int) {};
+  std::function<void()> townListChanged = [] {};
+  std::function<void(int town)> townPictureChanged = [](int) {};
+  // A message box with an OK button for the local human player.
+  std::function<void(const std::string& text)> showMessage = [](const std::string&) {};
+};
+
+extern WorldHooks worldHooks;
+
+// Runs the victory test and, when it reports the condition met, the game-over check.
+void TestVictory(VictoryTest test, int argument);

@@ -1,0 +1,29 @@
+// The generator's sound, music and video: the sound archive "DATA/tarnholt.snd" (synthesised WAV
+// samples), the video archive "DATA/Video.vid" (Smacker clips drawn here) and the MP3 tracks
+// "mp3/NAME.mp3" (encoded with LAME). Every name comes from the code's own tables and calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataSet.h"
+#include "SmackerWriter.h"
+
+struct GeneratedClip {
+  std::string fileName;  // name in the video archive, "Tavern.smk"
+  SmackerClip clip;      // what was drawn
+};
+
+// Every clip of the video table, drawn.
+std::vector<GeneratedClip> DrawClips();
+// The samples the code plays, by name without extension, as WAV images.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples();
+
+// A media archive: count, then per entry a 40-byte name and the offset (and, with sizes, the
+// size), then the data.
+std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
+                                       bool withSizes);
+
+void AddMedia(DataSet& data);

@@ -1,0 +1,158 @@
+// Samples, music and the two media archives.
+//
+// Samples are synthesised at 22050 Hz, 16-bit mono: each name gets its own kind of sound (a
+// tone, a noise burst or a chord), pitch and length from a hash of the name, so no two sound
+// alike. Music tracks are short looping melodies encoded to MP3 with LAME at a constant bit
+// rate and without a VBR header, so the bytes are the same on every run.
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "MediaData.h"
+#include "engine/BinaryReader.h"
+
+namespace {
+
+// Every sample the code plays by name (without ".wav"). Add a name here when code starts to
+// play a new one.
+const char* const kSampleNames[] = {
+    "button",   // every button's click
+    "default",  // stands in for a missing sample
+    "newday",   // the start of a game and of every day
+};
+
+// Every track the code asks for (without ".mp3").
+const char* const kTrackNames[] = {
+    "combat01", "combat02", "combat03", "combat04",  // battles
+    "Water", "Dirt",                                 // the adventure map's terrains
+    "aitheme0",                                      // computer players' turns
+    "StrongHold",                                    // towns
+};
+
+constexpr int kRate = 22050;
+constexpr double kTwoPi = 6.283185307179586;
+
+uint32_t Hash(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm) {
+  BinaryWriter out;
+  uint32_t dataSize = static_cast<uint32_t>(pcm.size() * 2);
+  out.Bytes("RIFF", 4);
+  out.U32(36 + dataSize);
+  out.Bytes("WAVEfmt ", 8);
+  out.U32(16);
+  out.U16(1);  // PCM
+  out.U16(1);  // mono
+  out.U32(kRate);
+  out.U32(kRate * 2);
+  out.U16(2);
+  out.U16(16);
+  out.Bytes("data", 4);
+  out.U32(dataSize);
+  for (int16_t s : pcm) out.I16(s);
+  return out.Take();
+}
+
+std::vector<int16_t> Synthesise(const std::string& name) {
+  uint32_t h = Hash(name);
+  int kind = static_cast<int>(h % 3);
+  int ms = 120 + static_cast<int>((h >> 4) % 280);
+  if (name == "button") {
+    kind = 0;
+    ms = 60;
+  }
+  double pitch = 200.0 + static_cast<double>((h >> 12) % 700);
+  size_t count = static_cast<size_t>(kRate) * ms / 1000;
+  std::vector<int16_t> pcm(count);
+  uint32_t noise = h | 1;
+  for (size_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double envelope = std::min(1.0, t * 200.0) * (1.0 - static_cast<double>(i) / count);
+    double v;
+    if (kind == 0) {
+      v = std::sin(kTwoPi * pitch * t) + 0.3 * std::sin(kTwoPi * pitch * 2 * t);
+    } else if (kind == 1) {
+      noise = noise * 1103515245u + 12345u;
+      v = (static_cast<double>((noise >> 16) & 0x7FFF) / 16384.0 - 1.0) * (0.6 + 0.4 * std::sin(kTwoPi * 30 * t));
+    } else {
+      v = (std::sin(kTwoPi * pitch * t) + std::sin(kTwoPi * pitch * 1.26 * t) + std::sin(kTwoPi * pitch * 1.5 * t)) / 2;
+    }
+    pcm[i] = static_cast<int16_t>(std::clamp(v * envelope * 12000.0, -32000.0, 32000.0));
+  }
+  return pcm;
+}
+
+// A 4-second melody of eight notes from a scale, chosen by the track's name.
+std::vector<uint8_t> EncodeTrack(const std::string& name) {
+  static const double scale[8] = {261.6, 293.7, 329.6, 349.2, 392.0, 440.0, 493.9, 523.3};
+  uint32_t h = Hash(name);
+  const size_t noteLength = kRate / 2;
+  std::vector<int16_t> pcm;
+  for (int note = 0; note < 8; ++note) {
+    double pitch = scale[(h >> (note * 3)) % 8] / (name.rfind("combat", 0) == 0 ? 2 : 1);
+    for (size_t i = 0; i < noteLength; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double envelope = std::min(1.0, t * 50.0) * (1.0 - 0.7 * static_cast<double>(i) / noteLength);
+      double v = std::sin(kTwoPi * pitch * t) + 0.4 * std::sin(kTwoPi * pitch * 1.5 * t);
+      pcm.push_back(static_cast<int16_t>(v * envelope * 9000.0));
+    }
+  }
+  lame_t lame = lame_init();
+  lame_set_in_samplerate(lame, kRate);
+  lame_set_out_samplerate(lame, kRate);
+  lame_set_num_channels(lame, 1);
+  lame_set_mode(lame, MONO);
+  lame_set_VBR(lame, vbr_off);
+  lame_set_brate(lame, 32);
+  lame_set_quality(lame, 5);
+  lame_set_bWriteVbrTag(lame, 0);
+  std::vector<uint8_t> mp3;
+  if (lame_init_params(lame) == 0) {
+    std::vector<uint8_t> buffer(pcm.size() * 5 / 4 + 7200);
+    int made = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), buffer.data(),
+                                  static_cast<int>(buffer.size()));
+    if (made > 0) mp3.insert(mp3.end(), buffer.begin(), buffer.begin() + made);
+    made = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
+    if (made > 0) mp3.insert(mp3.end(), buffer.begin(), buffer.begin() + made);
+  }
+  lame_close(lame);
+  if (mp3.empty()) std::fprintf(stderr, "datagen: LAME could not encode %s\n", name.c_str());
+  return mp3;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> samples;
+  for (const char* name : kSampleNames) samples.emplace_back(name, Wav(Synthesise(name)));
+  return samples;
+}
+
+std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
+                                       bool withSizes) {
+  BinaryWriter out;
+  out.U32(static_cast<uint32_t>(entries.size()));
+  size_t offset = 4 + entries.size() * (40 + (withSizes ? 8 : 4));
+  for (const auto& [name, bytes] : entries) {
+    out.FixedString(name, 40);
+    out.U32(static_cast<uint32_t>(offset));
+    if (withSizes) out.U32(static_cast<uint32_t>(bytes.size()));
+    offset += bytes.size();
+  }
+  for (const auto& entry : entries) out.Bytes(entry.second.data(), entry.second.size());
+  return out.Take();
+}
+
+void AddMedia(DataSet& data) {
+  data.AddFile("DATA/tarnholt.snd", WriteMediaArchive(SynthesiseSamples(), true));
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> clips;
+  for (const GeneratedClip& c : DrawClips()) clips.emplace_back(c.fileName, WriteSmacker(c.clip));
+  data.AddFile("DATA/Video.vid", WriteMediaArchive(clips, false));
+  for (const char* track : kTrackNames) data.AddFile(std::string("mp3/") + track + ".mp3", EncodeTrack(track));
+}
