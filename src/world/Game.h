@@ -26,6 +26,7 @@
 #include "world/MapRecords.h"
 #include "world/Player.h"
 #include "world/ScenarioHeader.h"
+#include "world/SavedGame.h"
 #include "world/Town.h"
 
 constexpr int MAX_HEROES = 128;
@@ -52,6 +53,8 @@ class Game {
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
+  // A loaded game replaces the running one whole (SavedGame.cpp).
+  Game& operator=(Game&&) = default;
 
   // Members in the order of the game object.
   std::array<uint8_t, 70> spellInPlay{};          // spells handed out by random picks
@@ -198,6 +201,64 @@ class Game {
   // The texts of the scenario information window.
   std::string DescribeVictoryCondition() const;
   std::string DescribeLossCondition() const;
+
+  // --- Saved games (SavedGame.cpp, SavedGame_Sections.cpp) ---
+  // Writes the game as `name` in GAMES (or DATA); false, after a message naming the file,
+  // when the name is not a plain file name or the file cannot be written (the previous file
+  // is then kept). Unless keepHeroLifted, the selected hero is first put back on the map.
+  bool SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder);
+  // Replaces the running game by the saved game `name` of GAMES (DATA for "RMT" names).
+  // False, with the reason in *error, when it cannot be read or is refused; the running game
+  // is then unchanged. With resetOnly the state is only reset (and the answer is false).
+  bool LoadGame(const std::string& name, bool resetOnly, std::string* error = nullptr);
+  // The same for the bytes of an inflated saved game.
+  bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
+  // The inflated saved game: header and the 36 sections. 0, or -1 when a list is longer than
+  // its count can hold (nothing is cut off; the save fails).
+  int WriteSavedGame(BinaryWriter& w, std::string* error = nullptr);
+  // Reads a whole saved game into this (scratch) game and checks it: 0, or -1 with the
+  // reason in the reader. Sets no global; Game::LoadGameFromBytes does that on success.
+  int ReadSavedGame(BinaryReader& r, SavedGameHeader& header);
+  // Reads only the header of the saved game named by the setup's map file name in GAMES,
+  // for the load list; never changes the game. 0 or -1.
+  int ReadSaveHeader(SavedGameHeader& header) const;
+  // Clears the state before a new game or a load.
+  void ResetState();
+  // Each player's list of owned flagged objects (shipyards) from the map cells.
+  void RebuildFlaggedObjectLists();
+  int WriteRumours(BinaryWriter& w) const;  // 1
+  int ReadRumours(BinaryReader& r);         // 1, or -1
+
+  // --- Turn sequence, new day, week and month (TurnSequence.cpp, NewDay.cpp) ---
+  // Ends the current player's turn and opens the next player's; after the last computer
+  // player of a day a new day begins. Does nothing once the game is over.
+  void EndTurn();
+  // At the end of a local human's turn, when the "Autosave" setting is on.
+  void Autosave();
+  // Sets visibility bit 8 of every cell with a wandering monster in its 3x3 neighbourhood.
+  void MarkMonsterGuardedCells();
+  // The week and month themes back to ordinary (kind 0, argument 0).
+  static void ResetThemes();
+  void NewDay();
+  void NewWeek();
+  void NewMonth();
+  // The weekly change of every map object's state (entrance cells), and of one cell.
+  void RenewMapObjects();
+  void RenewMapObject(MapCell& cell);
+  // The start of a local human's turn: condition tests, the day's events, the townless
+  // warning and, on the first day of a week, the week or month announcement.
+  void BeginLocalTurn();
+  std::string WeekAnnouncement() const;
+  // The map events due today for the current player.
+  void RunTimedEvents();
+  void RunTownEvents();
+  void ApplyTimedEvent(const TimedEvent& event);
+  // The weekly growth of an unowned town's garrison.
+  void GrowNeutralTownGarrison(int townIndex);
+  void PickGeneralRumour();
+  void PickMapRumour();
+  void PickWeeklyRumour();
+  void SetCurrentRumour(const std::string& text);
 };
 
 // The per-player heroes chosen for a new game (-1 none); random heroes of the map take them

@@ -187,6 +187,12 @@ class GameMap {
   const MapCell& Cell(int x, int y, int level) const { return cells[CellIndex(x, y, level)]; }
   uint16_t& Visibility(int x, int y, int level) { return visibility[CellIndex(x, y, level)]; }
 
+  // The map section of a saved game (GameMap_Saved.cpp): cells, templates, objects, reward,
+  // guard and monster records, timed and town events. Reading replaces the map and checks
+  // every object and template index; 0 or -1 (the reason in the reader).
+  int WriteToSave(BinaryWriter& w) const;
+  int ReadFromSave(BinaryReader& r, int newSize, bool withUnderground);
+
   // The object's entrance on its level, or (-1, -1).
   void GetEntrance(const MapObject& object, int& x, int& y) const;
   // The entrance cell of the cell's main object, or none.

@@ -1,0 +1,89 @@
+// Saving and loading a started game, each beside plain gzip of the same bytes in the same
+// run, so the time the sections and their checks add to the compression stands out. The game
+// is the tests' hand-built sample game.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/BinaryReader.h"
+#include "engine/GzipBuffer.h"
+#include "world/Game.h"
+#include "world/SampleGame.h"
+#include "world/WorldTablesFixture.h"
+
+namespace {
+
+struct StartedGame {
+  std::unique_ptr<Game> game = std::make_unique<Game>();
+  std::vector<uint8_t> inflated;   // the saved game's bytes
+  std::vector<uint8_t> packed;     // the same, compressed
+
+  StartedGame() {
+    if (!LoadGeneratedWorldTables()) std::fprintf(stderr, "world tables did not load\n");
+    BuildSampleGame(*game);
+    BinaryWriter w;
+    game->WriteSavedGame(w);
+    inflated = w.Take();
+    GzipCompress(inflated, SAVE_COMPRESSION_LEVEL, packed);
+  }
+};
+
+StartedGame& Started() {
+  static StartedGame started;
+  return started;
+}
+
+void BM_SaveGame(benchmark::State& state) {
+  StartedGame& s = Started();
+  for (auto _ : state) {
+    BinaryWriter w;
+    s.game->WriteSavedGame(w);
+    std::vector<uint8_t> packed;
+    GzipCompress(w.Data(), SAVE_COMPRESSION_LEVEL, packed);
+    benchmark::DoNotOptimize(packed.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.inflated.size()));
+}
+
+void BM_GzipOfTheSameBytes(benchmark::State& state) {
+  StartedGame& s = Started();
+  for (auto _ : state) {
+    std::vector<uint8_t> packed;
+    GzipCompress(s.inflated, SAVE_COMPRESSION_LEVEL, packed);
+    benchmark::DoNotOptimize(packed.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.inflated.size()));
+}
+
+void BM_LoadGame(benchmark::State& state) {
+  StartedGame& s = Started();
+  Game target;
+  target.players[0].isHuman = target.players[0].isLocal = 1;
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    GzipInflate(s.packed, MAX_SAVED_GAME_BYTES, bytes, error);
+    if (!target.LoadGameFromBytes(bytes, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.inflated.size()));
+}
+
+void BM_GunzipOfTheSameBytes(benchmark::State& state) {
+  StartedGame& s = Started();
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    GzipInflate(s.packed, MAX_SAVED_GAME_BYTES, bytes, error);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.inflated.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveGame);
+BENCHMARK(BM_GzipOfTheSameBytes);
+BENCHMARK(BM_LoadGame);
+BENCHMARK(BM_GunzipOfTheSameBytes);

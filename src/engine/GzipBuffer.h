@@ -1,0 +1,21 @@
+// Gzip streams held in memory: the saved games (and the game copies that travel to other
+// machines) are one gzip stream each. Compressing in memory lets the caller write the file
+// through a temporary file and a rename, so a failed save never harms the previous file.
+//
+// The gzip header carries no time stamp or file name, so the same bytes always compress to
+// the same stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// Compresses `data` into one gzip stream at zlib level 0-9 (0 stores). False only when zlib
+// fails (out of memory).
+bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>& out);
+
+// Inflates one gzip stream. False, with the reason, when the stream is damaged, cut short,
+// followed by other bytes, or inflates to more than maxSize bytes; `out` is then empty.
+bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error);

@@ -1,0 +1,200 @@
+// Saving and loading whole games, the reset that precedes a new game or a load, and the
+// repairs after loading (current player, flagged-object lists, guarded cells).
+//
+// A load never touches the running game until the file has been read and checked in full:
+// the file is inflated, read into a scratch game, and the running game takes the scratch
+// game over only on success. The shared generator is put back when a load is refused, so a
+// refused file leaves the game and its random sequence as they were.
+#include "world/SavedGame.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/BinaryReader.h"
+#include "engine/FormatString.h"
+#include "engine/GzipBuffer.h"
+#include "engine/Random.h"
+#include "engine/StartupTexts.h"
+#include "frontend/CampaignFlags.h"
+#include "platform/Paths.h"
+#include "world/Game.h"
+#include "world/GameOver.h"
+#include "world/MapPoint.h"
+#include "world/TurnScreen.h"
+#include "world/TurnSequence.h"
+
+std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags{};
+
+namespace {
+
+constexpr int SHIPYARD_CLASS = 87;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix, size_t n) {
+  return strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+void ShowSaveFailed(const std::string& name) {
+  ScreenMessage m;
+  m.textId = TEXT_SAVE_FAILED;
+  m.text = FormatString(GeneralText(TEXT_SAVE_FAILED), name.c_str());
+  Screen().ShowMessage(m);
+}
+
+}  // namespace
+
+std::string SavedGameFileName(const std::string& name, bool addExtension, bool campaign, int playerCount) {
+  if (!addExtension) return name;
+  std::string base = name.substr(0, name.find('.'));
+  return campaign ? base + ".CGM" : base + ".GM" + std::to_string(playerCount);
+}
+
+std::string SavedGamePath(const std::string& fileName, bool dataFolder) {
+  if (!platform::IsSafeFileName(fileName)) return {};
+  return platform::ResolveGamePath(std::string(dataFolder ? ".\\DATA\\" : ".\\GAMES\\") + fileName);
+}
+
+bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  std::vector<uint8_t> packed;
+  if (!platform::ReadWholeFile(realPath, packed)) {
+    error = "cannot read " + realPath;
+    return false;
+  }
+  if (packed.size() > MAX_SAVED_GAME_FILE) {
+    error = realPath + " is too large for a saved game";
+    return false;
+  }
+  if (!GzipInflate(packed, MAX_SAVED_GAME_BYTES, bytes, error)) {
+    error = realPath + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder) {
+  if (!keepHeroLifted) Screen().PutSelectedHeroOnMap();
+  std::string fileName = SavedGameFileName(name, addExtension, campaignGameFlag, scenarioHeader.playableCount);
+  std::string path = SavedGamePath(fileName, dataFolder);
+  if (path.empty()) {
+    ShowSaveFailed(fileName);
+    return false;
+  }
+  if (!dataFolder && !StartsWithNoCase(name, GeneralText(TEXT_AUTOSAVE_NAME), 8) &&
+      !StartsWithNoCase(name, GeneralText(TEXT_OTHER_SAVE_NAME), 8)) {
+    lastSaveName.fill(0);
+    std::strncpy(lastSaveName.data(), name.c_str(), lastSaveName.size() - 1);
+  }
+  BinaryWriter w;
+  std::vector<uint8_t> packed;
+  std::string error;
+  bool ok = WriteSavedGame(w, &error) == 0 && GzipCompress(w.Data(), compress ? SAVE_COMPRESSION_LEVEL : 0, packed);
+  if (ok) {
+    std::string folder = path.substr(0, path.find_last_of('/'));
+    ok = platform::MakeDirectories(folder) && platform::WriteFileAtomically(path, packed.data(), packed.size());
+  }
+  if (!ok) ShowSaveFailed(fileName);
+  return ok;
+}
+
+bool Game::LoadGame(const std::string& name, bool resetOnly, std::string* error) {
+  if (resetOnly) {
+    ResetState();
+    return false;
+  }
+  std::string path = SavedGamePath(name, StartsWithNoCase(name, "RMT", 3));
+  std::string why;
+  std::vector<uint8_t> bytes;
+  if (path.empty()) {
+    why = "\"" + name + "\" is not a plain file name";
+  } else if (ReadSavedGameFile(path, bytes, why)) {
+    return LoadGameFromBytes(bytes, error);
+  }
+  if (error) *error = why;
+  return false;
+}
+
+bool Game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error) {
+  uint32_t randomState = SharedRandomState();
+  auto scratch = std::make_unique<Game>();
+  // Who plays each colour is not in the file: the front end decides it before the load.
+  for (int i = 0; i < MAX_PLAYERS; ++i) scratch->players[i] = players[i];
+  scratch->ResetState();
+  BinaryReader r(bytes);
+  SavedGameHeader header;
+  if (scratch->ReadSavedGame(r, header) < 0) {
+    SeedRandom(static_cast<int>(randomState));
+    if (error) *error = r.Error();
+    return false;
+  }
+
+  // The hero records keep their addresses, so that nothing pointing at a hero dangles.
+  std::vector<Hero> heroRecords = std::move(heroes);
+  *this = std::move(*scratch);
+  std::move(heroes.begin(), heroes.end(), heroRecords.begin());
+  heroes = std::move(heroRecords);
+
+  gameOver = false;
+  campaignGameFlag = header.campaign;
+  savedGameHumanFlags = header.humanFlags;
+  currentPlayerIndex = header.currentPlayer;
+  currentPlayer = &players[currentPlayerIndex];
+  currentPlayerBit = static_cast<uint8_t>(1u << currentPlayerIndex);
+  viewingPlayerIndex = currentPlayerIndex;
+  viewingPlayerBit = currentPlayerBit;
+  RebuildFlaggedObjectLists();
+  Screen().OnGameLoaded(players[currentPlayerIndex].IsLocalHuman());
+  MarkMonsterGuardedCells();
+  return true;
+}
+
+int Game::ReadSaveHeader(SavedGameHeader& header) const {
+  std::string name(setup.mapFileName.data(), strnlen(setup.mapFileName.data(), setup.mapFileName.size()));
+  std::string path = SavedGamePath(name, false);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (path.empty() || !ReadSavedGameFile(path, bytes, error)) return -1;
+  BinaryReader r(bytes);
+  SavedGameHeader h;
+  if (!ReadSavedGameHeader(r, h)) return -1;
+  savedGameHumanFlags = h.humanFlags;
+  header = std::move(h);
+  return 0;
+}
+
+void Game::ResetState() {
+  day = week = month = 1;
+  ResetThemes();
+  resetMarker = 1;
+  lastSaveName.fill(0);
+  std::strncpy(lastSaveName.data(), GeneralText(TEXT_DEFAULT_SAVE_NAME), lastSaveName.size() - 1);
+  playerDefeated.fill(0);
+  grailX = grailY = -1;
+  grailLevel = 255;
+  grailRadius = 127;
+  grailPresent = 0;
+  pendingTurnNotice = 0;
+  for (auto& t : reservedTexts) t.fill(0);
+  obeliskCount = 0;
+  obeliskVisitedBy.fill(0);
+  heroPool.fill(HERO_POOL_FREE);
+  for (int i = 0; i < MAX_HEROES; ++i) heroes[i].InitFromTraits(i);
+  mapHeroSettings.assign(MAX_HEROES, MapHeroSettings{});
+  spellInPlay.fill(0);
+  wonByConquest = false;
+  Screen().OnGameReset();
+}
+
+void Game::RebuildFlaggedObjectLists() {
+  for (Player& p : players) p.flaggedObjects.clear();
+  for (int level = 0; level < map.Levels(); ++level)
+    for (int y = 0; y < map.size; ++y)
+      for (int x = 0; x < map.size; ++x) {
+        // A hero or boat on the cell keeps the cell's own object in its placement.
+        const MapCell& cell = map.Cell(x, y, level);
+        if (GetBaseObjectClass(*this, cell) != SHIPYARD_CLASS || !IsBaseObjectEntrance(*this, cell)) continue;
+        int owner = static_cast<int8_t>(GetBaseObjectData(*this, cell) & 0xFF);
+        if (owner >= 0 && owner < MAX_PLAYERS) players[owner].flaggedObjects.push_back(mappoint::Pack(x, y, level));
+      }
+}

@@ -1,0 +1,245 @@
+// Saved games: the same game saves to the same bytes after a load, a damaged or cut file is
+// refused without touching the running game, the load list reads only the header, names
+// stay in their folder, and a failed save keeps the previous file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "SampleGame.h"
+#include "TempDir.h"
+#include "WorldTablesFixture.h"
+#include "engine/BinaryReader.h"
+#include "engine/GzipBuffer.h"
+#include "engine/Random.h"
+#include "platform/Paths.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/TurnScreen.h"
+
+namespace {
+
+std::vector<uint8_t> Saved(Game& g) {
+  BinaryWriter w;
+  EXPECT_EQ(g.WriteSavedGame(w), 0);
+  return w.Take();
+}
+
+// "same", or where two byte strings first differ (shorter than gtest's dump of both).
+std::string Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return "differ at " + std::to_string(i) + " of " + std::to_string(a.size()) + ": " + std::to_string(a[i]) + " " + std::to_string(b[i]);
+  return a.size() == b.size() ? "same" : "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  platform::ReadWholeFile(path, bytes);
+  return bytes;
+}
+
+// A game ready to load into: who plays each colour comes from the front end, not the file.
+std::unique_ptr<Game> LoadingGame() {
+  auto g = std::make_unique<Game>();
+  g->players[0].isHuman = g->players[0].isLocal = 1;
+  return g;
+}
+
+class RecordingScreen : public TurnScreen {
+ public:
+  int ShowMessage(const ScreenMessage& m) override {
+    messages.push_back(m);
+    return MESSAGE_ANSWER_OK;
+  }
+  std::vector<ScreenMessage> messages;
+};
+
+class SavedGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadGeneratedWorldTables());
+    platform::SetGameDirectory(dir.path());
+    turnScreen = &screen;
+    g = std::make_unique<Game>();
+    BuildSampleGame(*g);
+  }
+  void TearDown() override {
+    turnScreen = nullptr;
+    campaignGameFlag = false;
+  }
+  std::string GamesPath(const std::string& name) { return dir.path() + "/GAMES/" + name; }
+
+  TempDir dir;
+  RecordingScreen screen;
+  std::unique_ptr<Game> g;
+};
+
+TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
+  std::vector<uint8_t> first = Saved(*g);
+  ASSERT_GT(first.size(), SAVE_HEADER_SIZE);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.data())), "Y7SVG");
+
+  auto loaded = LoadingGame();
+  std::string error;
+  ASSERT_TRUE(loaded->LoadGameFromBytes(first, &error)) << error;
+  EXPECT_EQ(Compare(Saved(*loaded), first), "same");
+
+  // What the file does not hold is rebuilt: player 2's shipyard is in its list again, and
+  // the cells around the wandering monster are marked guarded.
+  ASSERT_EQ(loaded->players[2].flaggedObjects.size(), 1u);
+  EXPECT_EQ(loaded->players[2].flaggedObjects[0], mappoint::Pack(SAMPLE_SHIPYARD_X, SAMPLE_SHIPYARD_Y, 0));
+  EXPECT_TRUE(loaded->map.Visibility(SAMPLE_MONSTER_X + 1, SAMPLE_MONSTER_Y - 1, 0) & 0x100);
+  EXPECT_FALSE(loaded->map.Visibility(SAMPLE_MONSTER_X + 2, SAMPLE_MONSTER_Y, 0) & 0x100);
+  // The objects' data words are not saved; the cells keep theirs.
+  EXPECT_EQ(loaded->map.objects[0].data, -1);
+  EXPECT_EQ(loaded->map.Cell(8, 8, 0).data, 1);
+  EXPECT_EQ(currentPlayer, &loaded->players[0]);
+
+  // Through files: compressed and stored saves both come back to the same bytes.
+  for (bool compress : {true, false}) {
+    SCOPED_TRACE(compress);
+    ASSERT_TRUE(g->SaveGame("Day 2", true, true, compress, false));
+    std::vector<uint8_t> file1 = FileBytes(GamesPath("Day 2.GM3"));
+    auto again = LoadingGame();
+    ASSERT_TRUE(again->LoadGame("day 2.gm3", false, &error)) << error;  // found without regard to case
+    ASSERT_TRUE(again->SaveGame("Day 2", true, true, compress, false));
+    EXPECT_EQ(Compare(FileBytes(GamesPath("Day 2.GM3")), file1), "same");
+  }
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
+  ASSERT_TRUE(g->SaveGame("Good", false, true, true, false));
+  std::vector<uint8_t> good = Saved(*g);
+  struct Case {
+    const char* what;
+    std::function<void(Game&)> change;                 // a game the writer accepts, the reader refuses
+    std::function<void(std::vector<uint8_t>&)> damage;  // or damaged bytes
+  };
+  auto cut = [](size_t keep) { return [keep](std::vector<uint8_t>& b) { b.resize(std::min(keep, b.size())); }; };
+  const Case cases[] = {
+      {"empty", nullptr, cut(0)},
+      {"cut in the header", nullptr, cut(30)},
+      {"cut after the header", nullptr, cut(SAVE_HEADER_SIZE)},
+      {"cut in the map", nullptr, cut(good.size() / 3)},
+      {"cut in the heroes", nullptr, cut(good.size() * 4 / 5)},
+      {"cut before the action log", nullptr, cut(good.size() - 4)},
+      {"one byte short", nullptr, cut(good.size() - 1)},
+      {"bytes after the end", nullptr, [](std::vector<uint8_t>& b) { b.push_back(0); }},
+      {"version 2", nullptr, [](std::vector<uint8_t>& b) { b[8] = 2; }},
+      {"cell names a missing object", [](Game& x) { x.map.Cell(0, 0, 0).objectIndex = 999; }, nullptr},
+      {"drawn object missing", [](Game& x) { x.map.Cell(0, 1, 0).drawEntries.push_back({500, 0, 0}); }, nullptr},
+      {"object template missing", [](Game& x) { x.map.objects[0].templateIndex = 300; }, nullptr},
+      {"hero cell names hero 200", [](Game& x) { x.map.Cell(4, 5, 0).data = 200; }, nullptr},
+      {"sign cell past the list", [](Game& x) { x.map.Cell(2, 6, 0).data = 3; }, nullptr},
+      {"player town past the list", [](Game& x) { x.players[1].townIds[0] = 9; }, nullptr},
+      {"hero pool state 70", [](Game& x) { x.heroPool[3] = 70; }, nullptr},
+      {"tavern hero 128", [](Game& x) { x.tavernHeroes[1] = 128; }, nullptr},
+      {"day 8", [](Game& x) { x.day = 8; }, nullptr},
+      {"town event for town 5", [](Game& x) { x.map.townEvents[0].townIndex = 5; }, nullptr},
+      {"teleporter off the map", [](Game& x) { x.teleporterLists[2] = {static_cast<int32_t>(mappoint::Pack(40, 1, 0))}; }, nullptr},
+      {"merchant artifact 127", [](Game& x) { x.merchantStocks[0][3] = 127; }, nullptr},
+      {"current player 9", [](Game&) { currentPlayerIndex = 9; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    if (c.change) {
+      auto bad = std::make_unique<Game>();
+      BuildSampleGame(*bad);
+      c.change(*bad);
+      bytes = Saved(*bad);
+      currentPlayerIndex = 0;
+    }
+    if (c.damage) c.damage(bytes);
+    uint32_t randomState = SharedRandomState();
+    std::string error;
+    EXPECT_FALSE(g->LoadGameFromBytes(bytes, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Compare(Saved(*g), good), "same");
+    EXPECT_EQ(SharedRandomState(), randomState);
+  }
+
+  // Damaged compression and a missing file are refused the same way.
+  std::vector<uint8_t> file = FileBytes(GamesPath("Good"));
+  file[file.size() / 2] ^= 0x55;
+  ASSERT_TRUE(platform::WriteFileAtomically(GamesPath("Bad"), file.data(), file.size()));
+  for (const char* name : {"Bad", "Missing", "../Good"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(g->LoadGame(name, false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Compare(Saved(*g), good), "same");
+  }
+}
+
+TEST_F(SavedGameTest, HeaderOnlyReadLeavesTheGameAlone) {
+  g->playerDefeated[2] = 1;
+  ASSERT_TRUE(g->SaveGame("Listed", false, true, true, false));
+  auto running = std::make_unique<Game>();
+  BuildSampleGame(*running);
+  running->setup.difficulty = 3;
+  std::strcpy(running->setup.mapFileName.data(), "Listed");
+  std::vector<uint8_t> before = Saved(*running);
+
+  SavedGameHeader header;
+  ASSERT_EQ(running->ReadSaveHeader(header), 0);
+  EXPECT_EQ(header.scenarioHeader.name, "Sample");
+  EXPECT_EQ(header.setup.difficulty, 1);
+  EXPECT_EQ(header.playerDefeated[2], 1);
+  EXPECT_EQ(header.humanFlags, (std::array<int32_t, 8>{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(header.currentPlayer, 0);
+  EXPECT_FALSE(header.campaign);
+  EXPECT_EQ(Saved(*running), before);
+
+  std::strcpy(running->setup.mapFileName.data(), "../Listed");
+  EXPECT_EQ(running->ReadSaveHeader(header), -1);
+}
+
+TEST_F(SavedGameTest, FileNamesAndCampaignMagic) {
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, false, 2), "Day 3.GM2");
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, true, 2), "Day 3.CGM");
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", false, false, 2), "Day 3.GM4");
+  EXPECT_EQ(SavedGamePath("a/b", false), "");
+  EXPECT_EQ(SavedGamePath("..", false), "");
+
+  // A name that would leave the folder is refused with the save failure message.
+  EXPECT_FALSE(g->SaveGame("../escape", false, true, true, false));
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].textId, TEXT_SAVE_FAILED);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/escape"));
+
+  // A campaign game is written with the campaign magic and its progress block; a file with
+  // the campaign magic but no campaign flag loads as an ordinary game.
+  campaignGameFlag = true;
+  g->campaignState[1000] = 42;
+  std::vector<uint8_t> bytes = Saved(*g);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "Y7SVC");
+  campaignGameFlag = false;
+  std::vector<uint8_t> plain = Saved(*g);
+  auto loaded = LoadingGame();
+  ASSERT_TRUE(loaded->LoadGameFromBytes(bytes));
+  EXPECT_TRUE(campaignGameFlag);
+  EXPECT_EQ(loaded->campaignState[1000], 42);
+  std::memcpy(plain.data(), "Y7SVC", 5);
+  ASSERT_TRUE(loaded->LoadGameFromBytes(plain));
+  EXPECT_FALSE(campaignGameFlag);
+}
+
+TEST_F(SavedGameTest, FailedSaveKeepsThePreviousFile) {
+  ASSERT_TRUE(g->SaveGame("Keep", false, true, true, false));
+  std::vector<uint8_t> previous = FileBytes(GamesPath("Keep"));
+  // 300 signs cannot be counted in the sign section's byte: the save fails, nothing is cut.
+  g->signs.resize(300);
+  EXPECT_FALSE(g->SaveGame("Keep", false, true, true, false));
+  EXPECT_EQ(FileBytes(GamesPath("Keep")), previous);
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].textId, TEXT_SAVE_FAILED);
+  // The last save name follows the player's saves, but not the autosave's.
+  EXPECT_STREQ(g->lastSaveName.data(), "Keep");
+}
+
+}  // namespace
