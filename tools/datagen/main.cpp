@@ -12,6 +12,7 @@
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
+#include "ToolkitPictures.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   AddDisplayPictures(data);
   AddMedia(data);
   AddSpritesAndFonts(data);
+  AddToolkitPictures(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
