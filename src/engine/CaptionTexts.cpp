@@ -1,5 +1,8 @@
 #include "engine/CaptionTexts.h"
 
+#include "engine/TWidget.h"
+#include "engine/TWindow.h"
+
 #include "engine/ResourceManager.h"
 #include "engine/StartupTexts.h"
 #include "engine/TextLines.h"
@@ -43,4 +46,10 @@ bool LoadCaptionTexts() {
 void ClearCaptionTexts() {
   for (CaptionText& caption : captionTexts) caption.text = nullptr;
   captionLines = nullptr;
+}
+
+void ShowCaptionTexts(TWindow* window, int category) {
+  for (const CaptionText& caption : captionTexts)
+    if (caption.category == category && caption.text)
+      window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, caption.controlId, reinterpret_cast<intptr_t>(caption.text));
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class TWindow;
+
 struct CaptionText {
   uint8_t category;    // the screen: 6 hero screen, 9 kingdom overview, 12 blacksmith, 14 thieves'
                        // guild rankings, 22 shipyard, 24 tavern, 25 town screen after a purchase
@@ -20,5 +22,8 @@ extern CaptionText captionTexts[CAPTION_TEXT_COUNT];
 // Reads "jktext.txt" as lines and points every record at its line. False when the table is
 // missing or too short (start-up then fails).
 bool LoadCaptionTexts();
+// Sends every text of the screen category to the window's controls as a set-text command
+// (focused control first, then from the top, as the window delivers events).
+void ShowCaptionTexts(TWindow* window, int category);
 // Forgets the texts (with the other start-up texts, when the cache is emptied).
 void ClearCaptionTexts();

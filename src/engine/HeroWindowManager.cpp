@@ -50,6 +50,10 @@ int HeroWindowManager::Open(int newPriority) {
   screen->AttachPixels(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, BackBufferPixels());
   screen->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
   ::UpdateScreenRect({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+  if (mouseManager) {
+    mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
+    mouseManager->Show(true);
+  }
   priority = newPriority;
   kind = MANAGER_WINDOW;
   state = MANAGER_OPEN;

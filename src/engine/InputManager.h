@@ -15,9 +15,12 @@
 // Mouse messages the window procedure hands to OnMouseMessage.
 enum class MouseMessage { Move, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, RightDoubleClick };
 
-// Scan codes of the two hot keys.
+// Scan codes the engine names.
 enum : int32_t {
-  SCAN_F1 = 59,
+  SCAN_ESCAPE = 1,
+  SCAN_TAB = 15,
+  SCAN_ENTER = 28,
+  SCAN_F1 = 59,  // the two hot keys of the window
   SCAN_F4 = 62,
 };
 

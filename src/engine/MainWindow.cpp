@@ -4,6 +4,7 @@
 
 #include "engine/IdleTick.h"
 #include "engine/InputManager.h"
+#include "engine/MouseManager.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/SoundManager.h"
@@ -78,15 +79,17 @@ void OnMoved(int x, int y) {
 void OnActivateApp(bool active) {
   appActive = active;
   if (!active) {
-    // Samples and video pause and the system cursor shows, once the mouse manager has it.
+    // Samples and video pause and the system cursor shows.
     if (soundManager) soundManager->PauseSamples();
     VideoPlayer::Pause();
+    if (mouseManager) mouseManager->UseSystemCursor(true);
     appDeactivated = true;
   } else if (appDeactivated) {
     // The current music starts again, samples and video resume and the drawn cursor returns.
     if (soundManager) soundManager->ReplayCurrentMusic();
     if (soundManager) soundManager->ResumeSamples();
     VideoPlayer::Resume();
+    if (mouseManager) mouseManager->UseSystemCursor(false);
     appDeactivated = false;
   }
 }
@@ -118,7 +121,8 @@ void MainWindowProc(const platform::WindowMessage& message) {
       break;
     case MessageKind::Minimized:
     case MessageKind::Restored:
-      // The mouse manager forgets its drawn cursor here, once it draws one.
+      // The system redraws the window: what the cursor saved under itself is gone.
+      if (mouseManager) mouseManager->ResetCursorState();
       break;
     case MessageKind::ActivateApp:
       OnActivateApp(message.active);
@@ -151,11 +155,13 @@ int HandleMenuCommand(int command) {
       platform::ShowSystemMessageBox("Tarnholt manual", kManualText, platform::BoxIcon::Information);
       break;
     case MENU_ABOUT:
-      // The system cursor shows while the box is open, once the mouse manager draws its own.
     {
+      // The system cursor shows while the box is open.
       std::string version;
       std::string line = VersionInfo().GetString("ProductVersion", version) ? "Version " + version : "";
+      if (mouseManager) mouseManager->UseSystemCursor(true);
       platform::ShowSystemMessageBox("About Tarnholt", "Tarnholt\n\n" + line, platform::BoxIcon::Information);
+      if (mouseManager) mouseManager->UseSystemCursor(false);
       break;
     }
     default:

@@ -9,6 +9,7 @@
 #include "engine/SoundManager.h"
 #include "engine/Startup.h"
 #include "engine/StartupTexts.h"
+#include "engine/TTestDialog.h"
 #include "engine/VideoPlayer.h"
 
 namespace {
@@ -62,6 +63,8 @@ void RunMain() {
   if (soundManager && soundManager->Open(-1) != 0) ShutdownAndExit(GeneralText(132));
   // The shared palettes and fonts, the player records and the chat sounds come here with
   // their subsystems.
+  // A developer's test dialog comes first, so scripted runs reach it without the clips.
+  if (!requestedTestDialog.empty()) RunTestDialog(requestedTestDialog);
   const bool lobbyLaunched = false;  // no lobby launches this program yet
   if (settings.firstTime) {
     RunSpeedTest();

@@ -337,3 +337,8 @@ SpriteFrame* OwnedFrameStore::AdoptFrame(std::unique_ptr<SpriteFrame> frame) {
   frames_.push_back(std::move(frame));
   return frames_.back().get();
 }
+
+void Sprite::SetPlayerColour(int playerColour) {
+  if (palette_) ApplyPlayerColours(palette_->colours, playerColour);
+  if (source_) ApplyPlayerColours24(*source_, playerColour);
+}

@@ -111,6 +111,8 @@ class Sprite : public Resource {
   void SetSourcePalette(const Palette24& source);
   // Rebuilds the display colours from the RGB source for a new display format.
   void RebuildPalette();
+  // Puts a player colour's 32 colours into entries 224-255 of both palettes.
+  void SetPlayerColour(int playerColour);
   // Colour cycling: steps > 0 moves entries first+1..last down and first to last, steps < 0 the
   // other way.
   void RotatePaletteRange(int first, int last, int steps);

@@ -25,6 +25,7 @@
 #include "engine/SoundManager.h"
 #include "engine/VideoArchive.h"
 #include "engine/StartupTexts.h"
+#include "engine/TTestDialog.h"
 #include "engine/Vuvidovi.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
@@ -130,7 +131,7 @@ void ReleaseCachesAndArchives() {
   SoundArchive::Close();
 }
 
-constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE]";
+constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
 
 }  // namespace
 
@@ -229,6 +230,8 @@ int RunProgram(int argc, char** argv) {
     std::string arg = argv[i];
     if ((arg == "--game-dir" || arg == "--script") && i + 1 < argc) {
       (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
+    } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
+      requestedTestDialog = argv[++i];
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;

@@ -22,7 +22,8 @@ extern bool outOfMemoryReported;  // FatalOutOfMemory has formatted its banner
 // windowClosing, executiveStopping and appActive are atomic: the sound workers read them from
 // their own threads.
 
-// The entry. Command line: [--game-dir DIR] [--script FILE]. Returns the process exit code:
+// The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] (a developer's
+// test dialog shown before the start-up clips, TTestDialog.h). Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
 

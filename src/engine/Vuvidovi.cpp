@@ -224,6 +224,15 @@ bool GraphicsOpen() { return display != nullptr; }
 uint16_t* BackBufferPixels() { return backBuffer.data(); }
 const uint16_t* FrontBufferPixels() { return frontBuffer.data(); }
 
+Bitmap16& FrontBufferBitmap() { return frontBitmap; }
+
+void PresentFrontRect(const ScreenRect& requested) {
+  if (!display || display->IsMinimized()) return;
+  ScreenRect r;
+  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
+  display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void UpdateScreenRect(const ScreenRect& requested) {
   if (!display || display->IsMinimized()) return;
   ScreenRect r;

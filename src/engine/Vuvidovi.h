@@ -61,6 +61,13 @@ uint16_t* BackBufferPixels();
 // What the player sees: 800x600 pixels, pitch SCREEN_PITCH.
 const uint16_t* FrontBufferPixels();
 
+// The front buffer as a bitmap, for the mouse manager, which draws the cursor straight into
+// what the player sees (with its save-under) and never into the back buffer.
+Bitmap16& FrontBufferBitmap();
+// Presents a rectangle of the front buffer as it stands (the cursor's own moves). Nothing when
+// the layer is closed, the window is minimised, or the rectangle is empty.
+void PresentFrontRect(const ScreenRect& rect);
+
 // Shows a rectangle of the back buffer with the cursor. Nothing when the layer is closed, the
 // window is minimised, or the rectangle is empty; the rectangle is cut at the screen's edges.
 void UpdateScreenRect(const ScreenRect& rect);

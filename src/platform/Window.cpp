@@ -70,6 +70,10 @@ void SetMousePosition(int x, int y) {
   mouseY = y;
 }
 
+void ShowSystemCursor(bool show) {
+  if (window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void GetModifierKeys(bool& shift, bool& ctrl, bool& alt) {
   SDL_Keymod mod = SDL_GetModState();
   shift = (mod & KMOD_SHIFT) != 0;

@@ -1,7 +1,13 @@
 // VictoryCondition and LossCondition: the scenario's one special victory condition (types
 // 0-10) and one special loss condition (types 0-2). Both travel whole in network messages,
-// so Write/Read keep their 36- and 12-byte layouts. The tests that mark them achieved are
-// built with the turn rules.
+// so Write/Read keep their 36- and 12-byte layouts.
+//
+// The tests only record an achievement (achieved = 1 and the winner or loser) and answer
+// whether they did; the game-over check turns it into a win or a loss. Each test first
+// requires its own type; the victory tests (but AllowsPlayer, IsTargetTown and
+// IsCaptureTarget) also a current player who is not defeated. A test "open to the current
+// player" passes only when that player's team holds a human, or the condition applies to
+// computer players too.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +15,9 @@
 
 class BinaryReader;
 class BinaryWriter;
+class Game;
+struct Hero;
+struct Town;
 
 constexpr size_t VICTORY_CONDITION_SIZE = 36;
 constexpr size_t LOSS_CONDITION_SIZE = 12;
@@ -34,6 +43,26 @@ struct VictoryCondition {
   void Write(BinaryWriter& w) const;
   bool Read(BinaryReader& r);  // false (unchanged) on a short read or a type outside -1..10
   bool operator==(const VictoryCondition&) const = default;
+
+  bool AllowsPlayer(const Game& game, int player) const;
+  bool CheckArtifact(const Game& game);              // type 0
+  bool CheckCreatures(const Game& game);             // type 1
+  bool CheckResources(const Game& game);             // type 2
+  bool CheckTownUpgrade(const Game& game);           // type 3: won by the town's owner
+  bool CheckGrailBuilt(const Game& game);            // type 4
+  bool CheckHeroDefeated(const Game& game, int player, const Hero& hero);  // type 5
+  bool IsTargetTown(const Town& town) const;         // any type
+  bool IsCaptureTarget(const Game& game, const Town& town) const;  // type 6
+  bool CheckTownCaptured(const Game& game);          // type 6
+  bool CheckMonsterDefeated(const Game& game, const Hero& hero, uint32_t point);  // type 7
+  bool CheckDwellingsFlagged(const Game& game);      // type 8
+  bool CheckMinesFlagged(const Game& game);          // type 9
+  bool CheckArtifactTransported(const Game& game, const Hero& hero, uint32_t point);  // type 10
+
+ private:
+  bool Achieve(int player);
+  bool CurrentPlayerActive(const Game& game) const;
+  bool OpenToCurrentPlayer(const Game& game) const;
 };
 
 struct LossCondition {
@@ -48,4 +77,9 @@ struct LossCondition {
   void Write(BinaryWriter& w) const;
   bool Read(BinaryReader& r);  // false (unchanged) on a short read or a type outside -1..2
   bool operator==(const LossCondition&) const = default;
+
+  bool CheckTownLost(int player, const Town& town);  // type 0
+  // Type 1; the caller stores the hero's owner as the loser.
+  bool CheckHeroLost(const Game& game, const Hero& hero);
+  bool CheckTimeExpired(const Game& game);            // type 2: the day number passed the limit
 };

@@ -187,6 +187,21 @@ class Game {
   // (month x 4 + week - 5) x 7 + day: 1 on the first day.
   int DayNumber() const { return (month * 4 + week - 5) * 7 + day; }
 
+  // --- Map files, conditions and the new game (MapFile.cpp, Conditions.cpp, NewGame.cpp) ---
+  // Reads the named map of the MAPS folder whole: 0, or -1 with the reason in *error and the
+  // game unchanged.
+  int LoadMapFile(const std::string& name, std::string* error = nullptr);
+  int LoadMapFromBytes(std::span<const uint8_t> bytes, const std::string& name, std::string* error = nullptr);
+  // Settles the victory condition's standard-ending byte; with resolve, finds the hero, town
+  // and monster the conditions name and drops the conditions that cannot apply.
+  void PrepareVictoryCondition(bool resolve);
+  // Takes the header over (or reads it from the map named in the set-up) and prepares the
+  // default new-game choices from it; false when there is no header of version 14.
+  bool ApplyScenarioHeader(const ScenarioHeader* header);
+  // The texts of the scenario information window.
+  std::string DescribeVictoryCondition() const;
+  std::string DescribeLossCondition() const;
+
   // --- Saved games (SavedGame.cpp, SavedGame_Sections.cpp) ---
   // Writes the game as `name` in GAMES (or DATA); false, after a message naming the file,
   // when the name is not a plain file name or the file cannot be written (the previous file
@@ -245,6 +260,10 @@ class Game {
   void PickWeeklyRumour();
   void SetCurrentRumour(const std::string& text);
 };
+
+// The per-player heroes chosen for a new game (-1 none); random heroes of the map take them
+// first.
+extern std::array<int32_t, MAX_PLAYERS> playerHeroChoices;
 
 // Adds to a 7-slot type/count array: slot -1 joins the slot of the type or takes the first
 // empty one (type -1); nothing happens when there is neither.

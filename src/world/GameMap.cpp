@@ -1,10 +1,28 @@
 #include "world/GameMap.h"
 
+#include "adventure/actions/PathFinder.h"
 #include "engine/BinaryReader.h"
+#include "engine/ResourceManager.h"
 #include "world/ArtifactTraits.h"
 #include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/SavedStrings.h"
+
+int32_t mapWidth = 0;
+int32_t mapHeight = 0;
+bool mapSizeChanged = false;
+
+void SetMapDimensions(int width, int height) {
+  if (width == mapWidth && height == mapHeight && !mapSizeChanged) return;
+  mapWidth = width;
+  mapHeight = height;
+  mapSizeChanged = true;
+  if (pathFinder) pathFinder->FreeNodeBuffers();
+}
+
+void SpriteReleaser::operator()(Sprite* sprite) const {
+  if (sprite) ResourceManager::ReleaseSprite(sprite);
+}
 
 namespace {
 

@@ -10,14 +10,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "adventure/actions/SeerHut.h"
 #include "world/Army.h"
 
 class BinaryReader;
 class BinaryWriter;
 class Game;
+class Sprite;
+
+// A template's sprite, taken from the resource cache and given back when the map lets go.
+struct SpriteReleaser {
+  void operator()(Sprite* sprite) const;
+};
+using SpriteRef = std::unique_ptr<Sprite, SpriteReleaser>;
 
 constexpr int MAX_MAP_SIZE = 255;
 constexpr size_t MAX_GUARD_RECORDS = 4000;
@@ -154,9 +163,11 @@ class GameMap {
  public:
   std::vector<ObjectTemplate> templates;
   std::vector<MapObject> objects;
+  std::vector<SpriteRef> sprites;    // per template, its sprite (null when none could be had)
   std::vector<GuardRecord> guardRecords;
   std::vector<MonsterMessage> monsterMessages;
   std::vector<RewardRecord> rewardRecords;
+  std::vector<SeerHut> seerHuts;
   std::vector<TimedEvent> timedEvents;
   std::vector<TownEvent> townEvents;
   std::vector<MapCell> cells;
@@ -186,7 +197,32 @@ class GameMap {
   void GetEntrance(const MapObject& object, int& x, int& y) const;
   // The entrance cell of the cell's main object, or none.
   const MapCell* GetEntranceCell(int x, int y, int level) const;
+
+  // Placement of objects into the cells they cover (GameMap_Placement.cpp). A cell's draw
+  // entries stay sorted by layer; its main object is the topmost entrance, else the topmost
+  // flaggable blocker, else the topmost blocker, else a hole.
+  // Enters the object into its cells; false when a cell would hold more than
+  // MAX_DRAW_ENTRIES objects (nothing more is entered then).
+  bool PlaceObject(Game& game, int objectIndex, bool writeBack);
+  // The layer of each footprint cell, entry [i x 6 + j] for i columns left, j rows up.
+  static void ComputeObjectLayers(const ObjectTemplate& t, uint8_t layers[48]);
+  void InsertDrawEntry(MapCell& cell, const DrawEntry& entry) const;
+  void RecomputeCellObject(MapCell& cell, bool writeBack);
+  // RecomputeCellObject with a hero or boat standing on the cell lifted off meanwhile.
+  void RefreshCellObject(Game& game, MapCell& cell, bool writeBack);
 };
+
+// True for the classes whose objects carry an owner's flag: 17, 20, 33, 42, 53, 77, 87, 98
+// (the adventure screen's table, MapViewTables.cpp).
+bool IsFlaggedObjectClass(int objectClass);
+
+// The map size that the map-cell loops use, and the flag that tells the route search to make
+// its buffers again. SetMapDimensions stores a new size (and sets the flag) only when it
+// differs from the stored one or the flag is already set.
+extern int32_t mapWidth;
+extern int32_t mapHeight;
+extern bool mapSizeChanged;
+void SetMapDimensions(int width, int height);
 
 // The class, data and entrance flag of the object under a hero (class 34) or boat (class 8).
 int GetBaseObjectClass(const Game& game, const MapCell& cell);

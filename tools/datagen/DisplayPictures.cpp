@@ -66,7 +66,11 @@ PaletteColours PlayersPalette() {
 void AddDisplayPictures(DataSet& data) {
   PaletteColours general = GeneralPalette();
   data.AddBitmapEntry("default.pal", WritePalette(general));
-  data.AddBitmapEntry("game.pal", WritePalette(general));
+  // The game palette adds the map's owner colours: 63 no owner, 64-71 players 0-7.
+  PaletteColours gamePalette = general;
+  gamePalette[63] = {150, 150, 150};
+  std::copy(std::begin(PLAYER_BASE), std::end(PLAYER_BASE), gamePalette.begin() + 64);
+  data.AddBitmapEntry("game.pal", WritePalette(gamePalette));
   data.AddBitmapEntry("Players.pal", WritePalette(PlayersPalette()));
 
   // The fallbacks cover the whole screen, so that any picture control that falls back to them

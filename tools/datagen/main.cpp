@@ -4,8 +4,10 @@
 #include <map>
 #include <string>
 
+#include "AdventureArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "GameMaps.h"
 #include "LodWriter.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   AddWorldTables(data);
+  datagen::AddGameMaps(data);
+  // The adventure screen's art comes after the maps, so its drawings of the map objects take
+  // the place of the maps' simple ones.
+  AddAdventureArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -8,6 +8,10 @@ class PathFinder {
   ~PathFinder();
   PathFinder(const PathFinder&) = delete;
   PathFinder& operator=(const PathFinder&) = delete;
+
+  // Frees the node buffers so that they are made again for the next map size. Route search
+  // keeps no buffers yet, so there is nothing to free.
+  void FreeNodeBuffers() {}
 };
 
 extern PathFinder* pathFinder;

@@ -1,17 +1,231 @@
-// AdvManager: the adventure map screen's manager (a placeholder until the adventure screen is built).
-// Created once at start-up and deleted at shutdown; reached through `advManager`.
+// AdvManager: the manager of the adventure map screen. One object exists for the whole run,
+// reached through `advManager`; start-up creates it after the game object. It owns the sprites
+// of the map view, the view origin, the route marks of the selected hero, the lifted selected
+// hero and the animation counter, and draws the map view and the radar into the window
+// manager's screen bitmap.
+//
+// Its work is split by aspect: AdvManager.cpp (the manager, sprites, animation tick),
+// AdvManager_Draw.cpp (the map view), AdvManager_Radar.cpp (the radar), AdvManager_View.cpp
+// (selection, view origin, scrolling and the route display).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/Manager.h"
+#include "engine/PixelTarget.h"
+
+class Bitmap16;
+struct Boat;
+class GameMap;
+class Sprite;
+struct Hero;
+struct MapCell;
+struct Player;
+
+// The sprites of the map view, by the slots the drawing reads. Open fills them from the
+// resource cache; tests may fill them with sprites of their own.
+struct MapSprites {
+  std::array<Sprite*, 10> terrain{};      // by terrain type 0-9
+  std::array<Sprite*, 5> rivers{};        // by river type 1-4 (slot 0 stays empty)
+  std::array<Sprite*, 4> roads{};         // by road type 1-3 (slot 0 stays empty)
+  Sprite* edge = nullptr;                 // "edg.def": the border around the map
+  Sprite* arrows = nullptr;               // "adag.def": route arrows
+  std::array<Sprite*, 4> corners{};       // view corners: upper left, upper right, lower left, lower right
+  Sprite* shroud = nullptr;               // "tshrc.def": the full shroud
+  Sprite* shroudEdges = nullptr;          // "tshre.def": shroud edge pieces
+  Sprite* radar = nullptr;                // "radar.def": the radar's view frame
+  Sprite* attack = nullptr;               // "avwattak.def": the attacked monster
+  std::array<Sprite*, 16> heroes{};       // by hero class
+  std::array<Sprite*, 3> boats{};         // by boat kind
+  std::array<Sprite*, 3> wakes{};         // by boat kind
+  std::array<Sprite*, 8> heroFlags{};     // by player colour
+  std::array<std::array<Sprite*, 8>, 3> boatFlags{};  // by boat kind and player colour
+};
+
+// A figure found next to a cell for the map drawing: slot 3 x row + column.
+struct FigureSlot {
+  bool found = false;
+  int dx = 0;        // column offset -1..1 of the figure's cell
+  int dy = 0;        // row offset 0..1
+  int32_t data = -1; // hero id or boat index
+};
+using FigureSlots = std::array<FigureSlot, 6>;
+
+// The route display's source of routes and step costs (the path finder, once it exists).
+class RouteProvider {
+ public:
+  virtual ~RouteProvider() = default;
+  // The selected hero's route to its destination, first step first, as directions 0-7; empty
+  // when there is none.
+  virtual std::vector<int> BuildRoute(const Hero& hero) = 0;
+  // Movement points of a step from (x, y) in a direction.
+  virtual int StepCost(const Hero& hero, int x, int y, int level, int direction) = 0;
+};
 
 class AdvManager : public Manager {
  public:
+  static constexpr int VIEW_COLUMNS = 19;     // view columns 0-18
+  static constexpr int VIEW_ROWS = 17;        // view rows 0-16
+  static constexpr int VIEW_LEFT = 8;         // the map view on the screen
+  static constexpr int VIEW_TOP = 8;
+  static constexpr int VIEW_WIDTH = 592;
+  static constexpr int VIEW_HEIGHT = 544;
+  static constexpr int CENTRE_COLUMN = 9;     // the view centre: origin + (9, 8)
+  static constexpr int CENTRE_ROW = 8;
+  static constexpr int RADAR_LEFT = 630;
+  static constexpr int RADAR_TOP = 26;
+  static constexpr int RADAR_SIZE = 144;
+
   AdvManager();
   ~AdvManager() override;
 
   int Open(int priority) override;
   void Close() override;
   int Main(InputEvent& event) override;
+
+  // Sprites: loads every map-view sprite from the resource cache, or gives them back.
+  void LoadMapSprites();
+  void ReleaseMapSprites();
+  MapSprites sprites;
+  std::vector<Sprite*> templateSprites;   // by object template of the map
+  std::array<uint16_t, 9> ownerColours{}; // "game.pal" entries 63-71: no owner, players 0-7
+
+  // --- Map view (AdvManager_Draw.cpp) ---
+  // Draws the view with its origin at (x, y, level) into the screen bitmap; 0 when it decided
+  // not to draw.
+  int DrawMapViewAt(int x, int y, int level, bool force, bool updatePanel);
+  int DrawMapView(bool force);
+  // The cell at a point, or the map's first cell when the point is off the map.
+  MapCell* GetMapCell(int x, int y, int level);
+  int GetShroudEdgeCode(int x, int y, int level) const;
+  bool FindNearbyFigures(int x, int y, int level, int objectClass, FigureSlots& slots) const;
+  void DrawMapViewCorners();
+  // The lifted selected hero whole at the view centre (over the passes, half see-through).
+  void DrawWalkingHero();
+  // Copies the map view to the display, advances the animation tick and pumps messages.
+  void UpdateMapViewOnScreen();
+  // The 180 ms animation tick.
+  void AnimationTick();
+
+  // --- Radar (AdvManager_Radar.cpp) ---
+  void DrawRadarAt(int originX, int originY, int level, bool updateScreen, bool showMines, bool showHeroes,
+                   bool showTowns);
+  void DrawRadar(bool updateScreen, bool showMines = false, bool showHeroes = false, bool showTowns = false);
+  // The world view's state that chooses the radar frame: open, and its pixels per cell.
+  bool worldViewOpen = false;
+  int worldViewZoom = 0;
+
+  // --- Selection, view and route (AdvManager_View.cpp) ---
+  bool SelectHero(int heroId, bool keepRoute, bool local, bool update);
+  void SelectTown(int townId, bool local, bool update);
+  void EnsureSelection(bool keepRoute, bool local, bool update);
+  void ClearHeroSelection(bool local);
+  void ClearTownSelection(bool local);
+  void PutSelectedHeroOnMap(bool local, bool redraw);
+  void CentreOn(int x, int y, int level);
+  void InitView();
+  // One scroll step in a direction 0-7; false when the origin did not change.
+  bool ScrollView(int direction, bool showArrow);
+  void DrawScreen(bool updateDisplay);
+  // Marks the route of the selected hero; answers whether a step can be made this turn.
+  bool MarkRoute(const Hero& hero, const std::vector<int>& directions,
+                 const std::function<int(int x, int y, int direction)>& stepCost);
+  void ShowRoute(bool redraw, bool setMoveButton);
+  void ClearRouteDisplay(bool redraw, bool clearDestination, bool dimMoveButton);
+  uint16_t GetRouteMark(int x, int y, int level) const;
+  void UpdateNextHeroButton();
+  void PlayTerrainMusic(int terrain);
+  void InvalidateRouteSearch() { routeSearchValid = false; }
+  RouteProvider* routeProvider = nullptr;
+
+  // The view: origin (top-left cell), level, and the walk's sub-cell pixel offsets.
+  int viewX = 0;
+  int viewY = 0;
+  int viewLevel = 0;
+  int viewShiftX = 0;
+  int viewShiftY = 0;
+  int mouseColumn = 0;
+  int mouseRow = 0;
+
+  // Animation.
+  int32_t animationFrame = 0;
+  bool animationHold = false;
+
+  // Route display.
+  std::vector<uint16_t> routeMarks;  // per cell of every level; 0 none, 1 destination, 2 + shape, + 25 later turns
+  bool routeShown = false;
+  bool routeSearchValid = false;
+  bool moveButtonEnabled = false;    // the move button's state (dimmed while false)
+  bool nextHeroButtonEnabled = false;
+  int shownLevel = 0;                // the level the level button shows
+  uint32_t scrollClock = 0;          // edge scrolling: time of the last step
+
+  // The lifted selected hero and the walk's drawing state.
+  bool selectedHeroLifted = false;
+  int walkClass = 34;     // 34 hero, 8 boat
+  int walkFacing = 2;
+  int walkGroup = 2;
+  int walkFrame = 0;
+  bool walking = false;
+
+  // The attacked monster of a monster encounter.
+  int32_t attackedObject = -1;
+  int32_t attackedCreature = 0;
+  int32_t attackedSide = 0;
+
+  int32_t terrainMusicIndex = -1;
+  bool computerCoverDrawn = false;
+
+ private:
+  // Map view passes, each for one cell at view (column, row).
+  struct Piece;
+  PixelTarget Target() const;
+  bool ClipPiece(int column, int row, int yOffset, Piece& piece) const;
+  int AnimatedFrame(const Sprite* sprite, int phase) const;
+  void DrawCellTerrain(int x, int y, int level, int column, int row);
+  void DrawCellRiver(int x, int y, int level, int column, int row);
+  void DrawCellRoad(int x, int y, int level, int column, int row);
+  void DrawCellFlatObjects(int x, int y, int level, int column, int row);
+  void DrawCellShadows(int x, int y, int level, int column, int row);
+  void DrawCellRouteShadow(int x, int y, int level, int column, int row);
+  void DrawCellObjects(int x, int y, int level, int column, int row);
+  void DrawCellRoute(int x, int y, int level, int column, int row);
+  void DrawCellShroud(int x, int y, int level, int column, int row);
+  void DrawObjectPiece(const MapCell& cell, size_t entry, int level, const Piece& piece, bool shadow);
+  void DrawFigurePieces(const FigureSlots& heroes, const FigureSlots& boats, int first, int last,
+                        const Piece& piece, bool shadow);
+  void DrawHeroPiece(int slot, const FigureSlot& found, const Piece& piece, bool shadow);
+  void DrawBoatPiece(int slot, const FigureSlot& found, const Piece& piece, bool shadow);
+  void DrawSelectedHeroPiece(int column, int row, bool shadow);
+  void DrawLiftedHeroOnCell(int column, int row, int pieceRow, const Piece& piece, bool shadow);
+  void DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& piece,
+                      bool shadow, int liftedFrame);
+  uint16_t OwnerColour(int owner) const;
+  bool IsExplored(int x, int y, int level) const;
+
+  Player* SelectionPlayer(bool local) const;
+  Hero* SelectedHero() const;
+  void RedrawViewAndRadar();
+
+  // Hooks to the rest of the screen: the network listener's hold, the chat history and the
+  // status panel redrawn after the map view.
+  bool NetworkListenerHolds() const;
+  void RedrawChatHistory();
+  void UpdateStatusPanel(bool rebuild);
+  void SetMoveButtonEnabled(bool enabled);
+  void SetControlDimmed(int id, bool dimmed);
+  void ShowLevel(int level);
+  void RedrawSelectionControls();
+  void RedrawWindowControls();
+  void SetCursorFrame(int frame);
+  uint16_t RadarColour(int x, int y, int level, int heroX, int heroY, bool showMines, bool showHeroes,
+                       bool showTowns);
+  void DrawComputerTurnCover();
+
+  bool ownSprites_ = false;  // the sprites came from the resource cache
 };
 
 extern AdvManager* advManager;

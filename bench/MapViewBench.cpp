@@ -1,0 +1,235 @@
+// The adventure map view: a whole view (all passes, shroud, corners) of a 72 x 72 map drawn
+// with the generator's map art, at several origins, beside memcpy of one 800 x 600 screen in
+// the same run. The aim is a whole frame in under 2 ms on one core.
+//
+// With TARNHOLT_MAPVIEW_PNG=FILE set, the picture at origin (20, 20) (and the radar) is also
+// written as a PNG, to look at the art.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "AdventureArt.h"
+#include "DataSet.h"
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapViewTables.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/Sprite.h"
+#include "world/Game.h"
+
+namespace {
+
+// The generator's art, decoded once.
+struct Art {
+  OwnedFrameStore store;
+  std::map<std::string, std::unique_ptr<Sprite>> sprites;
+  Art() {
+    DataSet data;
+    AddAdventureArt(data);
+    for (const auto& [name, bytes] : data.spriteArchive) {
+      std::string error;
+      if (auto s = Sprite::Decode(name, bytes, store, &error)) sprites[name] = std::move(s);
+      else std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    }
+  }
+  Sprite* Get(const std::string& name) { return sprites.count(name) ? sprites[name].get() : nullptr; }
+};
+
+void UseArt(AdvManager& adv, Art& art) {
+  static const char* const kTerrain[10] = {"dirttl", "sandtl", "grastl", "snowtl", "swmptl",
+                                           "rougtl", "subbtl", "lavatl", "watrtl", "rocktl"};
+  static const char* const kRivers[4] = {"clrrvr", "icyrvr", "mudrvr", "lavrvr"};
+  static const char* const kRoads[3] = {"dirtrd", "gravrd", "cobbrd"};
+  static const char* const kCorners[4] = {"agemul", "agemur", "agemll", "agemlr"};
+  char name[32];
+  for (int i = 0; i < 10; ++i) adv.sprites.terrain[i] = art.Get(std::string(kTerrain[i]) + ".def");
+  for (int i = 0; i < 4; ++i) adv.sprites.rivers[i + 1] = art.Get(std::string(kRivers[i]) + ".def");
+  for (int i = 0; i < 3; ++i) adv.sprites.roads[i + 1] = art.Get(std::string(kRoads[i]) + ".def");
+  for (int i = 0; i < 4; ++i) adv.sprites.corners[i] = art.Get(std::string(kCorners[i]) + ".def");
+  adv.sprites.edge = art.Get("edg.def");
+  adv.sprites.arrows = art.Get("adag.def");
+  adv.sprites.shroud = art.Get("tshrc.def");
+  adv.sprites.shroudEdges = art.Get("tshre.def");
+  adv.sprites.radar = art.Get("radar.def");
+  adv.sprites.attack = art.Get("avwattak.def");
+  for (int c = 0; c < 16; ++c) {
+    std::snprintf(name, sizeof name, "ah%02d_.def", c);
+    adv.sprites.heroes[c] = art.Get(name);
+  }
+  for (int p = 0; p < 8; ++p) {
+    std::snprintf(name, sizeof name, "af%02d.def", p);
+    adv.sprites.heroFlags[p] = art.Get(name);
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::snprintf(name, sizeof name, "ab%02d_.def", k + 1);
+    adv.sprites.boats[k] = art.Get(name);
+    std::snprintf(name, sizeof name, "abm%02d_.def", k + 1);
+    adv.sprites.wakes[k] = art.Get(name);
+    for (int p = 0; p < 8; ++p) {
+      std::snprintf(name, sizeof name, "abf%02d%c.def", k + 1, "lgrdbpwk"[p]);
+      adv.sprites.boatFlags[k][p] = art.Get(name);
+    }
+  }
+  adv.ownerColours = {0x8410, 0xE8E4, 0x329C, 0xCD4D, 0x3547, 0xF463, 0x91F7, 0x2D55, 0xE3D5};
+}
+
+// A 72 x 72 map of every terrain in patches, a river, a road, monsters, heroes, a boat, a
+// route and an unexplored corner.
+void BuildMap(Game& g, AdvManager& adv, Art& art) {
+  GameMap& map = g.map;
+  map.Allocate(72, false);
+  for (int y = 0; y < 72; ++y)
+    for (int x = 0; x < 72; ++x) {
+      MapCell& c = map.Cell(x, y, 0);
+      int patch = ((x / 9) * 7 + (y / 8) * 3) % 10;
+      c.terrain = static_cast<uint8_t>(patch);
+      c.terrainSprite = static_cast<uint8_t>(TERRAIN_EDGE_FRAMES + (x * 7 + y * 13) % (TERRAIN_FRAMES - TERRAIN_EDGE_FRAMES));
+      c.flags = CELL_PASSABLE | static_cast<uint16_t>((x + y) % 4);
+      map.Visibility(x, y, 0) = (x + y < 40 || x > 30) ? 1 : 0;
+    }
+  for (int x = 2; x < 60; ++x) {
+    map.Cell(x, 12, 0).road = 1 + x % 3;
+    map.Cell(x, 12, 0).roadSprite = 2 | 8;
+  }
+  for (int y = 0; y < 40; ++y) {
+    map.Cell(20, y, 0).river = 1 + y / 10;
+    map.Cell(20, y, 0).riverSprite = 1 | 4;
+  }
+  // Monsters (2 x 2 objects) drawn with the attacked-monster sprite.
+  ObjectTemplate t;
+  t.width = t.height = 2;
+  t.objectClass = 54;
+  t.masks[0] = t.masks[2] = ~uint64_t(0) >> 16;
+  t.masks[3] = uint64_t(1) << ObjectTemplate::MaskBit(0, 0);
+  map.templates.push_back(t);
+  adv.templateSprites.push_back(art.Get("avwattak.def"));
+  for (int k = 0; k < 40; ++k) {
+    int x = 3 + (k * 11) % 66, y = 3 + (k * 17) % 66;
+    MapObject o;
+    o.x = static_cast<uint8_t>(x);
+    o.y = static_cast<uint8_t>(y);
+    o.randomByte = static_cast<uint8_t>(k * 37);
+    map.objects.push_back(o);
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        map.Cell(x - i, y - j, 0).drawEntries.push_back(
+            {static_cast<uint16_t>(k), static_cast<uint8_t>((j << 4) | i), static_cast<uint8_t>(1 + k % 3)});
+  }
+  for (int p = 0; p < 8; ++p) g.players[p].Reset();
+  for (int h = 0; h < 12; ++h) {
+    Hero& hero = g.heroes[h];
+    hero.id = h;
+    hero.owner = static_cast<int8_t>(h % 8);
+    hero.heroClass = h;
+    hero.direction = static_cast<uint8_t>(h % 8);
+    hero.placement.x = static_cast<int16_t>(6 + (h * 5) % 60);
+    hero.placement.y = static_cast<int16_t>(5 + (h * 7) % 60);
+    hero.placement.level = 0;
+    g.PlaceOnMap(hero.placement, 34, h);
+  }
+  g.players[0].isHuman = g.players[0].isLocal = 1;
+  currentPlayer = &g.players[0];
+  currentPlayerIndex = 0;
+  Hero& walker = g.heroes[0];
+  walker.movementLeft = 500;
+  adv.MarkRoute(walker, {2, 2, 3, 4, 4, 5, 6}, [](int, int, int) { return 100; });
+}
+
+void WritePng(const char* path, const Bitmap16& screen) {
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < 600; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < 800; ++x) {
+      uint16_t p = screen.Pixel(x, y);
+      raw.push_back(static_cast<uint8_t>((p >> 11) * 255 / 31));
+      raw.push_back(static_cast<uint8_t>(((p >> 5) & 63) * 255 / 63));
+      raw.push_back(static_cast<uint8_t>((p & 31) * 255 / 31));
+    }
+  }
+  uLongf size = compressBound(raw.size());
+  std::vector<uint8_t> packed(size);
+  compress(packed.data(), &size, raw.data(), raw.size());
+  packed.resize(size);
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return;
+  auto chunk = [f](const char* type, const std::vector<uint8_t>& body) {
+    uint8_t len[4] = {uint8_t(body.size() >> 24), uint8_t(body.size() >> 16), uint8_t(body.size() >> 8), uint8_t(body.size())};
+    std::fwrite(len, 1, 4, f);
+    std::vector<uint8_t> all(type, type + 4);
+    all.insert(all.end(), body.begin(), body.end());
+    std::fwrite(all.data(), 1, all.size(), f);
+    uint32_t c = static_cast<uint32_t>(crc32(0, all.data(), static_cast<uInt>(all.size())));
+    uint8_t crc[4] = {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+    std::fwrite(crc, 1, 4, f);
+  };
+  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, f);
+  chunk("IHDR", {0, 0, 3, 32, 0, 0, 2, 88, 8, 2, 0, 0, 0});
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  std::fclose(f);
+}
+
+struct Scene {
+  Art art;
+  Game g;
+  HeroWindowManager windows;
+  AdvManager adv;
+  Scene() {
+    game = &g;
+    windows.screen = std::make_unique<Bitmap16>(800, 600);
+    heroWindowManager = &windows;
+    UseArt(adv, art);
+    BuildMap(g, adv, art);
+    viewerMask = 1;
+    showMoves = true;
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void BM_MapViewFrame(benchmark::State& state) {
+  Scene& s = TheScene();
+  int x = static_cast<int>(state.range(0)), y = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    s.adv.DrawMapViewAt(x, y, 0, true, false);
+    s.adv.animationFrame++;
+    benchmark::DoNotOptimize(s.windows.screen->pixels);
+  }
+  if (const char* png = std::getenv("TARNHOLT_MAPVIEW_PNG"); png && x == 20 && y == 20) {
+    s.adv.animationFrame = 0;
+    s.adv.DrawMapViewAt(x, y, 0, true, false);
+    s.adv.DrawRadarAt(x, y, 0, false, false, false, false);
+    WritePng(png, *s.windows.screen);
+  }
+  state.SetLabel("one whole map view");
+}
+BENCHMARK(BM_MapViewFrame)->Args({0, 0})->Args({20, 20})->Args({-9, -8})->Args({62, 63})->Unit(benchmark::kMicrosecond);
+
+void BM_RadarFrame(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    s.adv.DrawRadarAt(10, 10, 0, false, false, false, false);
+    benchmark::DoNotOptimize(s.windows.screen->pixels);
+  }
+}
+BENCHMARK(BM_RadarFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyOneScreen(benchmark::State& state) {
+  std::vector<uint16_t> from(800 * 600, 0x4321), to(800 * 600);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 2);
+    benchmark::DoNotOptimize(to.data());
+  }
+}
+BENCHMARK(BM_MemcpyOneScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,38 @@
+// SeerHut: the quest of one seer's hut on the map, filled by the map reader and kept in the
+// map's list; the visit reads and changes it. The saved form is the fixed 22-byte record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class BinaryReader;
+class BinaryWriter;
+
+constexpr size_t SEER_HUT_SAVED_SIZE = 22;
+constexpr int SEER_NAME_COUNT = 48;
+
+struct SeerHut {
+  int32_t wantedArtifact = -1;  // artifact the seer asks for, -1 none
+  int32_t rewardKind = -1;      // -1 none
+  int32_t rewardValue1 = 0;     // first value of the reward
+  int32_t rewardValue2 = 0;     // second value of the reward
+  uint8_t done = 0;             // 1 once the quest is over (or when there never was one)
+  uint8_t spare = 255;          // always 255
+  uint8_t visitedBy = 0;        // player bits
+  uint8_t questGivenTo = 0;     // player bits
+  uint8_t textVariant = 0;      // the template's subclass
+  uint8_t seerName = 0;         // 0-47
+
+  // Gives the hut the next name of a shuffled sequence of the 48 seer names (drawn from the
+  // shared generator; the sequence starts afresh with every map read).
+  static void AssignSeerName(SeerHut& hut);
+  static void ResetSeerNames();
+
+  void Write(BinaryWriter& w) const;
+  bool Read(BinaryReader& r);  // false (unchanged) on a short read
+};
+
+// The map's seer huts: a uint16 count, then the records. 0 on success, -1 on a short read.
+int WriteSeerHuts(BinaryWriter& w, const std::vector<SeerHut>& huts);
+int ReadSeerHuts(BinaryReader& r, std::vector<SeerHut>& huts);

@@ -1,0 +1,504 @@
+// The map view: one whole picture of the 592 x 544 view composed in the screen bitmap, cell by
+// cell in fixed passes (terrain, rivers, roads, flat objects, shadows, arrow shadows, objects
+// with heroes and boats, arrows, shroud). Objects and figures are drawn as 32 x 32 pieces on
+// the cells they cover; the order comes from the cell order, the layers and the passes.
+#include <algorithm>
+
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapViewTables.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/IdleTick.h"
+#include "engine/Sprite.h"
+#include "net/CDPlaySession.h"
+#include "world/Game.h"
+
+// A 32 x 32 piece after clipping: the part of the frame to take and where it lands.
+struct AdvManager::Piece {
+  int srcX = 0;  // clipped away at the left and top of the piece
+  int srcY = 0;
+  int x = 0;     // screen position
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+namespace {
+
+constexpr int CELL = 32;
+constexpr int FIRST_ROW = -1, LAST_ROW = 17;
+constexpr int FIRST_COLUMN = -1, LAST_COLUMN = 19;
+// The lifted selected hero's sprite: its top-left corner at view cell (8, 7).
+constexpr int LIFTED_LEFT = 8 * CELL;
+constexpr int LIFTED_TOP = 7 * CELL;
+
+// The frame of "edg.def" for a cell outside a map of this size.
+int BorderFrame(int x, int y, int size) {
+  if (x == -1 && y == -1) return 16;
+  if (x == size && y == -1) return 17;
+  if (x == size && y == size) return 18;
+  if (x == -1 && y == size) return 19;
+  if (y == -1 && x >= 0 && x < size) return 20 + x % 4;
+  if (x == size && y >= 0 && y < size) return 24 + y % 4;
+  if (y == size && x >= 0 && x < size) return 28 + x % 4;
+  if (x == -1 && y >= 0 && y < size) return 32 + y % 4;
+  auto mod4 = [](int v) { return ((v % 4) + 4) % 4; };
+  return mod4(x + 16) + 4 * mod4(y + 16);
+}
+
+}  // namespace
+
+PixelTarget AdvManager::Target() const {
+  if (!heroWindowManager || !heroWindowManager->screen) return {};
+  return PixelTarget::Of(*heroWindowManager->screen);
+}
+
+// Places a piece whose corner is at (x0, y0) counted from the view's top-left (x from the
+// screen's left edge), cut to the visible area x 8-599, y 0-543 of the view.
+static bool ClipToView(int x0, int y0, int& srcX, int& srcY, int& x, int& y, int& w, int& h) {
+  srcX = srcY = 0;
+  x = x0;
+  y = y0;
+  if (x < AdvManager::VIEW_LEFT) {
+    srcX = AdvManager::VIEW_LEFT - x;
+    x = AdvManager::VIEW_LEFT;
+  }
+  if (y < 0) {
+    srcY = -y;
+    y = 0;
+  }
+  w = std::min(CELL - srcX, AdvManager::VIEW_LEFT + AdvManager::VIEW_WIDTH - x);
+  h = std::min(CELL - srcY, AdvManager::VIEW_HEIGHT - y);
+  y += AdvManager::VIEW_TOP;
+  return w > 0 && h > 0;
+}
+
+bool AdvManager::ClipPiece(int column, int row, int yOffset, Piece& p) const {
+  return ClipToView(viewShiftX + CELL * column, viewShiftY + CELL * row + yOffset, p.srcX, p.srcY, p.x, p.y,
+                    p.width, p.height);
+}
+
+int AdvManager::AnimatedFrame(const Sprite* sprite, int phase) const {
+  int n = sprite ? sprite->FrameCount(0) : 0;
+  if (n <= 0) return -1;  // nothing to animate: draw nothing
+  uint32_t v = static_cast<uint32_t>(phase) + static_cast<uint32_t>(animationFrame);
+  return static_cast<int>(v % static_cast<uint32_t>(n));
+}
+
+uint16_t AdvManager::OwnerColour(int owner) const {
+  return ownerColours[owner >= 0 && owner < 8 ? owner + 1 : 0];
+}
+
+bool AdvManager::IsExplored(int x, int y, int level) const {
+  const GameMap& map = game->map;
+  return (map.visibility[map.CellIndex(x, y, level)] & viewerMask) != 0;
+}
+
+MapCell* AdvManager::GetMapCell(int x, int y, int level) {
+  GameMap& map = game->map;
+  if (map.cells.empty()) return nullptr;
+  if (!map.IsOnMap(x, y, level)) return &map.cells[0];
+  return &map.Cell(x, y, level);
+}
+
+int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePanel) {
+  IdleTick();
+  if (!game || game->map.cells.empty()) return 0;
+  if (networkGameFlag) {
+    if (NetworkListenerHolds() && !replayingActionLog && !terrainOnlyView) return 0;
+  } else if (!force && !showMoves) {
+    return 0;
+  }
+  if (mapHidden) x = y = 0;
+  using Pass = void (AdvManager::*)(int, int, int, int, int);
+  auto pass = [&](Pass draw) {
+    for (int row = FIRST_ROW; row <= LAST_ROW; ++row)
+      for (int column = FIRST_COLUMN; column <= LAST_COLUMN; ++column)
+        (this->*draw)(x + column, y + row, level, column, row);
+  };
+  pass(&AdvManager::DrawCellTerrain);
+  if (!terrainOnlyView) {
+    pass(&AdvManager::DrawCellRiver);
+    pass(&AdvManager::DrawCellRoad);
+    pass(&AdvManager::DrawCellFlatObjects);
+  }
+  pass(&AdvManager::DrawCellShadows);
+  bool arrows = routeShown && !terrainOnlyView && !routeMarks.empty();
+  if (arrows) pass(&AdvManager::DrawCellRouteShadow);
+  pass(&AdvManager::DrawCellObjects);
+  if (arrows) pass(&AdvManager::DrawCellRoute);
+  if (!SelectedHero()) selectedHeroLifted = false;
+  if (selectedHeroLifted && !terrainOnlyView) DrawWalkingHero();
+  if (!terrainOnlyView) pass(&AdvManager::DrawCellShroud);
+  DrawMapViewCorners();
+  IdleTick();
+  if (!terrainOnlyView) RedrawChatHistory();
+  if (updatePanel) UpdateStatusPanel(false);
+  return 1;
+}
+
+int AdvManager::DrawMapView(bool force) { return DrawMapViewAt(viewX, viewY, viewLevel, force, true); }
+
+void AdvManager::DrawCellTerrain(int x, int y, int level, int column, int row) {
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  const GameMap& map = game->map;
+  PixelTarget t = Target();
+  if (map.IsOnMap(x, y, level)) {
+    const MapCell& cell = map.Cell(x, y, level);
+    if (cell.terrain < sprites.terrain.size() && sprites.terrain[cell.terrain])
+      sprites.terrain[cell.terrain]->DrawTile(cell.terrainSprite, p.srcX, p.srcY, p.width, p.height, t, p.x, p.y,
+                                              cell.flags & 1, cell.flags & 2);
+  } else if (sprites.edge) {
+    sprites.edge->DrawTile(BorderFrame(x, y, map.size), p.srcX, p.srcY, p.width, p.height, t, p.x, p.y, false,
+                           false);
+  }
+}
+
+void AdvManager::DrawCellRiver(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  const MapCell& cell = map.Cell(x, y, level);
+  if (cell.river == 0 || cell.river >= sprites.rivers.size() || !sprites.rivers[cell.river]) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  sprites.rivers[cell.river]->DrawTile(cell.riverSprite, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y,
+                                       cell.flags & 4, cell.flags & 8);
+}
+
+void AdvManager::DrawCellRoad(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  const MapCell& cell = map.Cell(x, y, level);
+  if (cell.road == 0 || cell.road >= sprites.roads.size() || !sprites.roads[cell.road]) return;
+  Piece p;
+  if (!ClipPiece(column, row, CELL / 2, p)) return;
+  // Roads lie half a cell lower; nothing may reach below the map's last row.
+  if (y == map.size - 1) p.height -= CELL / 2;
+  if (p.height <= 0) return;
+  sprites.roads[cell.road]->DrawTile(cell.roadSprite, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y,
+                                     cell.flags & 16, cell.flags & 32);
+}
+
+// One piece of a map object: the cell's part of the object's current frame.
+void AdvManager::DrawObjectPiece(const MapCell& cell, size_t entryIndex, int level, const Piece& p, bool shadow) {
+  const GameMap& map = game->map;
+  const DrawEntry& e = cell.drawEntries[entryIndex];
+  if (e.objectIndex >= map.objects.size()) return;
+  const MapObject& object = map.objects[e.objectIndex];
+  if (object.templateIndex >= map.templates.size()) return;
+  const ObjectTemplate& tmpl = map.templates[object.templateIndex];
+  int column = e.offsets & 0xF, row = e.offsets >> 4;
+  int srcX = (tmpl.width - 1 - column) * CELL + p.srcX;
+  int srcY = (tmpl.height - 1 - row) * CELL + p.srcY;
+  PixelTarget t = Target();
+  if (static_cast<int32_t>(e.objectIndex) == attackedObject && sprites.attack) {
+    int frame = 2 * attackedCreature + attackedSide;
+    if (shadow) sprites.attack->DrawObjectShadow(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);
+    else sprites.attack->DrawObjectFrame(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);
+    return;
+  }
+  const Sprite* sprite = object.templateIndex < templateSprites.size() ? templateSprites[object.templateIndex] : nullptr;
+  int frame = AnimatedFrame(sprite, object.randomByte);
+  if (frame < 0) return;
+  if (shadow) {
+    sprite->DrawObjectShadow(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);
+  } else if (!terrainOnlyView && IsFlaggedObjectClass(tmpl.objectClass)) {
+    int ex, ey, owner = -1;
+    map.GetEntrance(object, ex, ey);
+    if (ex >= 0 && map.IsOnMap(ex, ey, level)) owner = GetCellOwner(*game, map.Cell(ex, ey, level));
+    sprite->DrawObjectFrameOutlined(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, OwnerColour(owner), false);
+  } else {
+    sprite->DrawObjectFrame(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);
+  }
+}
+
+static bool HasMaskBit(uint64_t mask, uint8_t offsets) {
+  int column = offsets & 0xF, row = offsets >> 4;
+  return (mask >> ObjectTemplate::MaskBit(column, row)) & 1;
+}
+
+void AdvManager::DrawCellFlatObjects(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  const MapCell& cell = map.Cell(x, y, level);
+  if (cell.drawEntries.empty()) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  for (size_t i = 0; i < cell.drawEntries.size(); ++i) {
+    const DrawEntry& e = cell.drawEntries[i];
+    if (e.objectIndex >= map.objects.size()) continue;
+    const MapObject& o = map.objects[e.objectIndex];
+    if (o.templateIndex < map.templates.size() && map.templates[o.templateIndex].overlay)
+      DrawObjectPiece(cell, i, level, p, false);
+  }
+}
+
+void AdvManager::DrawCellShadows(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  const MapCell& cell = map.Cell(x, y, level);
+  for (size_t i = 0; i < cell.drawEntries.size(); ++i) {
+    const DrawEntry& e = cell.drawEntries[i];
+    if (e.objectIndex >= map.objects.size()) continue;
+    const MapObject& o = map.objects[e.objectIndex];
+    if (o.templateIndex >= map.templates.size()) continue;
+    const ObjectTemplate& tmpl = map.templates[o.templateIndex];
+    if (tmpl.overlay || !HasMaskBit(tmpl.masks[2], e.offsets)) continue;
+    if (terrainOnlyView && !IsNaturalObstacleClass(tmpl.objectClass)) continue;
+    DrawObjectPiece(cell, i, level, p, true);
+  }
+  if (selectedHeroLifted && !terrainOnlyView && row >= 7 && row <= 8) DrawLiftedHeroOnCell(column, row, row - 7, p, true);
+  FigureSlots heroes, boats;
+  bool anyHero = FindNearbyFigures(x, y, level, 34, heroes);
+  bool anyBoat = FindNearbyFigures(x, y, level, 8, boats);
+  if (anyHero || anyBoat) DrawFigurePieces(heroes, boats, 0, 5, p, true);
+}
+
+void AdvManager::DrawCellRouteShadow(int x, int y, int level, int column, int row) {
+  uint16_t mark = GetRouteMark(x, y, level);
+  if (mark == 0 || !sprites.arrows) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  sprites.arrows->DrawTileShadow(mark - 1, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y, false, false);
+}
+
+void AdvManager::DrawCellRoute(int x, int y, int level, int column, int row) {
+  uint16_t mark = GetRouteMark(x, y, level);
+  if (mark == 0 || !sprites.arrows) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  sprites.arrows->DrawTile(mark - 1, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y, false, false);
+}
+
+void AdvManager::DrawCellObjects(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  const MapCell& cell = map.Cell(x, y, level);
+  FigureSlots heroes, boats;
+  FindNearbyFigures(x, y, level, 34, heroes);
+  FindNearbyFigures(x, y, level, 8, boats);
+  bool lifted = selectedHeroLifted && !terrainOnlyView;
+  if (cell.drawEntries.empty()) {
+    DrawFigurePieces(heroes, boats, 0, 5, p, false);
+    if (lifted && (row == 7 || row == 8)) DrawLiftedHeroOnCell(column, row, row - 7, p, false);
+    return;
+  }
+  for (int layer = 0; layer <= 6; ++layer) {
+    for (size_t i = 0; i < cell.drawEntries.size(); ++i) {
+      const DrawEntry& e = cell.drawEntries[i];
+      if (e.layer != layer || e.objectIndex >= map.objects.size()) continue;
+      const MapObject& o = map.objects[e.objectIndex];
+      if (o.templateIndex >= map.templates.size()) continue;
+      const ObjectTemplate& tmpl = map.templates[o.templateIndex];
+      if (tmpl.overlay || !HasMaskBit(tmpl.masks[0], e.offsets)) continue;
+      if (terrainOnlyView && !IsNaturalObstacleClass(tmpl.objectClass)) continue;
+      DrawObjectPiece(cell, i, level, p, false);
+    }
+    // Figures standing on this row go over layers 0 and 1; those on the row below over 0-2.
+    if (layer == 1) {
+      DrawFigurePieces(heroes, boats, 0, 2, p, false);
+      if (lifted && row == 8) DrawLiftedHeroOnCell(column, row, 1, p, false);
+    } else if (layer == 2) {
+      DrawFigurePieces(heroes, boats, 3, 5, p, false);
+      if (lifted && row == 7) DrawLiftedHeroOnCell(column, row, 0, p, false);
+    }
+  }
+}
+
+void AdvManager::DrawCellShroud(int x, int y, int level, int column, int row) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  if (!mapHidden && IsExplored(x, y, level)) return;
+  int code = mapHidden ? 0 : GetShroudEdgeCode(x, y, level);
+  Piece p;
+  if (!ClipPiece(column, row, 0, p)) return;
+  PixelTarget t = Target();
+  if (code == 0) {
+    if (sprites.shroud)
+      sprites.shroud->DrawTileWithShadow(((85 * x) ^ (85 * y)) >> 6 & 3, p.srcX, p.srcY, p.width, p.height, t, p.x,
+                                         p.y, false, false);
+    return;
+  }
+  bool mirror = code >= 100;
+  if (mirror) code -= 100;
+  if ((code == 1 || code == 5) && (x & 1)) code += 1;
+  else if (code == 3 && (y & 1)) code = 4;
+  if (sprites.shroudEdges)
+    sprites.shroudEdges->DrawTileWithShadow(code - 1, p.srcX, p.srcY, p.width, p.height, t, p.x, p.y, mirror, false);
+}
+
+int AdvManager::GetShroudEdgeCode(int x, int y, int level) const {
+  const GameMap& map = game->map;
+  int mask = 0;
+  if (x < 1) mask |= 8 | 64 | 128;
+  if (x >= map.size - 1) mask |= 2 | 16 | 32;
+  if (y < 1) mask |= 1 | 16 | 128;
+  if (y >= map.size - 1) mask |= 4 | 32 | 64;
+  static constexpr struct { int bit, dx, dy; } kNeighbours[8] = {
+      {1, 0, -1}, {2, 1, 0}, {4, 0, 1}, {8, -1, 0}, {16, 1, -1}, {32, 1, 1}, {64, -1, 1}, {128, -1, -1}};
+  for (const auto& n : kNeighbours) {
+    if (mask & n.bit) continue;
+    if (!IsExplored(x + n.dx, y + n.dy, level)) mask |= n.bit;
+  }
+  return kShroudEdgeTable[mask];
+}
+
+bool AdvManager::FindNearbyFigures(int x, int y, int level, int objectClass, FigureSlots& slots) const {
+  slots = FigureSlots{};
+  if (terrainOnlyView) return false;
+  const GameMap& map = game->map;
+  bool any = false;
+  for (int dy = 0; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int cx = x + dx, cy = y + dy;
+      if (!map.IsOnMap(cx, cy, level)) continue;
+      const MapCell& c = map.Cell(cx, cy, level);
+      if (c.objectClass != objectClass || !(c.flags & CELL_ENTRANCE) || c.data == -1) continue;
+      slots[3 * dy + dx + 1] = {true, dx, dy, c.data};
+      any = true;
+    }
+  return any;
+}
+
+void AdvManager::DrawFigurePieces(const FigureSlots& heroes, const FigureSlots& boats, int first, int last,
+                                  const Piece& p, bool shadow) {
+  for (int k = first; k <= last; ++k) {
+    if (heroes[k].found) DrawHeroPiece(k, heroes[k], p, shadow);
+    if (boats[k].found) DrawBoatPiece(k, boats[k], p, shadow);
+  }
+}
+
+namespace {
+
+// Draws the piece of a 96 x 64 figure sprite at (srcX, srcY) of its frame.
+void DrawFigureSprite(const Sprite* sprite, int group, int frame, int srcX, int srcY, int w, int h,
+                      const PixelTarget& t, int x, int y, bool mirror, bool shadow) {
+  if (!sprite || frame < 0) return;
+  if (shadow) sprite->DrawObjectGroupShadow(group, frame, srcX, srcY, w, h, t, x, y, mirror);
+  else sprite->DrawObjectGroupFrame(group, frame, srcX, srcY, w, h, t, x, y, mirror);
+}
+
+}  // namespace
+
+// A boat with its wake and (when it carries a hero) its flag, as one figure piece.
+void AdvManager::DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& p,
+                                bool shadow, int liftedFrame) {
+  if (boat.kind >= 3) return;
+  int group = liftedFrame >= 0 ? walkGroup : FacingGroup(facing);
+  bool mirror = FacingMirrored(facing);
+  PixelTarget t = Target();
+  bool coast = false;
+  if (game->map.IsOnMap(boat.placement.x, boat.placement.y, boat.placement.level))
+    coast = game->map.Cell(boat.placement.x, boat.placement.y, boat.placement.level).flags & CELL_MAP_BLOCKED;
+  auto frameOf = [&](const Sprite* s) { return liftedFrame >= 0 ? liftedFrame : AnimatedFrame(s, 0); };
+  const Sprite* wake = sprites.wakes[boat.kind];
+  if (!coast) DrawFigureSprite(wake, group, frameOf(wake), srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+  if (withFlag && boat.owner >= 0 && boat.owner < 8) {
+    const Sprite* flag = sprites.boatFlags[boat.kind][boat.owner];
+    int frame = liftedFrame >= 0 ? AnimatedFrame(flag, liftedFrame) : AnimatedFrame(flag, 0);
+    DrawFigureSprite(flag, group, frame, srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+  }
+  const Sprite* hull = sprites.boats[boat.kind];
+  DrawFigureSprite(hull, group, frameOf(hull), srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+}
+
+void AdvManager::DrawHeroPiece(int slot, const FigureSlot& found, const Piece& p, bool shadow) {
+  if (found.data < 0 || found.data >= static_cast<int32_t>(game->heroes.size())) return;
+  const Hero& hero = game->heroes[found.data];
+  int srcX = 64 - CELL * (slot % 3) + p.srcX;
+  int srcY = CELL - CELL * (slot / 3) + p.srcY;
+  bool ownerValid = hero.owner >= 0 && hero.owner < 8;
+  if (hero.heroFlags & HERO_ABOARD) {
+    if (shadow && !ownerValid) return;
+    if (const Boat* boat = game->FindBoat(hero.id, 1)) DrawBoatFigure(*boat, hero.direction, true, srcX, srcY, p, shadow, -1);
+    return;
+  }
+  if (!ownerValid) return;
+  int group = FacingGroup(hero.direction);
+  bool mirror = FacingMirrored(hero.direction);
+  PixelTarget t = Target();
+  const Sprite* flag = sprites.heroFlags[hero.owner];
+  DrawFigureSprite(flag, group, AnimatedFrame(flag, 0), srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+  const Sprite* body = hero.heroClass >= 0 && hero.heroClass < 16 ? sprites.heroes[hero.heroClass] : nullptr;
+  DrawFigureSprite(body, group, AnimatedFrame(body, 0), srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+}
+
+void AdvManager::DrawBoatPiece(int slot, const FigureSlot& found, const Piece& p, bool shadow) {
+  if (found.data < 0 || found.data >= static_cast<int32_t>(game->boats.size())) return;
+  const Boat& boat = game->boats[found.data];
+  int srcX = 64 - CELL * (slot % 3) + p.srcX;
+  int srcY = CELL - CELL * (slot / 3) + p.srcY;
+  DrawBoatFigure(boat, boat.direction, false, srcX, srcY, p, shadow, -1);
+}
+
+// The lifted selected hero's piece (column 0-2, row 0-1) on view cell (column, row): drawn at
+// the view centre whatever the walk's pixel offsets, as the map slides under it.
+void AdvManager::DrawLiftedHeroOnCell(int column, int row, int pieceRow, const Piece&, bool shadow) {
+  if (column < 8 || column > 10) return;
+  DrawSelectedHeroPiece(column - 8, pieceRow, shadow);
+  (void)row;
+}
+
+void AdvManager::DrawSelectedHeroPiece(int column, int row, bool shadow) {
+  Hero* hero = SelectedHero();
+  if (!hero) return;
+  Piece p;
+  if (!ClipToView(LIFTED_LEFT + CELL * column, LIFTED_TOP + CELL * row, p.srcX, p.srcY, p.x, p.y, p.width, p.height))
+    return;
+  int srcX = CELL * column + p.srcX, srcY = CELL * row + p.srcY;
+  bool ownerValid = hero->owner >= 0 && hero->owner < 8;
+  if (walkClass == 8) {
+    if (shadow && !ownerValid) return;
+    if (const Boat* boat = game->FindBoat(hero->id, 1))
+      DrawBoatFigure(*boat, walkFacing, true, srcX, srcY, p, shadow, walkFrame);
+    return;
+  }
+  if (!ownerValid) return;
+  bool mirror = FacingMirrored(walkFacing);
+  PixelTarget t = Target();
+  const Sprite* flag = sprites.heroFlags[hero->owner];
+  DrawFigureSprite(flag, walkGroup, AnimatedFrame(flag, walkFrame), srcX, srcY, p.width, p.height, t, p.x, p.y,
+                   mirror, shadow);
+  const Sprite* body = hero->heroClass >= 0 && hero->heroClass < 16 ? sprites.heroes[hero->heroClass] : nullptr;
+  DrawFigureSprite(body, walkGroup, walkFrame, srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
+}
+
+// The lifted hero whole and half see-through over everything drawn so far, so that it shows
+// through the objects in front of it.
+void AdvManager::DrawWalkingHero() {
+  Hero* hero = SelectedHero();
+  if (!hero || hero->owner < 0 || hero->owner >= 8) return;
+  bool mirror = FacingMirrored(walkFacing);
+  PixelTarget t = Target();
+  int x = LIFTED_LEFT, y = LIFTED_TOP + VIEW_TOP;
+  auto draw = [&](const Sprite* s, int frame) {
+    if (s && frame >= 0) s->DrawObjectGroupFrameTranslucent(walkGroup, frame, 0, 0, 96, 64, t, x, y, mirror);
+  };
+  if (walkClass == 8) {
+    const Boat* boat = game->FindBoat(hero->id, 1);
+    if (!boat || boat->kind >= 3) return;
+    if (boat->owner >= 0 && boat->owner < 8) {
+      const Sprite* flag = sprites.boatFlags[boat->kind][boat->owner];
+      draw(flag, AnimatedFrame(flag, walkFrame));
+    }
+    draw(sprites.boats[boat->kind], walkFrame);
+  } else {
+    const Sprite* flag = sprites.heroFlags[hero->owner];
+    draw(flag, AnimatedFrame(flag, walkFrame));
+    draw(hero->heroClass >= 0 && hero->heroClass < 16 ? sprites.heroes[hero->heroClass] : nullptr, walkFrame);
+  }
+  if (walking) walkFrame = (walkFrame + 1) % 8;
+  else walkFrame = 0;
+}
+
+void AdvManager::DrawMapViewCorners() {
+  static constexpr int kCorners[4][2] = {{6, 6}, {556, 6}, {6, 508}, {556, 508}};
+  PixelTarget t = Target();
+  int colour = game ? game->GetLocalPlayerIndex() : 0;
+  for (int i = 0; i < 4; ++i)
+    if (sprites.corners[i]) sprites.corners[i]->DrawWholeFrame(colour, t, kCorners[i][0], kCorners[i][1], false, true);
+}

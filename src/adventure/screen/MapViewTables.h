@@ -1,0 +1,48 @@
+// The fixed tables and small rules of the adventure map view: the global drawing states shared
+// with the rest of the adventure screen, the shroud edge pieces, the route-arrow turn shapes,
+// the step directions, the owner-flagged object classes and the sprite group of a facing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class Game;
+struct MapCell;
+
+// Global drawing states of the adventure screen.
+extern bool showMoves;            // the map view redraws and animates what happens
+extern bool mapHidden;            // hand-over or hidden computer moves: full shroud at origin (0, 0)
+extern bool terrainOnlyView;      // the puzzle map's reveal: terrain and natural obstacles only
+extern bool replayingActionLog;   // the action log is being replayed
+extern uint8_t viewerMask;        // explored bits the map view, radar and world view show
+extern uint32_t nextMapAnimationTime;  // clock time of the next 180 ms map animation tick
+extern bool soloPlay;             // the computer plays soloPlayer's turns
+extern int32_t soloPlayer;
+
+constexpr int MAP_ANIMATION_TICK_MS = 180;
+
+// Adventure directions 0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W, 7 NW: column and row steps.
+constexpr std::array<std::array<int, 2>, 8> kDirectionOffsets{{
+    {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+// The shroud piece of an unexplored cell by the mask of its unexplored neighbours (1 above,
+// 2 right, 4 below, 8 left, 16 above right, 32 below right, 64 below left, 128 above left):
+// 0 the full shroud, else a piece code; 100 + c is piece c mirrored left to right.
+extern const std::array<uint8_t, 256> kShroudEdgeTable;
+
+// Route-arrow turn shape (0-23) of a step by the direction of this step and of the next one.
+int TurnShape(int thisDirection, int nextDirection);
+
+// Classes whose objects carry their owner's flag: dwellings, garrisons, lighthouses, mines,
+// towns and shipyards.
+bool IsFlaggedObjectClass(int objectClass);
+// Natural obstacles: shown in the puzzle map's terrain-only view.
+bool IsNaturalObstacleClass(int objectClass);
+
+// Sprite group of a hero or boat facing 0-7 (1/7, 2/6 and 3/5 share one); facings 5-7 are
+// drawn mirrored.
+constexpr int FacingGroup(int facing) { return facing <= 4 ? facing : 8 - facing; }
+constexpr bool FacingMirrored(int facing) { return facing >= 5; }
+
+// Owner of the flagged object on a cell (looking under a hero), -1 when none.
+int GetCellOwner(const Game& game, const MapCell& cell);

@@ -1,0 +1,109 @@
+// The generator's map art loads with the engine's decoders and has the groups, frames and
+// sizes the map view draws, the encodings its blitters need, and shroud pieces whose shape
+// follows the edge table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <memory>
+
+#include "AdventureArt.h"
+#include "DataSet.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+struct Generated {
+  OwnedFrameStore store;
+  std::map<std::string, std::unique_ptr<Sprite>> sprites;
+  Generated() {
+    DataSet data;
+    AddAdventureArt(data);
+    for (const auto& [name, bytes] : data.spriteArchive) {
+      std::string error;
+      auto s = Sprite::Decode(name, bytes, store, &error);
+      EXPECT_TRUE(s) << name << ": " << error;
+      sprites[name] = std::move(s);
+    }
+  }
+  Sprite* Get(const std::string& name) {
+    auto it = sprites.find(name);
+    return it == sprites.end() ? nullptr : it->second.get();
+  }
+};
+
+Generated& Art() {
+  static Generated art;
+  return art;
+}
+
+TEST(GeneratedMapArt, SpritesHaveTheGroupsFramesAndEncodingsTheMapViewDraws) {
+  struct Need {
+    std::string name;
+    int groups;     // groups 0 .. groups-1 present
+    int frames;     // in each, at least
+    int width, height;
+    int format;     // of frame 0 of group 0
+  };
+  std::vector<Need> needs = {
+      {"grastl.def", 1, TERRAIN_FRAMES, 32, 32, 0}, {"watrtl.def", 1, TERRAIN_FRAMES, 32, 32, 0},
+      {"clrrvr.def", 1, 16, 32, 32, 1},             {"cobbrd.def", 1, 16, 32, 32, 1},
+      {"edg.def", 1, 36, 32, 32, 1},                {"adag.def", 1, 50, 32, 32, 2},
+      {"tshrc.def", 1, 4, 32, 32, 2},               {"tshre.def", 1, 34, 32, 32, 2},
+      {"ah15_.def", 10, 1, 96, 64, 3},              {"af07.def", 10, 8, 96, 64, 3},
+      {"ab03_.def", 10, 1, 96, 64, 3},              {"abm01_.def", 10, 8, 96, 64, 3},
+      {"abf02k.def", 10, 8, 96, 64, 3},             {"radar.def", 1, 14, 1, 1, 1},
+      {"agemlr.def", 1, 8, 46, 46, 1},              {"avwattak.def", 1, 244, 64, 64, 3},
+  };
+  for (const Need& n : needs) {
+    SCOPED_TRACE(n.name);
+    Sprite* s = Art().Get(n.name);
+    ASSERT_TRUE(s);
+    for (int g = 0; g < n.groups; ++g) EXPECT_GE(s->FrameCount(g), g < 5 || n.groups == 1 ? n.frames : 8) << g;
+    const SpriteFrame* f = s->Frame(0, 0);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->FullWidth(), n.width);
+    EXPECT_EQ(f->FullHeight(), n.height);
+    EXPECT_EQ(f->Format(), n.format);
+  }
+  // The radar's view frames: the map view's area at each map size's scale.
+  const SpriteFrame* view72 = Art().Get("radar.def")->Frame(0, 3);
+  EXPECT_EQ(view72->FullWidth(), 38);
+  EXPECT_EQ(view72->FullHeight(), 34);
+  // Terrain palettes carry distinct radar colours in entries 8 and 9.
+  std::set<uint16_t> ground;
+  for (const char* t : {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def", "rougtl.def",
+                        "subbtl.def", "lavatl.def", "watrtl.def", "rocktl.def"}) {
+    uint16_t* p = Art().Get(t)->GetPaletteColours();
+    EXPECT_NE(p[8], p[9]) << t;
+    ground.insert(p[8]);
+  }
+  EXPECT_EQ(ground.size(), 10u);
+}
+
+TEST(GeneratedMapArt, ShroudPiecesAreDarkInsideAndOpenTowardExploredNeighbours) {
+  auto draw = [](const char* name, int frame, bool mirror) {
+    std::vector<uint16_t> px(32 * 32, 0xFFFF);
+    Art().Get(name)->DrawTileWithShadow(frame, 0, 0, 32, 32, PixelTarget{px.data(), 32, 32, 64}, 0, 0, mirror, false);
+    return px;
+  };
+  // Full shroud: opaque and dark everywhere.
+  for (uint16_t v : draw("tshrc.def", 2, false)) EXPECT_LT(v, 0x4000);
+  // Piece 11 (every neighbour explored): dark in the middle, untouched at every side.
+  auto alone = draw("tshre.def", 10, false);
+  EXPECT_LT(alone[16 * 32 + 16], 0x4000);
+  for (int k : {0 * 32 + 16, 31 * 32 + 16, 16 * 32 + 0, 16 * 32 + 31}) EXPECT_EQ(alone[k], 0xFFFF) << k;
+  // Piece 8 (only the right neighbour unexplored): the right side dark, the left side open;
+  // mirrored, the other way round.
+  auto right = draw("tshre.def", 7, false);
+  EXPECT_LT(right[16 * 32 + 31], 0x4000);
+  EXPECT_EQ(right[16 * 32 + 0], 0xFFFF);
+  auto left = draw("tshre.def", 7, true);
+  EXPECT_LT(left[16 * 32 + 0], 0x4000);
+  // Between dark and open the ground shows darkened.
+  bool shaded = false;
+  for (int x = 0; x < 32; ++x) shaded |= right[16 * 32 + x] != 0xFFFF && right[16 * 32 + x] >= 0x4000;
+  EXPECT_TRUE(shaded);
+}
+
+}  // namespace
