@@ -289,13 +289,9 @@ void Game::RemoveFromMap(MapPlacement& p) {
 
 int Game::GetEstatesGold(const Hero& h) const {
   static constexpr int ESTATES[4] = {0, 125, 250, 500};
-  int level = h.GetSkillLevel(SKILL_ESTATES);
-  double gold = ESTATES[level];
-  bool special = h.id >= 0 && h.id < NUM_HEROES;
-  if (special && level >= 1 && heroSpecialties[h.id].kind == SPECIALTY_SKILL && heroSpecialties[h.id].subject == SKILL_ESTATES)
-    gold *= 1.0 + 0.05 * h.heroLevel;
-  int result = static_cast<int>(gold);
-  if (special && heroSpecialties[h.id].kind == SPECIALTY_RESOURCE && heroSpecialties[h.id].subject == 6) result += 350;
+  int result = static_cast<int>(h.ApplySkillSpecialty(SKILL_ESTATES, ESTATES[h.GetSkillLevel(SKILL_ESTATES)]));
+  if (h.id >= 0 && h.id < NUM_HEROES && heroSpecialties[h.id].kind == SPECIALTY_RESOURCE && heroSpecialties[h.id].subject == 6)
+    result += 350;
   return result;
 }
 

@@ -212,8 +212,7 @@ class GameMap {
   void RefreshCellObject(Game& game, MapCell& cell, bool writeBack);
 };
 
-// True for the classes whose objects carry an owner's flag: 17, 20, 33, 42, 53, 77, 87, 98
-// (the adventure screen's table, MapViewTables.cpp).
+// True for the classes whose objects carry an owner's flag: 17, 20, 33, 42, 53, 77, 87, 98.
 bool IsFlaggedObjectClass(int objectClass);
 
 // The map size that the map-cell loops use, and the flag that tells the route search to make

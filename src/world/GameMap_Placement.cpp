@@ -16,6 +16,13 @@ bool MaskBitSet(uint64_t mask, int i, int j) { return (mask >> ObjectTemplate::M
 
 }  // namespace
 
+bool IsFlaggedObjectClass(int objectClass) {
+  switch (objectClass) {
+    case 17: case 20: case 33: case 42: case 53: case 77: case 87: case 98: return true;
+    default: return false;
+  }
+}
+
 void GameMap::ComputeObjectLayers(const ObjectTemplate& t, uint8_t layers[48]) {
   std::fill(layers, layers + 48, 0);
   if (t.overlay) return;

@@ -88,6 +88,8 @@ struct Boat {
   int32_t heroAboard = -1;  // hero id, -1 none
   uint8_t occupied = 0;     // 1 while a hero is aboard
 
+  // The map sprite group for the facing, as for heroes.
+  int GetSpriteGroup() const { return Hero::SpriteGroupOfFacing(direction); }
   // present, index, kind, direction, owner, int16 heroAboard, occupied, then the placement.
   void Write(BinaryWriter& w) const;
   bool Read(BinaryReader& r);

@@ -8,6 +8,7 @@
 
 #include "WorldRulesFixture.h"
 #include "combat/CombatManager.h"
+#include "engine/BinaryReader.h"
 #include "engine/Random.h"
 #include "engine/StartupTexts.h"
 #include "frontend/CampaignFlags.h"
@@ -246,6 +247,22 @@ TEST_F(HeroRules, LevelUpsFollowTheSeed) {
   EXPECT_EQ(once.lastWisdomOfferLevel, stepwise.lastWisdomOfferLevel);
   EXPECT_EQ(once.GetPrimarySkillTotal(), before + 9);
   ExpectInvariants(once);
+
+  // The saved form carries the grown hero, and the town marks it has room for (0-47).
+  once.SetTownVisitMark(47);
+  once.SetTownVisitMark(130);
+  BinaryWriter w;
+  once.Write(w);
+  std::vector<uint8_t> bytes = w.Take();
+  ASSERT_EQ(bytes.size(), HERO_SAVED_SIZE);
+  Hero back = g->heroes[3];
+  BinaryReader r(bytes);
+  ASSERT_TRUE(back.Read(r));
+  EXPECT_EQ(back.primary, once.primary);
+  EXPECT_EQ(back.skillSlot, once.skillSlot);
+  EXPECT_EQ(back.heroLevel, 10);
+  EXPECT_TRUE(back.HasTownVisitMark(47));
+  EXPECT_FALSE(back.HasTownVisitMark(130));
 
   // Without the run flag only the number of levels is reported.
   Hero later = g->heroes[4];

@@ -40,13 +40,6 @@ int TurnShape(int thisDirection, int nextDirection) {
   return kShapes[nextDirection & 7][thisDirection & 7];
 }
 
-bool IsFlaggedObjectClass(int objectClass) {
-  switch (objectClass) {
-    case 17: case 20: case 33: case 42: case 53: case 77: case 87: case 98: return true;
-    default: return false;
-  }
-}
-
 bool IsNaturalObstacleClass(int objectClass) {
   return objectClass >= 114 && objectClass <= 161 && objectClass != 124 && !(objectClass >= 139 && objectClass <= 146);
 }

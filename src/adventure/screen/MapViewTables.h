@@ -3,6 +3,8 @@
 // the step directions, the owner-flagged object classes and the sprite group of a facing.
 #pragma once
 
+#include "world/GameMap.h"  // IsFlaggedObjectClass
+
 #include <array>
 #include <cstdint>
 
@@ -33,9 +35,6 @@ extern const std::array<uint8_t, 256> kShroudEdgeTable;
 // Route-arrow turn shape (0-23) of a step by the direction of this step and of the next one.
 int TurnShape(int thisDirection, int nextDirection);
 
-// Classes whose objects carry their owner's flag: dwellings, garrisons, lighthouses, mines,
-// towns and shipyards.
-bool IsFlaggedObjectClass(int objectClass);
 // Natural obstacles: shown in the puzzle map's terrain-only view.
 bool IsNaturalObstacleClass(int objectClass);
 
