@@ -82,6 +82,12 @@ void Game::Autosave() {
 }
 
 void Game::EndTurn() {
+  VictoryCondition& v = victoryCondition;
+  v.CheckArtifact(*this);
+  v.CheckCreatures(*this);
+  v.CheckResources(*this);
+  v.CheckTownUpgrade(*this);
+  v.CheckGrailBuilt(*this);
   CheckGameOver(GAME_OVER_EVALUATE);
   if (gameOver) return;
   int ending = currentPlayerIndex;
