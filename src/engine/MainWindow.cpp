@@ -3,13 +3,16 @@
 #include <string>
 
 #include "engine/IdleTick.h"
+#include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
+#include "engine/MessageBox.h"
 #include "engine/MouseManager.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/SoundManager.h"
 #include "engine/VersionInfo.h"
 #include "engine/Startup.h"
+#include "engine/StartupTexts.h"
 #include "engine/VideoPlayer.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
@@ -51,17 +54,14 @@ void OnDestroy() {
   if (!executiveStopping) ShutdownAndExit(nullptr);
 }
 
-// Asks whether a running game may be left. The question (general text 70, OK and Cancel)
-// needs the game's message box; until it exists the answer is OK.
-bool ConfirmLeavingGame() { return true; }
-
 void OnClose() {
   if (IsGameScreenActive()) {
     // The video pauses while the question is open.
     VideoPlayer::Pause();
-    bool leave = ConfirmLeavingGame();
+    ShowMessageBox(GeneralText(70), MESSAGE_BOX_STYLE_YES_NO, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                   COMPONENT_NONE, 0);
     VideoPlayer::Resume();
-    if (!leave) return;
+    if (!heroWindowManager || heroWindowManager->resultId != MESSAGE_BOX_YES) return;
   }
   OnDestroy();
 }

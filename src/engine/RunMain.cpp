@@ -16,6 +16,7 @@
 #include "engine/InputManager.h"
 #include "engine/LoadingBar.h"
 #include "engine/MainWindow.h"
+#include "engine/MessageBox.h"
 #include "engine/Palette.h"
 #include "engine/Palette24.h"
 #include "engine/ResourceManager.h"
@@ -30,7 +31,6 @@
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
-#include "platform/SystemMessageBox.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -139,13 +139,15 @@ int32_t RunMainMenu() {
 }
 int32_t NoLoadSelection() { return SELECTION_CANCELLED; }
 void NoHighScores() {}
-// Until the game's message box exists: the system's box (and standard error); questions are
-// answered OK.
-void SystemBoxMessage(const char* text) { platform::ShowSystemMessageBox("Tarnholt", text, platform::BoxIcon::Information); }
-bool SystemBoxQuestion(const char* text) {
-  SystemBoxMessage(text);
-  return true;
+// The message box; with TARNHOLT_TRACE its text also goes to standard error.
+int Box(const char* text, int style) {
+  Trace("message: ", text);
+  ShowMessageBox(text, style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+  return heroWindowManager ? heroWindowManager->resultId : -1;
 }
+void OkBox(const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); }
+bool OkCancelBox(const char* text) { return Box(text, MESSAGE_BOX_STYLE_YES_NO) == MESSAGE_BOX_YES; }
+void PopupBox(const char* text) { Box(text, MESSAGE_BOX_STYLE_POPUP); }
 // The first player, then the new game from the map named in the set-up.
 bool StartGameFromSetup(bool withChosenHeroes) {
   std::array<int32_t, MAX_PLAYERS> heroes;
@@ -247,8 +249,7 @@ void PlayGame(int32_t choice) {
 }  // namespace
 
 FrontEndHooks frontEndHooks = {
-    RunMainMenu,        NoLoadSelection,    NoHighScores,  SystemBoxMessage, SystemBoxQuestion,
-    SystemBoxMessage,   StartGameFromSetup, StandInGameScreen,
+    RunMainMenu, NoLoadSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, StandInGameScreen,
 };
 
 void ReleaseSharedFonts() {

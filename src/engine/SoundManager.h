@@ -98,6 +98,7 @@ class SoundManager : public Manager {
   // A computer player's muted turn.
   void BeginMutedTurn() { soundsAllowed_ = false; }
   void AllowSounds() { soundsAllowed_ = true; }
+  bool SoundsAllowed() const { return soundsAllowed_; }
 
   // Settings 1 to 10 scale base (0-127) by (setting + 1) / 10, at least 1 and at most 127;
   // other settings give 0. `which` is MUSIC for the music setting, anything else for sound.

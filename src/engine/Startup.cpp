@@ -20,6 +20,8 @@
 #include "engine/IdleTick.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
+#include "engine/FormatString.h"
+#include "engine/MessageBox.h"
 #include "engine/MouseManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
@@ -238,6 +240,14 @@ void FatalOutOfMemory() {
   std::snprintf(errorText, sizeof(errorText), "\n%s\n\nTarnholt encountered an error\n\n", text);
   ShutdownAndExit(errorText);
   outOfMemoryReported = false;
+}
+
+void ShowFileError(const char* fileName) {
+  constexpr size_t MAX_TEXT = 499;
+  std::string text = FormatTableText(GeneralText(11), fileName);
+  if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
+  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                 COMPONENT_NONE, 0);
 }
 
 bool IsGameScreenActive() {

@@ -41,5 +41,9 @@ void ShutdownAndExit(const char* message);
 // Shows the out-of-memory banner through ShutdownAndExit.
 void FatalOutOfMemory();
 
+// Tells the player a file could not be read or written (general text 11 with the file's name)
+// in an OK box; returns when the player closes it.
+void ShowFileError(const char* fileName);
+
 // True while the adventure, battle or town screen is open.
 bool IsGameScreenActive();

@@ -7,13 +7,26 @@
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
 #include "engine/ResourceManager.h"
+#include "engine/Sample.h"
+#include "engine/SoundManager.h"
 #include "engine/Sprite.h"
 #include "engine/TWindow.h"
 #include "platform/Clock.h"
 
 uint32_t buttonPressDeadline = 0;
 int32_t buttonPressModifiers = 0;
-ButtonClickHook buttonClickHook = nullptr;
+ButtonClickHook buttonClickHook = PlayButtonClick;
+
+void PlayButtonClick() {
+  if (!soundManager || !buttonClickSample) return;
+  const bool allowed = soundManager->SoundsAllowed();
+  soundManager->AllowSounds();
+  buttonClickSample->group = 3;
+  buttonClickSample->volume = 64;
+  buttonClickSample->loops = 1;
+  soundManager->PlaySample(buttonClickSample);
+  if (!allowed) soundManager->BeginMutedTurn();
+}
 
 TButton::TButton(int left, int top, int w, int h, int newId, const char* spriteName, int normal, int pressed,
                  bool close, int hotKey, int newType)

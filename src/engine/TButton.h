@@ -26,7 +26,10 @@ constexpr uint32_t PRESS_SHOW_MS = 60;
 extern uint32_t buttonPressDeadline;   // clock time of the last press plus PRESS_SHOW_MS
 extern int32_t buttonPressModifiers;   // MOD_PRESS_BITS of the last press, for its release
 
-// Plays the click; the sound manager installs it (none until then: no sound).
+// Plays the click sample ("button.wav") in sound group 3 at volume 64, also during a muted
+// turn; nothing when the sample is missing.
+void PlayButtonClick();
+// What a press runs to click: PlayButtonClick, or a test's own.
 using ButtonClickHook = void (*)();
 extern ButtonClickHook buttonClickHook;
 

@@ -1,16 +1,10 @@
 #include "engine/TDialog.h"
 
 #include "engine/HeroWindowManager.h"
+#include "engine/MessageBox.h"
 #include "engine/MouseManager.h"
 #include "engine/TTextWidget.h"
 #include "engine/TWidget.h"
-
-namespace {
-
-// The popup for a help text: the message box's popup style, once the message box exists.
-void ShowHelpText(const char*) {}
-
-}  // namespace
 
 TDialog::TDialog(int left, int top, int w, int h, int32_t windowFlags) : TWindow(left, top, w, h, windowFlags) {}
 
@@ -51,7 +45,7 @@ bool TDialog::ShowHelpPopup(int id) {
   if (!widget) return false;
   const char* text = widget->Help() ? widget->Help() : widget->Caption();
   if (!text || !*text) return false;
-  ShowHelpText(text);
+  ShowMessageBox(text, MESSAGE_BOX_STYLE_POPUP, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
   return true;
 }
 

@@ -3,9 +3,14 @@
 #include <cstdio>
 
 #include "engine/Font.h"
+#include "engine/FormatString.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
+#include "engine/MessageBox.h"
+#include "engine/Startup.h"
 #include "engine/TButton.h"
+#include "engine/TEditBox.h"
+#include "engine/TSlider.h"
 #include "engine/TPicture.h"
 #include "engine/TRectWidget.h"
 #include "engine/TSpriteWidget.h"
@@ -25,19 +30,70 @@ TTestDialog::TTestDialog()
       ->SetTexts("Accept the test", "Ends the test with the OK button's id", true);
   Own(new TButton(206, 150, 64, 30, ID_CANCEL, "iCancel.def", 0, 1, true, SCAN_ESCAPE, 0))
       ->SetTexts("Cancel the test", "Ends the test with the Cancel button's id", true);
+  edit = Own(new TEditBox(20, 114, 130, 24, 10, "", "smalfont.fnt", 1, TEXT_ALIGN_LEFT | TEXT_ALIGN_VCENTRE, nullptr,
+                   ID_EDIT, TEditBox::BORDER_INSET, 4, 4));
+  edit->SetTexts("Type up to nine characters", nullptr, true);
+  Own(new TSlider(170, 118, 130, 16, ID_SLIDER, 11, [this](int position, TWindow*) { sliderPosition = position; },
+                  true, 5, true))
+      ->SetTexts("A slider of 11 positions", nullptr, true);
   statusBar_ = Own(new TTextWidget(10, 206, WIDTH - 20, 22, "", "smalfont.fnt", 1, ID_STATUS,
                                    TEXT_ALIGN_CENTRE | TEXT_ALIGN_VCENTRE, 0));
   AttachAllWidgets();
+  edit->EnableCaret(true);
 }
 
 TTestDialog::~TTestDialog() { DeleteWidgets(); }
 
-bool IsTestDialogName(const std::string& name) { return name == "controls"; }
+namespace {
+
+constexpr const char* BOX_TEXT = "A message box of style %d. It shows its text, its components and its buttons.";
+
+void ShowStyle(int style) {
+  std::string text = FormatString(BOX_TEXT, style);
+  if (style == MESSAGE_BOX_STYLE_CHOOSE || style == MESSAGE_BOX_STYLE_CHOOSE_OR_CANCEL)
+    ShowMessageBox(text.c_str(), style, -1, -1, COMPONENT_GOLD, 500, COMPONENT_RESOURCE, 10, 1, 0, COMPONENT_NONE, 0);
+  else if (style == MESSAGE_BOX_STYLE_POPUP)
+    ShowMessageBox(text.c_str(), style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+  else
+    ShowMessageBox(text.c_str(), style, -1, -1, COMPONENT_RESOURCE + 6, 1000, COMPONENT_RESOURCE, -7, -1, 0,
+                   COMPONENT_EXPERIENCE, 250);
+}
+
+int BoxStyle(const std::string& name) {
+  if (name.rfind("box", 0) != 0 || name.size() < 4 || name.size() > 5) return 0;
+  int style = 0;
+  for (char c : name.substr(3)) {
+    if (c < '0' || c > '9') return 0;
+    style = style * 10 + (c - '0');
+  }
+  return style >= 1 && style <= 10 ? style : 0;
+}
+
+}  // namespace
+
+bool IsTestDialogName(const std::string& name) {
+  return name == "controls" || name == "timeout" || name == "list" || name == "fileerror" || BoxStyle(name) != 0;
+}
 
 void RunTestDialog(const std::string& name) {
   if (name == "controls") {
     TTestDialog dialog;
     dialog.RunModal(false);
+    std::fprintf(stderr, "tarnholt: test dialog controls edit \"%s\" slider %d\n", dialog.edit->Text().c_str(),
+                 dialog.sliderPosition);
+  } else if (name == "timeout") {
+    autoPlayFlag = true;
+    ShowMessageBox("This box answers by itself after two seconds.", MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0,
+                   COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+    autoPlayFlag = false;
+  } else if (name == "list") {
+    std::vector<std::pair<int, int>> items;
+    for (int i = 0; i < 10; ++i) items.push_back({i % 7, 100 * (i + 1)});
+    ShowMessageBoxList("Ten components, eight to a box.", items, -1, -1, 0);
+  } else if (name == "fileerror") {
+    ShowFileError("GAMES/broken.GM1");
+  } else {
+    ShowStyle(BoxStyle(name));
   }
   std::fprintf(stderr, "tarnholt: test dialog %s answered %d\n", name.c_str(),
                static_cast<int>(heroWindowManager->resultId));

@@ -8,6 +8,7 @@
 #include "engine/IdleTick.h"
 #include "engine/Startup.h"
 #include "engine/TWidget.h"
+#include "engine/VideoPlayer.h"
 #include "engine/Vuvidovi.h"
 
 TWindow::TWindow(int left, int top, int w, int h, int32_t windowFlags)
@@ -31,7 +32,7 @@ int TWindow::Show(int newOrder, bool update) {
     screen->Darken(x + 9, y + height, width - 2, 7);
     screen->Darken(x + 8, y + height, width, 8);
   }
-  // A playing video clip is decoded over the controls again here, once video playback exists.
+  // Redraw puts a playing video clip's frame back over the controls.
   Redraw(update, -ALL_IDS, ALL_IDS);
   shown = 1;
   return 0;
@@ -63,7 +64,8 @@ void TWindow::Redraw(bool update, int firstId, int lastId) {
     }
   }
   if (!update || (flags & WINDOW_BASE) || !heroWindowManager) return;
-  // A playing video clip is decoded over the controls again here, once video playback exists.
+  // A playing video clip stays on top of the controls.
+  if (VideoPlayer::IsRunning()) VideoPlayer::DecodeFrame();
   int margin = (flags & WINDOW_SHADOW) ? SHADOW_SIZE : 0;
   heroWindowManager->UpdateScreenRect(x, y, width + margin, height + margin);
 }

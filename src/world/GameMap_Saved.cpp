@@ -1,11 +1,13 @@
 // The map section of a saved game. Loading rebuilds the map from this section alone: no map
 // file or mask file is opened and no object is placed again, since the cells come with their
 // draw entries, flags, classes and main objects. The objects' data words are not part of the
-// section (they read back as -1); the cells keep the data that matters.
+// section (they read back as -1); the cells keep the data that matters. The templates'
+// sprites come from the resource cache, as when the map file was read.
 #include <string>
 
 #include "engine/BinaryReader.h"
 #include "engine/Random.h"
+#include "engine/ResourceManager.h"
 #include "world/GameMap.h"
 #include "world/SavedGame.h"
 
@@ -14,7 +16,6 @@ namespace {
 constexpr uint32_t MAX_SAVED_TEMPLATES = 65535;  // template indexes are kept in 16 bits
 constexpr uint32_t MAX_SAVED_OBJECTS = 32767;    // cells keep object indexes in 16 signed bits
 constexpr uint32_t MAX_SAVED_EVENTS = 65535;
-constexpr size_t SEER_HUT_RECORD_SIZE = 22;
 
 template <typename T>
 bool ReadList(BinaryReader& r, std::vector<T>& list, uint32_t count) {
@@ -38,7 +39,7 @@ int GameMap::WriteToSave(BinaryWriter& w) const {
   for (const GuardRecord& g : guardRecords) g.Write(w);
   w.I16(static_cast<int16_t>(monsterMessages.size()));
   for (const MonsterMessage& m : monsterMessages) m.Write(w);
-  w.U16(0);  // seer huts: none are kept yet
+  WriteSeerHuts(w, seerHuts);
   w.I32(static_cast<int32_t>(timedEvents.size()));
   for (const TimedEvent& e : timedEvents) e.Write(w);
   w.I32(static_cast<int32_t>(townEvents.size()));
@@ -61,9 +62,13 @@ int GameMap::ReadFromSave(BinaryReader& r, int newSize, bool withUnderground) {
   rewardRecords.clear();
   timedEvents.clear();
   townEvents.clear();
+  seerHuts.clear();
+  sprites.clear();
 
   r.SetRecord("object template");
   if (!ReadList(r, templates, r.Count32(MAX_SAVED_TEMPLATES, "template"))) return -1;
+  sprites.reserve(templates.size());
+  for (const ObjectTemplate& t : templates) sprites.emplace_back(ResourceManager::GetSprite(t.spriteName.c_str()));
   r.SetRecord("map object");
   if (!ReadList(r, objects, r.Count32(MAX_SAVED_OBJECTS, "object"))) return -1;
   r.SetRecord("reward record");
@@ -73,8 +78,7 @@ int GameMap::ReadFromSave(BinaryReader& r, int newSize, bool withUnderground) {
   r.SetRecord("monster message");
   if (!ReadList(r, monsterMessages, r.Count16(MAX_SHORT_LIST, "monster message"))) return -1;
   r.SetRecord("seer hut");
-  uint16_t huts = r.U16();
-  r.Skip(static_cast<size_t>(huts) * SEER_HUT_RECORD_SIZE);
+  if (ReadSeerHuts(r, seerHuts) < 0) return -1;
   r.SetRecord("timed event");
   if (!ReadList(r, timedEvents, r.Count32(MAX_SAVED_EVENTS, "timed event"))) return -1;
   r.SetRecord("town event");

@@ -120,6 +120,7 @@ void Game::NewDay() {
   for (int p = 0; p < MAX_PLAYERS; ++p)
     if (!playerDefeated[p])
       for (int k = 0; k < NUM_RESOURCES; ++k) players[p].resources[k] += players[p].income[k];
+  if (victoryCondition.CheckResources(*this)) CheckGameOver(GAME_OVER_EVALUATE);
   // Spell points come back by the day, up to the maximum; they never fall here.
   for (Hero& h : heroes) {
     int most = h.GetSpellPointMaximum();
@@ -295,6 +296,8 @@ void Game::NewMonth() {
 
 void Game::BeginLocalTurn() {
   if (!IsLocalHumanPlayer(currentPlayerIndex)) return;
+  lossCondition.CheckTimeExpired(*this);
+  victoryCondition.CheckResources(*this);
   CheckGameOver(GAME_OVER_EVALUATE);
   RunTimedEvents();
   RunTownEvents();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ai/AdventureAI.h"
 #include "engine/BinaryReader.h"
 #include "engine/FormatString.h"
 #include "engine/GzipBuffer.h"
@@ -136,6 +137,7 @@ bool Game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error)
   heroes = std::move(heroRecords);
 
   gameOver = false;
+  SetMapDimensions(map.size, map.size);
   campaignGameFlag = header.campaign;
   savedGameHumanFlags = header.humanFlags;
   currentPlayerIndex = header.currentPlayer;
@@ -146,6 +148,7 @@ bool Game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error)
   RebuildFlaggedObjectLists();
   Screen().OnGameLoaded(players[currentPlayerIndex].IsLocalHuman());
   MarkMonsterGuardedCells();
+  if (adventureAI) adventureAI->AnalyseMap();
   return true;
 }
 
@@ -170,6 +173,7 @@ void Game::ResetState() {
   lastSaveName.fill(0);
   std::strncpy(lastSaveName.data(), GeneralText(TEXT_DEFAULT_SAVE_NAME), lastSaveName.size() - 1);
   playerDefeated.fill(0);
+  playerHeroChoices.fill(-1);
   grailX = grailY = -1;
   grailLevel = 255;
   grailRadius = 127;

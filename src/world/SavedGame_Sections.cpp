@@ -47,6 +47,7 @@ const char* RecordListOfClass(int objectClass) {
     case 33: return "garrison";
     case 42: case 53: return "mine";
     case 59: case 91: return "sign";
+    case 83: return "seer hut";
     default: return nullptr;
   }
 }
@@ -57,6 +58,7 @@ size_t RecordListSize(const Game& g, int objectClass) {
     case 33: return g.garrisons.size();
     case 42: case 53: return g.mines.size();
     case 59: case 91: return g.signs.size();
+    case 83: return g.map.seerHuts.size();
     default: return 0;
   }
 }
@@ -240,7 +242,7 @@ int Game::WriteSavedGame(BinaryWriter& w, std::string* error) {
   for (const UniversitySkills& u : universities) u.Write(w);
   w.I16(static_cast<int16_t>(creatureBanks.size()));
   for (const CreatureBank& b : creatureBanks) b.Write(w);
-  w.I32(0);  // the action log: no map actions are logged yet
+  w.I32(0);  // the action log: the map actions keep no log yet
   return 0;
 }
 

@@ -14,7 +14,7 @@
 int32_t viewingPlayerIndex = 0;
 uint8_t viewingPlayerBit = 1;
 int32_t networkTurnHolder = -1;
-bool autoPlayFlag = false;
+// autoPlayFlag belongs to the message box (engine/MessageBox.cpp), which answers by itself while it is set.
 int32_t autoPlayPlayer = -1;
 bool turnButtonsEnabled = false;
 int32_t aiTurnCounter = 0;
@@ -82,6 +82,12 @@ void Game::Autosave() {
 }
 
 void Game::EndTurn() {
+  VictoryCondition& v = victoryCondition;
+  v.CheckArtifact(*this);
+  v.CheckCreatures(*this);
+  v.CheckResources(*this);
+  v.CheckTownUpgrade(*this);
+  v.CheckGrailBuilt(*this);
   CheckGameOver(GAME_OVER_EVALUATE);
   if (gameOver) return;
   int ending = currentPlayerIndex;

@@ -124,6 +124,15 @@ class Shot {
     size_t i = 54 + (static_cast<size_t>(599 - y) * 800 + x) * 3;
     return uint32_t(uint8_t(bytes_[i + 2])) << 16 | uint32_t(uint8_t(bytes_[i + 1])) << 8 | uint8_t(bytes_[i]);
   }
+  // The smallest rectangle {left, top, right, bottom} (inclusive) holding every pixel that is
+  // not black, from row `fromRow` down; {800, 600, -1, -1} for a black screen.
+  std::vector<int> NonBlackBounds(int fromRow = 0) const {
+    std::vector<int> r{800, 600, -1, -1};
+    for (int y = fromRow; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (At(x, y)) r = {std::min(r[0], x), std::min(r[1], y), std::max(r[2], x), std::max(r[3], y)};
+    return r;
+  }
   // How many pixels of the rectangle differ from another shot.
   int Differences(const Shot& other, int x, int y, int w, int h) const {
     int n = 0;

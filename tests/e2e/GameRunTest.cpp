@@ -161,12 +161,15 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
       std::filesystem::create_directories(dir.path() + "/MAPS");
       std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << c.mapBytes;
     }
-    // Logos skipped; new game twice (the menu came back after the first refusal); quit.
-    std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 300\nkey n\nwait 300\n"
-                                          "key Escape\nwait 3000\n");
+    // Logos skipped; new game twice (the menu came back after the first refusal); quit. Each
+    // box is closed with its OK button's key.
+    std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 300\nkey Return\nwait 300\n"
+                                          "key n\nwait 300\nkey Return\nwait 300\n"
+                                          "key Escape\nwait 300\nkey Return\nwait 3000\n");
     EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
     std::string err = game.Stderr();
     EXPECT_EQ(Count(err, c.message), 2u) << err;
+    EXPECT_NE(err.find("tarnholt: closing clip"), std::string::npos) << err;
     EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
     EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
   }
@@ -190,7 +193,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
                                         "click 600 60\nwait 500\nkey Escape\nwait 1000\n"  // New Game clicked
                                         "key n\nwait 500\nkey Escape\nwait 1000\n"         // its hot key
                                         "key l\nwait 500\n"                                // Load Game
-                                        "click 600 500\nwait 6000\n");                     // Quit
+                                        "click 600 500\nwait 300\nkey Return\nwait 6000\n");  // Quit, OK
   EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
   std::string err = game.Stderr();
   EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;

@@ -21,7 +21,7 @@ class ButtonTest : public ToolkitTest {
     buttonClickHook = [] { ++clicks; };
   }
   void TearDown() override {
-    buttonClickHook = nullptr;
+    buttonClickHook = PlayButtonClick;
     ToolkitTest::TearDown();
   }
   // The button sits at screen (110, 60), 64x30.

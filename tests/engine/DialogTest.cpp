@@ -46,8 +46,10 @@ TEST_F(DialogTest, RightClicksOpenHelpOnlyWhereThereIsText) {
   } cases[] = {{TTestDialog::ID_CREST, 1}, {TTestDialog::ID_CANCEL, 1}, {TTestDialog::ID_OK, 0},
                {TTestDialog::ID_TITLE, 0}, {999, 0}};
   for (const Case& c : cases) {
+    Play("click 5 5");  // closes the popup
     InputEvent e{EVENT_COMMAND, CMD_RIGHT_CLICK, c.id, MOD_RIGHT_BUTTON, 0, 0, 0, &dialog};
     EXPECT_EQ(dialog.OnEvent(e), c.answer) << c.id;
+    platform::UnloadScript();
   }
   InputEvent leftPress{EVENT_COMMAND, CMD_PRESSED, TTestDialog::ID_CREST, 0, 0, 0, 0, &dialog};
   EXPECT_EQ(dialog.OnEvent(leftPress), 0);

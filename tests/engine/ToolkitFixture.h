@@ -18,6 +18,7 @@
 #include "SpritesAndFonts.h"
 #include "TempDir.h"
 #include "TextTables.h"
+#include "ToolkitPictures.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
@@ -67,6 +68,7 @@ class GameFolder {
     DataSet data;
     AddDisplayPictures(data);
     AddSpritesAndFonts(data);
+    AddToolkitPictures(data);
     std::string error;
     EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;
     data.AddSpriteEntry("testcre.def", TestCreatureSprite());

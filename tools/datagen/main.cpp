@@ -13,6 +13,7 @@
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
+#include "ToolkitPictures.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   AddMedia(data);
   AddSpritesAndFonts(data);
   AddMainMenuArt(data);
+  AddToolkitPictures(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
