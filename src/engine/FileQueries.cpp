@@ -19,6 +19,10 @@ int32_t GetFileLength(const std::string& fileName) {
 uint32_t GetFreeDiskSpace() {
   uint64_t bytes = 0;
   if (!platform::FreeDiskBytes(platform::GameDirectory(), bytes)) return 0;
+  return FreeSpaceAsUint32(bytes);
+}
+
+uint32_t FreeSpaceAsUint32(uint64_t bytes) {
   if (bytes > std::numeric_limits<uint32_t>::max()) return std::numeric_limits<uint32_t>::max();
   return static_cast<uint32_t>(bytes);
 }

@@ -14,3 +14,6 @@ int32_t GetFileLength(const std::string& fileName);
 // 0xFFFFFFFF when there are more than that. The main menu warns below 5 MB, the save window
 // below 1 MB.
 uint32_t GetFreeDiskSpace();
+// The free space as GetFreeDiskSpace answers it: more than 32 bits hold is 0xFFFFFFFF (plenty),
+// never the count wrapped around.
+uint32_t FreeSpaceAsUint32(uint64_t bytes);

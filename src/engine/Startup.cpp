@@ -7,13 +7,17 @@
 #include <new>
 #include <string>
 
+#include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdventureScreenTexts.h"
 #include "ai/AdventureAI.h"
 #include "combat/CombatManager.h"
+#include "combat/SiegeWalls.h"
 #include "engine/CaptionTexts.h"
 #include "engine/Executive.h"
 #include "engine/HeroWindowManager.h"
+#include "engine/IdleTick.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
 #include "engine/FormatString.h"
@@ -29,6 +33,7 @@
 #include "engine/StartupTexts.h"
 #include "engine/TTestDialog.h"
 #include "engine/Vuvidovi.h"
+#include "frontend/FrontEndTexts.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
 #include "platform/Paths.h"
@@ -80,32 +85,34 @@ void OnOutOfMemory() {
 
 // ---- Steps of the start-up that arrive with their own subsystems ----
 
-// The start-up text and data tables, in their fixed order; the first that fails ends start-up.
-// The other subsystems' loaders take their places between these as they arrive.
+// The start-up text and data tables, in their fixed order of twenty groups; the first that
+// fails ends start-up.
 bool LoadStartupTables() {
   using Loader = bool (*)();
   static constexpr Loader LOADERS[] = {
-      LoadGeneralTexts,
-      LoadCampaignButtonTexts,
-      // seer hut texts
-      LoadMineEventTexts,
-      // adventure event, artifact event and random sign texts
-      LoadTavernRumours,
+      LoadGeneralTexts,                                                                         // 1
+      LoadCampaignButtonTexts,                                                                  // 2
+      LoadSeerHutTexts,                                                                         // 3
+      LoadMineEventTexts,                                                                       // 4
+      LoadAdventureEventTexts, LoadArtifactEventTexts, LoadRandomSignTexts, LoadTavernRumours,  // 5
       LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
-      LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,
-      LoadCreatureBanks,
-      // creature generator texts
+      LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,          // 6
+      LoadCreatureBanks,                                                                        // 7
+      LoadCreatureGeneratorTexts,                                                               // 8
       LoadCreatureTraits, LoadArtifactTraits, LoadSpellTraits, LoadHeroTraits, LoadHeroClassTraits,
-      LoadBallistaAndMovementTables, LoadSecondarySkillTraits, LoadBuildingCosts,
-      // victory, loss and turn duration texts; extra information texts; the siege wall table
-      LoadHelpTexts,
-      LoadCreatureAnimTraits,
-      LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,
-      LoadHeroSpecialties,
+      LoadBallistaAndMovementTables, LoadSecondarySkillTraits,                                  // 9
+      LoadBuildingCosts,                                                                        // 10
+      LoadVictoryTexts, LoadLossTexts, LoadTurnDurationTexts,                                   // 11
+      LoadExtraInfoTexts,                                                                       // 12
+      LoadSiegeWallTable,                                                                       // 13
+      LoadHelpTexts,                                                                            // 14
+      LoadCreatureAnimTraits,                                                                   // 15
+      LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,     // 16
+      LoadHeroSpecialties,                                                                      // 17
       LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
-      LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,
-      LoadCaptionTexts,
-      LoadArrayTexts,
+      LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,        // 18
+      LoadCaptionTexts,                                                                         // 19
+      LoadArrayTexts,                                                                           // 20
   };
   for (Loader load : LOADERS)
     if (!load()) return false;
@@ -116,8 +123,17 @@ void BuildComputerPlayerTables() {}
 // The video and sound archives.
 bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::Open(); }
 // The buttons' click sample, the pending game-end request, the new-game defaults and the
-// shared clock deadlines, and the campaign texts.
-void ResetStartupState() { buttonClickSample = GetSample("button.wav"); }
+// shared clock deadlines.
+void ResetStartupState() {
+  buttonClickSample = GetSample("button.wav");
+  pendingGameEndRequest = -1;
+  if (game) {
+    game->setup.mapFileName.fill(0);
+    std::snprintf(game->setup.mapFileName.data(), game->setup.mapFileName.size(), "%s", "test.y7m");
+  }
+  startingNewGame = false;
+  ClearSharedDeadlines();
+}
 // Starts the graphics layer on the main window.
 void StartGraphicsLayer() { InitGraphics(); }
 
@@ -126,8 +142,11 @@ void StartGraphicsLayer() { InitGraphics(); }
 // The computer players' tables, the shared fonts and the player colour palette, the chat
 // log's sounds, the resource cache, the video and sound archives and the game's visibility
 // map are released here, in that order around the executive's stop.
-void ReleaseGameTables() {}
+void ReleaseGameTables() { ReleaseSharedFonts(); }
 void ReleaseCachesAndArchives() {
+  // The map holds references to its templates' sprites: they go back before the cache is
+  // emptied, or the game's deletion would give back sprites the cache has already deleted.
+  if (game) game->map.sprites.clear();
   ResourceManager::ReleaseAll();
   VideoArchive::Free();
   SoundArchive::Close();
@@ -176,8 +195,11 @@ bool InitializeProgram() {
   if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
   if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
   BuildComputerPlayerTables();
+  ResetNewGameState();
   if (!OpenVideoAndSoundArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
   ResetStartupState();
+  // No menu bars here: the window has none (their commands stay reachable through keys).
+  LoadCampaignTexts();
   programInitialized = true;
   return true;
 }

@@ -6,6 +6,8 @@ bool networkGameFlag = false;
 
 void LeaveNetworkSession() { networkGameFlag = false; }
 
+void PumpNetwork() {}
+
 bool RegisterWithLobby() { return false; }
 
 uint32_t Crc32OfBuffer(const void* data, size_t length) {

@@ -10,6 +10,9 @@ extern bool networkGameFlag;  // true while a network game runs
 
 // Clears the chat log and the connection type; in a network game also leaves the session.
 void LeaveNetworkSession();
+// Drains the session into its queue and sends the keep-alive when due; nothing outside a
+// network game.
+void PumpNetwork();
 // True when a lobby launched the program (never, until network play is built).
 bool RegisterWithLobby();
 // zlib CRC-32 of a buffer.

@@ -36,6 +36,10 @@ std::optional<TableRows> FetchTable(const std::string& name);
 // The named text resource as lines, or nothing when it is missing.
 std::optional<std::vector<std::string>> FetchLines(const std::string& name);
 
+// Lines first .. first + count - 1 of the named text resource into out; false (out unchanged)
+// when it is missing or shorter.
+bool FetchLinesInto(const std::string& name, std::string* out, size_t count, size_t first = 0);
+
 // Where FetchTable and FetchLines get their text: by default the resource manager's text
 // resources; tests and tools may put another source in place (nullptr restores the default).
 using TableTextSource = std::optional<std::string> (*)(const std::string& name);

@@ -1,4 +1,5 @@
 // The one place where the static-table loaders reach the resource archive.
+#include <algorithm>
 #include <span>
 
 #include "engine/ResourceManager.h"
@@ -60,4 +61,11 @@ std::optional<std::vector<std::string>> FetchLines(const std::string& name) {
   TextLines* lines = ResourceManager::GetResource(name.c_str());
   if (!lines) return std::nullopt;
   return std::vector<std::string>(lines->Lines().begin(), lines->Lines().end());
+}
+
+bool FetchLinesInto(const std::string& name, std::string* out, size_t count, size_t first) {
+  auto lines = FetchLines(name);
+  if (!lines || lines->size() < first + count) return false;
+  std::copy_n(lines->begin() + static_cast<ptrdiff_t>(first), count, out);
+  return true;
 }

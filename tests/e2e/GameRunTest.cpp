@@ -119,9 +119,86 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
   std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("First Time=0"), std::string::npos) << text << game.Stderr();
 
-  // Later runs let a key skip the publisher's logo, and the studio's is then not played: two
-  // seconds on, the screen is dark instead of showing the studio's clip.
-  std::string again = WriteScript(dir, "wait 10\nkey Escape\nwait 2000\nshot " + dir.path() + "/later.bmp\n");
+  EXPECT_NE(game.Stderr().find("tarnholt: studio logo\n"), std::string::npos) << game.Stderr();
+
+  // Later runs let a key skip the publisher's logo, and the studio's is then not played: the
+  // main menu follows at once.
+  std::string again = WriteScript(dir, "wait 10\nkey Escape\nwait 500\n");
   ASSERT_EQ(game.Run({"--script", again}), 0) << game.Stderr();
-  EXPECT_EQ(LitPixelsInTheMiddle(dir.path() + "/later.bmp"), 0);
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("tarnholt: publisher logo\ntarnholt: main menu"), std::string::npos) << err;
+  EXPECT_EQ(err.find("studio logo"), std::string::npos) << err;
+}
+
+namespace {
+
+// A game folder whose settings say the first run is over, so the logos can be skipped by a key.
+void SkipFirstRun(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() + "/config");
+  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
+  struct Case {
+    const char* mapBytes;  // null: no map at all
+    const char* message;
+  };
+  for (Case c : {Case{nullptr, "The demo map could not be opened.  Please reinstall the demo and try again."},
+                 Case{"not the shipped map",
+                      "The demo map has been modified and cannot be played.  Please reinstall the demo and try again."}}) {
+    TempDir dir;
+    GameRun game(dir);
+    SkipFirstRun(dir);
+    if (c.mapBytes) {
+      std::filesystem::create_directories(dir.path() + "/MAPS");
+      std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << c.mapBytes;
+    }
+    // Logos skipped; new game twice (the menu came back after the first refusal); quit.
+    std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 300\nkey n\nwait 300\n"
+                                          "key Escape\nwait 3000\n");
+    EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+    std::string err = game.Stderr();
+    EXPECT_EQ(Count(err, c.message), 2u) << err;
+    EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+    EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+  }
+}
+
+// The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
+// click and by the hot key, back to the menu each time, the load choice (no saved game to
+// load yet: back to the menu), and quitting through the menu with the closing clip.
+TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  if (generated && !std::filesystem::exists(dir.path() + "/MAPS")) {
+    std::filesystem::create_directories(dir.path() + "/MAPS");
+    std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
+  }
+  const std::string shot = dir.path() + "/menu.bmp";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
+                                        "rclick 600 60\nwait 200\n"                          // its help, no choice
+                                        "click 600 60\nwait 500\nkey Escape\nwait 1000\n"  // New Game clicked
+                                        "key n\nwait 500\nkey Escape\nwait 1000\n"         // its hot key
+                                        "key l\nwait 500\n"                                // Load Game
+                                        "click 600 500\nwait 6000\n");                     // Quit
+  EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 2u) << err;
+  EXPECT_EQ(Count(err, "tarnholt: main menu\n"), 4u) << err;
+  EXPECT_NE(err.find("Are you sure you want to quit?"), std::string::npos) << err;
+  EXPECT_LT(err.find("Start a new game on the demo map."), err.find("game started")) << err;
+  EXPECT_NE(err.find(std::string("tarnholt: closing clip\n") + kShutdownTrace), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_GT(LitPixelsInTheMiddle(shot), 1000) << "the menu's backdrop";
 }

@@ -339,6 +339,11 @@ FramePicture DefaultPicture() {
 
 }  // namespace
 
+void AddButtonSprite(DataSet& data, const std::string& name, int width, int height, int hue,
+                     const std::string& label) {
+  AddSprite(data, name, 71, Button(width, height, Hue(hue, 1), label), 1);
+}
+
 void AddInterfaceSprites(DataSet& data) {
   // Fallback for any missing sprite.
   AddSprite(data, "default.def", 71, {DefaultPicture()}, 0);

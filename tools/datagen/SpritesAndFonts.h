@@ -3,6 +3,8 @@
 // drawn by code. Each sprite has the group and frame counts its users expect.
 #pragma once
 
+#include <string>
+
 struct DataSet;
 
 void AddSpritesAndFonts(DataSet& data);
@@ -10,3 +12,7 @@ void AddSpritesAndFonts(DataSet& data);
 // The two halves, in GameFonts.cpp and InterfaceSprites.cpp.
 void AddGameFonts(DataSet& data);
 void AddInterfaceSprites(DataSet& data);
+
+// A push button drawn like the interface's own: frames 0 normal, 1 pressed, 2 disabled and
+// 3 highlighted, a face of one of the 16 hues and a centred label.
+void AddButtonSprite(DataSet& data, const std::string& name, int width, int height, int hue, const std::string& label);

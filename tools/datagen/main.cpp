@@ -9,6 +9,7 @@
 #include "DisplayPictures.h"
 #include "GameMaps.h"
 #include "LodWriter.h"
+#include "MainMenuArt.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   AddMedia(data);
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
+  AddMainMenuArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
