@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   AddDisplayPictures(data);
   AddMedia(data);
   AddSpritesAndFonts(data);
-  AddMainMenuArt(data);
   AddToolkitPictures(data);
+  AddMainMenuArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
