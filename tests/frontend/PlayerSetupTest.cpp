@@ -263,6 +263,22 @@ TEST_F(PlayerSetupTest, SinglePlayerFlagMovesTheLocalColourAndTheTeamsFollow) {
   EXPECT_EQ(enemies, (std::vector<int>{0}));
 }
 
+TEST_F(PlayerSetupTest, OptionButtonsReachTheirColoursCommand) {
+  Colour(0, true, true, 1);
+  Colour(1, true, true, 0x03, true);
+  PlayerSetup t(*g, TABLE_HOT_SEAT, false);
+  t.FillHotSeat({"Ann", "Bob"});
+  t.AssignDefaultColours();
+  EXPECT_TRUE(HandleOptionButton(t, ID_BONUS_RIGHT + 0));
+  EXPECT_EQ(t.FindSlotByColour(0)->startingBonus, BONUS_GOLD);
+  EXPECT_TRUE(HandleOptionButton(t, ID_TOWN_RIGHT + 1));
+  EXPECT_EQ(t.FindSlotByColour(1)->townChoice, 0);
+  EXPECT_TRUE(HandleOptionButton(t, ID_HANDICAP + 1));
+  EXPECT_EQ(t.FindSlotByColour(1)->handicap, 1);
+  EXPECT_FALSE(HandleOptionButton(t, ID_COLOUR_FLAG + 8));
+  EXPECT_EQ(t.RowName(1), "Bob");
+}
+
 TEST_F(PlayerSetupTest, RecordKeepsItsFixedFormAndRefusesBadValues) {
   SetupPlayerSlot s;
   s.playerId = 0x01020304;
