@@ -277,7 +277,10 @@ int ScenarioList::ReadEntry(const std::string& fileName, ScenarioListEntry& entr
 }
 
 void ScenarioList::BuildList() {
+  // Reading saved-game headers sets these globals; the list keeps what each file said in its
+  // entries, and the selection alone decides them afterwards.
   const bool campaign = campaignGameFlag;
+  const auto humanFlags = savedGameHumanFlags;
   auto scratch = std::make_unique<Game>();
   std::vector<std::string> names = ListFolder(NewGameMode());
   entries.clear();
@@ -289,6 +292,7 @@ void ScenarioList::BuildList() {
     if (multiplayer && e.header.humanCapableCount <= 1) continue;
     entries.push_back(std::move(e));
   }
+  savedGameHumanFlags = humanFlags;
   fileCount = static_cast<int>(entries.size());
   entryCount = 0;
   scrollTop = 0;
