@@ -205,8 +205,8 @@ TEST_F(PanelTest, ResourceMessageCentresThePictureAndAmount) {
   EXPECT_EQ(picture->x, PX + (176 - picture->sprite->Width()) / 2);
   EXPECT_EQ(amount->Text(), "250");
   EXPECT_EQ(amount->y, PY + picture->sprite->Height() + 55);
-  EXPECT_EQ(amount->x, PX + (176 - amount->width) / 2);
-  EXPECT_GT(amount->width, 0);
+  EXPECT_EQ(amount->alignment, 1);  // centred on the panel
+  EXPECT_EQ(amount->width, 176);
 }
 
 }  // namespace

@@ -53,12 +53,10 @@ void AddPanelBackgrounds(DataSet& data) {
   data.AddBitmapEntry("AdStatOt.pcx", WritePicture8(PanelCanvas()));
   {
     IndexedCanvas c = PanelCanvas();
-    const char* halls[4] = {"Village", "Town", "City", "Capitol"};
     for (int k = 0; k < 4; ++k) {
       int x = 7 + 42 * k;
       Box(c, x - 1, 11, 38, 38);
       c.FillRect(x, 56, 37, 17, BROWN_DARK);
-      c.Text(x, 76, 8, halls[k], PARCHMENT);
     }
     for (int row : {102, 133}) c.FillRect(66, row - 1, 106, 22, BROWN_DARK);
     data.AddBitmapEntry("AdStatin.pcx", WritePicture8(c));
@@ -251,6 +249,18 @@ std::vector<FramePicture> FlagFrames() {
   return frames;
 }
 
+// Small bonus plates, -3 to +3: red below zero, grey at zero, green above, with the value.
+std::vector<FramePicture> BonusPlates(int width, int height) {
+  std::vector<FramePicture> frames;
+  for (int value = -3; value <= 3; ++value) {
+    FramePicture p(width, height, value < 0 ? InterfaceHue(0, 1) : value > 0 ? InterfaceHue(5, 1) : INK_DARK);
+    p.FrameRect(0, 0, width, height, INK_BLACK);
+    DrawInterfaceLabel(p, width / 2, height / 2, (value > 0 ? "+" : "") + std::to_string(value), INK_WHITE);
+    frames.push_back(p);
+  }
+  return frames;
+}
+
 std::function<std::string(int)> Names(std::vector<std::string> names) {
   return [names](int i) { return names[static_cast<size_t>(i) % names.size()]; };
 }
@@ -264,8 +274,8 @@ void AddPanelSprites(DataSet& data) {
   AddIconSprite(data, "itmtl.def", 4, 38, 38, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmtls.def", 4, 34, 34, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmcls.def", 4, 34, 34, 9, Names({"Fort", "Cit", "Cast", "-"}));
-  AddIconSprite(data, "imrl22.def", 7, 22, 12, 11, Names({"-3", "-2", "-1", "0", "+1", "+2", "+3"}));
-  AddIconSprite(data, "ilck22.def", 7, 22, 12, 5, Names({"-3", "-2", "-1", "0", "+1", "+2", "+3"}));
+  AddInterfaceSprite(data, "imrl22.def", BonusPlates(22, 12), 1);
+  AddInterfaceSprite(data, "ilck22.def", BonusPlates(22, 12), 1);
   AddIconSprite(data, "smalres.def", 7, 20, 18, 2, Names({"W", "M", "O", "S", "C", "G", "$"}));
   // Town pictures by Town::GetPortraitFrame: two per town type (bought today or not), then
   // the same without a fort, each once more for the lists' offset of 2.

@@ -297,12 +297,12 @@ TResourceMessagePanel::TResourceMessagePanel(TWindow* window, int resource, int 
   picture->width = static_cast<int16_t>(spriteWidth);
   picture->height = static_cast<int16_t>(spriteHeight);
   Place(picture);
-  std::string number = FormatString("%d", amount);
-  auto* label = new TTextWidget(0, 0, 0, 0, number.c_str(), SMALL_FONT, TITLE_COLOUR, 2102, CENTRED, 0);
-  int textWidth = label->font ? label->font->GetTextWidth(number) : 0;
-  label->x = static_cast<int16_t>((WIDTH - textWidth) / 2);
+  // The amount is centred under the picture. Its box spans the panel rather than the
+  // amount's own width: the font wraps a glyph whose overhang passes the box's edge, and a box
+  // cut to the measured width would lose the last digit to a hidden second line.
+  auto* label = new TTextWidget(0, 0, WIDTH, 0, FormatString("%d", amount).c_str(), SMALL_FONT, TITLE_COLOUR, 2102,
+                                CENTRED, 0);
   label->y = static_cast<int16_t>(spriteHeight + 55);
-  label->width = static_cast<int16_t>(textWidth);
   label->height = static_cast<int16_t>(label->font ? label->font->LineHeight() : 0);
   Place(label);
 }
