@@ -13,6 +13,7 @@
 #include "MainMenuArt.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
+#include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "WorldTables.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   // the place of the maps' simple ones.
   AddAdventureArt(data);
   AddAdventureWindowArt(data);
+  AddStatusPanelArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
