@@ -126,6 +126,7 @@ int AdvManager::Open(int newPriority) {
 }
 
 void AdvManager::Close() {
+  ReleaseAmbientSounds();
   if (soundManager) soundManager->StopAllSamples(true);
   ReleaseMapSprites();
   if (window) {
