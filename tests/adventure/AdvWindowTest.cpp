@@ -160,6 +160,11 @@ TEST_F(AdvWindowTest, ControlsHaveTheirIdsPlacesSpritesAndHotKeys) {
   for (TWidget* w : win->controls) EXPECT_TRUE(ids.insert(w->id).second) << w->id;
   EXPECT_NE(dynamic_cast<TAdvChatLine*>(Control(38)), nullptr);
   EXPECT_NE(win->ResourceBar(), nullptr);
+  // While another screen runs in its place, no control takes events.
+  win->SetControlsIgnoreEvents(true);
+  for (TWidget* w : win->controls) EXPECT_TRUE(w->flags & WIDGET_INERT) << w->id;
+  win->SetControlsIgnoreEvents(false);
+  for (TWidget* w : win->controls) EXPECT_FALSE(w->flags & WIDGET_INERT) << w->id;
 }
 
 TEST_F(AdvWindowTest, HeroListKeepsItsRowsInRangeAndEmptyRowsInactive) {
