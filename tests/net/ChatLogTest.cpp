@@ -155,7 +155,7 @@ TEST_F(ChatLogTest, ControlGetsTheNewestLinesThatFitTheirWrappedHeight) {
 TEST_F(ChatLogTest, TypedLinesAreEchoedAndSentOnlyInANetworkGame) {
   SendChatText("hello", 127);
   SendChatText("psst", 2);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{": hello", std::string(": (") + GeneralText(475) + ":???) psst"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{": hello", std::string(": (") + GeneralText(475) + ":\?\?\?) psst"}));
   EXPECT_TRUE(sender.chats.empty());
 
   networkGameFlag = true;
