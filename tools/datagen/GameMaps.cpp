@@ -740,6 +740,9 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
     AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), "a" + std::to_string(a), 4, 1});
   for (int r = 0; r < 7; ++r)
     AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), "r" + std::to_string(r), 8 + r, 1});
+  Shape hole = ShapeOf(124);
+  for (int t = 0; t < 8; ++t)
+    AddSprite(specs, holeMapSprites[t], SpriteSpec{1, 1, hole.passability, hole.action, "hole", 16 + t, 1});
   Shape town = ShapeOf(98);
   for (int k = 0; k < 3; ++k)
     for (int t = 0; t < 8; ++t)
