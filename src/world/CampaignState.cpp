@@ -119,6 +119,13 @@ void CarryHeroesOut(Game& game) {
       if (onMap) game.RemoveFromMap(h.placement);
       carried.push_back(h);
       if (onMap) game.PlaceOnMap(h.placement, 34, id);
+      // The computer players' working values are not part of a saved hero; leaving them out
+      // keeps the carried record the same whether the game was saved before or after a load.
+      Hero& copy = carried.back();
+      copy.aiWeight = 0.0f;
+      copy.aiEstimate = 0;
+      copy.aiAggression = 0.0f;
+      copy.aiState.fill(0);
     }
     std::stable_sort(carried.begin(), carried.end(), CompareCarriedHeroes);
     const int n = std::min({static_cast<int>(carried.size()), most, MAX_CARRIED_HEROES});

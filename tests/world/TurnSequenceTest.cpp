@@ -13,12 +13,15 @@
 #include "engine/StartupTexts.h"
 #include "world/BuildingTables.h"
 #include "platform/Paths.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
 #include "world/NewDay.h"
+#include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+#include "world/WorldHooks.h"
 
 namespace {
 
@@ -293,6 +296,201 @@ TEST_F(TurnSequenceTest, AutosaveAtTheEndOfALocalHumansTurn) {
   EXPECT_TRUE(platform::FileExists(dir.path() + "/GAMES/" + fileName));
   // The autosave does not become the last save name.
   EXPECT_STREQ(g->lastSaveName.data(), "Mine");
+}
+
+TEST_F(TurnSequenceTest, TownShroudsAndTheRevealAroundOwnedThings) {
+  g->scenarioHeader.team = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (uint16_t& v : g->map.visibility) v = static_cast<uint16_t>((v & 0x100) | 0x03);
+  // A day without a shrouding town changes nothing explored.
+  std::vector<uint16_t> before = g->map.visibility;
+  g->NewDay();
+  EXPECT_EQ(g->map.visibility, before);
+
+  // Player 1's town of type 4 with building 17 hides its surroundings from everyone else;
+  // the day's reveal then gives each owner back the cells around what it owns.
+  Town& shroud = g->towns[1];
+  shroud.townType = 4;
+  shroud.built |= uint64_t{1} << 17;
+  shroud.builtOrImplied |= uint64_t{1} << 17;
+  g->NewDay();
+  const Hero& hero = g->heroes[SAMPLE_HERO_OF_PLAYER_0];
+  auto explored = [&](int x, int y, int level, int player) { return (g->map.Visibility(x, y, level) >> player) & 1; };
+  EXPECT_EQ(explored(10, 10, 0, 0), 0);                                   // near nothing of player 0
+  EXPECT_EQ(explored(10, 10, 0, 1), 1);                                   // the owner keeps its view
+  EXPECT_EQ(explored(hero.placement.x + hero.GetScoutingRadius(), hero.placement.y, 0, 0), 1);
+  EXPECT_EQ(explored(3 + 5, 3, 0, 0), 1);                                 // town 0, radius 5
+  EXPECT_EQ(explored(1, 1 + 3, 0, 0), 1);                                 // mine, radius 3
+  EXPECT_EQ(explored(1, 1 + 4, 0, 0) || explored(1 + 4, 1, 0, 0), hero.GetScoutingRadius() >= 4);
+  EXPECT_EQ(explored(SAMPLE_SHIPYARD_X - 3, SAMPLE_SHIPYARD_Y, 0, 2), 1); // player 2's shipyard
+  EXPECT_EQ(explored(7, 1 + 3, 1, 2), 1);                                 // player 2's garrison below
+  EXPECT_EQ(explored(10, 10, 1, 0), 1);                                   // the other level keeps its marks
+  EXPECT_TRUE(g->map.Visibility(SAMPLE_MONSTER_X + 1, SAMPLE_MONSTER_Y - 1, 0) & 0x100);
+}
+
+class RecordingNetwork : public TurnNetwork {
+ public:
+  struct Send {
+    int target;
+    bool lastSender;
+    bool checksEnabled;  // the game-over checks while the game travels
+  };
+  void AnnounceTurnStart(int player) override { announced.push_back(player); }
+  bool SendSavedGame(int target, bool first, bool delta, bool lastSender) override {
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(delta);
+    sends.push_back({target, lastSender, gameOverChecksEnabled});
+    return failures-- <= 0;
+  }
+  std::vector<int> announced;
+  std::vector<Send> sends;
+  int failures = 0;
+};
+
+TEST_F(TurnSequenceTest, NetworkTurnsTravelAndAreAnnounced) {
+  RecordingNetwork net;
+  turnNetwork = &net;
+  // Outside a network game nothing is sent.
+  g->players[1].isHuman = 1;
+  g->EndTurn();
+  EXPECT_TRUE(net.sends.empty() && net.announced.empty());
+
+  struct Case {
+    const char* name;
+    int local, ending, failures;
+    bool sendToAll;
+    std::vector<std::pair<int, bool>> expected;  // target, last sender
+    int next;
+  };
+  // Players 0 and 1 are humans at two machines, player 2 a computer.
+  const Case cases[] = {
+      {"to the next human", 0, 0, 0, false, {{1, false}}, 1},
+      {"everyone asked for", 0, 0, 0, true, {{NET_ALL_PLAYERS, false}}, 1},
+      {"a failed send to everyone goes to the next human", 0, 0, 1, true, {{NET_ALL_PLAYERS, false}, {1, false}}, 1},
+      {"any other failure is left alone", 0, 0, 1, false, {{1, false}}, 1},
+      {"no human after this machine's player", 1, 2, 0, false, {{NET_ALL_PLAYERS, true}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildSampleGame(*g);
+    networkGameFlag = true;
+    gameOverChecksEnabled = true;
+    localPlayerIndex = c.local;
+    for (int p = 0; p < 2; ++p) {
+      g->players[p].isHuman = 1;
+      g->players[p].isLocal = p == c.local;
+    }
+    currentPlayerIndex = c.ending;
+    currentPlayer = &g->players[c.ending];
+    currentPlayerBit = static_cast<uint8_t>(1 << c.ending);
+    sendGameToAllPending = c.sendToAll;
+    net.sends.clear();
+    net.failures = c.failures;
+    g->EndTurn();
+    ASSERT_EQ(net.sends.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(net.sends[i].target, c.expected[i].first);
+      EXPECT_EQ(net.sends[i].lastSender, c.expected[i].second);
+      EXPECT_FALSE(net.sends[i].checksEnabled);
+    }
+    EXPECT_FALSE(sendGameToAllPending);
+    EXPECT_EQ(currentPlayerIndex, c.next);
+    EXPECT_EQ(networkTurnHolder, c.next);
+    EXPECT_FALSE(gameOverChecksEnabled);
+  }
+  // The turn of a computer player is announced to every machine.
+  EXPECT_TRUE(net.announced.empty());
+  g->playerDefeated[2] = 0;
+  GiveTown(2);
+  gameOverChecksEnabled = true;
+  currentPlayerIndex = 1;
+  currentPlayer = &g->players[1];
+  currentPlayerBit = 2;
+  g->EndTurn();
+  EXPECT_EQ(currentPlayerIndex, 2);
+  EXPECT_EQ(net.announced, std::vector<int>{2});
+  networkGameFlag = false;
+  turnNetwork = nullptr;
+}
+
+TEST_F(TurnSequenceTest, SavingACampaignGameCarriesTheStrongestHeroesOut) {
+  campaignGameFlag = true;
+  auto& state = g->campaignState;
+  state[0] = 2;  // scenario
+  state[1] = 1;  // campaign
+  state[campaign::CARRY_OVER_OFFSET + 1 * 32 + 2] = 1;
+  const size_t settings = campaign::SETTINGS_OFFSET + (1 * 32 + 2) * campaign::SETTINGS_SIZE;
+  state[settings + 5] = 2;   // carry at most two heroes
+  state[settings + 10] = 1;  // into slot 1
+  const int keyArtifact = 21;
+  for (int b = 0; b < 4; ++b) state[settings + 14 + b] = 0xFF;  // no first key artifact
+  state[settings + 19] = keyArtifact;
+  state[settings + 23] = 7;
+  // Slot 1 held heroes of an earlier scenario.
+  state[campaign::CARRIED_COUNT_OFFSET + 1] = 5;
+
+  // Player 0's heroes: 7 the strongest, 5 and 6 equal in skills, 5 with more experience.
+  for (int id : {6, 7}) {
+    g->heroes[id].owner = 0;
+    g->heroPool[id] = 0;
+  }
+  Hero& standing = g->heroes[SAMPLE_HERO_OF_PLAYER_0];
+  standing.primary = {2, 2, 1, 1};
+  standing.skillLevel.fill(0);
+  standing.experience = 1234;
+  g->heroes[6].primary = {1, 1, 1, 1};
+  g->heroes[6].skillLevel.fill(0);
+  g->heroes[6].skillLevel[3] = 2;
+  g->heroes[6].experience = 100;
+  g->heroes[7].primary = {9, 9, 9, 9};
+  standing.backpack[0] = Artifact{keyArtifact, 0};
+  standing.backpackCount = 1;
+  const MapCell cellBefore = g->map.Cell(standing.placement.x, standing.placement.y, 0);
+
+  BinaryWriter first;
+  std::string error;
+  ASSERT_EQ(g->WriteSavedGame(first, &error), 0) << error;
+  EXPECT_EQ(campaign::CarriedHeroCount(*g, 1), 2);
+  EXPECT_EQ(campaign::CarriedHeroId(*g, 1, 0), 7);
+  EXPECT_EQ(campaign::CarriedHeroId(*g, 1, 1), SAMPLE_HERO_OF_PLAYER_0);
+  // The hero was copied off the map, and stands on it as before.
+  BinaryReader r(std::span<const uint8_t>(state.data() + campaign::CARRIED_HEROES_OFFSET + campaign::CARRIED_SLOT_STRIDE +
+                                              campaign::CARRIED_HERO_SIZE,
+                                          campaign::CARRIED_HERO_SIZE));
+  Hero copy;
+  ASSERT_TRUE(copy.ReadWire(r));
+  EXPECT_EQ(copy.placement.placed, 0);
+  EXPECT_EQ(copy.experience, 1234);
+  EXPECT_TRUE(g->map.Cell(standing.placement.x, standing.placement.y, 0) == cellBefore);
+  uint8_t keyByte = 0;
+  EXPECT_EQ(campaign::CarriedKeyArtifact(*g, &keyByte), keyArtifact);
+  EXPECT_EQ(keyByte, 7);
+
+  // The saved campaign loads as one and saves to the same bytes.
+  auto loaded = std::make_unique<Game>();
+  loaded->players[0].isHuman = loaded->players[0].isLocal = 1;
+  campaignGameFlag = false;
+  ASSERT_TRUE(loaded->LoadGameFromBytes(first.Data(), &error)) << error;
+  EXPECT_TRUE(campaignGameFlag);
+  game = loaded.get();
+  BinaryWriter second;
+  ASSERT_EQ(loaded->WriteSavedGame(second, &error), 0) << error;
+  EXPECT_TRUE(first.Data() == second.Data());
+  game = g.get();
+  campaignGameFlag = false;
+}
+
+TEST_F(TurnSequenceTest, StartUpHooksEndTheGameWhenAVictoryTestPasses) {
+  InstallGameRuleHooks();
+  VictoryCondition& v = g->victoryCondition;
+  v.type = 6;
+  v.townX = 8;
+  v.townY = 8;
+  v.townLevel = 0;
+  g->SetTownOwner(1, 0, false, true);
+  EXPECT_TRUE(v.achieved);
+  EXPECT_TRUE(gameOver);
+  EXPECT_TRUE(localPlayerWon);
+  worldHooks = WorldHooks{};
 }
 
 }  // namespace
