@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoGame.h"
 #include "MapTestFolder.h"
 #include "engine/BinaryReader.h"
 #include "engine/Random.h"
@@ -77,20 +78,8 @@ class DemoWeeksTest : public ::testing::Test {
   // A new game on the demo map with its default set-up, player 0 the local human.
   std::unique_ptr<Game> StartDemo(int seed) {
     auto g = std::make_unique<Game>();
-    game = g.get();
-    for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
-    g->day = g->week = g->month = 1;
-    std::snprintf(g->setup.mapFileName.data(), g->setup.mapFileName.size(), "%s", DEMO_MAP_NAME);
-    humanPlayerCount = 1;
-    SeedRandom(seed);
-    EXPECT_TRUE(g->ApplyScenarioHeader(nullptr));
-    g->setup.difficulty = 1;
-    g->setup.chosenHero.fill(255);
-    g->setup.startingBonus.fill(1);
-    g->players[0].isHuman = g->players[0].isLocal = 1;
-    SetInitialCurrentPlayer(*g);
     std::string error;
-    EXPECT_TRUE(g->StartNewGame(DEMO_MAP_NAME, nullptr, &error)) << error;
+    EXPECT_TRUE(StartDemoGame(*g, seed, &error)) << error;
     return g;
   }
 
@@ -295,8 +284,9 @@ TEST_F(DemoWeeksTest, ACreaturesMonthBringsWanderingMonstersAndTheGameEndsWithou
     EXPECT_LE(mood, 10);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        if (g->map.IsOnMap(o.x + dx, o.y + dy, o.level))
+        if (g->map.IsOnMap(o.x + dx, o.y + dy, o.level)) {
           EXPECT_TRUE(g->map.Visibility(o.x + dx, o.y + dy, o.level) & 0x100);
+        }
   }
   // The first local turn of the month announces it.
   EXPECT_NE(std::find(screen.shown.begin(), screen.shown.end(), g->WeekAnnouncement()), screen.shown.end());
