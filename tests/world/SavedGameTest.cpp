@@ -98,6 +98,23 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(loaded->map.Cell(8, 8, 0).data, 1);
   EXPECT_EQ(currentPlayer, &loaded->players[0]);
 
+  // The visibility words are written low byte first, as the map file's words are: a word
+  // changed from 0 to 0x0601 changes two adjacent bytes, 0x01 then 0x06, and reads back whole.
+  ASSERT_EQ(g->map.Visibility(10, 10, 1), 0);
+  g->map.Visibility(10, 10, 1) = 0x0601;
+  std::vector<uint8_t> changed = Saved(*g);
+  ASSERT_EQ(changed.size(), first.size());
+  std::vector<size_t> at;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i] != changed[i]) at.push_back(i);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[1], at[0] + 1);
+  EXPECT_EQ(changed[at[0]], 0x01);
+  EXPECT_EQ(changed[at[1]], 0x06);
+  auto visible = LoadingGame();
+  ASSERT_TRUE(visible->LoadGameFromBytes(changed, &error)) << error;
+  EXPECT_EQ(visible->map.Visibility(10, 10, 1), 0x0601);
+
   // Through files: compressed and stored saves both come back to the same bytes.
   for (bool compress : {true, false}) {
     SCOPED_TRACE(compress);

@@ -439,7 +439,7 @@ MapFileDef MakeObjectsTestMap() {
   m.players[1].computer = 1;
   m.players[1].townTypes = 4;
   for (int y = 12; y < 18; ++y)
-    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || x == 24) ? 5 : 21);
+    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || y == 17 || x == 24 || x == 29) ? 5 : 21);
   b.SetTerrain(28, 2, 0, ROCK);
   // The classes with class data of their own, and those the game start gives data to.
   b.Place(5, 3, 2, 2, 0, Guarded(GuardDef{"guarded", ArmyDef{{1, 5}}}));
