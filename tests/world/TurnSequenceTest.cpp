@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "SampleGame.h"
-#include "TempDir.h"
-#include "WorldTablesFixture.h"
+#include "SampleGameFixture.h"
 #include "engine/BinaryReader.h"
 #include "engine/Settings.h"
 #include "engine/StartupTexts.h"
@@ -25,46 +24,11 @@
 
 namespace {
 
-class RecordingScreen : public TurnScreen {
- public:
-  struct Shown {
-    int textId;
-    std::string text;
-    int day;        // day number when shown
-    int player;     // current player when shown
-  };
-  int ShowMessage(const ScreenMessage& m) override {
-    shown.push_back({m.textId, m.text, game ? game->DayNumber() : 0, currentPlayerIndex});
-    return MESSAGE_ANSWER_OK;
-  }
-  int Count(int textId) const {
-    int n = 0;
-    for (const Shown& s : shown) n += s.textId == textId ? 1 : 0;
-    return n;
-  }
-  std::vector<Shown> shown;
-};
-
-class TurnSequenceTest : public ::testing::Test {
+class TurnSequenceTest : public SampleGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadGeneratedWorldTables());
-    platform::SetGameDirectory(dir.path());
-    turnScreen = &screen;
-    g = std::make_unique<Game>();
-    BuildSampleGame(*g);
+    SampleGameTest::SetUp();
     g->day = 1;
-    game = g.get();
-    gameOver = localPlayerWon = wonByConquest = false;
-    gameOverChecksEnabled = true;
-    autoPlayFlag = false;
-    localPlayerIndex = 0;
-    settings.autosave = 0;
-  }
-  void TearDown() override {
-    turnScreen = nullptr;
-    game = nullptr;
-    gameOver = false;
   }
   // Gives player p a town of its own so that it stays in the game.
   void GiveTown(int p) {
@@ -80,10 +44,6 @@ class TurnSequenceTest : public ::testing::Test {
   void PlayUntil(int dayNumber) {
     for (int guard = 0; g->DayNumber() < dayNumber && !gameOver && guard < 10000; ++guard) g->EndTurn();
   }
-
-  TempDir dir;
-  RecordingScreen screen;
-  std::unique_ptr<Game> g;
 };
 
 TEST_F(TurnSequenceTest, TurnOrderHumansThenComputersThenANewDay) {
