@@ -12,6 +12,7 @@
 #include "MainMenuArt.h"
 #include "MediaData.h"
 #include "SpritesAndFonts.h"
+#include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "WorldTables.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   // The adventure screen's art comes after the maps, so its drawings of the map objects take
   // the place of the maps' simple ones.
   AddAdventureArt(data);
+  AddStatusPanelArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
