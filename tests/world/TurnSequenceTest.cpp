@@ -293,16 +293,25 @@ class RecordingNetwork : public TurnNetwork {
     int target;
     bool lastSender;
     bool checksEnabled;  // the game-over checks while the game travels
+    bool first, delta;
   };
   void AnnounceTurnStart(int player) override { announced.push_back(player); }
   bool SendSavedGame(int target, bool first, bool delta, bool lastSender) override {
-    EXPECT_FALSE(first);
-    EXPECT_TRUE(delta);
-    sends.push_back({target, lastSender, gameOverChecksEnabled});
+    sends.push_back({target, lastSender, gameOverChecksEnabled, first, delta});
     return failures-- <= 0;
   }
+  void AnnounceComputerOut(int player) override { news.push_back("computer out " + std::to_string(player)); }
+  void AnnounceHumanOut(int player) override { news.push_back("human out " + std::to_string(player)); }
+  void AnnounceVictory(int winner, const VictoryCondition& v) override {
+    news.push_back("victory " + std::to_string(winner) + " type " + std::to_string(v.type));
+  }
+  void AnnounceLoss(int loser, const LossCondition& l) override {
+    news.push_back("loss " + std::to_string(loser) + " type " + std::to_string(l.type));
+  }
+  void AnnounceWinner(int player) override { news.push_back("winner " + std::to_string(player)); }
   std::vector<int> announced;
   std::vector<Send> sends;
+  std::vector<std::string> news;
   int failures = 0;
 };
 
@@ -351,6 +360,8 @@ TEST_F(TurnSequenceTest, NetworkTurnsTravelAndAreAnnounced) {
       EXPECT_EQ(net.sends[i].target, c.expected[i].first);
       EXPECT_EQ(net.sends[i].lastSender, c.expected[i].second);
       EXPECT_FALSE(net.sends[i].checksEnabled);
+      EXPECT_FALSE(net.sends[i].first);
+      EXPECT_TRUE(net.sends[i].delta);
     }
     EXPECT_FALSE(sendGameToAllPending);
     EXPECT_EQ(currentPlayerIndex, c.next);
@@ -369,6 +380,57 @@ TEST_F(TurnSequenceTest, NetworkTurnsTravelAndAreAnnounced) {
   EXPECT_EQ(currentPlayerIndex, 2);
   EXPECT_EQ(net.announced, std::vector<int>{2});
   networkGameFlag = false;
+  turnNetwork = nullptr;
+}
+
+TEST_F(TurnSequenceTest, NetworkGamesHearWhoIsOutAndWhoWon) {
+  RecordingNetwork net;
+  turnNetwork = &net;
+  networkGameFlag = true;
+  // Player 1 is a human at another machine; player 2, a computer, has nothing and is out at
+  // the first check.
+  g->players[1].isHuman = 1;
+  g->EndTurn();
+  EXPECT_EQ(net.news, std::vector<std::string>{"computer out 2"});
+  // Player 1 loses its town and hero: out, and player 0 has won. (The turn went to player
+  // 1's machine and came back, which turns the checks on again.)
+  while (currentPlayerIndex != 0) g->EndTurn();
+  gameOverChecksEnabled = true;
+  g->towns[1].townOwner = -1;
+  g->players[1].townCount = 0;
+  g->heroes[SAMPLE_HERO_OF_PLAYER_1].RemoveFromGame(false, true);
+  net.news.clear();
+  CheckGameOver(GAME_OVER_EVALUATE);
+  EXPECT_EQ(net.news, (std::vector<std::string>{"human out 1", "winner 0"}));
+  EXPECT_TRUE(gameOver && localPlayerWon);
+
+  // A special victory met here is told to everyone.
+  BuildSampleGame(*g);
+  gameOver = false;
+  gameOverChecksEnabled = true;
+  net.news.clear();
+  g->victoryCondition.type = 6;
+  g->victoryCondition.townX = g->victoryCondition.townY = 8;
+  g->victoryCondition.townLevel = 0;
+  g->victoryCondition.achieved = 1;
+  g->victoryCondition.winner = 0;
+  CheckGameOver(GAME_OVER_EVALUATE);
+  EXPECT_EQ(net.news, (std::vector<std::string>{"computer out 2", "victory 0 type 6"}));
+  EXPECT_TRUE(gameOver && localPlayerWon);
+
+  // This machine's player is out: the game goes to the next live human and the machine
+  // leaves the session.
+  BuildSampleGame(*g);
+  gameOver = false;
+  g->players[1].isHuman = 1;
+  net.sends.clear();
+  EliminatePlayer(0);
+  ASSERT_EQ(net.sends.size(), 1u);
+  EXPECT_EQ(net.sends[0].target, 1);
+  EXPECT_TRUE(net.sends[0].first);
+  EXPECT_FALSE(net.sends[0].delta);
+  EXPECT_EQ(currentPlayerIndex, 1);
+  EXPECT_FALSE(networkGameFlag);
   turnNetwork = nullptr;
 }
 
