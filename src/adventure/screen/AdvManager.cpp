@@ -43,6 +43,7 @@ int AdvManager::Open(int newPriority) {
 }
 
 void AdvManager::Close() {
+  ReleaseAmbientSounds();
   ReleaseMapSprites();
   routeMarks.clear();
   selectedHeroLifted = false;

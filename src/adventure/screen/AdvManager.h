@@ -6,7 +6,8 @@
 //
 // Its work is split by aspect: AdvManager.cpp (the manager, sprites, animation tick),
 // AdvManager_Draw.cpp (the map view), AdvManager_Radar.cpp (the radar), AdvManager_View.cpp
-// (selection, view origin, scrolling and the route display).
+// (selection, view origin, scrolling and the route display), AdvManager_Ambient.cpp (the
+// looping sounds of map objects near the view centre).
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "engine/Manager.h"
 #include "engine/PixelTarget.h"
+#include "engine/Sample.h"
 
 class Bitmap16;
 struct Boat;
@@ -180,6 +182,26 @@ class AdvManager : public Manager {
   int32_t terrainMusicIndex = -1;
   bool computerCoverDrawn = false;
 
+  // --- Ambient loops of map objects near the view centre (AdvManager_Ambient.cpp) ---
+  static constexpr int AMBIENT_CHANNELS = 4;
+  static constexpr int AMBIENT_SOUNDS = 70;
+  struct AmbientChannel {
+    int32_t sound = -1;      // ambient sound index 0-69, -1 none
+    int32_t distance = 127;  // rings from the centre to the nearest source; 127 idle
+    bool volumeDue = false;  // its volume must be set again (derived)
+    SoundHandle handle;      // where its loop plays
+  };
+  // Follows the sources within 3 rings of a cell (x < 0: none; restart stops every loop first).
+  void UpdateAmbientSounds(int x, int y, int level, bool restart);
+  void UpdateAmbientSoundsAtViewCentre(bool restart);
+  void ConsiderAmbientCell(int x, int y, int level, int distance, int pass);
+  // Releases cached loops that no channel plays beyond a limit that grows with extraSlots.
+  void TrimAmbientSounds(int extraSlots);
+  // Stops every loop and empties the cache.
+  void ReleaseAmbientSounds();
+  std::array<AmbientChannel, AMBIENT_CHANNELS> ambientChannels{};
+  std::array<Sample*, AMBIENT_SOUNDS> ambientCache{};
+
   // --- Turn flow and edge scrolling (AdvManager.cpp) ---
   // One scroll step toward the screen edge the pointer rests at (x, y; -1 outside the screen),
   // at most one per 70 ms.
@@ -274,3 +296,6 @@ class AdvManager : public Manager {
 };
 
 extern AdvManager* advManager;
+
+// The ambient loop (0-69) a cell of the running game sounds, or -1 for none.
+int AmbientSoundForCell(int x, int y, int level);

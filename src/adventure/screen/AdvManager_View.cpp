@@ -119,6 +119,7 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     DrawMapView(false);
     if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
   }
+  UpdateAmbientSoundsAtViewCentre(true);
   if (game->map.IsOnMap(x, y, level)) {
     int terrain = game->map.Cell(x, y, level).terrain;
     if (terrain != terrainMusicIndex && update) PlayTerrainMusic(terrain);
@@ -147,6 +148,7 @@ void AdvManager::SelectTown(int townId, bool local, bool update) {
     routeShown = false;
   }
   DrawScreen(update);
+  UpdateAmbientSoundsAtViewCentre(true);
   if (game->map.IsOnMap(town.townX, town.townY, town.townLevel)) {
     int terrain = game->map.Cell(town.townX, town.townY, town.townLevel).terrain;
     if (terrain != terrainMusicIndex) PlayTerrainMusic(terrain);
@@ -205,6 +207,7 @@ void AdvManager::InitView() {
   ShowLevel(viewLevel);
   const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel);
   if (centre) PlayTerrainMusic(centre->terrain);
+  UpdateAmbientSoundsAtViewCentre(true);
   routeSearchValid = false;
   UpdateNextHeroButton();
 }
