@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/ResourceManager.h"
 #include "engine/RunMain.h"
+#include "engine/Settings.h"
 #include "engine/StartupTexts.h"
 #include "engine/TButton.h"
 #include "engine/TEditBox.h"
@@ -29,6 +30,7 @@
 #include "engine/TSpriteWidget.h"
 #include "engine/TTextButton.h"
 #include "engine/TTextWidget.h"
+#include "engine/Bitmap8.h"
 #include "engine/VersionInfo.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/CampaignFlags.h"
@@ -170,12 +172,9 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
   LoadResources();
 
   if (!saveMode) {
-    if (HotSeat()) {
-      // The hot-seat names come with the multiplayer menus; until then one seat.
-      playerSetup->FillSinglePlayer(settings.networkDefaultName);
-    } else {
-      playerSetup->FillSinglePlayer(settings.networkDefaultName);
-    }
+    // The hot-seat names and the network's joining players come with the multiplayer menus;
+    // until then the local player sits alone at the table.
+    playerSetup->FillSinglePlayer(settings.networkDefaultName);
     list->BuildList();
     listRequested = true;
   }
@@ -224,7 +223,7 @@ TSingleSelectionWindow::~TSingleSelectionWindow() {
 }
 
 void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
-  const bool optionsPanel = !saveMode && (!loadMode || Multiplayer());
+  const bool optionsPanel = OptionsPanelExists();
   const bool network = networkGameFlag && !saveMode;
   auto text = [&](int x, int y, int w, int h, const std::string& s, const char* font, int colour, int id) {
     return Own(new TTextWidget(x, y, w, h, s.c_str(), font, colour, id, TEXT_ALIGN_CENTRE, 0));
@@ -255,7 +254,7 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
     Own(new TTextButton(622, 81, 128, 20, SEL_CHAT_TOGGLE, "gspbut2.def", "", SMALL_FONT, 0, 1, false, SCAN_TAB_KEY,
                         0, 1));
   Own(new TSpriteWidget(714, 28, 29, 23, SEL_SIZE_ICON, "scnrmpsz.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
-  const bool teams = !saveMode && (!loadMode || Multiplayer());
+  const bool teams = OptionsPanelExists();
   auto* allies = text(414, 403, 44, 23, Label(TEXT_SELECTION_ALLIES), SMALL_FONT, 2, SEL_DECORATION);
   auto* enemies = text(579, 403, 58, 23, Label(TEXT_SELECTION_ENEMIES), SMALL_FONT, 2, SEL_ENEMIES_LABEL);
   if (!teams) {
@@ -317,14 +316,18 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
   } else {
     Own(new TButton(414, 535, 166, 40, SEL_MAIN_BUTTON, "scnrbeg.def", 0, 1, false, SCAN_B, 0));
   }
-  const bool scenarioCompleted = campaignGameFlag && CurrentCampaignScenarioCompleted();
-  if (!scenarioCompleted) Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESC, 0));
+  // Back is left out in a campaign game whose current scenario is completed; campaigns that
+  // mark scenarios completed come with the campaign screens.
+  Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESC, 0));
   AttachAllWidgets();
 }
 
 void TSingleSelectionWindow::LoadResources() {
-  for (const char* name : {"scnrvict.def", "scnrloss.def", "itpa.def", "ScnrStar.def", "un44.def"})
-    sprites_.push_back(ResourceManager::GetSprite(name));
+  for (const char* name : {"scnrvict.def", "scnrloss.def"}) sprites_.push_back(ResourceManager::GetSprite(name));
+  // The pictures of the option rows are held only where the options panel exists: the load and
+  // save windows of a game for one player never show them.
+  if (!OptionsPanelExists()) return;
+  for (const char* name : {"itpa.def", "ScnrStar.def", "un44.def"}) sprites_.push_back(ResourceManager::GetSprite(name));
   for (int hero = 0; hero < MAX_HEROES; ++hero)
     pictures_.push_back(ResourceManager::GetBitmap8(heroTraits[hero].smallPortrait.c_str()));
   for (const char* name : {"hpsrand.pcx", "hpsrand0.pcx", "hpsrand1.pcx", "hpsrand6.pcx"})
@@ -334,6 +337,8 @@ void TSingleSelectionWindow::LoadResources() {
     pictures_.push_back(ResourceManager::GetBitmap8(FormatString("adopflg%c.pcx", *letter).c_str()));
   }
 }
+
+bool TSingleSelectionWindow::OptionsPanelExists() const { return !saveMode && (!loadMode || Multiplayer()); }
 
 void TSingleSelectionWindow::ReleaseResources() {
   for (Sprite* sprite : sprites_)

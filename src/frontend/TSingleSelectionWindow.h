@@ -16,9 +16,11 @@
 // runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/TStandardDialog.h"
 #include "frontend/PlayerSetup.h"
@@ -137,6 +139,8 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   // A network or hot-seat game: the options panel exists in load mode too.
   bool Multiplayer() const;
   bool HotSeat() const;
+  // New game, and load in a network or hot-seat game.
+  bool OptionsPanelExists() const;
 
   bool loadMode = false;
   bool saveMode = false;
@@ -165,6 +169,8 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void DrawDetails();
   bool AcceptSaveName();
 
+  int closeResult = -1;          // the result id of a close the released control asks for
+  bool closeRequested_ = false;  // a double click started the game
   std::vector<Sprite*> sprites_;
   std::vector<Bitmap8*> pictures_;
 };

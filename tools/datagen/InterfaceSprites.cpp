@@ -344,6 +344,11 @@ void AddButtonSprite(DataSet& data, const std::string& name, int width, int heig
   AddSprite(data, name, 71, Button(width, height, Hue(hue, 1), label), 1);
 }
 
+void AddIconSprite(DataSet& data, const std::string& name, int width, int height, int hue,
+                   const std::vector<std::string>& labels) {
+  AddSprite(data, name, 71, NamedIcons(labels, width, height, hue), 1);
+}
+
 void AddInterfaceSprites(DataSet& data) {
   // Fallback for any missing sprite.
   AddSprite(data, "default.def", 71, {DefaultPicture()}, 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct DataSet;
 
@@ -16,3 +17,7 @@ void AddInterfaceSprites(DataSet& data);
 // A push button drawn like the interface's own: frames 0 normal, 1 pressed, 2 disabled and
 // 3 highlighted, a face of one of the 16 hues and a centred label.
 void AddButtonSprite(DataSet& data, const std::string& name, int width, int height, int hue, const std::string& label);
+// A sprite of labelled icons, one frame per label: square plates and discs in turn, in hues
+// from `hue` on.
+void AddIconSprite(DataSet& data, const std::string& name, int width, int height, int hue,
+                   const std::vector<std::string>& labels);

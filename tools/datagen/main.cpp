@@ -11,6 +11,7 @@
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MediaData.h"
+#include "SelectionWindowArt.h"
 #include "SpritesAndFonts.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   AddMainMenuArt(data);
+  AddSelectionWindowArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
