@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoGame.h"
 #include "MapTestFolder.h"
 #include "engine/BinaryReader.h"
 #include "engine/Random.h"
@@ -44,25 +45,7 @@ class DemoWeeksTest : public ::testing::Test {
     gameOver = false;
   }
 
-  // A new game on the demo map with its default set-up, player 0 the local human.
-  std::unique_ptr<Game> StartDemo(int seed) {
-    auto g = std::make_unique<Game>();
-    game = g.get();
-    for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
-    g->day = g->week = g->month = 1;
-    std::snprintf(g->setup.mapFileName.data(), g->setup.mapFileName.size(), "%s", DEMO_MAP_NAME);
-    humanPlayerCount = 1;
-    SeedRandom(seed);
-    EXPECT_TRUE(g->ApplyScenarioHeader(nullptr));
-    g->setup.difficulty = 1;
-    g->setup.chosenHero.fill(255);
-    g->setup.startingBonus.fill(1);
-    g->players[0].isHuman = g->players[0].isLocal = 1;
-    SetInitialCurrentPlayer(*g);
-    std::string error;
-    EXPECT_TRUE(g->StartNewGame(DEMO_MAP_NAME, nullptr, &error)) << error;
-    return g;
-  }
+  std::unique_ptr<Game> StartDemo(int seed) { return StartDemoGame(seed); }
 
   AnsweringScreen screen;
 };
