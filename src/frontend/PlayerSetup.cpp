@@ -1,5 +1,6 @@
 #include "frontend/PlayerSetup.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/BinaryReader.h"
@@ -464,4 +465,56 @@ void PlayerSetup::ComputeTeamFlags(std::vector<int>& allies, std::vector<int>& e
     if (localColour >= 0 && team[i] == team[localColour]) allies.push_back(i);
     else enemies.push_back(i);
   }
+}
+
+std::string PlayerSetup::RowName(int colour) const {
+  const SetupPlayerSlot* s = FindSlotByColour(colour);
+  return s ? s->name : GeneralText(TEXT_COMPUTER_NAME);
+}
+
+bool PlayerSetup::RowOffersRandomHero(int colour) const {
+  const ScenarioPlayer& sp = game.scenarioHeader.players[colour & 7];
+  return !loadMode && (MayChangeHero(colour) || sp.hasMainTown || sp.heroAtMainTown);
+}
+
+std::string PlayerSetup::RowHeroName(int colour) const {
+  const ScenarioPlayer& sp = game.scenarioHeader.players[colour & 7];
+  auto heroName = [this](int hero) -> std::string {
+    if (hero < 0 || hero >= MAX_HEROES) return {};
+    const Hero& h = game.heroes[static_cast<size_t>(hero)];
+    return std::string(h.name, strnlen(h.name, sizeof h.name));
+  };
+  std::string scenarioName(sp.mainHeroName, strnlen(sp.mainHeroName, MAIN_HERO_NAME_SIZE));
+  if (sp.mainHero != -1 && !scenarioName.empty()) return scenarioName;
+  if (loadMode) {
+    uint8_t chosen = game.setup.chosenHero[colour & 7];
+    return chosen < MAX_HEROES ? heroName(chosen) : GeneralText(TEXT_NO_HERO);
+  }
+  if (sp.mainHero != -1 && !sp.hasMainTown && !sp.heroAtMainTown) return heroName(sp.mainHero);
+  int shown = RowHero(colour);
+  if (shown >= 0) return heroName(shown);
+  return GeneralText(RowOffersRandomHero(colour) ? TEXT_RANDOM : TEXT_NO_HERO);
+}
+
+bool HandleOptionButton(PlayerSetup& setup, int id) {
+  struct Range {
+    int first;
+    void (*run)(PlayerSetup&, int);
+  };
+  static constexpr Range ranges[] = {
+      {ID_HANDICAP, [](PlayerSetup& s, int c) { s.CycleHandicap(c); }},
+      {ID_TOWN_LEFT, [](PlayerSetup& s, int c) { s.CycleTown(c, false); }},
+      {ID_TOWN_RIGHT, [](PlayerSetup& s, int c) { s.CycleTown(c, true); }},
+      {ID_HERO_LEFT, [](PlayerSetup& s, int c) { s.CycleHero(c, false); }},
+      {ID_HERO_RIGHT, [](PlayerSetup& s, int c) { s.CycleHero(c, true); }},
+      {ID_BONUS_LEFT, [](PlayerSetup& s, int c) { s.CycleBonus(c, false); }},
+      {ID_BONUS_RIGHT, [](PlayerSetup& s, int c) { s.CycleBonus(c, true); }},
+      {ID_COLOUR_FLAG, [](PlayerSetup& s, int c) { s.ClickColourFlag(c); }},
+  };
+  for (const Range& r : ranges)
+    if (id >= r.first && id < r.first + MAX_PLAYERS) {
+      r.run(setup, id - r.first);
+      return true;
+    }
+  return false;
 }

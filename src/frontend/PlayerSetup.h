@@ -31,6 +31,7 @@ constexpr int BONUS_RESOURCE = 2;
 constexpr int BONUS_RANDOM = 3;
 constexpr int HANDICAP_COUNT = 3;
 constexpr int TURN_DURATION_COUNT = 11;
+constexpr size_t MAX_HEROES_SHOWN = 128;
 constexpr int TURN_DURATION_NO_LIMIT = 10;
 constexpr std::array<int, TURN_DURATION_COUNT> turnDurationMinutes{1, 2, 4, 6, 8, 10, 15, 20, 25, 30, 0};
 
@@ -40,6 +41,8 @@ constexpr int ARRAY_TEXT_CAPABILITY = 201;     // 201 human or computer, 202 hum
 constexpr int ARRAY_TEXT_HANDICAP = 205;       // + handicap
 constexpr int ARRAY_TEXT_BONUS = 209;          // + bonus kind
 constexpr int ARRAY_TEXT_TOWN = 214;           // + town type
+constexpr int TEXT_RANDOM = 523;               // general text: a random town, hero or bonus
+constexpr int TEXT_NO_HERO = 524;
 
 struct SetupPlayerSlot {
   int32_t playerId = 0;                        // 0: the person's id, 0 a free record
@@ -149,6 +152,10 @@ class PlayerSetup {
   int RowTown(int colour) const;          // load mode: the saved town; -1 random
   int RowHero(int colour) const;          // hero id, -1 none
   int RowBonus(int colour) const;         // the bonus shown (a resource on a random town: 3)
+  std::string RowName(int colour) const;  // the person holding the colour, or the computer's name
+  std::string RowHeroName(int colour) const;
+  // No hero shown: true when the row offers a random hero, false when it shows none.
+  bool RowOffersRandomHero(int colour) const;
   // Allies (the local colour's team, itself included) and enemies, in colour order.
   void ComputeTeamFlags(std::vector<int>& allies, std::vector<int>& enemies) const;
 
@@ -171,3 +178,36 @@ class PlayerSetup {
 
 // The hero classes of a town type (0-7): two each.
 std::array<int, 2> TownHeroClasses(int townType);
+
+// The option panel's control ids, per colour i (0-7).
+constexpr int ID_HANDICAP = 203;      // + i
+constexpr int ID_TOWN_LEFT = 211;
+constexpr int ID_TOWN_RIGHT = 219;
+constexpr int ID_HERO_LEFT = 227;
+constexpr int ID_HERO_RIGHT = 235;
+constexpr int ID_BONUS_LEFT = 243;
+constexpr int ID_BONUS_RIGHT = 251;
+constexpr int ID_COLOUR_FLAG = 259;
+
+// A released option-panel button: runs its command; false for an id that is not one of them.
+bool HandleOptionButton(PlayerSetup& setup, int id);
+
+// Drawing of one option row (PlayerSetup_Draw.cpp): the colour's panel, the town, hero and
+// bonus pictures with their names. The window holds the pictures and passes them in; the
+// row's own controls (flag, capability text, handicap button, arrows, name) are the window's.
+class Bitmap8;
+class Bitmap16;
+class Font;
+class Sprite;
+struct OptionArt {
+  Font* tiny = nullptr;                                // "tiny.fnt"
+  std::array<Bitmap8*, 8> panels{};                    // "adop%cpnl.pcx" by colour
+  std::array<Bitmap8*, MAX_HEROES_SHOWN> portraits{};  // small portraits by hero id
+  Bitmap8* randomTown = nullptr;                       // "hpsrand0.pcx"
+  Bitmap8* randomHero = nullptr;                       // "hpsrand1.pcx"
+  Bitmap8* noHero = nullptr;                           // "hpsrand6.pcx"
+  Sprite* towns = nullptr;                             // "itpa.def"
+  Sprite* bonuses = nullptr;                           // "ScnrStar.def"
+};
+// Row k of the panel for the colour.
+void DrawOptionRow(const PlayerSetup& setup, Bitmap16& screen, const OptionArt& art, int colour, int row);

@@ -176,17 +176,17 @@ void CopyGameHeaderBlocks(Game& target, const Game& source) {
   }
 }
 
-std::string VictoryText(const ScenarioListEntry& e) {
-  int type = e.victory.type;
+std::string VictoryText(const VictoryCondition& victory) {
+  int type = victory.type;
   if (type < -1 || type + 1 >= VICTORY_TEXT_COUNT) type = -1;
   const std::string& line = victoryTexts[static_cast<size_t>(type + 1)];
-  if (type != -1 && e.victory.standardEndingWins)
+  if (type != -1 && victory.standardEndingWins)
     return line + " " + GeneralText(TEXT_STANDARD_ALSO) + " " + victoryTexts[0];
   return line;
 }
 
-std::string LossText(const ScenarioListEntry& e) {
-  int type = e.loss.type;
+std::string LossText(const LossCondition& loss) {
+  int type = loss.type;
   if (type < -1 || type + 1 >= LOSS_TEXT_COUNT) type = -1;
   return lossTexts[static_cast<size_t>(type + 1)];
 }
@@ -277,7 +277,10 @@ int ScenarioList::ReadEntry(const std::string& fileName, ScenarioListEntry& entr
 }
 
 void ScenarioList::BuildList() {
+  // Reading saved-game headers sets these globals; the list keeps what each file said in its
+  // entries, and the selection alone decides them afterwards.
   const bool campaign = campaignGameFlag;
+  const auto humanFlags = savedGameHumanFlags;
   auto scratch = std::make_unique<Game>();
   std::vector<std::string> names = ListFolder(NewGameMode());
   entries.clear();
@@ -289,6 +292,7 @@ void ScenarioList::BuildList() {
     if (multiplayer && e.header.humanCapableCount <= 1) continue;
     entries.push_back(std::move(e));
   }
+  savedGameHumanFlags = humanFlags;
   fileCount = static_cast<int>(entries.size());
   entryCount = 0;
   scrollTop = 0;

@@ -199,13 +199,36 @@ std::string CutSaveName(const std::string& name);
 // Copies the header blocks of a game (header, setup, conditions, campaign progress, players,
 // hero pool, last save name, defeated flags) and, around the running game, the current player.
 void CopyGameHeaderBlocks(Game& target, const Game& source);
-// The details panel's condition texts of an entry: the victory text (with the standard ending
-// when that also wins) and the loss text.
-std::string VictoryText(const ScenarioListEntry& entry);
-std::string LossText(const ScenarioListEntry& entry);
+// The details panel's condition texts: the victory text (with the standard ending when that
+// also wins) and the loss text.
+std::string VictoryText(const VictoryCondition& victory);
+std::string LossText(const LossCondition& loss);
 // The file time (100-ns ticks since 1601) as the details panel shows it in local time:
 // "month/day/year - hour:minute"; empty for 0.
 std::string FormatFileTime(uint64_t fileTime);
+
+// Drawing into the screen bitmap (ScenarioList_Draw.cpp). The window holds the fonts and the
+// condition sprites for its whole life and passes them in.
+class Bitmap16;
+class Font;
+class Sprite;
+struct ListArt {
+  Font* small = nullptr;    // "smalfont.fnt"
+  Font* big = nullptr;      // "bigfont.fnt"
+  Sprite* victory = nullptr;  // "scnrvict.def"
+  Sprite* loss = nullptr;     // "scnrloss.def"
+};
+// The column header and the rows of the list panel.
+void DrawListRows(const ScenarioList& list, Bitmap16& screen, const ListArt& art);
+// The right-hand details of the selection (as applied to the game); without the description
+// and the conditions while the network chat takes their place.
+void DrawDetails(const ScenarioList& list, Bitmap16& screen, const ListArt& art, bool chatShown);
+// The window's refresh of the list: the waiting text of a guest before the list came, or the
+// details and, when the list panel is shown, its rows; then the whole screen is updated.
+void DrawScenarioList(const ScenarioList& list, Bitmap16& screen, const ListArt& art, bool listShown,
+                      bool networkGuest, bool chatShown);
+// A line of "Arraytxt.txt" by its 0-based line number; "" when there is none.
+std::string ArrayTextLine(int line);
 
 extern int listRowCount;
 extern std::string lastMapName;

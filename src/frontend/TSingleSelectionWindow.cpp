@@ -323,31 +323,71 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
 }
 
 void TSingleSelectionWindow::LoadResources() {
-  for (const char* name : {"scnrvict.def", "scnrloss.def"}) sprites_.push_back(ResourceManager::GetSprite(name));
+  listArt_.small = ResourceManager::GetFont(SMALL_FONT);
+  listArt_.big = ResourceManager::GetFont("bigfont.fnt");
+  listArt_.victory = ResourceManager::GetSprite("scnrvict.def");
+  listArt_.loss = ResourceManager::GetSprite("scnrloss.def");
   // The pictures of the option rows are held only where the options panel exists: the load and
   // save windows of a game for one player never show them.
   if (!OptionsPanelExists()) return;
-  for (const char* name : {"itpa.def", "ScnrStar.def", "un44.def"}) sprites_.push_back(ResourceManager::GetSprite(name));
+  optionArt_.tiny = ResourceManager::GetFont("tiny.fnt");
+  optionArt_.towns = ResourceManager::GetSprite("itpa.def");
+  optionArt_.bonuses = ResourceManager::GetSprite("ScnrStar.def");
+  specialties_ = ResourceManager::GetSprite("un44.def");
   for (int hero = 0; hero < MAX_HEROES; ++hero)
-    pictures_.push_back(ResourceManager::GetBitmap8(heroTraits[hero].smallPortrait.c_str()));
-  for (const char* name : {"hpsrand.pcx", "hpsrand0.pcx", "hpsrand1.pcx", "hpsrand6.pcx"})
-    pictures_.push_back(ResourceManager::GetBitmap8(name));
-  for (const char* letter = PLAYER_LETTERS; *letter; ++letter) {
-    pictures_.push_back(ResourceManager::GetBitmap8(FormatString("adop%cpnl.pcx", *letter).c_str()));
-    pictures_.push_back(ResourceManager::GetBitmap8(FormatString("adopflg%c.pcx", *letter).c_str()));
+    optionArt_.portraits[static_cast<size_t>(hero)] = ResourceManager::GetBitmap8(heroTraits[hero].smallPortrait.c_str());
+  randomPicture_ = ResourceManager::GetBitmap8("hpsrand.pcx");
+  optionArt_.randomTown = ResourceManager::GetBitmap8("hpsrand0.pcx");
+  optionArt_.randomHero = ResourceManager::GetBitmap8("hpsrand1.pcx");
+  optionArt_.noHero = ResourceManager::GetBitmap8("hpsrand6.pcx");
+  for (int colour = 0; colour < 8; ++colour) {
+    optionArt_.panels[static_cast<size_t>(colour)] =
+        ResourceManager::GetBitmap8(FormatString("adop%cpnl.pcx", PLAYER_LETTERS[colour]).c_str());
+    flagPictures_[static_cast<size_t>(colour)] =
+        ResourceManager::GetBitmap8(FormatString("adopflg%c.pcx", PLAYER_LETTERS[colour]).c_str());
   }
 }
 
-bool TSingleSelectionWindow::OptionsPanelExists() const { return !saveMode && (!loadMode || Multiplayer()); }
-
 void TSingleSelectionWindow::ReleaseResources() {
-  for (Sprite* sprite : sprites_)
-    if (sprite) ResourceManager::ReleaseSprite(sprite);
-  for (Bitmap8* picture : pictures_)
-    if (picture) ResourceManager::Release(picture);
-  sprites_.clear();
-  pictures_.clear();
+  auto font = [](Font*& f) {
+    if (f) ResourceManager::Release(f);
+    f = nullptr;
+  };
+  auto sprite = [](Sprite*& s) {
+    if (s) ResourceManager::ReleaseSprite(s);
+    s = nullptr;
+  };
+  auto picture = [](Bitmap8*& b) {
+    if (b) ResourceManager::Release(b);
+    b = nullptr;
+  };
+  font(listArt_.small);
+  font(listArt_.big);
+  font(optionArt_.tiny);
+  sprite(listArt_.victory);
+  sprite(listArt_.loss);
+  sprite(optionArt_.towns);
+  sprite(optionArt_.bonuses);
+  sprite(specialties_);
+  for (Bitmap8*& b : optionArt_.portraits) picture(b);
+  for (Bitmap8*& b : optionArt_.panels) picture(b);
+  for (Bitmap8*& b : flagPictures_) picture(b);
+  for (Bitmap8** b : {&randomPicture_, &optionArt_.randomTown, &optionArt_.randomHero, &optionArt_.noHero}) picture(*b);
 }
+
+void TSingleSelectionWindow::DrawList() {
+  Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
+  if (!screen) return;
+  const bool chatShown = false;  // the network chat panel comes with network play
+  if (optionsShown && list->listLoaded) {
+    const std::vector<int> colours = playerSetup->RowColours();
+    for (size_t row = 0; row < colours.size(); ++row)
+      DrawOptionRow(*playerSetup, *screen, optionArt_, colours[row], static_cast<int>(row));
+  }
+  DrawScenarioList(*list, *screen, listArt_, listShown, networkGameFlag && !IsHost(), chatShown);
+}
+
+bool TSingleSelectionWindow::OptionsPanelExists() const { return !saveMode && (!loadMode || Multiplayer()); }
 
 void TSingleSelectionWindow::SetControlFlags(int id, uint16_t bits, bool set) {
   SendEvent(EVENT_COMMAND, set ? CMD_SET_FLAGS : CMD_CLEAR_FLAGS, id, bits);
@@ -465,6 +505,9 @@ void TSingleSelectionWindow::OnControlReleased(int id, bool* close) {
     *close = true;
   } else if (id >= SEL_SORT_FIRST && id < SEL_SORT_FIRST + 5) {
     list->SortByButton(id - SEL_SORT_FIRST);
+  } else if (optionsShown && HandleOptionButton(*playerSetup, id)) {
+    Redraw(false, -ALL_IDS, ALL_IDS);
+    DrawList();
   }
 }
 

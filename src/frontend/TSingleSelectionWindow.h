@@ -165,14 +165,15 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void EnableControl(int id, bool enable);
   void OnRowClicked(int row);
   void ScrollListTo(int position);
-  void DrawRows();
-  void DrawDetails();
   bool AcceptSaveName();
 
   int closeResult = -1;          // the result id of a close the released control asks for
   bool closeRequested_ = false;  // a double click started the game
-  std::vector<Sprite*> sprites_;
-  std::vector<Bitmap8*> pictures_;
+  ListArt listArt_;
+  OptionArt optionArt_;
+  Sprite* specialties_ = nullptr;          // "un44.def"
+  Bitmap8* randomPicture_ = nullptr;       // "hpsrand.pcx"
+  std::array<Bitmap8*, 8> flagPictures_{};  // "adopflg%c.pcx" by colour
 };
 
 // The window while it exists, else null.
