@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/screen/AdvManager.h"
 #include "engine/Credits.h"
 #include "engine/Executive.h"
 #include "engine/Font.h"
-#include "engine/GameScreenStandIn.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
 #include "engine/LoadingBar.h"
@@ -156,7 +156,8 @@ bool StartGameFromSetup(bool withChosenHeroes) {
   SetInitialCurrentPlayer(*game);
   return game->StartNewGame(game->setup.mapFileName.data(), withChosenHeroes ? &heroes : nullptr);
 }
-Manager* StandInGameScreen() { return GetGameScreenStandIn(); }
+// The adventure screen runs a started game.
+Manager* AdventureScreen() { return advManager; }
 
 // ---- The menu loop's parts ----
 
@@ -249,7 +250,7 @@ void PlayGame(int32_t choice) {
 }  // namespace
 
 FrontEndHooks frontEndHooks = {
-    RunMainMenu, RunLoadGameSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, StandInGameScreen,
+    RunMainMenu, RunLoadGameSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, AdventureScreen,
 };
 
 void ReleaseSharedFonts() {

@@ -159,6 +159,7 @@ void Settings::ClearNetworkBlock() {
 }
 
 void Settings::ReadRegistry() {
+  runOverrides_.clear();
   platform::SettingsStore store(FilePath());
   if (!store.Open()) {
     // The file cannot be used: play with the defaults (WriteRegistry reports the failure).
@@ -228,7 +229,7 @@ bool Settings::WriteRegistry() {
     switch (v.kind) {
       case Kind::Int:
       case Kind::Flag:
-        store.SetInt(v.name, this->*v.field);
+        store.SetInt(v.name, StoredValue(v.field));
         break;
       case Kind::Id:
         store.SetString(v.name, FieldText(uniqueSystemId, sizeof uniqueSystemId));
@@ -243,6 +244,27 @@ bool Settings::WriteRegistry() {
     return false;
   }
   return true;
+}
+
+void Settings::SetForThisRun(int32_t Settings::*field, int32_t value) {
+  auto it = std::find_if(runOverrides_.begin(), runOverrides_.end(),
+                         [field](const RunOverride& o) { return o.field == field; });
+  if (it == runOverrides_.end()) {
+    runOverrides_.push_back({field, value, this->*field});
+  } else {
+    it->runValue = value;
+  }
+  this->*field = value;
+}
+
+int32_t Settings::StoredValue(int32_t Settings::*field) {
+  auto it = std::find_if(runOverrides_.begin(), runOverrides_.end(),
+                         [field](const RunOverride& o) { return o.field == field; });
+  if (it == runOverrides_.end()) return this->*field;
+  if (this->*field == it->runValue) return it->storedValue;
+  // The player chose a value since: that one is kept from now on.
+  runOverrides_.erase(it);
+  return this->*field;
 }
 
 void Settings::SetDefaults() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int UNIQUE_ID_SIZE = 4;        // 3 characters and the terminating zero
 constexpr int NETWORK_NAME_SIZE = 21;    // 20 characters and the terminating zero
@@ -38,6 +39,9 @@ class Settings {
   // The combat options dialog's "reset": the six display and computer-control flags on, the
   // grid, hex, shade, army info and speed options off. Volumes stay as they are.
   void ResetCombatOptions();
+  // Changes a value for this run only: later writes keep the value the file had, unless the
+  // player sets that value again (then the new value is written as usual).
+  void SetForThisRun(int32_t Settings::*field, int32_t value);
 
   // The desktop size that keeps the saved window position on screen; the graphics layer sets
   // it from its probe before Load.
@@ -99,11 +103,20 @@ class Settings {
   void FormNetworkCopyNames();
   void WriteAppPath();
   void ReportWriteFailure(const std::string& why);
+  // The value to write for a member: the stored one while a run-only value stands.
+  int32_t StoredValue(int32_t Settings::*field);
 
   int desktopWidth_ = 1920;   // not stored
   int desktopHeight_ = 1080;  // not stored
   std::string filePath_;      // empty: SettingsStore::DefaultPath()
   bool writeFailureReported_ = false;
+  // Values changed for this run only (not stored).
+  struct RunOverride {
+    int32_t Settings::*field;  // the member
+    int32_t runValue;          // the value in memory for this run
+    int32_t storedValue;       // the value the file keeps
+  };
+  std::vector<RunOverride> runOverrides_;
 };
 
 extern Settings settings;

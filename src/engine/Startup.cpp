@@ -36,6 +36,7 @@
 #include "frontend/FrontEndTexts.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
 #include "platform/Paths.h"
 #include "platform/ScriptDriver.h"
 #include "platform/SingleInstance.h"
@@ -126,6 +127,7 @@ bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::
 // shared clock deadlines.
 void ResetStartupState() {
   buttonClickSample = GetSample("button.wav");
+  chatLog.LoadSounds();
   pendingGameEndRequest = -1;
   if (game) {
     game->setup.mapFileName.fill(0);
@@ -220,6 +222,7 @@ void ShutdownAndExit(const char* message) {
   }
   ReleaseGameTables();
   LeaveNetworkSession();
+  chatLog.ReleaseSounds();
   if (executive) executive->Stop();
   ReleaseCachesAndArchives();
   platform::ReleaseSingleInstance();

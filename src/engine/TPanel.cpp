@@ -30,6 +30,14 @@ TWidget* TPanel::AddWidget(TWidget* widget, int order) {
   return owner ? owner->AddWidget(widget, order) : nullptr;
 }
 
+void TPanel::DeleteControls() {
+  for (TWidget* widget : controls) {
+    if (owner) owner->RemoveWidget(widget);
+    delete widget;
+  }
+  controls.clear();
+}
+
 void TPanel::Redraw(bool update, int firstId, int lastId) {
   if (!owner) return;
   if (firstId == -TWindow::ALL_IDS) firstId = lowestId;

@@ -27,6 +27,15 @@ class TPanel {
   void Redraw(bool update, int firstId, int lastId);
   void SaveBackground();
   void RestoreBackground();
+  // For panels that own what they place: keeps the control in `controls` and adds it.
+  template <class T>
+  T* Place(T* widget) {
+    controls.push_back(widget);
+    AddWidget(widget, -1);
+    return widget;
+  }
+  // Takes every control of `controls` out of the owner's draw list and deletes it.
+  void DeleteControls();
 
   int x = 0;
   int y = 0;

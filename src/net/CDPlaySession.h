@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 extern bool networkGameFlag;  // true while a network game runs
 
@@ -17,3 +18,18 @@ void PumpNetwork();
 bool RegisterWithLobby();
 // zlib CRC-32 of a buffer.
 uint32_t Crc32OfBuffer(const void* data, size_t length);
+
+// What the chat sends over the network: a chat line (at most 127 characters) or a ping carrying
+// the sender's clock, to a player index (127 for all). Both are plain and not guaranteed. The
+// session installs its sender while a network game runs; with no network game, or no sender,
+// nothing is sent.
+class ChatSender {
+ public:
+  virtual ~ChatSender() = default;
+  virtual void SendChat(int playerIndex, const std::string& text) = 0;
+  virtual void SendPing(int playerIndex, uint32_t clockMs) = 0;
+};
+// Installs the sender (null: none). The caller keeps ownership.
+void SetChatSender(ChatSender* sender);
+void SendChatMessage(int playerIndex, const std::string& text);
+void SendPingMessage(int playerIndex, uint32_t clockMs);

@@ -30,6 +30,7 @@ struct ScriptLine {
   int x = 0;             // move, click, rclick
   int y = 0;
   int scanCode = 0;      // key
+  bool ctrl = false;     // key: held with Ctrl ("key Ctrl+Up")
   std::string text;      // text: what to type; shot: the file
 };
 
@@ -127,7 +128,13 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   if (name == "key") {
     line.command = Command::Key;
     if (!arity(1)) return false;
-    line.scanCode = ScanCodeFromKeyName(args[0].c_str());
+    std::string keyName = args[0];
+    static const std::string CTRL_PREFIX = "Ctrl+";
+    if (keyName.size() > CTRL_PREFIX.size() && keyName.compare(0, CTRL_PREFIX.size(), CTRL_PREFIX) == 0) {
+      line.ctrl = true;
+      keyName.erase(0, CTRL_PREFIX.size());
+    }
+    line.scanCode = ScanCodeFromKeyName(keyName.c_str());
     if (line.scanCode == 0) {
       error = "unknown key \"" + args[0] + "\"";
       return false;
@@ -156,10 +163,11 @@ void SendMouse(MessageKind kind, int x, int y) {
   DeliverMessage(m);
 }
 
-void SendKey(int scanCode, bool shift) {
+void SendKey(int scanCode, bool shift, bool ctrl = false) {
   WindowMessage m;
   m.scanCode = scanCode;
   m.shift = shift;
+  m.ctrl = ctrl;
   m.kind = MessageKind::KeyDown;
   DeliverMessage(m);
   m.kind = MessageKind::KeyUp;
@@ -256,7 +264,7 @@ void StepScript() {
     }
     case Command::Key:
       ++s.next;
-      SendKey(line.scanCode, false);
+      SendKey(line.scanCode, false, line.ctrl);
       break;
     case Command::Text: {
       // One character per pump, so that a long text never overflows the game's input queue.

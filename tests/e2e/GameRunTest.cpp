@@ -176,8 +176,9 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
 }
 
 // The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
-// click and by the hot key, back to the menu each time, the load choice (no saved game to
-// load yet: back to the menu), and quitting through the menu with the closing clip.
+// click and by the hot key, back to the menu each time (Esc, and yes to its question), the
+// load choice (no saved game to load yet: back to the menu), and quitting through the menu
+// with the closing clip.
 TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   TempDir dir;
   GameRun game(dir);
@@ -190,8 +191,8 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   const std::string shot = dir.path() + "/menu.bmp";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
                                         "rclick 600 60\nwait 200\n"                          // its help, no choice
-                                        "click 600 60\nwait 500\nkey Escape\nwait 1000\n"  // New Game clicked
-                                        "key n\nwait 500\nkey Escape\nwait 1000\n"         // its hot key
+                                        "click 600 60\nwait 500\nkey Escape\nwait 300\nkey Return\nwait 1000\n"  // New Game clicked, left
+                                        "key n\nwait 500\nkey Escape\nwait 300\nkey Return\nwait 1000\n"         // its hot key
                                         "key l\nwait 500\n"                                // Load Game
                                         "click 600 500\nwait 300\nkey Return\nwait 6000\n");  // Quit, OK
   EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();

@@ -63,12 +63,13 @@ class GameFolder {
   }
   const std::string& Path() const { return dir_.path(); }
 
- private:
-  GameFolder() {
+  // The toolkit's data and, with `more`, what it adds (for the tests of one screen's art).
+  explicit GameFolder(void (*more)(DataSet&) = nullptr) {
     DataSet data;
     AddDisplayPictures(data);
     AddSpritesAndFonts(data);
     AddToolkitPictures(data);
+    if (more) more(data);
     std::string error;
     EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;
     data.AddSpriteEntry("testcre.def", TestCreatureSprite());
@@ -76,6 +77,8 @@ class GameFolder {
     Write("/DATA/y7bitmap.lod", data.bitmapArchive);
     Write("/DATA/y7sprite.lod", data.spriteArchive);
   }
+
+ private:
   void Write(const std::string& file, const std::map<std::string, DataSet::Bytes>& entries) {
     std::vector<LodWriterEntry> list;
     for (const auto& [name, bytes] : entries) list.push_back({name, bytes, LodEntryTypeFor(name), false});
@@ -104,8 +107,11 @@ class ControlWindow : public TWindow {
 
 class ToolkitTest : public ::testing::Test {
  protected:
+  // The game folder the test opens; a fixture with more data gives its own.
+  virtual const std::string& FolderPath() { return toolkit_test::GameFolder::Get().Path(); }
+
   void SetUp() override {
-    platform::SetGameDirectory(toolkit_test::GameFolder::Get().Path());
+    platform::SetGameDirectory(FolderPath());
     ResourceManager::SetDataPath(".\\DATA\\");
     ResourceManager::SetStrict(true);
     oldStrictHook_ = ResourceManager::SetStrictFailureHook([](const std::string& text) { ADD_FAILURE() << text; });

@@ -344,9 +344,19 @@ void AddButtonSprite(DataSet& data, const std::string& name, int width, int heig
   AddSprite(data, name, 71, Button(width, height, Hue(hue, 1), label), 1);
 }
 
-void AddIconSprite(DataSet& data, const std::string& name, int width, int height, int hue,
-                   const std::vector<std::string>& labels) {
-  AddSprite(data, name, 71, NamedIcons(labels, width, height, hue), 1);
+void AddIconSprite(DataSet& data, const std::string& name, int count, int width, int height, int hue,
+                   const std::function<std::string(int)>& label) {
+  AddSprite(data, name, 71, Icons(count, width, height, hue, label), 1);
+}
+
+void AddInterfaceSprite(DataSet& data, const std::string& name, const std::vector<FramePicture>& frames, int format) {
+  AddSprite(data, name, 71, frames, format);
+}
+
+uint16_t InterfaceHue(int hue, int shade) { return Hue(hue, shade); }
+
+void DrawInterfaceLabel(FramePicture& p, int cx, int cy, const std::string& text, uint16_t ink) {
+  DrawCentredLabel(p, cx, cy, text, ink);
 }
 
 void AddInterfaceSprites(DataSet& data) {

@@ -36,6 +36,13 @@ void AddTile(DataSet& data, const std::string& name, int w, int h, uint8_t fill,
   data.AddBitmapEntry(name, WritePicture8(c));
 }
 
+// One icon per label.
+void AddIcons(DataSet& data, const std::string& name, int width, int height, int hue,
+              const std::vector<std::string>& labels) {
+  AddIconSprite(data, name, static_cast<int>(labels.size()), width, height, hue,
+                [&](int i) { return labels[static_cast<size_t>(i)]; });
+}
+
 std::vector<std::string> Numbered(const std::string& prefix, int count) {
   std::vector<std::string> labels;
   for (int i = 0; i < count; ++i) labels.push_back(prefix + std::to_string(i));
@@ -103,19 +110,18 @@ void AddSelectionWindowArt(DataSet& data) {
 
   // Icons: the map sizes, the colour flags, the victory and loss conditions, the starting
   // bonuses, the hero specialties and the small creature portraits.
-  AddIconSprite(data, "scnrmpsz.def", 29, 23, 2, {"S", "M", "L", "XL", "*"});
-  AddIconSprite(data, "itgflags.def", 15, 20, 0, Numbered("", 8));
+  AddIcons(data, "scnrmpsz.def", 29, 23, 2, {"S", "M", "L", "XL", "*"});
+  AddIcons(data, "itgflags.def", 15, 20, 0, Numbered("", 8));
   {
     std::vector<std::string> victory = Numbered("V", 11);
     victory.push_back("-");
-    AddIconSprite(data, "scnrvict.def", 32, 24, 4, victory);
-    AddIconSprite(data, "scnrloss.def", 32, 24, 12, {"L0", "L1", "L2", "-"});
+    AddIcons(data, "scnrvict.def", 32, 24, 4, victory);
+    AddIcons(data, "scnrloss.def", 32, 24, 12, {"L0", "L1", "L2", "-"});
   }
   {
     std::vector<std::string> bonuses = Numbered("R", 8);
     bonuses.insert(bonuses.end(), {"Gold", "Art", "?"});
-    AddIconSprite(data, "ScnrStar.def", 48, 32, 6, bonuses);
+    AddIcons(data, "ScnrStar.def", 48, 32, 6, bonuses);
   }
-  AddIconSprite(data, "un44.def", 44, 44, 3, Numbered("", 128));
-  AddIconSprite(data, "cprsmall.def", 32, 32, 7, Numbered("", NUM_CREATURES + 2));
+  AddIcons(data, "un44.def", 44, 44, 3, Numbered("", 128));
 }

@@ -21,6 +21,18 @@ const char* const kSampleNames[] = {
     "button",   // every button's click
     "default",  // stands in for a missing sample
     "newday",   // the start of a game and of every day
+    // the chat log: chat lines, a player leaving, system notices, the turn timer, a player joining
+    "chat", "playexit", "sysmsg", "timeover", "playcome",
+    // the ambient loops of map objects near the adventure view's centre
+    "LoopAnim", "LoopArch", "LoopAren", "LoopBehe", "LoopBird", "LoopBuoy", "LoopCamp", "LoopCave",
+    "LoopDead", "LoopDevl", "LoopDog", "LoopDrag", "LoopFact", "LoopFall", "LoopFire", "LoopFlag",
+    "LoopFoun", "LoopGemP", "LoopGrem", "LoopGrif", "LoopHarp", "LoopHors", "LoopHydr", "LoopLear",
+    "LoopLumb", "LoopMagi", "LoopMark", "LoopMerc", "LoopMill", "LoopMine", "LoopMon1", "LoopMon2",
+    "LoopMonk", "LoopMons", "LoopOrc", "LoopPega", "LoopPike", "LoopSanc", "LoopShrin", "LoopStar",
+    "LoopSulf", "LoopSwar", "LoopSwor", "LoopTita", "LoopUnic", "LoopVolc", "Loopair", "loopcrys",
+    "loopcurs", "loopden", "loopdwar", "loopeart", "loopelf", "loopfaer", "loopgard", "loopgate",
+    "loopgobl", "looplepr", "loopmant", "loopmedu", "loopnaga", "loopogre", "loopsire", "loopskel",
+    "looptav", "loopvent", "loopwind", "loopwhir", "loopwolf", "loopocea",
 };
 
 // Every track the code asks for (without ".mp3").
@@ -67,13 +79,18 @@ std::vector<int16_t> Synthesise(const std::string& name) {
     kind = 0;
     ms = 60;
   }
+  // Ambient loops repeat without end: two seconds at an even level, with short fades so the
+  // seam does not click.
+  const bool loop = name.size() > 4 && (name[0] == 'l' || name[0] == 'L') && name.compare(1, 3, "oop") == 0;
+  if (loop) ms = 2000;
   double pitch = 200.0 + static_cast<double>((h >> 12) % 700);
   size_t count = static_cast<size_t>(kRate) * ms / 1000;
   std::vector<int16_t> pcm(count);
   uint32_t noise = h | 1;
   for (size_t i = 0; i < count; ++i) {
     double t = static_cast<double>(i) / kRate;
-    double envelope = std::min(1.0, t * 200.0) * (1.0 - static_cast<double>(i) / count);
+    double envelope = loop ? std::min({1.0, t * 50.0, static_cast<double>(count - i) / kRate * 50.0}) * 0.5
+                           : std::min(1.0, t * 200.0) * (1.0 - static_cast<double>(i) / count);
     double v;
     if (kind == 0) {
       v = std::sin(kTwoPi * pitch * t) + 0.3 * std::sin(kTwoPi * pitch * 2 * t);

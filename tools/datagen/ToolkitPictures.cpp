@@ -20,9 +20,21 @@ IndexedCanvas Groove(int width, int height, bool horizontal) {
   return c;
 }
 
+// The strip behind the adventure screen's status line and chat entry line: dark with a bevel.
+IndexedCanvas LineStrip(int width, int height) {
+  IndexedCanvas c(width, height, 250);
+  c.palette = GeneralPalette();
+  c.FillRect(0, 0, width, 1, 252);
+  c.FillRect(0, 0, 1, height, 252);
+  c.FillRect(0, height - 1, width, 1, 4);
+  c.FillRect(width - 1, 0, 1, height, 4);
+  return c;
+}
+
 }  // namespace
 
 void AddToolkitPictures(DataSet& data) {
   data.AddBitmapEntry("slider.pcx", WritePicture8(Groove(800, 16, true)));
   data.AddBitmapEntry("sliderV.pcx", WritePicture8(Groove(16, 600, false)));
+  data.AddBitmapEntry("AdRollvr.pcx", WritePicture8(LineStrip(592, 18)));
 }

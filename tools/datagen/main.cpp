@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AdventureArt.h"
+#include "AdventureWindowArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
@@ -13,6 +14,7 @@
 #include "MediaData.h"
 #include "SelectionWindowArt.h"
 #include "SpritesAndFonts.h"
+#include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "WorldTables.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
 
   DataSet data;
   // Each part of the generator adds its entries here.
+  AddDialogAndQuickViewArt(data);
   AddDisplayPictures(data);
   AddMedia(data);
   AddSpritesAndFonts(data);
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
   // The adventure screen's art comes after the maps, so its drawings of the map objects take
   // the place of the maps' simple ones.
   AddAdventureArt(data);
+  AddAdventureWindowArt(data);
+  AddStatusPanelArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -2,50 +2,142 @@
 
 #include <cstdio>
 
+#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
+#include "engine/FormatString.h"
+#include "engine/LoadingBar.h"
+#include "engine/RunMain.h"
+#include "engine/SoundManager.h"
+#include "engine/StartupTexts.h"
+#include "engine/TWidget.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/MainWindow.h"
+#include "engine/MouseManager.h"
 #include "engine/Palette.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
+#include "world/GameOver.h"
+#include "world/TurnScreen.h"
+#include "world/TurnSequence.h"
 
 AdvManager* advManager = nullptr;
 
-AdvManager::AdvManager() { showMoves = true; }
+namespace {
 
-AdvManager::~AdvManager() { ReleaseMapSprites(); }
+constexpr int FADE_OUT = 1;
+constexpr int FADE_IN = 0;
+constexpr int LEVEL_BUTTON = 4;
+
+bool AskThroughMessageBox(const char* text) { return frontEndHooks.askOkCancel(text); }
+
+}  // namespace
+
+AdvManager::AdvManager() {
+  showMoves = true;
+  endTurn = [] {
+    if (game) game->EndTurn();
+  };
+  askYesNo = AskThroughMessageBox;
+}
+
+AdvManager::~AdvManager() {
+  if (window) {
+    if (heroWindowManager && window->shown) heroWindowManager->RemoveWindow(window);
+    delete window;
+    window = nullptr;
+  }
+  ReleaseMapSprites();
+}
+
+void AdvManager::PreloadResources() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static const char* const NAMES[] = {
+      "diboxbck.pcx", "dialgbox.def", "iokay.def",    "icancel.def",  "resource.def", "artifact.def", "spells.def",
+      "crest58.def",  "pskill.def",   "twcrport.def", "secskill.def", "imrlb.def",    "ilckb.def",    "heroqvbk.pcx",
+      "ilck22.def",   "imrl22.def",   "cprsmall.def", "townqvbk.pcx", "itpt.def",     "itmtl.def",    "itmcl.def",
+      "CrStkPu.pcx",  "iViewCr.def",  "iViewCr2.def", "resour82.def", "spellScr.def", "pskill.def",   "secsk82.def",
+      "imrl82.def",   "ilck82.def",   "HALLcstl.def", "HALLNECR.def", "HALLdung.def"};
+  // The references are kept for the rest of the run: quick views and dialogs open at once.
+  int n = 0;
+  for (const char* name : NAMES) {
+    std::string lower(name);
+    bool picture = lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".pcx") == 0);
+    if (picture) ResourceManager::GetBitmap8(name);
+    else ResourceManager::GetSprite(name);
+    if (++n == 17) AdvanceLoadingBar(false);
+  }
+  AdvanceLoadingBar(false);
+}
 
 int AdvManager::Open(int newPriority) {
-  showMoves = false;
+  statusPanelKind = 0;
   computerCoverDrawn = false;
+  showMoves = false;
   if (game) {
     const GameMap& map = game->map;
     routeMarks.assign(static_cast<size_t>(map.size) * map.size * map.Levels(), 0);
   }
   routeShown = routeSearchValid = false;
   animationHold = false;
+  if (!window) {
+    window = new TAdvMapWindow();
+    window->showHeroQuickInfo = nullptr;
+    window->showTownQuickInfo = nullptr;
+    if (heroWindowManager) heroWindowManager->AddWindow(window, 0, false);
+  }
+  if (game && game->map.Levels() < 2) window->SetControlDimmed(LEVEL_BUTTON, true);
+  PreloadResources();
   LoadMapSprites();
   nextMapAnimationTime = platform::TimeGetTime() + MAP_ANIMATION_TICK_MS;
-  showMoves = currentPlayer && currentPlayer->IsLocalHuman();
+  bool localTurn = currentPlayer && currentPlayer->IsLocalHuman();
+  showMoves = localTurn;
+  if (heroWindowManager) heroWindowManager->Fade(FADE_OUT, true);
+  turnScreen = &adventureTurnScreen;
+  bool hotSeat = gameType == GAME_TYPE_HOT_SEAT;
+  if (hotSeat) showMoves = true;
+  statusPanelKind = statusMode = 0;
   if (game) {
     InitView();
-    DrawScreen(true);
+    window->ColourCommandButtons(false, false);
+    DrawScreen(false);
+  }
+  if (hotSeat && currentPlayer && game) {
+    showMoves = localTurn;
+    adventureTurnScreen.ShowHandOver(FormatString(GeneralText(TEXT_HOT_SEAT_TURN), currentPlayer->GetDisplayName()),
+                                     currentPlayerIndex);
+    SetStatusPanelMode(STATUS_NEW_DAY, -1);
+  } else if (heroWindowManager) {
+    heroWindowManager->Fade(FADE_IN, false);
   }
   priority = newPriority;
   kind = MANAGER_ADVENTURE;
   state = MANAGER_OPEN;
   SetName("advManager");
+  SetCursorFrame(0);
   if (currentPlayer && currentPlayer->heroCount > 0) SelectHero(currentPlayer->heroIds[0], false, false, true);
+  UpdateStatusPanel(true, true, true);
   return 0;
 }
 
 void AdvManager::Close() {
+  ReleaseAmbientSounds();
+  if (soundManager) soundManager->StopAllSamples(true);
   ReleaseMapSprites();
+  if (window) {
+    if (heroWindowManager && window->shown) heroWindowManager->RemoveWindow(window);
+    delete window;
+    window = nullptr;
+  }
+  if (turnScreen == &adventureTurnScreen) turnScreen = nullptr;
   routeMarks.clear();
   selectedHeroLifted = false;
+  statusPanelKind = 0;
   state = MANAGER_CLOSED;
 }
 
@@ -76,15 +168,30 @@ int AdvManager::Main(InputEvent& event) {
   }
   if (applicationActive) EdgeScroll(pointerX, pointerY);
   int result = EVENT_USED;
+  bool exit = false;
   switch (event.type) {
-    case EVENT_NONE: AnimationTick(); break;
+    case EVENT_NONE:
+      AnimationTick();
+      UpdateStatusPanel(false, true, true);
+      break;
+    case EVENT_KEY_DOWN: result = OnKey(event, exit); break;
     case EVENT_MOUSE_MOVE:
       pointerX = event.x;
       pointerY = event.y;
+      OnMouseMove(event.x, event.y);
+      break;
+    case EVENT_COMMAND:
+      if (event.subtype == CMD_PRESSED) {
+        result = OnControlPressed(event);
+      } else if (event.subtype == CMD_RELEASED) {
+        if (!(event.modifiers & MOD_RIGHT_BUTTON)) result = OnCommandButton(event, exit);
+      } else if (event.subtype == CMD_RIGHT_CLICK && (event.modifiers & MOD_RIGHT_BUTTON)) {
+        if (!window || !window->ShowRightClickHelp(event)) result = OnControlPressed(event);
+      }
       break;
     default: break;
   }
-  if (gameOver) return exitRequest();
+  if (gameOver || exit) return exitRequest();
   return result;
 }
 
@@ -200,12 +307,40 @@ void AdvManager::UpdateMapViewOnScreen() {
   AnimationTick();
 }
 
-// Hooks to the adventure window and the network listener; they do nothing until those exist.
+// Hooks to the adventure window; the network listener and the chat history come with the
+// network game.
 bool AdvManager::NetworkListenerHolds() const { return false; }
-void AdvManager::RedrawChatHistory() {}
-void AdvManager::SetMoveButtonEnabled(bool enabled) { moveButtonEnabled = enabled; }
-void AdvManager::SetControlDimmed(int, bool) {}
-void AdvManager::ShowLevel(int level) { shownLevel = level; }
-void AdvManager::RedrawSelectionControls() {}
-void AdvManager::RedrawWindowControls() {}
-void AdvManager::SetCursorFrame(int frame) { cursorFrame = frame; }
+void AdvManager::RedrawChatHistory() {
+  if (window) window->RedrawChatHistory(true);
+}
+void AdvManager::SetMoveButtonEnabled(bool enabled) {
+  moveButtonEnabled = enabled;
+  SetControlDimmed(ADV_MOVE, !enabled);
+}
+void AdvManager::SetControlDimmed(int id, bool dimmed) {
+  if (window) window->SetControlDimmed(id, dimmed);
+}
+void AdvManager::ShowLevel(int level) {
+  shownLevel = level;
+  if (window) window->ShowLevelButton(level);
+}
+void AdvManager::RedrawSelectionControls() {
+  if (!window) return;
+  window->RedrawHeroList(-1, true, false);
+  window->RedrawTownList(-1, true, false);
+  Hero* hero = SelectedHero();
+  window->ShowSleepButton(hero && hero->asleep ? 1 : 0);
+  window->UpdateSleepButton(hero);
+  window->UpdateSpellButton(hero);
+  UpdateNextHeroButton();
+}
+void AdvManager::RedrawWindowControls() {
+  if (!window) return;
+  window->Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
+  RedrawSelectionControls();
+  window->UpdateQuestLogButton(false);
+}
+void AdvManager::SetCursorFrame(int frame) {
+  cursorFrame = frame;
+  if (mouseManager) mouseManager->SetCursor(frame, CURSOR_SET_ADVENTURE);
+}

@@ -4,22 +4,28 @@
 // hero and the animation counter, and draws the map view and the radar into the window
 // manager's screen bitmap.
 //
-// Its work is split by aspect: AdvManager.cpp (the manager, sprites, animation tick),
+// Its work is split by aspect: AdvManager.cpp (the manager, Open and Close, sprites, animation
+// tick, event dispatch), AdvManager_Commands.cpp (keys, control presses and command buttons),
 // AdvManager_Draw.cpp (the map view), AdvManager_Radar.cpp (the radar), AdvManager_View.cpp
-// (selection, view origin, scrolling and the route display).
+// (selection, view origin, scrolling and the route display), AdvManager_Status.cpp (status
+// panel modes), AdvManager_Ambient.cpp (the looping sounds of map objects near the view
+// centre) and AdvTurnScreen.cpp (what the turn sequence asks of the screen).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Manager.h"
 #include "engine/PixelTarget.h"
+#include "engine/Sample.h"
 
 class Bitmap16;
 struct Boat;
+class TAdvMapWindow;
 class GameMap;
 class Sprite;
 struct Hero;
@@ -138,6 +144,9 @@ class AdvManager : public Manager {
   void ClearRouteDisplay(bool redraw, bool clearDestination, bool dimMoveButton);
   uint16_t GetRouteMark(int x, int y, int level) const;
   void UpdateNextHeroButton();
+  // The hero after the player's selected one (wrapping) that can still move and is not
+  // asleep; -1 when none.
+  static int NextMovableHero(const Player& p);
   void PlayTerrainMusic(int terrain);
   void InvalidateRouteSearch() { routeSearchValid = false; }
   RouteProvider* routeProvider = nullptr;
@@ -180,6 +189,70 @@ class AdvManager : public Manager {
   int32_t terrainMusicIndex = -1;
   bool computerCoverDrawn = false;
 
+  // --- The window (AdvMapWindow.h): built by Open, deleted by Close ---
+  TAdvMapWindow* window = nullptr;
+  // Redraws the window's controls (lists, buttons, status line) over the screen frame.
+  void RedrawWindowControls();
+
+  // --- Keys, control presses and command buttons (AdvManager_Commands.cpp) ---
+  // A key down; 0 when the chat line has the focus (the key is left for it), else 1. Sets
+  // exit when the game is to be left.
+  int OnKey(InputEvent& event, bool& exit);
+  // A control pressed (sub-code 12), or right-clicked and not answered by the window's help.
+  int OnControlPressed(InputEvent& event);
+  // A command button released (sub-code 13).
+  int OnCommandButton(InputEvent& event, bool& exit);
+  // The pointer moved to (x, y): the status line and the cursor follow.
+  void OnMouseMove(int x, int y);
+  void OnRadarPressed(InputEvent& event);
+  // The end-turn button: asks first when a hero can still move and "Move Reminder" is on.
+  void EndTurnByPlayer();
+  void NextHero();
+  void ToggleSleep();
+  void SwitchLevel();
+  // Shows the game's message box (style, time-out in ms or -1, up to three components as
+  // kind and value, kind -1 for none); false when it was answered No or Cancel.
+  static bool ShowMessageBoxWith(const std::string& text, int style, int timeoutMs,
+                                 const std::array<std::pair<int, int>, 3>& components);
+  // Asks a yes-or-no question through the game's message box; true on yes.
+  std::function<bool(const char* text)> askYesNo;
+  // The screens and actions of other parts of the game, not built yet: each does nothing.
+  void OpenKingdomOverview() {}
+  void OpenQuestLog() {}
+  void OpenSpellBook() {}
+  void OpenAdventureOptions() {}
+  bool OpenSystemOptions() { return false; }  // true when the game is to be left
+  void OpenHeroScreen() {}
+  void OpenTownScreen() {}
+  void ShowScenarioInfo() {}
+  void ShowWorldView() {}
+  void ShowPuzzleMap() {}                      // the puzzle map window opens here
+  // The save command: the save window, then the save; true when the game was saved.
+  bool RunSaveGameDialog();
+  void WalkSelectedHero() {}                   // along its route (the walk of the hero)
+  void StepSelectedHero(int direction) { (void)direction; }  // one step by a cursor key
+  void Dig() {}                                // with the selected hero at its cell
+
+  // --- Ambient loops of map objects near the view centre (AdvManager_Ambient.cpp) ---
+  static constexpr int AMBIENT_CHANNELS = 4;
+  static constexpr int AMBIENT_SOUNDS = 70;
+  struct AmbientChannel {
+    int32_t sound = -1;      // ambient sound index 0-69, -1 none
+    int32_t distance = 127;  // rings from the centre to the nearest source; 127 idle
+    bool volumeDue = false;  // its volume must be set again (derived)
+    SoundHandle handle;      // where its loop plays
+  };
+  // Follows the sources within 3 rings of a cell (x < 0: none; restart stops every loop first).
+  void UpdateAmbientSounds(int x, int y, int level, bool restart);
+  void UpdateAmbientSoundsAtViewCentre(bool restart);
+  void ConsiderAmbientCell(int x, int y, int level, int distance, int pass);
+  // Releases cached loops that no channel plays beyond a limit that grows with extraSlots.
+  void TrimAmbientSounds(int extraSlots);
+  // Stops every loop and empties the cache.
+  void ReleaseAmbientSounds();
+  std::array<AmbientChannel, AMBIENT_CHANNELS> ambientChannels{};
+  std::array<Sample*, AMBIENT_SOUNDS> ambientCache{};
+
   // --- Turn flow and edge scrolling (AdvManager.cpp) ---
   // One scroll step toward the screen edge the pointer rests at (x, y; -1 outside the screen),
   // at most one per 70 ms.
@@ -188,7 +261,7 @@ class AdvManager : public Manager {
   void EndTurn();
   // The services of other subsystems the manager drives; they do nothing until installed.
   std::function<void(int player)> playComputerTurn = [](int) {};  // a computer player's whole turn
-  std::function<void()> endTurn = [] {};                          // the game's end of turn
+  std::function<void()> endTurn;                                  // the game's end of turn (Game::EndTurn)
   bool gameOver = false;         // the game has ended: every event becomes an exit request
   bool applicationActive = true; // the main window has the focus
   int pointerX = -1;             // the pointer's last position, -1 outside the screen
@@ -264,8 +337,9 @@ class AdvManager : public Manager {
   void SetControlDimmed(int id, bool dimmed);
   void ShowLevel(int level);
   void RedrawSelectionControls();
-  void RedrawWindowControls();
   void SetCursorFrame(int frame);
+  // Takes one extra reference to each dialog and quick-view resource, once for the run.
+  static void PreloadResources();
   uint16_t RadarColour(int x, int y, int level, int heroX, int heroY, bool showMines, bool showHeroes,
                        bool showTowns);
   void DrawComputerTurnCover();
@@ -274,3 +348,6 @@ class AdvManager : public Manager {
 };
 
 extern AdvManager* advManager;
+
+// The ambient loop (0-69) a cell of the running game sounds, or -1 for none.
+int AmbientSoundForCell(int x, int y, int level);

@@ -89,10 +89,18 @@ void AdvManager::DrawRadarAt(int originX, int originY, int level, bool updateScr
     }
   }
   int n = map.size;
-  bool painted = (n == 36 || n == 72 || n == 108 || n == 144) && level >= 0 && level < map.Levels();
+  bool painted = n > 0 && n <= size && level >= 0 && level < map.Levels();
   if (painted) {
-    auto blockWidth = [n](int i) { return n == 36 ? 4 : n == 72 ? 2 : n == 108 ? (i % 3 == 0 ? 2 : 1) : 1; };
-    auto blockHeight = [n](int j) { return n == 36 ? 4 : n == 72 ? 2 : n == 108 ? (j % 3 == 2 ? 2 : 1) : 1; };
+    // The four standard sizes have fixed block layouts; a map of another size (up to 144)
+    // spreads its cells evenly over the radar.
+    bool standard = n == 36 || n == 72 || n == 108 || n == 144;
+    auto spread = [n, size](int i) { return (i + 1) * size / n - i * size / n; };
+    auto blockWidth = [n, standard, spread](int i) {
+      return !standard ? spread(i) : n == 36 ? 4 : n == 72 ? 2 : n == 108 ? (i % 3 == 0 ? 2 : 1) : 1;
+    };
+    auto blockHeight = [n, standard, spread](int j) {
+      return !standard ? spread(j) : n == 36 ? 4 : n == 72 ? 2 : n == 108 ? (j % 3 == 2 ? 2 : 1) : 1;
+    };
     int py = top;
     for (int y = 0; y < n; ++y) {
       int h = blockHeight(y);
@@ -121,7 +129,13 @@ void AdvManager::DrawRadarAt(int originX, int originY, int level, bool updateScr
       break;
     case 72: scale = 2; frame = !worldViewOpen ? 3 : worldViewZoom == 16 ? 11 : worldViewZoom == 11 ? 12 : -1; break;
     case 36: scale = 4; frame = !worldViewOpen ? 4 : worldViewZoom == 16 ? 13 : -1; break;
-    default: break;
+    default:
+      // Another size: the map view's frame of the nearest standard scale, placed at this one.
+      if (n > 0 && !worldViewOpen) {
+        scale = static_cast<double>(size) / n;
+        frame = n < 54 ? 4 : n < 90 ? 3 : n < 126 ? 2 : 1;
+      }
+      break;
   }
   if (frame >= 0 && sprites.radar) {
     const SpriteFrame* f = sprites.radar->Frame(0, frame);

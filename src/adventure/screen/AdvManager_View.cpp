@@ -21,19 +21,6 @@ namespace {
 
 constexpr uint8_t NONE = 255;
 
-// The hero after the selected one (wrapping) that can still move and is not asleep; -1 none.
-int NextMovableHero(const Player& p) {
-  if (p.heroCount <= 0) return -1;
-  int start = p.selectedHero == NONE ? -1 : p.FindHero(p.selectedHero);
-  for (int k = 1; k <= p.heroCount; ++k) {
-    int id = p.heroIds[((start + k) % p.heroCount + p.heroCount) % p.heroCount];
-    if (id < 0 || id >= MAX_HEROES) continue;
-    const Hero& h = game->heroes[id];
-    if (h.movementLeft > 0 && !h.asleep) return id;
-  }
-  return -1;
-}
-
 bool IsCellOrNeighbourVisible(int x, int y, int level) {
   const GameMap& map = game->map;
   for (int dy = -1; dy <= 1; ++dy)
@@ -44,6 +31,18 @@ bool IsCellOrNeighbourVisible(int x, int y, int level) {
 }
 
 }  // namespace
+
+int AdvManager::NextMovableHero(const Player& p) {
+  if (p.heroCount <= 0) return -1;
+  int start = p.selectedHero == NONE ? -1 : p.FindHero(p.selectedHero);
+  for (int k = 1; k <= p.heroCount; ++k) {
+    int id = p.heroIds[((start + k) % p.heroCount + p.heroCount) % p.heroCount];
+    if (id < 0 || id >= MAX_HEROES) continue;
+    const Hero& h = game->heroes[id];
+    if (h.movementLeft > 0 && !h.asleep) return id;
+  }
+  return -1;
+}
 
 Player* AdvManager::SelectionPlayer(bool local) const {
   if (!game) return nullptr;
@@ -119,6 +118,7 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     DrawMapView(false);
     if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
   }
+  UpdateAmbientSoundsAtViewCentre(true);
   if (game->map.IsOnMap(x, y, level)) {
     int terrain = game->map.Cell(x, y, level).terrain;
     if (terrain != terrainMusicIndex && update) PlayTerrainMusic(terrain);
@@ -147,6 +147,7 @@ void AdvManager::SelectTown(int townId, bool local, bool update) {
     routeShown = false;
   }
   DrawScreen(update);
+  UpdateAmbientSoundsAtViewCentre(true);
   if (game->map.IsOnMap(town.townX, town.townY, town.townLevel)) {
     int terrain = game->map.Cell(town.townX, town.townY, town.townLevel).terrain;
     if (terrain != terrainMusicIndex) PlayTerrainMusic(terrain);
@@ -205,6 +206,7 @@ void AdvManager::InitView() {
   ShowLevel(viewLevel);
   const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel);
   if (centre) PlayTerrainMusic(centre->terrain);
+  UpdateAmbientSoundsAtViewCentre(true);
   routeSearchValid = false;
   UpdateNextHeroButton();
 }

@@ -1,0 +1,267 @@
+// Keys, control presses and command buttons of the adventure screen. Keys act only while the
+// chat line does not have the focus; the buttons report through their release (sub-code 13),
+// the lists and the radar through their press (sub-code 12). Questions that end the game
+// (Esc, new game, load) go through the game's message box and set the front end's next action
+// before the exit flag ends the adventure loop.
+#include <algorithm>
+
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/MapViewTables.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/MouseManager.h"
+#include "engine/MessageBox.h"
+#include "engine/RunMain.h"
+#include "engine/Settings.h"
+#include "engine/StartupTexts.h"
+#include "engine/TWidget.h"
+#include "engine/VideoPlayer.h"
+#include "frontend/TSingleSelectionWindow.h"
+#include "net/CDPlaySession.h"
+#include "world/Game.h"
+
+namespace {
+
+constexpr uint8_t NONE = 255;
+
+// Scan codes.
+constexpr int KEY_ESCAPE = 1, KEY_T = 20, KEY_I = 23, KEY_P = 25, KEY_ENTER = 28, KEY_S = 31, KEY_D = 32, KEY_L = 38,
+              KEY_V = 47, KEY_N = 49;
+// Cursor keys (and the keypad's) by direction 0 up, then clockwise.
+constexpr int DIRECTION_KEYS[8] = {72, 73, 77, 81, 80, 79, 75, 71};
+
+// General texts.
+constexpr int TEXT_RADAR_HELP = 55;
+constexpr int TEXT_MOVE_REMINDER = 56;
+constexpr int TEXT_NEW_GAME_QUESTION = 68;
+constexpr int TEXT_LOAD_QUESTION = 69;
+constexpr int TEXT_LEAVE_QUESTION = 70;
+constexpr int TEXT_STATUS_PANEL_HELP = 110;
+
+constexpr int STATUS_PANEL_FIRST_ID = 2000;
+constexpr int STATUS_PANEL_LAST_ID = 2200;
+
+bool LocalTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
+
+void ShowPopup(const char* text) {
+  ShowMessageBox(text, MESSAGE_BOX_STYLE_POPUP, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+}
+
+}  // namespace
+
+bool AdvManager::ShowMessageBoxWith(const std::string& text, int style, int timeoutMs,
+                                    const std::array<std::pair<int, int>, 3>& c) {
+  if (heroWindowManager) heroWindowManager->resultId = -1;
+  ShowTimedMessageBox(text.c_str(), style, timeoutMs < 0 ? 0 : timeoutMs, -1, -1, c[0].first, c[0].second, c[1].first,
+                      c[1].second, -1, c[2].first, c[2].second);
+  int answer = heroWindowManager ? heroWindowManager->resultId : -1;
+  return answer != MESSAGE_BOX_NO && answer != MESSAGE_BOX_CANCEL;
+}
+
+int AdvManager::OnKey(InputEvent& event, bool& exit) {
+  if (window && window->ChatLineHasFocus()) return 0;
+  if (!game) return 1;
+  Player& local = game->GetLocalPlayer();
+  const int key = event.subtype;
+  auto leaveWith = [&](int question, int choice) {
+    if (askYesNo && askYesNo(GeneralText(question))) {
+      pendingGameEndRequest = choice;
+      exit = true;
+    }
+  };
+  switch (key) {
+    case KEY_ESCAPE:
+      VideoPlayer::Pause();
+      leaveWith(TEXT_LEAVE_QUESTION, CHOICE_MAIN_MENU);
+      VideoPlayer::Resume();
+      return 1;
+    case KEY_T: {
+      if (LocalTurn()) ClearRouteDisplay(true, false, true);
+      int town = local.GetNextTown();
+      if (town >= 0 && town != NONE) {
+        SelectTown(town, true, true);
+        UpdateStatusPanel(true, true, true);
+      }
+      return 1;
+    }
+    case KEY_I: ShowScenarioInfo(); return 1;
+    case KEY_P: ShowPuzzleMap(); return 1;
+    case KEY_ENTER:
+      if (local.selectedTown != NONE) {
+        OpenTownScreen();
+      } else if (local.selectedHero != NONE) {
+        if (selectedHeroLifted) {
+          OpenHeroScreen();
+        } else {
+          if (LocalTurn()) ClearRouteDisplay(true, false, true);
+          SelectHero(local.selectedHero, false, true, true);
+        }
+      }
+      return 1;
+    case KEY_S: RunSaveGameDialog(); return 1;
+    case KEY_D:
+      if (LocalTurn() && SelectedHero()) Dig();
+      return 1;
+    case KEY_L:
+      if (!networkGameFlag) leaveWith(TEXT_LOAD_QUESTION, CHOICE_LOAD_GAME);
+      return 1;
+    case KEY_V: ShowWorldView(); return 1;
+    case KEY_N:
+      if (!networkGameFlag) leaveWith(TEXT_NEW_GAME_QUESTION, CHOICE_NEW_GAME);
+      return 1;
+    default: break;
+  }
+  const int* found = std::find(std::begin(DIRECTION_KEYS), std::end(DIRECTION_KEYS), key);
+  if (found == std::end(DIRECTION_KEYS)) return 1;
+  int direction = static_cast<int>(found - DIRECTION_KEYS);
+  if (event.modifiers & MOD_CTRL) {
+    ScrollView(direction, false);
+  } else if (LocalTurn() && SelectedHero()) {
+    ClearRouteDisplay(true, true, true);
+    StepSelectedHero(direction);
+  }
+  return 1;
+}
+
+int AdvManager::OnControlPressed(InputEvent& event) {
+  if (!game) return 1;
+  const int id = event.item;
+  Player& local = game->GetLocalPlayer();
+  if (id == ADV_RADAR) {
+    OnRadarPressed(event);
+  } else if (id >= ADV_HERO_PORTRAIT && id < ADV_HERO_PORTRAIT + ADV_LIST_ROWS && window) {
+    int hero = window->HeroIdAtRow(id - ADV_HERO_PORTRAIT);
+    if (hero >= 0) {
+      if (hero == local.selectedHero) OpenHeroScreen();
+      else SelectHero(hero, false, true, true);
+    }
+  } else if (id >= ADV_TOWN_ROW && id < ADV_TOWN_ROW + ADV_LIST_ROWS && window) {
+    int town = window->TownIdAtRow(id - ADV_TOWN_ROW);
+    if (town >= 0) {
+      if (LocalTurn()) ClearRouteDisplay(true, false, true);
+      if (town == local.selectedTown) OpenTownScreen();
+      else SelectTown(town, true, true);
+    }
+  }
+  // Presses on the map view and the chat history over it pick cells: the pointer's commands.
+  if ((event.modifiers & MOD_RIGHT_BUTTON) && id >= STATUS_PANEL_FIRST_ID && id <= STATUS_PANEL_LAST_ID)
+    ShowPopup(GeneralText(TEXT_STATUS_PANEL_HELP));
+  if (id != ADV_RADAR && id != ADV_MAP_VIEW && id != ADV_CHAT_HISTORY) UpdateStatusPanel(true, true, true);
+  return 1;
+}
+
+void AdvManager::OnRadarPressed(InputEvent& event) {
+  if (event.modifiers & MOD_RIGHT_BUTTON) {
+    ShowPopup(GeneralText(TEXT_RADAR_HELP));
+    return;
+  }
+  PutSelectedHeroOnMap(false, false);
+  const int size = game->map.size;
+  // Pixels per cell: 4 for a map of 36 cells, 2 for 72, 4/3 for 108, 1 for 144 (other sizes
+  // spread evenly).
+  int px = event.x, py = event.y;
+  if (mouseManager) mouseManager->GetPosition(px, py);
+  auto toCell = [size](int pixels) {
+    switch (size) {
+      case 36: return pixels / 4;
+      case 72: return pixels / 2;
+      case 108: return pixels * 3 / 4;
+      default: return pixels * size / RADAR_SIZE;
+    }
+  };
+  viewX = std::clamp(toCell(px - RADAR_LEFT) - CENTRE_COLUMN, -CENTRE_COLUMN, size - 10);
+  viewY = std::clamp(toCell(py - RADAR_TOP) - CENTRE_ROW, -CENTRE_ROW, size - 9);
+  DrawRadar(true);
+  DrawMapView(false);
+  UpdateMapViewOnScreen();
+}
+
+int AdvManager::OnCommandButton(InputEvent& event, bool& exit) {
+  if (!game) return 1;
+  const int id = event.item;
+  switch (id) {
+    case ADV_KINGDOM: OpenKingdomOverview(); break;
+    case ADV_LEVEL: SwitchLevel(); break;
+    case ADV_QUEST_LOG: OpenQuestLog(); break;
+    case ADV_SLEEP: ToggleSleep(); break;
+    case ADV_MOVE: WalkSelectedHero(); break;
+    case ADV_SPELL: OpenSpellBook(); break;
+    case ADV_ADVENTURE_OPTIONS: OpenAdventureOptions(); break;
+    case ADV_SYSTEM_OPTIONS: exit = OpenSystemOptions(); break;
+    case ADV_NEXT_HERO: NextHero(); break;
+    case ADV_END_TURN: EndTurnByPlayer(); break;
+    case ADV_HERO_UP:
+    case ADV_HERO_DOWN:
+      if (window) window->ScrollHeroList(id == ADV_HERO_UP);
+      break;
+    case ADV_TOWN_UP:
+    case ADV_TOWN_DOWN:
+      if (window) window->ScrollTownList(id == ADV_TOWN_UP);
+      break;
+    default: break;
+  }
+  if (id >= STATUS_PANEL_FIRST_ID && id <= STATUS_PANEL_LAST_ID) {
+    // A click on the status panel steps through new day, game status and the default.
+    if (statusMode == STATUS_GAME) SetStatusPanelMode(STATUS_NEW_DAY, 3000);
+    else if (statusMode != STATUS_DEFAULT) statusMode = STATUS_DEFAULT;
+    else SetStatusPanelMode(statusPanelKind == STATUS_GAME ? STATUS_NEW_DAY : STATUS_GAME, 3000);
+    UpdateStatusPanel(true, true, true);
+  }
+  return 1;
+}
+
+void AdvManager::EndTurnByPlayer() {
+  if (!currentPlayer || !currentPlayer->IsLocalHuman()) return;
+  if (settings.moveReminder && NextMovableHero(*currentPlayer) >= 0 &&
+      !(askYesNo && askYesNo(GeneralText(TEXT_MOVE_REMINDER))))
+    return;
+  EndTurn();
+}
+
+void AdvManager::NextHero() {
+  if (!currentPlayer) return;
+  if (LocalTurn() && routeShown) {
+    routeShown = false;
+    DrawMapView(false);
+    UpdateMapViewOnScreen();
+  }
+  int hero = NextMovableHero(*currentPlayer);
+  if (hero >= 0) SelectHero(hero, false, false, true);
+}
+
+void AdvManager::ToggleSleep() {
+  Hero* hero = SelectedHero();
+  if (!hero) return;
+  hero->asleep = hero->asleep ? 0 : 1;
+  if (hero->asleep) {
+    if (LocalTurn()) ClearRouteDisplay(true, false, true);
+    int next = NextMovableHero(*currentPlayer);
+    if (next >= 0) SelectHero(next, false, false, true);
+  }
+  Hero* selected = SelectedHero();
+  if (window) window->ShowSleepButton(selected && selected->asleep ? 1 : 0);
+  UpdateNextHeroButton();
+}
+
+void AdvManager::SwitchLevel() {
+  if (game->map.Levels() < 2) return;
+  PutSelectedHeroOnMap(false, false);
+  viewLevel = viewLevel ? 0 : 1;
+  ShowLevel(viewLevel);
+  DrawScreen(true);
+}
+
+void AdvManager::OnMouseMove(int x, int y) {
+  // Away from the screen's edges the scroll arrow gives way to the plain pointer.
+  if (cursorFrame >= 32 && cursorFrame <= 39 && x >= 16 && x <= 784 && y >= 16 && y <= 584) SetCursorFrame(0);
+  if (window) window->UpdateStatusLine(x, y);
+}
+
+bool AdvManager::RunSaveGameDialog() {
+  // The command buttons stay out of the way while the save window runs on top.
+  if (window) window->SetControlsIgnoreEvents(true);
+  const bool saved = RunSaveGameSelection();
+  if (window) window->SetControlsIgnoreEvents(false);
+  DrawScreen(true);
+  return saved;
+}

@@ -1,0 +1,132 @@
+// The adventure screen's side of the turn sequence. A computer player's turn dims the turn
+// controls and shows the turn-wait panel; a local human's turn gets them back, with the
+// hot-seat hand-over first when several humans share this machine.
+#include "adventure/screen/AdvTurnScreen.h"
+
+#include <array>
+#include <utility>
+
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/MapViewTables.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/StartupTexts.h"
+#include "world/Game.h"
+#include "world/TurnSequence.h"
+
+AdvTurnScreen adventureTurnScreen;
+
+namespace {
+
+constexpr int TURN_CONTROLS[] = {ADV_SLEEP, ADV_MOVE, ADV_SPELL, ADV_END_TURN};
+
+constexpr int NO_COMPONENT = -1;
+
+int ShowThroughMessageBox(const ScreenMessage& m) {
+  const std::string text = m.text.empty() && m.textId >= 0 ? GeneralText(m.textId) : m.text;
+  std::array<std::pair<int, int>, 3> parts{{{NO_COMPONENT, 0}, {NO_COMPONENT, 0}, {NO_COMPONENT, 0}}};
+  for (size_t i = 0; i < m.components.size() && i < parts.size(); ++i) {
+    const MessageComponent& c = m.components[i];
+    // A resource is shown by its own kind, 0-6.
+    parts[i] = {c.kind == COMPONENT_RESOURCE ? c.subject : c.kind, c.value};
+  }
+  return AdvManager::ShowMessageBoxWith(text, m.style, m.timeoutMs, parts) ? MESSAGE_ANSWER_OK : MESSAGE_ANSWER_NO;
+}
+
+}  // namespace
+
+int AdvTurnScreen::ShowMessage(const ScreenMessage& message) {
+  return showBox ? showBox(message) : ShowThroughMessageBox(message);
+}
+
+void AdvTurnScreen::PutSelectedHeroOnMap() {
+  if (advManager) advManager->PutSelectedHeroOnMap(false, false);
+}
+
+void AdvTurnScreen::SetRolloverText(const std::string& text) {
+  if (advManager && advManager->window) advManager->window->SetStatusLineText(text);
+}
+
+void AdvTurnScreen::OnGameReset() {
+  if (advManager) advManager->selectedHeroLifted = false;
+}
+
+void AdvTurnScreen::OnGameLoaded(bool localHumanTurn) {
+  OnGameReset();
+  showMoves = localHumanTurn;
+}
+
+void AdvTurnScreen::ClearSelections() {
+  if (!advManager) return;
+  advManager->ClearHeroSelection(false);
+  advManager->ClearTownSelection(false);
+}
+
+void AdvTurnScreen::EnableTurnControls(bool enable) {
+  if (!advManager || !advManager->window) return;
+  for (int id : TURN_CONTROLS) advManager->window->SetControlDimmed(id, !enable);
+  if (!enable) advManager->moveButtonEnabled = false;
+}
+
+void AdvTurnScreen::BeginComputerTurn() {
+  if (!advManager) return;
+  EnableTurnControls(false);
+  advManager->nextHeroButtonEnabled = false;
+  if (advManager->window) advManager->window->SetControlDimmed(ADV_NEXT_HERO, true);
+  advManager->SetStatusPanelMode(AdvManager::STATUS_TURN_WAIT, -1);
+  advManager->UpdateStatusPanel(true, true, true);
+}
+
+void AdvTurnScreen::EndComputerTurnSetup() {
+  if (advManager) advManager->SetStatusPanelMode(AdvManager::STATUS_DEFAULT, -1);
+}
+
+void AdvTurnScreen::ShowHandOver(const std::string& text, int player) {
+  if (!advManager) return;
+  mapHidden = true;
+  advManager->handOverMessageShown = true;
+  if (heroWindowManager) heroWindowManager->holdDark = false;
+  advManager->DrawScreen(true);
+  ScreenMessage m;
+  m.textId = TEXT_HOT_SEAT_TURN;
+  m.text = text;
+  m.components.push_back({COMPONENT_PLAYER_FLAG, 0, player});
+  ShowMessage(m);
+  mapHidden = false;
+  advManager->handOverMessageShown = false;
+  advManager->DrawScreen(true);
+}
+
+void AdvTurnScreen::BeginHumanTurn(const std::string& handOverText, int player) {
+  if (!advManager) return;
+  if (!handOverText.empty()) ShowHandOver(handOverText, player);
+  EnableTurnControls(true);
+  advManager->DrawRadar(true);
+}
+
+void AdvTurnScreen::ShowLocalTurn() {
+  if (!advManager || !game) return;
+  showMoves = true;
+  advManager->InitView();
+  advManager->DrawScreen(true);
+  advManager->SetStatusPanelMode(AdvManager::STATUS_NEW_DAY, -1);
+  advManager->UpdateStatusPanel(true, true, true);
+}
+
+void AdvTurnScreen::SelectNextHeroOrTown() {
+  if (advManager) advManager->EnsureSelection(false, false, true);
+}
+
+void AdvTurnScreen::RefreshMouseOver() {
+  if (!advManager) return;
+  advManager->mouseColumn = -1;
+  if (advManager->pointerX >= 0) advManager->OnMouseMove(advManager->pointerX, advManager->pointerY);
+}
+
+void AdvTurnScreen::RedrawMapView() {
+  if (advManager && advManager->state == MANAGER_OPEN) advManager->DrawMapView(false);
+}
+
+void AdvTurnScreen::ResourcesChanged() {
+  if (advManager && advManager->window && heroWindowManager) heroWindowManager->UpdateScreenRect(0, 578, 800, 22);
+}
