@@ -1,6 +1,8 @@
-// The load window as a player meets it in the real game: from the main menu's load choice, a
-// saved game chosen in the sorted and filtered list is loaded and the game runs; a damaged
-// file in the folder is left out and loads nothing.
+// The load and save windows as a player meets them in the real game: from the main menu's load
+// choice, a saved game chosen in the sorted and filtered list is loaded and the game runs (a
+// damaged file in the folder is left out); from a game, the save command saves under a typed
+// name, and the load window then offers that name first.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,4 +78,30 @@ TEST(SelectionRunTest, BackLeavesTheLoadWindowWithoutLoading) {
   EXPECT_EQ(err.find("tarnholt: loaded"), std::string::npos) << err;
   EXPECT_EQ(err.find("game started"), std::string::npos) << err;
   EXPECT_EQ(Count(err, "tarnholt: main menu\n"), 2u) << err;
+}
+
+TEST(SelectionRunTest, GameSavedUnderATypedNameIsOfferedByTheLoadWindow) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  if (generated) std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
+  // The demo game; S opens the save window, whose field proposes the last name: it is erased,
+  // a new one typed (a full stop is not taken) and saved with Enter; the message is closed;
+  // Esc leaves the game (Enter confirms); the load window preselects the saved game and
+  // Enter loads it.
+  std::string erase;
+  for (int i = 0; i < 8; ++i) erase += "key Backspace\n";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\nkey s\nwait 1000\n" + erase +
+                                            "text My.Castle\nkey Return\nwait 1000\nkey Return\nwait 500\n"
+                                            "key Escape\nwait 500\nkey Return\nwait 2000\n"
+                                            "key l\nwait 1500\nkey Return\nwait 2000\n");
+  EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/MyCastle.GM1")) << err;
+  EXPECT_NE(err.find("tarnholt: message: The game was saved as MyCastle.\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarnholt: loaded MyCastle.GM1\n"), std::string::npos) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
 }
