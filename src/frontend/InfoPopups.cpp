@@ -50,7 +50,7 @@ int TPopupWindow::OnEvent(InputEvent& event) {
 }
 
 TTextWidget* TPopupWindow::AddText(int left, int top, int w, int h, const char* text, const char* fontName) {
-  return Own(new TTextWidget(left, top, w, h, text, fontName, TEXT_COLOUR, -1, TEXT_ALIGN_CENTRE, 0));
+  return Add(new TTextWidget(left, top, w, h, text, fontName, TEXT_COLOUR, -1, TEXT_ALIGN_CENTRE, 0));
 }
 
 void TInfoPopup::SetupTexts(const char* title, const char* nameLine, const char* body) {
@@ -64,14 +64,12 @@ void TInfoPopup::SetupSprite(const char* title, const char* spriteName, int fram
   BuildFrame(X, Y, WIDTH, HEIGHT);
   SetupTexts(title, nameLine, body);
   AddCentred(new TPopupSpriteFrame(0, 60, 0, 0, spriteName, frame), WIDTH);
-  AttachAllWidgets();
 }
 
 void TInfoPopup::SetupPicture(const char* title, const char* pictureName, const char* nameLine, const char* body) {
   BuildFrame(X, Y, WIDTH, HEIGHT);
   SetupTexts(title, nameLine, body);
   AddCentred(new TPopupPicture(0, 60, pictureName), WIDTH);
-  AttachAllWidgets();
 }
 
 void TNewGameHeroPopup::Setup(const char* portraitName, const char* heroName, const char* specialtySpriteName,
@@ -83,7 +81,6 @@ void TNewGameHeroPopup::Setup(const char* portraitName, const char* heroName, co
   AddText(30, 122, WIDTH - 60, 36, GeneralText(TEXT_HERO_POPUP_SPECIALTY), MEDIUM_FONT);
   auto* specialty = AddCentred(new TPopupSpriteFrame(0, 149, 0, 0, specialtySpriteName, heroId), WIDTH);
   AddText(30, 151 + specialty->height, WIDTH - 60, 36, specialtyText, SMALL_FONT);
-  AttachAllWidgets();
 }
 
 void TTownInfoPopup::Setup(const char* townSpriteName, int frame, int townType) {
@@ -100,13 +97,12 @@ void TTownInfoPopup::Setup(const char* townSpriteName, int frame, int townType) 
     const int nameX = WIDTH / 2 - (firstRow ? 78 : 98) + CREATURE_NAME_WIDTH * i;
     const int spriteY = firstRow ? 159 : 235;
     const int nameY = firstRow ? 193 : 267;
-    Own(new TSpriteWidget(spriteX, spriteY, CREATURE_SIZE, CREATURE_SIZE, -1, CREATURE_SPRITE,
+    Add(new TSpriteWidget(spriteX, spriteY, CREATURE_SIZE, CREATURE_SIZE, -1, CREATURE_SPRITE,
                           type + CREATURE_FRAME_OFFSET, 0, false, 0, SPRITE_PLACE_CORNER));
     const char* name = type >= 0 && type < NUM_CREATURES ? creatureTraits[type].nameSingular.c_str() : "";
-    Own(new TTextWidget(nameX, nameY, CREATURE_NAME_WIDTH, CREATURE_SIZE, name, TINY_FONT, TEXT_COLOUR, -1,
+    Add(new TTextWidget(nameX, nameY, CREATURE_NAME_WIDTH, CREATURE_SIZE, name, TINY_FONT, TEXT_COLOUR, -1,
                         TEXT_ALIGN_CENTRE, 0));
   }
-  AttachAllWidgets();
 }
 
 void TTeamsPopup::ComputeTeams(const Game& game) {
@@ -137,11 +133,10 @@ void TTeamsPopup::Setup() {
     int flagX = (WIDTH - FLAG_STEP * members + 3) / 2;
     for (int colour = 0; colour < 8; ++colour) {
       if (!((teamMasks[k] >> colour) & 1)) continue;
-      Own(new TPopupSpriteFrame(flagX, 76 + 50 * k, FLAG_WIDTH, FLAG_HEIGHT, FLAG_SPRITE, colour));
+      Add(new TPopupSpriteFrame(flagX, 76 + 50 * k, FLAG_WIDTH, FLAG_HEIGHT, FLAG_SPRITE, colour));
       flagX += FLAG_STEP;
     }
   }
-  AttachAllWidgets();
 }
 
 void ShowInfoPopup(TPopupWindow& popup) {

@@ -50,13 +50,20 @@ class TPopupWindow : public TFrameWindow {
   int OnEvent(InputEvent& event) override;
 
  protected:
+  // Owns the control and puts it on top of what the window shows (the frame is built first).
+  template <class T>
+  T* Add(T* widget) {
+    Own(widget);
+    AddWidget(widget, -1);
+    return widget;
+  }
   // Adds a text in colour 1, centred, id -1.
   TTextWidget* AddText(int x, int y, int width, int height, const char* text, const char* fontName);
-  // Adds the control centred across the window's width at y.
+  // Adds the control centred across the window's width.
   template <class T>
   T* AddCentred(T* widget, int windowWidth) {
     widget->x = static_cast<int16_t>((windowWidth - widget->width) / 2);
-    return Own(widget);
+    return Add(widget);
   }
 };
 
