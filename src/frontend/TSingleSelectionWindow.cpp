@@ -156,6 +156,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
   listRowCount = saveMode ? LIST_ROWS_SAVE : LIST_ROWS;
   if (saveMode) saveBaseName.clear();
 
+  if (mode == SELECT_NEW_GAME) game->setup.frontEndSetting = TURN_DURATION_NO_LIMIT;
   turnDurationIndex = game->setup.frontEndSetting;
   VersionInfo().GetString("ProductVersion", productVersion);
   if (!saveMode)
@@ -298,6 +299,7 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
                                [this](int position, TWindow*) { ScrollListTo(position); }, true, listRowCount,
                                false));
   hide(listSlider);
+  if (optionsPanel) BuildOptionControls();
   if (optionsPanel) {
     const char* showText = GeneralText(loadMode ? TEXT_SELECTION_SHOW_LOAD : TEXT_SELECTION_SHOW_NEW);
     Own(new TTextButton(414, 81, 200, 20, SEL_SHOW_LIST, "gspbutt.def", showText, SMALL_FONT, 0, 1, false, SCAN_S,
@@ -379,11 +381,7 @@ void TSingleSelectionWindow::DrawList() {
   Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
   if (!screen) return;
   const bool chatShown = false;  // the network chat panel comes with network play
-  if (optionsShown && list->listLoaded) {
-    const std::vector<int> colours = playerSetup->RowColours();
-    for (size_t row = 0; row < colours.size(); ++row)
-      DrawOptionRow(*playerSetup, *screen, optionArt_, colours[row], static_cast<int>(row));
-  }
+  if (optionsShown && list->listLoaded) DrawOptionsPanel(*screen);
   DrawScenarioList(*list, *screen, listArt_, listShown, networkGameFlag && !IsHost(), chatShown);
 }
 
@@ -402,6 +400,8 @@ void TSingleSelectionWindow::EnableControl(int id, bool enable) {
 }
 
 int TSingleSelectionWindow::Run() {
+  // The turn-duration thumb starts at its end; showing the options puts it on the choice.
+  if (turnSlider) turnSlider->SetPosition(TURN_DURATION_NO_LIMIT);
   return heroWindowManager->RunModalWithRefresh(
       this, [this](InputEvent& event) { return event.window ? HandleEvent(event) : EVENT_UNUSED; },
       [this](InputEvent&) {
@@ -536,7 +536,7 @@ void TSingleSelectionWindow::ShowListPanel() {
     HideListPanel();
     return;
   }
-  if (optionsShown) ToggleOptionsPanel();
+  if (optionsShown) HideOptionsPanel();
   listShown = true;
   const bool mayChange = !networkGameFlag || IsHost();
   SetControlFlags(SEL_LIST_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, true);
@@ -582,20 +582,17 @@ void TSingleSelectionWindow::HideListPanel() {
 }
 
 void TSingleSelectionWindow::ToggleOptionsPanel() {
-  if (saveMode || (loadMode && !Multiplayer())) return;
+  if (!OptionsPanelExists()) return;
   if (optionsShown) {
-    optionsShown = false;
-    playerSetup->ForgetFlagClicks();
-    SetControlFlags(SEL_OPTIONS_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-    return;
+    HideOptionsPanel();
+  } else {
+    ShowOptionsPanel();
   }
-  if (listShown) HideListPanel();
-  optionsShown = true;
-  SetControlFlags(SEL_OPTIONS_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, true);
 }
 
 bool TSingleSelectionWindow::ShowHelpPopup(int id) {
   if (id >= SEL_ROW_FIRST && id < SEL_ROW_FIRST + listRowCount) return true;
+  if (id >= SEL_HERO_HELP_FIRST && id < SEL_BONUS_HELP_FIRST + 8) return ShowRowHelp(id);
   if (id == SEL_TEAMS_AREA) {
     TTeamsPopup popup(*game);
     popup.Setup();

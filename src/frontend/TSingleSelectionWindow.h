@@ -30,6 +30,7 @@ class TEditBox;
 class TSlider;
 class Sprite;
 class Bitmap8;
+class Bitmap16;
 
 // The control ids of the selection window.
 enum : int32_t {
@@ -61,7 +62,13 @@ enum : int32_t {
   SEL_HERO_HELP_FIRST = 300,     // 300..307 heroes, 308..315 towns, 316..323 bonuses of the rows
   SEL_TOWN_HELP_FIRST = 308,
   SEL_BONUS_HELP_FIRST = 316,
+  SEL_CAPABILITY_FIRST = 195,    // 195..202: human or computer, per colour
+  SEL_TURN_SLIDER = 277,
+  SEL_OPTION_LABEL_FIRST = 278,  // 278..282: the options panel's column labels
+  SEL_NAME_FIRST = 283,          // 283..290: the name of each colour's player
 };
+// The option buttons of each colour (flags 259.., handicaps 203.., arrows 211..258) are
+// PlayerSetup's ids.
 
 constexpr int SELECTION_SIZE_FILTERS[5] = {36, 72, 108, 144, 0};
 constexpr int SELECTION_DOUBLE_CLICK_MS = 400;
@@ -116,6 +123,12 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   // The refresh routine: the details panel and the shown panel.
   void DrawList();
 
+  // The options panel (TSingleSelectionWindow_Options.cpp).
+  void ShowOptionsPanel();
+  void HideOptionsPanel();
+  // The right-click pop-up of a row's hero, town or bonus picture.
+  bool ShowRowHelp(int id);
+
   // The main button in new-game and load mode: true when the game was started or loaded.
   bool StartGame();
   bool StartLoadedGame();
@@ -152,6 +165,7 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   std::string productVersion;
   TEditBox* saveNameField = nullptr;
   TSlider* listSlider = nullptr;
+  TSlider* turnSlider = nullptr;  // the options panel's turn duration
   std::unique_ptr<PlayerSetup> playerSetup;
   std::unique_ptr<ScenarioList> list;
 
@@ -164,6 +178,10 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void ShowControls(int firstId, int lastId, bool show);
   void EnableControl(int id, bool enable);
   void OnRowClicked(int row);
+  void BuildOptionControls();
+  void PlaceOptionRow(int colour, int row);
+  void OnTurnDurationMoved(int position);
+  void DrawOptionsPanel(Bitmap16& screen);
   void ScrollListTo(int position);
   bool AcceptSaveName();
 
@@ -178,6 +196,10 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
 
 // The window while it exists, else null.
 extern TSingleSelectionWindow* selectionWindow;
+
+// The general texts of a resource bonus for a town type: its name line and its body.
+int ResourceBonusNameText(int townType);
+int ResourceBonusBodyText(int townType);
 
 // The load window of the main menu's load choice: SELECTION_CANCELLED, or the chosen saved
 // game has been loaded and the game is ready to run.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MapWriter.h"
 #include "SampleGame.h"
 #include "WorldTablesFixture.h"
 #include "engine/GzipBuffer.h"
@@ -140,6 +141,63 @@ TEST_F(SelectionWindowTest, EachModeBuildsItsOwnControls) {
   // The load window's choice is proposed, without its extension.
   EXPECT_EQ(save.saveNameField->Text(), "one");
   for (int id = SEL_DIFFICULTY_FIRST; id < SEL_DIFFICULTY_FIRST + 5; ++id) EXPECT_TRUE(Disabled(save, id)) << id;
+}
+
+TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
+  ResourceManager::SetStrict(false);  // the hero portraits come with the adventure screen's art
+  const std::string maps = toolkit_test::GameFolder::Get().Path() + "/MAPS";
+  std::filesystem::remove_all(maps);
+  std::filesystem::create_directories(maps);
+  datagen::MapFileDef map;
+  map.flag = 1;
+  map.size = 36;
+  map.name = "Two Rivers";
+  map.FillTiles(2, 20);
+  for (int i = 0; i < 2; ++i) {
+    map.players[static_cast<size_t>(i)].human = 1;
+    map.players[static_cast<size_t>(i)].computer = 1;
+    map.players[static_cast<size_t>(i)].townTypes = 3;
+  }
+  const std::vector<uint8_t> bytes = datagen::WriteMapFile(map);
+  ASSERT_TRUE(platform::WriteFileAtomically(maps + "/rivers.y7m", bytes.data(), bytes.size()));
+
+  TSingleSelectionWindow window(SELECT_NEW_GAME);
+  EXPECT_FALSE(window.listShown);
+  EXPECT_FALSE(window.optionsShown);
+  EXPECT_EQ(window.turnDurationIndex, 10);
+  for (int id = SEL_DIFFICULTY_FIRST; id < SEL_DIFFICULTY_FIRST + 5; ++id) EXPECT_FALSE(Disabled(window, id)) << id;
+  bool close = false;
+  window.OnControlReleased(SEL_DIFFICULTY_FIRST + 3, &close);
+  EXPECT_EQ(game->setup.difficulty, 3);
+  EXPECT_TRUE(window.FindWidget(SEL_DIFFICULTY_FIRST + 3)->flags & WIDGET_HIGHLIGHTED);
+
+  window.OnControlReleased(SEL_SHOW_OPTIONS, &close);
+  EXPECT_TRUE(window.optionsShown);
+  EXPECT_FALSE(window.listShown);
+  // One row per colour that takes part, in colour order from the panel's top.
+  EXPECT_TRUE(Shown(window, ID_COLOUR_FLAG + 0));
+  EXPECT_TRUE(Shown(window, ID_COLOUR_FLAG + 1));
+  EXPECT_FALSE(Shown(window, ID_COLOUR_FLAG + 2));
+  EXPECT_EQ(window.FindWidget(ID_COLOUR_FLAG + 1)->y, 133 + 50 - 3);
+  EXPECT_TRUE(Shown(window, SEL_TURN_SLIDER));
+
+  window.OnControlReleased(SEL_SHOW_LIST, &close);
+  EXPECT_TRUE(window.listShown);
+  EXPECT_FALSE(window.optionsShown);
+  EXPECT_FALSE(Shown(window, ID_COLOUR_FLAG + 0));
+  EXPECT_EQ(window.list->entryCount, 1);
+  window.OnControlReleased(SEL_SHOW_LIST, &close);  // a toggle
+  EXPECT_FALSE(window.listShown);
+  EXPECT_FALSE(close);
+
+  // Begin starts the new game from the map, the player alone at the table on its colour.
+  window.OnControlReleased(SEL_MAIN_BUTTON, &close);
+  EXPECT_TRUE(close) << (shownMessages.empty() ? "" : shownMessages[0]);
+  EXPECT_EQ(lastMapPath, "rivers.y7m");
+  EXPECT_EQ(currentMapName, "rivers.y7m");
+  ASSERT_GE(localPlayerIndex, 0);
+  EXPECT_TRUE(game->players[static_cast<size_t>(localPlayerIndex)].IsLocalHuman());
+  EXPECT_EQ(game->day, 1);
 }
 
 TEST_F(SelectionWindowTest, AnEmptyFolderSaysSoOnceAndDisablesLoad) {

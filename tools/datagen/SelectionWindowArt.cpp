@@ -103,6 +103,15 @@ void AddSelectionWindowArt(DataSet& data) {
   const char* difficulties[5] = {"1", "2", "3", "4", "5"};
   for (int i = 0; i < 5; ++i)
     AddButtonSprite(data, "gspbut" + std::to_string(3 + i) + ".def", 30, 46, 11 + i, difficulties[i]);
+  // The option rows: a flag button and a handicap button per colour, and the arrows.
+  const int hues[8] = {0, 11, 2, 5, 1, 13, 8, 3};
+  for (int i = 0; i < 8; ++i) {
+    const char upper = static_cast<char>(letters[i] - 'a' + 'A');
+    AddButtonSprite(data, std::string("AOFLGB") + upper + ".DEF", 42, 50, hues[i], std::string(1, upper));
+    AddButtonSprite(data, std::string("adopb2") + letters[i] + ".def", 50, 24, hues[i], "H");
+  }
+  AddButtonSprite(data, "adoplfa.def", 11, 24, 7, "<");
+  AddButtonSprite(data, "adoprta.def", 11, 24, 7, ">");
   AddButtonSprite(data, "scnrbeg.def", 166, 40, 5, "Begin");
   AddButtonSprite(data, "scnrlod.def", 166, 40, 10, "Load");
   AddButtonSprite(data, "scnrsav.def", 166, 40, 10, "Save");
