@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/MediaFakes.h"
+#include "engine/Settings.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/Font.h"
 #include "engine/TTextWidget.h"
@@ -153,7 +155,7 @@ TEST_F(ChatLogTest, ControlGetsTheNewestLinesThatFitTheirWrappedHeight) {
 TEST_F(ChatLogTest, TypedLinesAreEchoedAndSentOnlyInANetworkGame) {
   SendChatText("hello", 127);
   SendChatText("psst", 2);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{": hello", std::string(": (") + GeneralText(475) + ":???) psst"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{": hello", std::string(": (") + GeneralText(475) + ":\?\?\?) psst"}));
   EXPECT_TRUE(sender.chats.empty());
 
   networkGameFlag = true;
@@ -189,6 +191,38 @@ TEST_F(ChatLogTest, ReceivedLinesNeedASenderOfTheGame) {
   ShowChatLine("spoofed", 8);
   ShowChatLine("spoofed", -1);
   EXPECT_EQ(Lines(), std::vector<std::string>{": hi"});
+}
+
+TEST_F(ChatLogTest, ALineSoundsOnlyWhenTheLogsLastSoundHasEnded) {
+  FakeMixer mixer;
+  mixer.chunkMs = 500;
+  TestSamples samples;
+  platform::SetAudioMixer(&mixer);
+  int savedVolume = settings.soundVolume;
+  settings.soundVolume = 5;
+  {
+    SoundManager sound;
+    sound.SetWorkers(std::make_unique<TestWorkers>());
+    sound.SetSampleSource(&samples);
+    soundManager = &sound;
+    ASSERT_EQ(sound.Open(-1), 0);
+    sound.AllowSounds();
+    chatLog.LoadSounds();
+    chatLog.Add("first");
+    chatLog.AddPlayerLeftLine("gone");  // the chat sound still plays
+    ASSERT_EQ(mixer.started.size(), 1u);
+    platform::ChunkId chatChunk = mixer.channels[mixer.started[0]].chunk;
+    clock.Advance(600);
+    chatLog.AddPlayerLeftLine("gone");
+    ASSERT_EQ(mixer.started.size(), 2u);
+    EXPECT_NE(mixer.channels[mixer.started[1]].chunk, chatChunk);  // its own sound this time
+    chatLog.ReleaseSounds();
+    soundManager = nullptr;
+  }
+  settings.soundVolume = savedVolume;
+  platform::SetAudioMixer(nullptr);
+  EXPECT_EQ(samples.released.size(), static_cast<size_t>(ChatLog::SOUND_KINDS));
+  EXPECT_EQ(samples.gets["playexit.wav"], 1);
 }
 
 }  // namespace
