@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvMapWindow.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "engine/SoundManager.h"
 #include "engine/Startup.h"
 #include "engine/StartupTexts.h"
+#include "world/TurnScreen.h"
 
 Executive* executive = nullptr;
 
@@ -19,15 +21,20 @@ namespace {
 // its window, and only stops taking events.
 void SuspendAdventureScreen() {
   advManager->state = MANAGER_SUSPENDED;
-  // The adventure window's controls stop taking events and the computer-turn shield is
-  // marked as not drawn, once the adventure screen has them.
+  if (advManager->window) advManager->window->SetControlsIgnoreEvents(true);
+  advManager->computerCoverDrawn = false;
 }
 
 void ResumeAdventureScreen() {
   advManager->state = MANAGER_OPEN;
-  // The adventure window's controls take events again, the whole screen is redrawn and the
-  // cursor and status panel are refreshed (with a fade-in when the screen is held dark),
-  // once the adventure screen and the window manager have them.
+  if (advManager->window) {
+    advManager->window->SetControlsIgnoreEvents(false);
+    advManager->DrawScreen(true);
+    if (turnScreen) turnScreen->RefreshMouseOver();
+    advManager->SetStatusPanelMode(AdvManager::STATUS_DEFAULT, -1);
+    advManager->UpdateStatusPanel(true, true, true);
+    if (heroWindowManager && heroWindowManager->holdDark) heroWindowManager->Fade(0, false);
+  }
   SetMainMenuBar(MENU_BAR_MAIN);
 }
 

@@ -10,6 +10,7 @@
 #include "world/ArtifactTraits.h"
 #include "world/BuildingTables.h"
 #include "world/CreatureTraits.h"
+#include "world/GameOver.h"
 #include "world/HeroTraits.h"
 #include "world/MapPoint.h"
 #include "world/SpellTraits.h"
@@ -35,6 +36,9 @@ Game::~Game() = default;
 void Game::ResetForScenario() {
   for (Player& p : players) p.Reset();
   setup.defaultsPrepared = 0;
+  gameOver = false;
+  // The date, the grail and the hero records start afresh, as before a load.
+  ResetState();
   keymasterVisitedBy.fill(0);
 }
 

@@ -2,6 +2,7 @@
 // folder and a lock folder of its own, the trace of start-up and shutdown on standard error.
 #include "GameRun.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -206,4 +207,57 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   EXPECT_NE(err.find(std::string("tarnholt: closing clip\n") + kShutdownTrace), std::string::npos) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
   EXPECT_GT(LitPixelsInTheMiddle(shot), 1000) << "the menu's backdrop";
+}
+
+// The adventure screen as a player meets it: the demo map from the main menu shows the map
+// view, radar, lists, buttons, resource bar and status panel; ending the turn (and saying yes
+// to the reminder) passes the computer players and the date moves on; the pointer at the
+// screen's edge and Ctrl with a cursor key move the view, and so does choosing the second hero
+// of the list; Esc asks and leads back to the menu.
+TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  if (generated && !std::filesystem::exists(dir.path() + "/MAPS")) {
+    std::filesystem::create_directories(dir.path() + "/MAPS");
+    std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
+  }
+  const std::string p = dir.path() + "/";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\nmove 400 300\nwait 300\n"
+                                        "shot " + p + "start.bmp\n"
+                                        "key e\nwait 300\nkey Return\nwait 2000\nmove 400 300\nwait 300\n"
+                                        "shot " + p + "nextday.bmp\n"
+                                        "move 2 300\nwait 400\nmove 400 300\nwait 300\n"
+                                        "shot " + p + "edge.bmp\n"
+                                        "key Ctrl+Down\nwait 300\n"
+                                        "shot " + p + "ctrl.bmp\n"
+                                        "click 640 260\nwait 300\nmove 400 300\nwait 300\n"
+                                        "shot " + p + "second.bmp\n"
+                                        "key Escape\nwait 300\nkey Return\nwait 1500\n"
+                                        "key Escape\nwait 300\nkey Return\nwait 4000\n");
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  std::string err = game.Stderr();
+  EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 1u) << err;
+  EXPECT_EQ(Count(err, "tarnholt: main menu\n"), 2u) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  e2e::Shot start(p + "start.bmp"), nextDay(p + "nextday.bmp"), edge(p + "edge.bmp"), ctrl(p + "ctrl.bmp"),
+      second(p + "second.bmp");
+  ASSERT_TRUE(start.Valid() && nextDay.Valid() && edge.Valid() && ctrl.Valid() && second.Valid());
+  // Map view, radar, hero row, end-turn button, status panel and resource bar are drawn.
+  for (auto [x, y, w, h] : {std::array<int, 4>{8, 8, 592, 544}, {630, 26, 144, 144}, {617, 212, 48, 32},
+                            {679, 356, 64, 32}, {614, 400, 176, 166}, {0, 578, 800, 22}}) {
+    int lit = 0;
+    for (int j = y; j < y + h; j += 2)
+      for (int i = x; i < x + w; i += 2) lit += start.At(i, j) != 0;
+    EXPECT_GT(lit, w * h / 64) << x << "," << y;  // the radar shows only what is explored
+  }
+  // The date on the resource bar changed with the new day.
+  EXPECT_GT(nextDay.Differences(start, 600, 580, 200, 20), 0);
+  // The edge moved the view left, Ctrl and Down moved it down.
+  EXPECT_GT(edge.Differences(nextDay, 8, 8, 592, 544), 1000);
+  EXPECT_GT(ctrl.Differences(edge, 8, 8, 592, 544), 1000);
+  // The second hero of the list, selected, is centred: the view moved again.
+  EXPECT_GT(second.Differences(ctrl, 8, 8, 592, 544), 1000);
 }

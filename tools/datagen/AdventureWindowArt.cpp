@@ -1,6 +1,5 @@
 // The adventure window's art: the screen frame "AdvMap.pcx" (its trim in the player-colour
-// entries 224-255, which the game recolours for the local player), the status line's
-// background, the empty hero row and the selection frame drawn over a portrait, the small hero
+// entries 224-255, which the game recolours for the local player), the empty hero row and the selection frame drawn over a portrait, the small hero
 // portraits of the list, the command and scroll buttons, the movement and spell-point bars and
 // the town pictures of the town list.
 #include "AdventureWindowArt.h"
@@ -128,13 +127,6 @@ std::vector<uint8_t> AdventureFrame() {
   // The resource bar along the bottom.
   c.FillRect(0, 578, 800, 22, kStone + 2);
   c.FillRect(0, 577, 800, 1, kGold + 5);
-  return WritePicture8(c);
-}
-
-std::vector<uint8_t> StatusLineBackground() {
-  IndexedCanvas c(592, 18, kStone + 2);
-  c.palette = WindowPalette();
-  for (int y = 0; y < 18; ++y) c.FillRect(0, y, 592, 1, static_cast<uint8_t>(kStone + 1 + (y < 9 ? y / 3 : (17 - y) / 3)));
   return WritePicture8(c);
 }
 
@@ -283,11 +275,6 @@ void AddDialogAndQuickViewArt(DataSet& data) {
   AddFrames(data, "secskill.def", 44, 44, Plates(84, 44, 44, 7, "S"));
   AddFrames(data, "imrlb.def", 42, 38, Plates(7, 42, 38, 11, "M"));
   AddFrames(data, "ilckb.def", 42, 38, Plates(7, 42, 38, 5, "L"));
-  AddFrames(data, "imrl22.def", 22, 12, Plates(7, 22, 12, 11, ""));
-  AddFrames(data, "ilck22.def", 22, 12, Plates(7, 22, 12, 5, ""));
-  AddFrames(data, "cprsmall.def", 32, 32, Plates(124, 32, 32, 1, "C"));
-  AddFrames(data, "itpt.def", 58, 64, Plates(36, 58, 64, 0, "T"));
-  AddFrames(data, "itmtl.def", 38, 38, NamedPlates({"Vil", "Twn", "City", "Cap"}, 38, 38, 4));
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");
@@ -298,7 +285,6 @@ void AddDialogAndQuickViewArt(DataSet& data) {
 
 void AddAdventureWindowArt(DataSet& data) {
   data.AddBitmapEntry("AdvMap.pcx", AdventureFrame());
-  data.AddBitmapEntry("AdRollvr.pcx", StatusLineBackground());
   data.AddBitmapEntry("hpsxxx.pcx", EmptyHeroRow());
   data.AddBitmapEntry("hpsyyy.pcx", HeroSelectionFrame());
   for (int hero = 0; hero < NUM_HEROES; ++hero) {

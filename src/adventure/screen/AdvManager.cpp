@@ -115,6 +115,7 @@ int AdvManager::Open(int newPriority) {
   } else if (heroWindowManager) {
     heroWindowManager->Fade(FADE_IN, false);
   }
+  window->UpdateResourceBar(true, false);
   priority = newPriority;
   kind = MANAGER_ADVENTURE;
   state = MANAGER_OPEN;
@@ -126,6 +127,8 @@ int AdvManager::Open(int newPriority) {
 }
 
 void AdvManager::Close() {
+  if (window) window->DeleteStatusPanel();
+  statusPanelKind = 0;
   ReleaseAmbientSounds();
   if (soundManager) soundManager->StopAllSamples(true);
   ReleaseMapSprites();
@@ -172,7 +175,7 @@ int AdvManager::Main(InputEvent& event) {
   switch (event.type) {
     case EVENT_NONE:
       AnimationTick();
-      UpdateStatusPanel(false, true, true);
+      if (!UpdateStatusPanel(false, true, true) && statusPanelKind != STATUS_NEW_DAY) AnimateStatusPanel();
       break;
     case EVENT_KEY_DOWN: result = OnKey(event, exit); break;
     case EVENT_MOUSE_MOVE:

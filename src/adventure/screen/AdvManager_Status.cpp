@@ -2,6 +2,8 @@
 // panel (or the default one, or locks the panel as it is); timed modes lapse back to the
 // default panel when their time is up.
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/StatusPanel.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 
@@ -68,7 +70,29 @@ void AdvManager::ShowStatusText(const std::string& text) {
   UpdateStatusPanel(true, true, true);
 }
 
-// The panels themselves live in the adventure window; until it exists only the kind is kept.
-void AdvManager::BuildStatusPanel(int) {}
-void AdvManager::AnimateStatusPanel() {}
-void AdvManager::RedrawStatusPanel(bool) {}
+// The panels live in the adventure window.
+void AdvManager::BuildStatusPanel(int kind) {
+  if (!window) return;
+  TStatusPanel* panel = nullptr;
+  switch (kind) {
+    case STATUS_NEW_DAY: panel = new TNewDayPanel(window); break;
+    case STATUS_GAME: panel = new TGameStatusPanel(window); break;
+    case STATUS_HERO: panel = new THeroStatusPanel(window); break;
+    case STATUS_TOWN: panel = new TTownStatusPanel(window); break;
+    case STATUS_TURN_WAIT: panel = new TTurnWaitPanel(window); break;
+    case STATUS_RESOURCE_MESSAGE: panel = new TResourceMessagePanel(window, statusResource, statusAmount, statusText); break;
+    case STATUS_TEXT_MESSAGE: panel = new TTextMessagePanel(window, statusText); break;
+    default: break;
+  }
+  window->SetStatusPanel(panel);
+  // The new-day and game-status panels show the kingdom's state: the bar follows.
+  if (kind == STATUS_NEW_DAY || kind == STATUS_GAME) window->UpdateResourceBar(true, true);
+}
+
+void AdvManager::AnimateStatusPanel() {
+  if (window) window->AnimateStatusPanel(false);
+}
+
+void AdvManager::RedrawStatusPanel(bool updateDisplay) {
+  if (window) window->RedrawStatusPanel(updateDisplay);
+}

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "adventure/screen/AdvChatLine.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/ResourceBar.h"
+#include "adventure/screen/StatusPanel.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/MessageBox.h"
 #include "engine/MessageBoxLayout.h"
@@ -113,7 +116,7 @@ TAdvMapWindow::TAdvMapWindow() : TWindow(0, 0, 800, 600, WINDOW_BASE) {
                                      ADV_STATUS_LINE, ALIGN_CENTRED));
   chatHistory =
       Own(new TTextWidget(54, 100, 520, 440, "", "medfont.fnt", TEXT_COLOUR_CHAT, ADV_CHAT_HISTORY, ALIGN_BOTTOM, 0));
-  // The chat entry line (control 38) joins the window with the chat line's own class.
+  chatLine = Own(new TAdvChatLine(this));
   for (TWidget* w : controls) AddWidget(w, -1);
   // The rows start empty and inactive; the first list redraw fills them.
   for (int r = 0; r < ADV_LIST_ROWS; ++r) {
@@ -121,9 +124,33 @@ TAdvMapWindow::TAdvMapWindow() : TWindow(0, 0, 800, 600, WINDOW_BASE) {
       Control(id)->flags &= static_cast<uint16_t>(~WIDGET_ACTIVE);
     static_cast<TPicture*>(Control(ADV_HERO_PORTRAIT + r))->SetBitmap(EMPTY_HERO_ROW);
   }
+  resourceBar_ = std::make_unique<TResourceBar>(this, false);
 }
 
-TAdvMapWindow::~TAdvMapWindow() { DeleteWidgets(); }
+TAdvMapWindow::~TAdvMapWindow() {
+  // The bar and the panel take their controls out of the window first.
+  resourceBar_.reset();
+  statusPanel_.reset();
+  DeleteWidgets();
+}
+
+void TAdvMapWindow::SetStatusPanel(TStatusPanel* panel) {
+  statusPanel_.reset();
+  statusPanel_.reset(panel);
+}
+
+void TAdvMapWindow::RedrawStatusPanel(bool update) {
+  if (statusPanel_) statusPanel_->Redraw(update, -ALL_IDS, ALL_IDS);
+}
+
+void TAdvMapWindow::AnimateStatusPanel(bool onlyWhenMarked) {
+  if (onlyWhenMarked && !panelAnimated) return;
+  if (statusPanel_) statusPanel_->Animate();
+}
+
+void TAdvMapWindow::UpdateResourceBar(bool redraw, bool update) {
+  if (resourceBar_) resourceBar_->Update(redraw, redraw && update);
+}
 
 int TAdvMapWindow::OnEvent(InputEvent&) { return EVENT_UNUSED; }
 
@@ -400,7 +427,7 @@ const HelpTextPair* HelpEntry(int id) {
 
 }  // namespace
 
-bool TAdvMapWindow::ChatLineHasFocus() const { return focusedId == ADV_CHAT_LINE; }
+bool TAdvMapWindow::ChatLineHasFocus() const { return chatLine && chatLine->active; }
 
 const std::string& TAdvMapWindow::StatusLineText() const { return static_cast<TTextWidget*>(bottomLine)->Text(); }
 

@@ -11,11 +11,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/TWindow.h"
 
 struct Hero;
+class TAdvChatLine;
+class TResourceBar;
+class TStatusPanel;
 class TWidget;
 
 // Control ids of the adventure window.
@@ -89,6 +93,19 @@ class TAdvMapWindow : public TWindow {
   void SetControlDimmed(int id, bool dimmed);
   bool IsControlDimmed(int id) const;
 
+  // --- Status panel and resource bar ---
+  // Deletes the shown panel (its controls leave the window) and shows the new one (or none).
+  void SetStatusPanel(TStatusPanel* panel);
+  void DeleteStatusPanel() { SetStatusPanel(nullptr); }
+  TStatusPanel* StatusPanel() const { return statusPanel_.get(); }
+  // Redraws the panel's controls; with update also copies its rectangle to the display.
+  void RedrawStatusPanel(bool update);
+  // Moves the panel's animation on; with onlyWhenMarked only while panelAnimated is set.
+  void AnimateStatusPanel(bool onlyWhenMarked);
+  // The bar's amounts and date afresh (update counts only with redraw).
+  void UpdateResourceBar(bool redraw, bool update);
+  TResourceBar* ResourceBar() const { return resourceBar_.get(); }
+
   // --- Status line, help and chat history ---
   // The entry of the adventure section of the help table for a control id; -1 for none.
   static int GetHelpIndex(int id);
@@ -117,11 +134,14 @@ class TAdvMapWindow : public TWindow {
   TWidget* mapViewArea = nullptr;   // control 0
   TWidget* chatHistory = nullptr;   // control 37
   TWidget* bottomLine = nullptr;    // control 200
+  TAdvChatLine* chatLine = nullptr; // control 38
   int32_t firstHeroRow = 0;         // list position shown in hero row 0
   int32_t firstTownRow = 0;         // list position shown in town row 0
   bool panelAnimated = false;       // the message box's network callback animates the panel
 
  private:
+  std::unique_ptr<TResourceBar> resourceBar_;  // adventure layout, built last
+  std::unique_ptr<TStatusPanel> statusPanel_;  // none at first
   TWidget* Control(int id) const { return FindWidget(id); }
   void SetRowActive(int id, bool active);
   void SetSpriteButton(int id, const char* sprite);

@@ -9,6 +9,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/ResourceBar.h"
 #include "engine/HeroWindowManager.h"
 #include "engine/StartupTexts.h"
 #include "world/Game.h"
@@ -86,7 +87,10 @@ void AdvTurnScreen::ShowHandOver(const std::string& text, int player) {
   mapHidden = true;
   advManager->handOverMessageShown = true;
   if (heroWindowManager) heroWindowManager->holdDark = false;
-  advManager->DrawScreen(true);
+  advManager->DrawScreen(false);
+  if (advManager->window && advManager->window->ResourceBar()) advManager->window->ResourceBar()->ShowDateOnly();
+  advManager->UpdateStatusPanel(true, true, false);
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
   ScreenMessage m;
   m.textId = TEXT_HOT_SEAT_TURN;
   m.text = text;
@@ -94,7 +98,10 @@ void AdvTurnScreen::ShowHandOver(const std::string& text, int player) {
   ShowMessage(m);
   mapHidden = false;
   advManager->handOverMessageShown = false;
-  advManager->DrawScreen(true);
+  advManager->DrawScreen(false);
+  if (advManager->window) advManager->window->UpdateResourceBar(true, false);
+  advManager->UpdateStatusPanel(true, true, false);
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
 }
 
 void AdvTurnScreen::BeginHumanTurn(const std::string& handOverText, int player) {
@@ -128,5 +135,5 @@ void AdvTurnScreen::RedrawMapView() {
 }
 
 void AdvTurnScreen::ResourcesChanged() {
-  if (advManager && advManager->window && heroWindowManager) heroWindowManager->UpdateScreenRect(0, 578, 800, 22);
+  if (advManager && advManager->window) advManager->window->UpdateResourceBar(true, true);
 }
