@@ -411,7 +411,7 @@ void ScenarioList::SelectEntry(int position, bool redraw) {
     ApplySelectedEntry();
     if (playerSetup && !SaveMode()) {
       playerSetup->ResetChoices();
-      playerSetup->AssignDefaultColours();
+      AssignDefaultColours();
       playerSetup->ComputeHeroCandidates();
     }
     if (SaveMode()) view_->SetSaveNameText(lastSaveName);
@@ -452,6 +452,11 @@ void ScenarioList::ApplySelectedEntry() {
     turnDurationIndex = std::min<int>(game.setup.frontEndSetting, TURN_DURATION_NO_LIMIT);
     selectedDifficulty = game.setup.difficulty;
   }
+}
+
+void ScenarioList::AssignDefaultColours() {
+  ApplySelectedEntry();
+  if (playerSetup && !SaveMode()) playerSetup->AssignDefaultColours();
 }
 
 bool ScenarioList::FindEntryByName(const std::string& name) {

@@ -131,6 +131,8 @@ class ScenarioList {
   // A list position, or -1 to clear the selection.
   void SelectEntry(int position, bool redraw);
   void ApplySelectedEntry();
+  // The selection into the game, then the people's default colours from it.
+  void AssignDefaultColours();
   // Selects the first position whose file name is `name` (without regard to case), or whose
   // name without extension is `name`; false (nothing changed) when there is none.
   bool FindEntryByName(const std::string& name);

@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "WorldTablesFixture.h"
 #include "engine/BinaryReader.h"
+#include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
@@ -240,6 +241,36 @@ TEST_F(ScenarioListTest, TheLastNameIsPreselectedWithoutRegardToCase) {
   list.BuildList();
   EXPECT_EQ(list.selected, 0);
   EXPECT_EQ(lastMapName, "Medium.Y7M");
+}
+
+TEST_F(ScenarioListTest, TheGeneratedMapsAreAllListedAsStartable) {
+  auto maps = datagen::MakeGameMaps();
+  for (const auto& [name, bytes] : maps) WriteFile("MAPS", name, bytes);
+  ScenarioList list(*running, SELECT_NEW_GAME, false, false);
+  list.SetView(&view);
+  list.BuildList();
+  ASSERT_EQ(list.entryCount, static_cast<int>(maps.size()));
+  for (int p = 0; p < list.entryCount; ++p) {
+    list.SelectEntry(p, false);
+    EXPECT_EQ(view.mainButton, 1) << list.EntryAt(p)->FileName();
+  }
+}
+
+TEST_F(ScenarioListTest, ASelectionGivesThePlayerTableItsColoursAndCandidates) {
+  WriteMaps();
+  lastMapName = "large.y7m";  // three human-capable colours
+  PlayerSetup table(*running, TABLE_HOT_SEAT, false);
+  table.FillHotSeat({"Ann", "Bob"});
+  ScenarioList list(*running, SELECT_NEW_GAME, false, false);
+  list.SetPlayerSetup(&table);
+  list.BuildList();
+  EXPECT_EQ(table.FindSlotById(1)->colour, 0);
+  EXPECT_EQ(table.FindSlotById(2)->colour, 1);
+  EXPECT_GT(table.FindSlotById(1)->candidateCount, 0);
+  list.FindEntryByName("t-small.y7m");
+  list.SelectEntry(list.selected, false);  // one human colour
+  EXPECT_EQ(table.FindSlotById(1)->colour, 0);
+  EXPECT_EQ(table.FindSlotById(2)->colour, -1);
 }
 
 TEST_F(ScenarioListTest, MultiplayerListsOnlyMapsForTwoOrMoreHumans) {
