@@ -347,9 +347,7 @@ bool Game::StartNewGame(const std::string& mapName, std::array<int32_t, MAX_PLAY
   }
   PlaceMainTownHeroes();
   for (int i = 0; i < MAX_PLAYERS; ++i) playerDefeated[i] = (players[i].heroCount == 0 && players[i].townCount == 0) ? 1 : 0;
-  // Every new game begins on the first day of the first week of the first month, whatever
-  // state the game object came from (a saved game with another date refuses to load).
-  day = week = month = 1;
+  week = 1;
   tavernHeroes = {-1, -1};
   for (Player& p : players) ReleaseTavernHeroes(p.tavernHeroIds);
   ReleaseTavernHeroes(tavernHeroes);
