@@ -28,7 +28,9 @@ size_t Count(const std::string& text, const std::string& what) {
 // A new game on the demo map, saved under each name.
 void WriteSavedGames(const TempDir& dir, const std::vector<std::string>& names) {
   MapTestFolder::Get();
-  std::unique_ptr<Game> demo = StartDemoGame(7);
+  auto demo = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartDemoGame(*demo, 7, &error)) << error;
   platform::SetGameDirectory(dir.path());
   for (const std::string& name : names) ASSERT_TRUE(demo->SaveGame(name, false, true, true, false)) << name;
   MapTestFolder::Get();

@@ -1,10 +1,12 @@
-// A new game on the generated demo map with its default set-up, player 0 the local human, for
-// tests that need a real game (its turns, its saved games). The map tests' folder
-// (MapTestFolder) must be current. The returned game is also the global `game`.
+// The demo map started as the main menu's demo does it: a new game with the map's default
+// set-up, player 0 the local human and the current player. Shared by the tests and the
+// benchmarks; the map must be in the game folder's MAPS and the world tables loaded.
 #pragma once
 
-#include <memory>
+#include <string>
 
 class Game;
 
-std::unique_ptr<Game> StartDemoGame(int seed);
+// Resets `g`, makes it the shared game and starts the demo map with the shared generator
+// seeded by `seed`. False, with the reason, when the map cannot be started.
+bool StartDemoGame(Game& g, int seed, std::string* error);

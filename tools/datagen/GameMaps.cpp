@@ -439,7 +439,7 @@ MapFileDef MakeObjectsTestMap() {
   m.players[1].computer = 1;
   m.players[1].townTypes = 4;
   for (int y = 12; y < 18; ++y)
-    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || x == 24) ? 5 : 21);
+    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || y == 17 || x == 24 || x == 29) ? 5 : 21);
   b.SetTerrain(28, 2, 0, ROCK);
   // The classes with class data of their own, and those the game start gives data to.
   b.Place(5, 3, 2, 2, 0, Guarded(GuardDef{"guarded", ArmyDef{{1, 5}}}));
@@ -740,6 +740,9 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
     AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), "a" + std::to_string(a), 4, 1});
   for (int r = 0; r < 7; ++r)
     AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), "r" + std::to_string(r), 8 + r, 1});
+  Shape hole = ShapeOf(124);
+  for (int t = 0; t < 8; ++t)
+    AddSprite(specs, holeMapSprites[t], SpriteSpec{1, 1, hole.passability, hole.action, "hole", 16 + t, 1});
   Shape town = ShapeOf(98);
   for (int k = 0; k < 3; ++k)
     for (int t = 0; t < 8; ++t)
