@@ -33,12 +33,6 @@ std::string Ask(const char* (*source)(Args...), Args... args) {
   return source ? Text(source(args...)) : std::string();
 }
 
-std::string ArrayText(int section, int entry) {
-  if (section < 0 || section >= ARRAY_TEXT_SECTION_COUNT || !arrayTexts[section]) return "";
-  if (entry < 0 || entry >= arrayTextSectionSizes[section]) return "";
-  return Text(arrayTexts[section][entry]);
-}
-
 // Resources and gold: the amount, nothing for 0; below -100000 the amount plus 100000; other
 // negative amounts through general text 4.
 std::string AmountCaption(int value) {

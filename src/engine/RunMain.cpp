@@ -28,6 +28,7 @@
 #include "engine/VideoPlayer.h"
 #include "frontend/CampaignFlags.h"
 #include "frontend/TMainMenu.h"
+#include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
@@ -137,7 +138,6 @@ int32_t RunMainMenu() {
   TMainMenu menu;
   return menu.Run();
 }
-int32_t NoLoadSelection() { return SELECTION_CANCELLED; }
 void NoHighScores() {}
 // The message box; with TARNHOLT_TRACE its text also goes to standard error.
 int Box(const char* text, int style) {
@@ -250,7 +250,7 @@ void PlayGame(int32_t choice) {
 }  // namespace
 
 FrontEndHooks frontEndHooks = {
-    RunMainMenu, NoLoadSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, AdventureScreen,
+    RunMainMenu, RunLoadGameSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, AdventureScreen,
 };
 
 void ReleaseSharedFonts() {
@@ -363,6 +363,7 @@ void RunMain() {
           play = false;
         } else {
           lobbyGamePending = false;
+          Trace("loaded ", lastSaveName.c_str());
         }
         break;
       case CHOICE_HIGH_SCORES:

@@ -122,6 +122,14 @@ const char* GeneralText(int index) {
   return generalText[index];
 }
 
+const char* ArrayText(int section, int entry) {
+  if (section < 0 || section >= ARRAY_TEXT_SECTION_COUNT || !arrayTexts[section] || entry < 0 ||
+      entry >= arrayTextSectionSizes[section])
+    return "";
+  const char* t = arrayTexts[section][entry];
+  return t ? t : "";
+}
+
 const char* SkillLevelName(int level) {
   if (level < 0 || level > 3) return "";
   const char* text = skillLevelNames[SKILL_LEVEL_NAME_BASE + level];

@@ -110,6 +110,8 @@ constexpr int arrayTextSectionSizes[ARRAY_TEXT_SECTION_COUNT] = {4, 7, 7, 8, 10,
 // information and kingdom overview; 17 and 18 scenario selection; 19 town type names;
 // 20 scenario selection window; 22 town status panel and quick view.
 extern const char* const* arrayTexts[ARRAY_TEXT_SECTION_COUNT];
+// arrayTexts[section][entry], or "" when the table is not loaded or has no such entry.
+const char* ArrayText(int section, int entry);
 
 // The loaders, in the order start-up calls them (other subsystems' loaders come between).
 bool LoadGeneralTexts();            // "genrltxt.txt"

@@ -54,11 +54,6 @@ int DrawWeighted(const Weights& weights) {
   return -1;
 }
 
-const char* ArrayText(int section, int k) {
-  if (!arrayTexts[section] || k < 0 || k >= arrayTextSectionSizes[section]) return "";
-  return arrayTexts[section][k] ? arrayTexts[section][k] : "";
-}
-
 // Builds a morale or luck explanation, one source per line, with the running total of the
 // listed sources; the difference to the real bonus comes last.
 struct Explanation {

@@ -37,14 +37,7 @@ constexpr int FORCED_WEEK_CREATURE = 42;
 constexpr int FORCED_WEEK_UPGRADE = 43;
 constexpr int MONTH_CREATURES[12] = {0, 94, 16, 92, 90, 20, 62, 86, 14, 30, 24, 64};
 
-// "Arraytxt.txt" lines as sections of arrayTexts: line 123 is entry 0 of section 8.
-const char* ArrayText(int section, int entry) {
-  if (section < 0 || section >= ARRAY_TEXT_SECTION_COUNT || !arrayTexts[section] || entry < 0 ||
-      entry >= arrayTextSectionSizes[section])
-    return "";
-  const char* t = arrayTexts[section][entry];
-  return t ? t : "";
-}
+// "Arraytxt.txt" line 123 is entry 0 of section 8.
 const char* AnnouncementText(int line) { return ArrayText(8, line - 123); }
 const char* MonthName(int i) { return ArrayText(4, i); }
 const char* WeekName(int i) { return ArrayText(5, i); }

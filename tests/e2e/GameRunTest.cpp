@@ -178,8 +178,8 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
 
 // The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
 // click and by the hot key, back to the menu each time (Esc, and yes to its question), the
-// load choice (no saved game to load yet: back to the menu), and quitting through the menu
-// with the closing clip.
+// load choice (no saved game to load yet: the load window says so, and Back leads to the
+// menu), and quitting through the menu with the closing clip.
 TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   TempDir dir;
   GameRun game(dir);
@@ -194,7 +194,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
                                         "rclick 600 60\nwait 200\n"                          // its help, no choice
                                         "click 600 60\nwait 500\nkey Escape\nwait 300\nkey Return\nwait 1000\n"  // New Game clicked, left
                                         "key n\nwait 500\nkey Escape\nwait 300\nkey Return\nwait 1000\n"         // its hot key
-                                        "key l\nwait 500\n"                                // Load Game
+                                        "key l\nwait 1000\nkey Return\nwait 300\nkey Escape\nwait 500\n"  // Load Game, Back
                                         "click 600 500\nwait 300\nkey Return\nwait 6000\n");  // Quit, OK
   EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
   std::string err = game.Stderr();
@@ -202,6 +202,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 2u) << err;
   EXPECT_EQ(Count(err, "tarnholt: main menu\n"), 4u) << err;
   EXPECT_NE(err.find("Are you sure you want to quit?"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarnholt: message: There are no saved games to load.\n"), std::string::npos) << err;
   EXPECT_LT(err.find("Start a new game on the demo map."), err.find("game started")) << err;
   EXPECT_NE(err.find(std::string("tarnholt: closing clip\n") + kShutdownTrace), std::string::npos) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;

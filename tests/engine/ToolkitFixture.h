@@ -14,6 +14,7 @@
 #include "DisplayPictures.h"
 #include "LodWriter.h"
 #include "RecordingDisplay.h"
+#include "SelectionWindowArt.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
 #include "TempDir.h"
@@ -69,6 +70,7 @@ class GameFolder {
     AddDisplayPictures(data);
     AddSpritesAndFonts(data);
     AddToolkitPictures(data);
+    AddSelectionWindowArt(data);
     if (more) more(data);
     std::string error;
     EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;

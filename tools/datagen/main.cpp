@@ -12,6 +12,7 @@
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MediaData.h"
+#include "SelectionWindowArt.h"
 #include "SpritesAndFonts.h"
 #include "StatusPanelArt.h"
 #include "TextTables.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   AddMainMenuArt(data);
+  AddSelectionWindowArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());

@@ -227,7 +227,8 @@ class AdvManager : public Manager {
   void ShowScenarioInfo() {}
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
-  bool RunSaveGameDialog() { return false; }   // true when a game was saved
+  // The save command: the save window, then the save; true when the game was saved.
+  bool RunSaveGameDialog();
   void WalkSelectedHero() {}                   // along its route (the walk of the hero)
   void StepSelectedHero(int direction) { (void)direction; }  // one step by a cursor key
   void Dig() {}                                // with the selected hero at its cell

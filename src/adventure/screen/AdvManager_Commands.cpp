@@ -16,6 +16,7 @@
 #include "engine/StartupTexts.h"
 #include "engine/TWidget.h"
 #include "engine/VideoPlayer.h"
+#include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
 
@@ -254,4 +255,13 @@ void AdvManager::OnMouseMove(int x, int y) {
   // Away from the screen's edges the scroll arrow gives way to the plain pointer.
   if (cursorFrame >= 32 && cursorFrame <= 39 && x >= 16 && x <= 784 && y >= 16 && y <= 584) SetCursorFrame(0);
   if (window) window->UpdateStatusLine(x, y);
+}
+
+bool AdvManager::RunSaveGameDialog() {
+  // The command buttons stay out of the way while the save window runs on top.
+  if (window) window->SetControlsIgnoreEvents(true);
+  const bool saved = RunSaveGameSelection();
+  if (window) window->SetControlsIgnoreEvents(false);
+  DrawScreen(true);
+  return saved;
 }

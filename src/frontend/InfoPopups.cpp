@@ -1,0 +1,144 @@
+#include "frontend/InfoPopups.h"
+
+#include <cstdio>
+
+#include "engine/Font.h"
+#include "engine/FormatString.h"
+#include "engine/HeroWindowManager.h"
+#include "engine/Sprite.h"
+#include "engine/StartupTexts.h"
+#include "engine/TTextWidget.h"
+#include "world/CreatureTraits.h"
+#include "world/Game.h"
+
+namespace {
+
+constexpr const char* MEDIUM_FONT = "medfont.fnt";
+constexpr const char* SMALL_FONT = "smalfont.fnt";
+constexpr const char* TINY_FONT = "tiny.fnt";
+constexpr const char* FLAG_SPRITE = "itgflags.def";
+constexpr const char* CREATURE_SPRITE = "cprsmall.def";
+constexpr int TEXT_COLOUR = 1;
+constexpr int FLAG_WIDTH = 15;
+constexpr int FLAG_HEIGHT = 20;
+constexpr int FLAG_STEP = 18;
+constexpr int CREATURE_SIZE = 32;
+constexpr int CREATURE_NAME_WIDTH = 52;
+constexpr int CREATURE_FRAME_OFFSET = 2;
+
+}  // namespace
+
+TPopupSpriteFrame::TPopupSpriteFrame(int left, int top, int w, int h, const char* spriteName, int shownFrame)
+    : TSpriteWidget(left, top, w, h, -1, spriteName, 0, 0, false, 0, SPRITE_PLACE_CORNER) {
+  if (w == 0 && sprite) {
+    width = static_cast<int16_t>(sprite->Width());
+    height = static_cast<int16_t>(sprite->Height());
+  }
+  SetFrame(shownFrame);
+}
+
+TPopupPicture::TPopupPicture(int left, int top, const char* pictureName) : TPicture(left, top, 0, 0, -1, pictureName, 0) {
+  width = static_cast<int16_t>(GetWidth());
+  height = static_cast<int16_t>(GetHeight());
+}
+
+int TPopupWindow::OnEvent(InputEvent& event) {
+  if (event.type != EVENT_RIGHT_RELEASE) return EVENT_UNUSED;
+  if (heroWindowManager) heroWindowManager->resultId = event.item;
+  event = InputEvent{EVENT_COMMAND, CMD_CLOSE, CLOSE_ITEM, 0, 0, 0, 0, this};
+  return EVENT_REWRITTEN;
+}
+
+TTextWidget* TPopupWindow::AddText(int left, int top, int w, int h, const char* text, const char* fontName) {
+  return Add(new TTextWidget(left, top, w, h, text, fontName, TEXT_COLOUR, -1, TEXT_ALIGN_CENTRE, 0));
+}
+
+void TInfoPopup::SetupTexts(const char* title, const char* nameLine, const char* body) {
+  AddText(10, 26, WIDTH - 20, 36, title, MEDIUM_FONT);
+  AddText(10, 95, WIDTH - 20, 18, nameLine, SMALL_FONT);
+  AddText(15, 120, WIDTH - 30, HEIGHT - 120, body, SMALL_FONT);
+}
+
+void TInfoPopup::SetupSprite(const char* title, const char* spriteName, int frame, const char* nameLine,
+                             const char* body) {
+  BuildFrame(X, Y, WIDTH, HEIGHT);
+  SetupTexts(title, nameLine, body);
+  AddCentred(new TPopupSpriteFrame(0, 60, 0, 0, spriteName, frame), WIDTH);
+}
+
+void TInfoPopup::SetupPicture(const char* title, const char* pictureName, const char* nameLine, const char* body) {
+  BuildFrame(X, Y, WIDTH, HEIGHT);
+  SetupTexts(title, nameLine, body);
+  AddCentred(new TPopupPicture(0, 60, pictureName), WIDTH);
+}
+
+void TNewGameHeroPopup::Setup(const char* portraitName, const char* heroName, const char* specialtySpriteName,
+                              int heroId, const char* specialtyText, const char* className) {
+  BuildFrame(X, Y, WIDTH, HEIGHT);
+  AddText(30, 26, WIDTH - 60, 36, GeneralText(TEXT_HERO_POPUP_TITLE), MEDIUM_FONT);
+  AddCentred(new TPopupPicture(0, 56, portraitName), WIDTH);
+  AddText(30, 91, WIDTH - 60, 18, FormatString("%s - %s", heroName, className).c_str(), SMALL_FONT);
+  AddText(30, 122, WIDTH - 60, 36, GeneralText(TEXT_HERO_POPUP_SPECIALTY), MEDIUM_FONT);
+  auto* specialty = AddCentred(new TPopupSpriteFrame(0, 149, 0, 0, specialtySpriteName, heroId), WIDTH);
+  AddText(30, 151 + specialty->height, WIDTH - 60, 36, specialtyText, SMALL_FONT);
+}
+
+void TTownInfoPopup::Setup(const char* townSpriteName, int frame, int townType) {
+  BuildFrame(X, Y, WIDTH, HEIGHT);
+  AddText(10, 26, WIDTH - 20, 36, GeneralText(TEXT_TOWN_POPUP_TITLE), MEDIUM_FONT);
+  AddCentred(new TPopupSpriteFrame(0, 60, 0, 0, townSpriteName, frame), WIDTH);
+  AddText(10, 95, WIDTH - 20, 18, ArrayText(19, townType), SMALL_FONT);
+  AddText(10, 127, WIDTH - 20, 36, GeneralText(TEXT_TOWN_POPUP_CREATURES), MEDIUM_FONT);
+  for (int level = 0; level < 7; ++level) {
+    const int type = GetTownCreatureType(townType, level);
+    const bool firstRow = level < 3;
+    const int i = firstRow ? level : level - 3;
+    const int spriteX = WIDTH / 2 - (firstRow ? 68 : 88) + CREATURE_NAME_WIDTH * i;
+    const int nameX = WIDTH / 2 - (firstRow ? 78 : 98) + CREATURE_NAME_WIDTH * i;
+    const int spriteY = firstRow ? 159 : 235;
+    const int nameY = firstRow ? 193 : 267;
+    Add(new TSpriteWidget(spriteX, spriteY, CREATURE_SIZE, CREATURE_SIZE, -1, CREATURE_SPRITE,
+                          type + CREATURE_FRAME_OFFSET, 0, false, 0, SPRITE_PLACE_CORNER));
+    const char* name = type >= 0 && type < NUM_CREATURES ? creatureTraits[type].nameSingular.c_str() : "";
+    Add(new TTextWidget(nameX, nameY, CREATURE_NAME_WIDTH, CREATURE_SIZE, name, TINY_FONT, TEXT_COLOUR, -1,
+                        TEXT_ALIGN_CENTRE, 0));
+  }
+}
+
+void TTeamsPopup::ComputeTeams(const Game& game) {
+  teamMasks.fill(0);
+  teamCount = 0;
+  auto takesPart = [&](int colour) { return static_cast<int8_t>(game.setup.seat[colour]) >= 0; };
+  int32_t placed = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!takesPart(i) || (placed & (1 << i))) continue;
+    int32_t mask = 1 << i;
+    for (int j = i + 1; j < 8; ++j)
+      if (takesPart(j) && game.scenarioHeader.team[j] == game.scenarioHeader.team[i]) mask |= 1 << j;
+    placed |= mask;
+    teamMasks[teamCount++] = mask;
+  }
+}
+
+int TTeamsPopup::HeightFor(int count) { return ((count * 50 + 56) / 64 + 1) * 64; }
+
+void TTeamsPopup::Setup() {
+  const int height = HeightFor(teamCount);
+  BuildFrame(X, (600 - height) / 2, WIDTH, height);
+  AddText(10, 20, WIDTH - 20, 36, GeneralText(TEXT_TEAMS_TITLE), MEDIUM_FONT);
+  for (int k = 0; k < teamCount; ++k) {
+    AddText(10, 56 + 50 * k, WIDTH - 20, 18, FormatString(GeneralText(TEXT_TEAM_NUMBER), k + 1).c_str(), SMALL_FONT);
+    int members = 0;
+    for (int colour = 0; colour < 8; ++colour) members += (teamMasks[k] >> colour) & 1;
+    int flagX = (WIDTH - FLAG_STEP * members + 3) / 2;
+    for (int colour = 0; colour < 8; ++colour) {
+      if (!((teamMasks[k] >> colour) & 1)) continue;
+      Add(new TPopupSpriteFrame(flagX, 76 + 50 * k, FLAG_WIDTH, FLAG_HEIGHT, FLAG_SPRITE, colour));
+      flagX += FLAG_STEP;
+    }
+  }
+}
+
+void ShowInfoPopup(TPopupWindow& popup) {
+  popup.RunModal(false);
+}
