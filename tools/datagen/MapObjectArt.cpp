@@ -24,8 +24,16 @@ struct Pen {
   void Poly(const std::vector<std::pair<double, double>>& points, uint16_t v) { FillPolygon(p, points, v); }
 };
 
-uint16_t Shade(Colour c, double k) { return Cube({c.r * k, c.g * k, c.b * k}); }
-uint16_t Lit(Colour c) { return Cube(Mix(c, {255, 255, 255}, 0.35)); }
+// The palette entry for a colour: greys come from the stone ramp, which has finer steps than
+// the colour cube (whose greys turn pink or green when shaded).
+uint16_t Ink(Colour c) {
+  double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi - lo < 24) return Ramp(((c.r + c.g + c.b) / 3 - 30) / 205.0);
+  return Cube(c);
+}
+
+uint16_t Shade(Colour c, double k) { return Ink({c.r * k, c.g * k, c.b * k}); }
+uint16_t Lit(Colour c) { return Ink(Mix(c, {255, 255, 255}, 0.35)); }
 
 const Colour BLACK{20, 16, 12}, STONE{170, 165, 150}, WOOD{150, 95, 45}, THATCH{205, 170, 90}, DOOR{80, 45, 15},
     GLOW{255, 230, 120}, WATER{60, 120, 230}, LEAF{40, 140, 40}, SKIN{255, 204, 153};
@@ -48,7 +56,7 @@ FramePicture Finish(FramePicture p) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       if (p.At(x, y) != CLEAR) continue;
-      if (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)) out.At(x, y) = Cube(BLACK);
+      if (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)) out.At(x, y) = Ink(BLACK);
     }
   FramePicture shadowed = out;
   for (int y = 0; y < p.height; ++y)
@@ -61,7 +69,7 @@ FramePicture Finish(FramePicture p) {
 
 // A banner on a pole whose cloth is drawn in the owner's colour; it waves by frame.
 void Banner(Pen& d, double x, double top, int frame, uint16_t cloth = FLAG_PIXEL) {
-  d.Line(x, top, x, top + 14, 1.2, Cube(BLACK));
+  d.Line(x, top, x, top + 14, 1.2, Ink(BLACK));
   for (int j = 0; j < 5; ++j)
     for (int i = 1; i < 9; ++i)
       d.p.Set(static_cast<int>(x) + i, static_cast<int>(top + j + std::sin((i + 3 * frame) * 0.8) * (i / 8.0)), cloth);
@@ -70,27 +78,27 @@ void Banner(Pen& d, double x, double top, int frame, uint16_t cloth = FLAG_PIXEL
 // A house: walls, a pitched roof, a door and a window. (x, base) is the bottom left.
 void House(Pen& d, double x, double base, double w, double h, Colour wall, Colour roof) {
   d.Rect(x, base - h, w, h, Lit(wall));
-  d.Rect(x + w * 0.65, base - h, w * 0.35, h, Shade(wall, 0.75));
-  d.Poly({{x - 2, base - h + 1}, {x + w / 2, base - h - w * 0.45}, {x + w + 2, base - h + 1}}, Cube(roof));
+  d.Rect(x + w * 0.65, base - h, w * 0.35, h, Shade(wall, 0.68));
+  d.Poly({{x - 2, base - h + 1}, {x + w / 2, base - h - w * 0.45}, {x + w + 2, base - h + 1}}, Ink(roof));
   d.Poly({{x + w / 2, base - h - w * 0.45}, {x + w + 2, base - h + 1}, {x + w / 2, base - h + 1}}, Shade(roof, 0.7));
-  d.Rect(x + w / 2 - w * 0.12, base - h * 0.55, w * 0.24, h * 0.55, Cube(DOOR));
-  if (w >= 16) d.Rect(x + w * 0.15, base - h * 0.75, 3, 3, Cube(GLOW));
+  d.Rect(x + w / 2 - w * 0.12, base - h * 0.55, w * 0.24, h * 0.55, Ink(DOOR));
+  if (w >= 16) d.Rect(x + w * 0.15, base - h * 0.75, 3, 3, Ink(GLOW));
 }
 
 // A round tower with a conical roof.
 void Tower(Pen& d, double cx, double base, double w, double h, Colour wall, Colour roof) {
   d.Rect(cx - w / 2, base - h, w, h, Lit(wall));
-  d.Rect(cx + w / 6, base - h, w / 3, h, Shade(wall, 0.75));
-  d.Poly({{cx - w / 2 - 2, base - h}, {cx, base - h - w * 1.1}, {cx + w / 2 + 2, base - h}}, Cube(roof));
+  d.Rect(cx + w / 6, base - h, w / 3, h, Shade(wall, 0.68));
+  d.Poly({{cx - w / 2 - 2, base - h}, {cx, base - h - w * 1.1}, {cx + w / 2 + 2, base - h}}, Ink(roof));
   d.Poly({{cx, base - h - w * 1.1}, {cx + w / 2 + 2, base - h}, {cx, base - h}}, Shade(roof, 0.7));
-  d.Rect(cx - 1, base - h * 0.7, 2, 4, Cube(BLACK));
+  d.Rect(cx - 1, base - h * 0.7, 2, 4, Ink(BLACK));
 }
 
 // A stone wall with battlements, from x0 to x1.
 void Wall(Pen& d, double x0, double x1, double base, double h, Colour stone) {
-  d.Rect(x0, base - h, x1 - x0, h, Cube(stone));
+  d.Rect(x0, base - h, x1 - x0, h, Ink(stone));
   d.Rect(x0, base - 3, x1 - x0, 3, Shade(stone, 0.7));
-  for (double x = x0; x < x1 - 2; x += 6) d.Rect(x, base - h - 3, 3, 3, Cube(stone));
+  for (double x = x0; x < x1 - 2; x += 6) d.Rect(x, base - h - 3, 3, 3, Ink(stone));
 }
 
 // An arched opening (a gate, a mine or a portal).
@@ -151,22 +159,22 @@ Look LookOf(int cls, int sub) {
     case 109: return {WINDMILL, RESOURCE_COLOURS[6]};
     case 112: return {WINDMILL, RESOURCE_COLOURS[2]};
     case 118: return {TREE, LEAF};
-    case 119: return {MOUNTAIN, {130, 120, 110}};
+    case 119: return {MOUNTAIN, {120, 112, 100}};
     case 124: return {HOLE, BLACK};
     default: return {HOUSE, HUES[(cls * 5) % 8]};
   }
 }
 
 void DrawFigure(Pen& d, double cx, double base, int shape, Colour body, int frame) {
-  uint16_t main = Cube(body), dark = Shade(body, 0.6);
+  uint16_t main = Ink(body), dark = Shade(body, 0.6);
   double bob = frame % 2;
   switch (shape) {
     case 0:  // a warrior with a spear and a shield
       d.Line(cx - 3, base - 8, cx - 4, base, 2.5, dark);
       d.Line(cx + 3, base - 8, cx + 4, base, 2.5, dark);
       d.Ellipse(cx, base - 13, 5, 7, main);
-      d.Ellipse(cx, base - 22 + bob, 3.5, 3.5, Cube(SKIN));
-      d.Line(cx + 7, base - 2, cx + 7 + bob, base - 27, 1.5, Cube({200, 200, 200}));
+      d.Ellipse(cx, base - 22 + bob, 3.5, 3.5, Ink(SKIN));
+      d.Line(cx + 7, base - 2, cx + 7 + bob, base - 27, 1.5, Ink({200, 200, 200}));
       d.Ellipse(cx - 6, base - 13, 3.5, 5, Lit(body));
       break;
     case 1:  // a four-legged beast
@@ -177,7 +185,7 @@ void DrawFigure(Pen& d, double cx, double base, int shape, Colour body, int fram
       d.Ellipse(cx, base - 10, 11, 5.5, main);
       d.Ellipse(cx + 10, base - 15 - bob, 4.5, 4, main);
       d.Line(cx - 10, base - 12, cx - 15, base - 16 + bob, 1.5, dark);
-      d.p.Set(static_cast<int>(cx + 12), static_cast<int>(base - 16 - bob), Cube(GLOW));
+      d.p.Set(static_cast<int>(cx + 12), static_cast<int>(base - 16 - bob), Ink(GLOW));
       break;
     case 2: {  // a winged flyer; the wings beat
       double tip = bob ? base - 8 : base - 26;
@@ -194,7 +202,7 @@ void DrawFigure(Pen& d, double cx, double base, int shape, Colour body, int fram
       d.Line(cx + 4, base - 9, cx + 5, base, 3.5, dark);
       d.Ellipse(cx, base - 15, 8, 9, main);
       d.Ellipse(cx, base - 26, 4, 4, dark);
-      d.Line(cx + 8, base - 16, cx + 12, base - 26 + 2 * bob, 3, Cube(WOOD));
+      d.Line(cx + 8, base - 16, cx + 12, base - 26 + 2 * bob, 3, Ink(WOOD));
       break;
   }
 }
@@ -206,115 +214,115 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
   switch (look.kind) {
     case HOUSE:
       if (W >= 64) {  // a wide building: a hall with a tower
-        House(d, 10, base, W - 34, 18, STONE, c);
-        Tower(d, W - 14, base, 12, 30, STONE, c);
+        House(d, 8, base, W - 30, H >= 64 ? 18 : 10, STONE, c);
+        Tower(d, W - 12, base, H >= 64 ? 12 : 8, H >= 64 ? 30 : 14, STONE, c);
       } else {
-        House(d, 6, base, 20, 12, {220, 200, 160}, c);
+        House(d, 6, base, 20, 12, {190, 160, 110}, c);
       }
       break;
     case DWELLING: {
       double w = big ? 44 : 22, x = (W - w) / 2;
       House(d, x, base, w, big ? 22 : 12, {190, 160, 120}, THATCH);
-      Arch(d, x + w / 2, base, big ? 14 : 8, big ? 15 : 9, Cube(BLACK));
-      d.Rect(x + w * 0.1, base - (big ? 18 : 10), big ? 6 : 3, big ? 6 : 3, Cube(c));
-      Banner(d, x + w - (big ? 2 : 1), base - (big ? 56 : 32), frame, cls == 17 || cls == 20 ? FLAG_PIXEL : Cube(c));
+      Arch(d, x + w / 2, base, big ? 14 : 8, big ? 15 : 9, Ink(BLACK));
+      d.Rect(x + w * 0.1, base - (big ? 18 : 10), big ? 6 : 3, big ? 6 : 3, Ink(c));
+      Banner(d, x + w - (big ? 2 : 1), base - (big ? 56 : 32), frame, cls == 17 || cls == 20 ? FLAG_PIXEL : Ink(c));
       break;
     }
     case TEMPLE: {
       double x0 = big ? 8 : 4, x1 = W - x0, top = base - (big ? 22 : 14);
       d.Rect(x0, base - 3, x1 - x0, 3, Shade(STONE, 0.8));
-      for (double x = x0 + 2; x < x1 - 3; x += big ? 8 : 6) d.Rect(x, top, big ? 4 : 3, base - 3 - top, Cube(STONE));
-      d.Poly({{x0 - 2, top}, {W / 2, top - (big ? 12 : 8)}, {x1 + 2, top}}, Cube(c));
-      d.Ellipse(W / 2, top - (big ? 4 : 3), 2.5, 2, Cube(GLOW));
+      for (double x = x0 + 2; x < x1 - 3; x += big ? 8 : 6) d.Rect(x, top, big ? 4 : 3, base - 3 - top, Ink(STONE));
+      d.Poly({{x0 - 2, top}, {W / 2, top - (big ? 12 : 8)}, {x1 + 2, top}}, Ink(c));
+      d.Ellipse(W / 2, top - (big ? 4 : 3), 2.5, 2, Ink(GLOW));
       if (cls == 84 || cls == 85) d.Rect(x1 - 12, top - 8, 14, 10, CLEAR);  // a broken corner
       break;
     }
     case TOWER: {
       double cx = W / 2, h = big ? 40 : 18, w = big ? 16 : 10;
       Tower(d, cx, base, w, h, c, {190, 60, 40});
-      if (cls == 42) d.Ellipse(cx, base - h - 3, 3, 3, Cube(GLOW));
+      if (cls == 42) d.Ellipse(cx, base - h - 3, 3, 3, Ink(GLOW));
       if (cls == 42) Banner(d, cx + w / 2, base - h - 4, frame);
       break;
     }
     case OBELISK:
       d.Poly({{W / 2 - 5, base}, {W / 2 - 3, base - 22}, {W / 2, base - 27}, {W / 2 + 3, base - 22}, {W / 2 + 5, base}},
-             Cube(STONE));
+             Ink(STONE));
       d.Poly({{W / 2, base - 27}, {W / 2 + 3, base - 22}, {W / 2 + 5, base}, {W / 2, base}}, Shade(STONE, 0.7));
-      d.Ellipse(W / 2, base - 16, 2, 3, Cube(c));
+      d.Ellipse(W / 2, base - 16, 2, 3, Ink(c));
       break;
     case MINE: {  // a hillside with a timbered entrance and a heap of what it yields
       double cx = W / 2 - 6;
-      d.Ellipse(cx, base, W / 2 - 6, H * 0.55, Cube({120, 100, 70}));
-      d.Ellipse(cx - 6, base - 6, W / 2 - 14, H * 0.4, Cube({140, 118, 84}));
-      Arch(d, cx, base, 16, 20, Cube(BLACK));
-      d.Line(cx - 9, base, cx - 9, base - 20, 3, Cube(WOOD));
-      d.Line(cx + 9, base, cx + 9, base - 20, 3, Cube(WOOD));
-      d.Line(cx - 11, base - 20, cx + 11, base - 20, 3, Cube(WOOD));
+      d.Ellipse(cx, base, W / 2 - 6, H * 0.55, Ink({120, 85, 40}));
+      d.Ellipse(cx - 6, base - 6, W / 2 - 14, H * 0.4, Ink({150, 120, 60}));
+      Arch(d, cx, base, 16, 20, Ink(BLACK));
+      d.Line(cx - 9, base, cx - 9, base - 20, 3, Ink(WOOD));
+      d.Line(cx + 9, base, cx + 9, base - 20, 3, Ink(WOOD));
+      d.Line(cx - 11, base - 20, cx + 11, base - 20, 3, Ink(WOOD));
       if (sub == 7) {  // abandoned: boarded up
-        d.Line(cx - 8, base - 14, cx + 8, base - 6, 2, Cube(WOOD));
-        d.Line(cx - 8, base - 6, cx + 8, base - 14, 2, Cube(WOOD));
+        d.Line(cx - 8, base - 14, cx + 8, base - 6, 2, Ink(WOOD));
+        d.Line(cx - 8, base - 6, cx + 8, base - 14, 2, Ink(WOOD));
       }
       d.Ellipse(W - 14, base - 3, 9, 5, Shade(c, 0.7));
-      d.Ellipse(W - 15, base - 5, 6, 3.5, Cube(c));
+      d.Ellipse(W - 15, base - 5, 6, 3.5, Ink(c));
       Banner(d, cx + 14, base - H * 0.55 - 4, frame);
       break;
     }
     case WINDMILL: {
       double cx = W / 2;
-      d.Poly({{cx - 8, base}, {cx - 5, base - 18}, {cx + 5, base - 18}, {cx + 8, base}}, Cube({220, 210, 190}));
-      d.Poly({{cx - 7, base - 18}, {cx, base - 25}, {cx + 7, base - 18}}, Cube({170, 60, 40}));
-      d.Rect(cx - 2, base - 6, 4, 6, Cube(DOOR));
+      d.Poly({{cx - 8, base}, {cx - 5, base - 18}, {cx + 5, base - 18}, {cx + 8, base}}, Ink({220, 210, 190}));
+      d.Poly({{cx - 7, base - 18}, {cx, base - 25}, {cx + 7, base - 18}}, Ink({170, 60, 40}));
+      d.Rect(cx - 2, base - 6, 4, 6, Ink(DOOR));
       for (int k = 0; k < 4; ++k) {
         double a = PI / 4 + k * PI / 2;
-        d.Line(cx, base - 17, cx + 12 * std::cos(a), base - 17 + 12 * std::sin(a), 2.5, Cube({245, 240, 225}));
+        d.Line(cx, base - 17, cx + 12 * std::cos(a), base - 17 + 12 * std::sin(a), 2.5, Ink({245, 240, 225}));
       }
-      d.Ellipse(cx, base - 17, 2, 2, Cube(c));
+      d.Ellipse(cx, base - 17, 2, 2, Ink(c));
       break;
     }
     case CHEST:
-      d.Rect(W / 2 - 9, base - 10, 18, 10, Cube(WOOD));
+      d.Rect(W / 2 - 9, base - 10, 18, 10, Ink(WOOD));
       d.Ellipse(W / 2, base - 10, 9, 4, Lit(WOOD));
-      d.Rect(W / 2 - 9, base - 10, 18, 2, Cube(c));
-      d.Rect(W / 2 - 5, base - 12, 2, 12, Cube(c));
-      d.Rect(W / 2 + 3, base - 12, 2, 12, Cube(c));
-      d.Rect(W / 2 - 1, base - 7, 2, 3, Cube(BLACK));
-      if (cls == 82) d.Ellipse(W / 2, base, 13, 2.5, Cube(WATER));  // adrift
+      d.Rect(W / 2 - 9, base - 10, 18, 2, Ink(c));
+      d.Rect(W / 2 - 5, base - 12, 2, 12, Ink(c));
+      d.Rect(W / 2 + 3, base - 12, 2, 12, Ink(c));
+      d.Rect(W / 2 - 1, base - 7, 2, 3, Ink(BLACK));
+      if (cls == 82) d.Ellipse(W / 2, base, 13, 2.5, Ink(WATER));  // adrift
       break;
     case SIGN:
-      d.Line(W / 2, base, W / 2, base - 20, 2.5, Cube(DOOR));
-      d.Rect(W / 2 - 10, base - 22, 20, 10, Cube(c));
+      d.Line(W / 2, base, W / 2, base - 20, 2.5, Ink(DOOR));
+      d.Rect(W / 2 - 10, base - 22, 20, 10, Ink(c));
       d.Rect(W / 2 - 10, base - 13, 20, 1, Shade(c, 0.6));
-      for (int k = 0; k < 3; ++k) d.Rect(W / 2 - 7, base - 20 + 3 * k, 14 - 4 * k, 1, Cube(BLACK));
+      for (int k = 0; k < 3; ++k) d.Rect(W / 2 - 7, base - 20 + 3 * k, 14 - 4 * k, 1, Ink(BLACK));
       break;
     case POOL:
-      d.Ellipse(W / 2, base - 6, 13, 7, Cube(STONE));
-      d.Ellipse(W / 2, base - 6, 10, 5, Cube(c));
+      d.Ellipse(W / 2, base - 6, 13, 7, Ink(STONE));
+      d.Ellipse(W / 2, base - 6, 10, 5, Ink(c));
       d.Ellipse(W / 2 - 3, base - 8, 3, 1.5, Lit(c));
       if (cls == 30) {  // a well: posts and a little roof
-        d.Line(W / 2 - 10, base - 6, W / 2 - 10, base - 22, 2, Cube(WOOD));
-        d.Line(W / 2 + 10, base - 6, W / 2 + 10, base - 22, 2, Cube(WOOD));
-        d.Poly({{W / 2 - 13, base - 21}, {W / 2, base - 28}, {W / 2 + 13, base - 21}}, Cube({170, 60, 40}));
+        d.Line(W / 2 - 10, base - 6, W / 2 - 10, base - 22, 2, Ink(WOOD));
+        d.Line(W / 2 + 10, base - 6, W / 2 + 10, base - 22, 2, Ink(WOOD));
+        d.Poly({{W / 2 - 13, base - 21}, {W / 2, base - 28}, {W / 2 + 13, base - 21}}, Ink({170, 60, 40}));
       }
       break;
     case PORTAL:
-      Arch(d, W / 2, base, 22, 26, Cube(STONE));
-      Arch(d, W / 2, base, 14, 21, Cube(c));
+      Arch(d, W / 2, base, 22, 26, Ink(STONE));
+      Arch(d, W / 2, base, 14, 21, Ink(c));
       if (cls != 103)
-        for (int k = 0; k < 3; ++k) d.Ellipse(W / 2, base - 10, 6 - 2 * k, 8 - 2.5 * k, k % 2 ? Lit(c) : Cube(c));
+        for (int k = 0; k < 3; ++k) d.Ellipse(W / 2, base - 10, 6 - 2 * k, 8 - 2.5 * k, k % 2 ? Lit(c) : Ink(c));
       break;
     case TREE:
       if (sub % 3 == 1) {  // a fir
-        d.Rect(W / 2 - 1.5, base - 6, 3, 6, Cube(DOOR));
+        d.Rect(W / 2 - 1.5, base - 6, 3, 6, Ink(DOOR));
         for (int k = 0; k < 3; ++k)
           d.Poly({{W / 2 - 12 + 2 * k, base - 5 - 7 * k}, {W / 2, base - 17 - 7 * k}, {W / 2 + 12 - 2 * k, base - 5 - 7 * k}},
                  Shade(c, 0.7 + 0.15 * k));
       } else {  // a broad-leaved tree; variant 2 has a smaller one beside it
-        d.Line(W / 2, base, W / 2, base - 12, 4, Cube(DOOR));
+        d.Line(W / 2, base, W / 2, base - 12, 4, Ink(DOOR));
         d.Ellipse(W / 2, base - 18, 11, 10, Shade(c, 0.8));
         d.Ellipse(W / 2 - 3, base - 21, 6, 5, Lit(c));
         if (sub % 3 == 2) {
-          d.Line(W / 2 + 10, base, W / 2 + 10, base - 6, 2.5, Cube(DOOR));
-          d.Ellipse(W / 2 + 10, base - 10, 5, 5, Cube(c));
+          d.Line(W / 2 + 10, base, W / 2 + 10, base - 6, 2.5, Ink(DOOR));
+          d.Ellipse(W / 2 + 10, base - 10, 5, 5, Ink(c));
         }
       }
       break;
@@ -322,47 +330,47 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
       double peaks[3][3] = {{W * 0.28, H * 0.18, W * 0.25}, {W * 0.62, H * 0.05, W * 0.3}, {W * 0.85, H * 0.35, W * 0.16}};
       if (sub % 2) std::swap(peaks[0][1], peaks[2][1]);
       for (auto& [px, py, half] : peaks) {
-        d.Poly({{px - half, base}, {px, py}, {px + half, base}}, Cube(c));
+        d.Poly({{px - half, base}, {px, py}, {px + half, base}}, Ink(c));
         d.Poly({{px, py}, {px + half, base}, {px, base}}, Shade(c, 0.7));
         d.Poly({{px - half * 0.22, py + (base - py) * 0.22}, {px, py}, {px + half * 0.22, py + (base - py) * 0.22}},
-               Cube({245, 245, 250}));
+               Ink({245, 245, 250}));
       }
       break;
     }
     case HOLE:
-      d.Ellipse(W / 2, base - 6, 12, 6, Cube({110, 85, 55}));
-      d.Ellipse(W / 2, base - 6, 9, 4, Cube(c));
+      d.Ellipse(W / 2, base - 6, 12, 6, Ink({110, 85, 55}));
+      d.Ellipse(W / 2, base - 6, 9, 4, Ink(c));
       break;
     case BOAT:
-      d.Poly({{W / 2 - 13, base - 8}, {W / 2 + 13, base - 8}, {W / 2 + 8, base - 2}, {W / 2 - 8, base - 2}}, Cube(c));
-      d.Line(W / 2, base - 8, W / 2, base - 26, 1.5, Cube(DOOR));
-      d.Poly({{W / 2 + 1, base - 25}, {W / 2 + 11, base - 11}, {W / 2 + 1, base - 11}}, Cube({245, 240, 220}));
+      d.Poly({{W / 2 - 13, base - 8}, {W / 2 + 13, base - 8}, {W / 2 + 8, base - 2}, {W / 2 - 8, base - 2}}, Ink(c));
+      d.Line(W / 2, base - 8, W / 2, base - 26, 1.5, Ink(DOOR));
+      d.Poly({{W / 2 + 1, base - 25}, {W / 2 + 11, base - 11}, {W / 2 + 1, base - 11}}, Ink({245, 240, 220}));
       break;
     case TENT:
-      d.Poly({{W / 2 - 13, base}, {W / 2, base - 20}, {W / 2 + 13, base}}, Cube(c));
+      d.Poly({{W / 2 - 13, base}, {W / 2, base - 20}, {W / 2 + 13, base}}, Ink(c));
       d.Poly({{W / 2, base - 20}, {W / 2 + 13, base}, {W / 2, base}}, Shade(c, 0.7));
-      d.Poly({{W / 2 - 4, base}, {W / 2, base - 10}, {W / 2 + 4, base}}, Cube(BLACK));
-      d.Line(W / 2, base - 20, W / 2, base - 25, 1, Cube(DOOR));
-      if (cls == 78) Banner(d, W / 2 + 8, base - 28, frame, Cube(c));
+      d.Poly({{W / 2 - 4, base}, {W / 2, base - 10}, {W / 2 + 4, base}}, Ink(BLACK));
+      d.Line(W / 2, base - 20, W / 2, base - 25, 1, Ink(DOOR));
+      if (cls == 78) Banner(d, W / 2 + 8, base - 28, frame, Ink(c));
       break;
     case GRAVES:
       for (int k = 0; k < 3; ++k) {
         double x = 6 + 9 * k, y = base - 2 * (k % 2);
-        d.Rect(x, y - 12, 6, 12, Cube(c));
-        d.Ellipse(x + 3, y - 12, 3, 2.5, Cube(c));
+        d.Rect(x, y - 12, 6, 12, Ink(c));
+        d.Ellipse(x + 3, y - 12, 3, 2.5, Ink(c));
         d.Rect(x + 2, y - 10, 2, 5, Shade(c, 0.5));
       }
       break;
     case SPARKLE:
-      d.Line(W / 2, base - 22, W / 2, base - 4, 1.5, Cube(c));
-      d.Line(W / 2 - 9, base - 13, W / 2 + 9, base - 13, 1.5, Cube(c));
+      d.Line(W / 2, base - 22, W / 2, base - 4, 1.5, Ink(c));
+      d.Line(W / 2 - 9, base - 13, W / 2 + 9, base - 13, 1.5, Ink(c));
       d.Ellipse(W / 2, base - 13, 3, 3, Lit(c));
       break;
     case GARRISON:
       Wall(d, 2, W - 2, base, 16, c);
       Tower(d, 8, base, 10, 22, c, {60, 60, 70});
       Tower(d, W - 8, base, 10, 22, c, {60, 60, 70});
-      Arch(d, W / 2, base, 12, 13, Cube(DOOR));
+      Arch(d, W / 2, base, 12, 13, Ink(DOOR));
       Banner(d, W / 2, base - 33, frame);
       break;
     case FIGURE:
@@ -370,20 +378,20 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
       break;
     case CAGE:
       DrawFigure(d, W / 2, base, 0, c, frame);
-      d.Rect(W / 2 - 11, base - 30, 22, 3, Cube(BLACK));
-      d.Rect(W / 2 - 11, base - 2, 22, 2, Cube(BLACK));
-      for (double x = W / 2 - 11; x <= W / 2 + 10; x += 5) d.Rect(x, base - 29, 1.5, 28, Cube({90, 90, 100}));
+      d.Rect(W / 2 - 11, base - 30, 22, 3, Ink(BLACK));
+      d.Rect(W / 2 - 11, base - 2, 22, 2, Ink(BLACK));
+      for (double x = W / 2 - 11; x <= W / 2 + 10; x += 5) d.Rect(x, base - 29, 1.5, 28, Ink({90, 90, 100}));
       break;
     case SCROLL:
-      d.Rect(W / 2 - 9, base - 14, 18, 10, Cube(c));
+      d.Rect(W / 2 - 9, base - 14, 18, 10, Ink(c));
       d.Ellipse(W / 2 - 9, base - 9, 2.5, 5, Shade(c, 0.75));
       d.Ellipse(W / 2 + 9, base - 9, 2.5, 5, Shade(c, 0.75));
-      d.Rect(W / 2 - 1, base - 14, 2, 10, Cube({200, 30, 30}));
+      d.Rect(W / 2 - 1, base - 14, 2, 10, Ink({200, 30, 30}));
       break;
     case LOGS:
       for (int k = 0; k < 3; ++k) {
         double y = base - 3 - 5 * (k == 2), x = W / 2 - 7 + 7 * (k % 2) + 3.5 * (k == 2);
-        d.Rect(x - 7, y - 2.5, 12, 5, Cube(c));
+        d.Rect(x - 7, y - 2.5, 12, 5, Ink(c));
         d.Ellipse(x + 5, y, 2.5, 2.5, Lit(c));
       }
       break;
@@ -393,11 +401,11 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
 // A question mark over a stand-in the game replaces on starting the map.
 void QuestionMark(Pen& d) {
   double x = d.p.width - 8, y = 4;
-  d.Ellipse(x, y + 4, 4.5, 4.5, Cube({255, 255, 255}));
+  d.Ellipse(x, y + 4, 4.5, 4.5, Ink({255, 255, 255}));
   d.Ellipse(x, y + 4, 2, 2, CLEAR);
   d.Rect(x - 5, y + 4, 5, 3, CLEAR);
-  d.Rect(x - 1, y + 8, 2.5, 3, Cube({255, 255, 255}));
-  d.Rect(x - 1, y + 12, 2.5, 2, Cube({255, 255, 255}));
+  d.Rect(x - 1, y + 8, 2.5, 3, Ink({255, 255, 255}));
+  d.Rect(x - 1, y + 12, 2.5, 2, Ink({255, 255, 255}));
 }
 
 }  // namespace
@@ -411,31 +419,31 @@ FramePicture TownPicture(int kind, int townType, int frame) {
   const double base = 93, gateX = 80;  // the gate opens on the entrance cell (third from the left)
   // The keep (a castle's is tall, a village has a hall) and the houses inside the walls.
   if (kind == 2) {
-    House(d, 14, base - 12, 24, 16, {220, 200, 160}, roof);
-    House(d, 92, base - 14, 22, 14, {220, 200, 160}, roof);
-    House(d, 40, base - 16, 30, 26, {230, 215, 180}, roof);
+    House(d, 14, base - 12, 24, 16, {190, 160, 110}, roof);
+    House(d, 92, base - 14, 22, 14, {190, 160, 110}, roof);
+    House(d, 40, base - 16, 30, 26, {200, 170, 120}, roof);
   } else {
     double keepH = kind == 0 ? 58 : 40;
     d.Rect(34, base - keepH, 30, keepH, Lit(wall));
-    d.Rect(54, base - keepH, 10, keepH, Shade(wall, 0.75));
+    d.Rect(54, base - keepH, 10, keepH, Shade(wall, 0.68));
     for (double x = 34; x < 63; x += 6) d.Rect(x, base - keepH - 3, 3, 3, Lit(wall));
-    d.Poly({{31, base - keepH}, {49, base - keepH - 22}, {67, base - keepH}}, Cube(roof));
+    d.Poly({{31, base - keepH}, {49, base - keepH - 22}, {67, base - keepH}}, Ink(roof));
     d.Poly({{49, base - keepH - 22}, {67, base - keepH}, {49, base - keepH}}, Shade(roof, 0.7));
-    for (int w = 0; w < 3; ++w) d.Rect(38 + 8 * w, base - keepH + 10, 3, 5, Cube(BLACK));
+    for (int w = 0; w < 3; ++w) d.Rect(38 + 8 * w, base - keepH + 10, 3, 5, Ink(BLACK));
     Banner(d, 49, base - keepH - 36, frame);
     if (kind == 0) Tower(d, 88, base - 12, 12, 38, wall, roof);
   }
   if (kind == 2) Banner(d, 55, base - 58, frame);
   // The outer wall (a palisade for a village), corner towers, and the gate.
   if (kind == 2) {
-    for (double x = 4; x < 124; x += 4) d.Poly({{x, base}, {x, base - 12}, {x + 1.5, base - 15}, {x + 3, base - 12}, {x + 3, base}}, Cube(WOOD));
+    for (double x = 4; x < 124; x += 4) d.Poly({{x, base}, {x, base - 12}, {x + 1.5, base - 15}, {x + 3, base - 12}, {x + 3, base}}, Ink(WOOD));
   } else {
     Wall(d, 6, 122, base, kind == 0 ? 22 : 16, wall);
     Tower(d, 10, base, 14, kind == 0 ? 34 : 26, wall, roof);
     Tower(d, 118, base, 14, kind == 0 ? 34 : 26, wall, roof);
   }
-  Arch(d, gateX, base, 16, kind == 2 ? 12 : 18, Cube(DOOR));
-  d.Rect(gateX - 1, base - (kind == 2 ? 10 : 16), 2, kind == 2 ? 10 : 16, Cube(BLACK));
+  Arch(d, gateX, base, 16, kind == 2 ? 12 : 18, Ink(DOOR));
+  d.Rect(gateX - 1, base - (kind == 2 ? 10 : 16), 2, kind == 2 ? 10 : 16, Ink(BLACK));
   if (kind != 2) {
     Tower(d, gateX - 12, base, 8, 26, wall, roof);
     Tower(d, gateX + 12, base, 8, 26, wall, roof);
@@ -458,15 +466,15 @@ FramePicture ResourcePicture(int resource) {
       DrawObject(d, {LOGS, c}, 0, 0, 0);
       break;
     case 1:  // mercury: a flask
-      d.Ellipse(16, base - 7, 8, 7, Cube({200, 220, 230}));
-      d.Ellipse(16, base - 5, 6.5, 4.5, Cube(c));
-      d.Rect(13, base - 20, 6, 8, Cube({200, 220, 230}));
-      d.Rect(12, base - 22, 8, 2, Cube(WOOD));
+      d.Ellipse(16, base - 7, 8, 7, Ink({200, 220, 230}));
+      d.Ellipse(16, base - 5, 6.5, 4.5, Ink(c));
+      d.Rect(13, base - 20, 6, 8, Ink({200, 220, 230}));
+      d.Rect(12, base - 22, 8, 2, Ink(WOOD));
       break;
     case 2:  // ore: a heap of rocks
     case 3:  // sulfur: a yellow mound
       for (int k = 0; k < 4; ++k)
-        d.Ellipse(9 + 5 * k - 4 * (k == 3) + 6 * (k == 3), base - 4 - 6 * (k == 3), 6, 5, k % 2 ? Shade(c, 0.8) : Cube(c));
+        d.Ellipse(9 + 5 * k - 4 * (k == 3) + 6 * (k == 3), base - 4 - 6 * (k == 3), 6, 5, k % 2 ? Shade(c, 0.8) : Ink(c));
       break;
     case 4:  // crystal: shards
     case 5:  // gems: cut stones
@@ -474,10 +482,10 @@ FramePicture ResourcePicture(int resource) {
         double x = 9 + 7 * k, h = 10 + 5 * (k == 1);
         Colour g = resource == 5 ? HUES[(2 * k + 1) % 8] : c;
         if (resource == 4) {
-          d.Poly({{x - 4, base}, {x, base - h - 4}, {x + 4, base}}, Cube(g));
+          d.Poly({{x - 4, base}, {x, base - h - 4}, {x + 4, base}}, Ink(g));
           d.Poly({{x, base - h - 4}, {x + 4, base}, {x, base}}, Shade(g, 0.7));
         } else {
-          d.Poly({{x - 4, base - 5}, {x, base - 10}, {x + 4, base - 5}, {x, base}}, Cube(g));
+          d.Poly({{x - 4, base - 5}, {x, base - 10}, {x + 4, base - 5}, {x, base}}, Ink(g));
           d.Poly({{x - 2, base - 6}, {x, base - 8}, {x + 2, base - 6}}, Lit(g));
         }
       }
@@ -486,7 +494,7 @@ FramePicture ResourcePicture(int resource) {
       for (int k = 0; k < 6; ++k) {
         double x = 8 + 5 * (k % 4) + 2.5 * (k / 4), y = base - 2 - 4 * (k / 4);
         d.Ellipse(x + 2, y, 4, 2.5, Shade(c, 0.7));
-        d.Ellipse(x + 2, y - 1, 4, 2.5, Cube(c));
+        d.Ellipse(x + 2, y - 1, 4, 2.5, Ink(c));
       }
       break;
   }
@@ -496,27 +504,27 @@ FramePicture ResourcePicture(int resource) {
 FramePicture ArtifactPicture(int artifact) {
   Pen d(32, 32);
   const Colour gem = HUES[(artifact * 3) % 8], metal{210, 210, 220}, gold{240, 200, 60};
-  d.Ellipse(16, 27, 11, 3, Cube({240, 230, 150}));  // a glint on the ground
+  d.Ellipse(16, 27, 11, 3, Ink({240, 230, 150}));  // a glint on the ground
   switch (artifact % 4) {
     case 0:  // a sword
-      d.Line(9, 25, 23, 7, 3, Cube(metal));
-      d.Line(9, 17, 16, 24, 2.5, Cube(gold));
-      d.Line(7, 27, 11, 23, 2.5, Cube(DOOR));
-      d.Ellipse(12.5, 20.5, 2, 2, Cube(gem));
+      d.Line(9, 25, 23, 7, 3, Ink(metal));
+      d.Line(9, 17, 16, 24, 2.5, Ink(gold));
+      d.Line(7, 27, 11, 23, 2.5, Ink(DOOR));
+      d.Ellipse(12.5, 20.5, 2, 2, Ink(gem));
       break;
     case 1:  // a shield
-      d.Poly({{8, 8}, {24, 8}, {24, 16}, {16, 27}, {8, 16}}, Cube(gem));
-      d.Poly({{14, 8}, {18, 8}, {18, 23}, {16, 26}, {14, 23}}, Cube(gold));
+      d.Poly({{8, 8}, {24, 8}, {24, 16}, {16, 27}, {8, 16}}, Ink(gem));
+      d.Poly({{14, 8}, {18, 8}, {18, 23}, {16, 26}, {14, 23}}, Ink(gold));
       break;
     case 2:  // an amulet on its chain
-      d.Ellipse(16, 12, 7, 7, Cube(gold));
+      d.Ellipse(16, 12, 7, 7, Ink(gold));
       d.Ellipse(16, 12, 5.5, 5.5, CLEAR);
-      d.Ellipse(16, 20, 5, 5, Cube(gold));
-      d.Ellipse(16, 20, 3, 3, Cube(gem));
+      d.Ellipse(16, 20, 5, 5, Ink(gold));
+      d.Ellipse(16, 20, 3, 3, Ink(gem));
       break;
     default:  // a crown
-      d.Poly({{7, 24}, {7, 12}, {11.5, 17}, {16, 9}, {20.5, 17}, {25, 12}, {25, 24}}, Cube(gold));
-      for (int k = 0; k < 3; ++k) d.Ellipse(10 + 6 * k, 21, 1.8, 1.8, Cube(gem));
+      d.Poly({{7, 24}, {7, 12}, {11.5, 17}, {16, 9}, {20.5, 17}, {25, 12}, {25, 24}}, Ink(gold));
+      for (int k = 0; k < 3; ++k) d.Ellipse(10 + 6 * k, 21, 1.8, 1.8, Ink(gem));
       break;
   }
   return Finish(d.p);
