@@ -1,17 +1,18 @@
 // Saving and loading a started game, each beside plain gzip of the same bytes in the same
 // run, so the time the sections and their checks add to the compression stands out. The game
-// is the tests' hand-built sample game.
+// is a new game on the generated demo map, as the main menu's demo starts it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "DemoFolder.h"
 #include "engine/BinaryReader.h"
 #include "engine/GzipBuffer.h"
+#include "world/DemoGame.h"
 #include "world/Game.h"
-#include "world/SampleGame.h"
-#include "world/WorldTablesFixture.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ struct StartedGame {
   std::vector<uint8_t> packed;     // the same, compressed
 
   StartedGame() {
-    if (!LoadGeneratedWorldTables()) std::fprintf(stderr, "world tables did not load\n");
-    BuildSampleGame(*game);
+    Folder();
+    std::string error;
+    if (!StartDemoGame(*game, 1, &error)) std::fprintf(stderr, "the demo game did not start: %s\n", error.c_str());
     BinaryWriter w;
-    game->WriteSavedGame(w);
+    if (game->WriteSavedGame(w, &error) != 0) std::fprintf(stderr, "the demo game did not save: %s\n", error.c_str());
     inflated = w.Take();
     GzipCompress(inflated, SAVE_COMPRESSION_LEVEL, packed);
   }

@@ -45,6 +45,7 @@
 #include "platform/WindowMessages.h"
 #include "town/TownManager.h"
 #include "world/Game.h"
+#include "world/WorldHooks.h"
 #include "world/WorldLoaders.h"
 
 bool programInitialized = false;
@@ -191,6 +192,7 @@ void DeleteManagers() {
 bool InitializeProgram() {
   if (programInitialized) return false;
   CreateManagers();
+  InstallGameRuleHooks();
   // Every desktop suits the game (the display converts when it presents), so the setting
   // "Main Game Full Screen" is never forced on here.
   settings.Load();

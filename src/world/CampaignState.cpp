@@ -1,5 +1,10 @@
 #include "world/CampaignState.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/BinaryReader.h"
 #include "world/Game.h"
 
 namespace campaign {
@@ -10,6 +15,35 @@ int32_t ReadI32(const Game& game, size_t offset) {
   if (offset + 4 > game.campaignState.size()) return -1;
   const uint8_t* p = game.campaignState.data() + offset;
   return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24));
+}
+
+void WriteI32(Game& game, size_t offset, int32_t v) {
+  if (offset + 4 > game.campaignState.size()) return;
+  for (int b = 0; b < 4; ++b) game.campaignState[offset + b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
+}
+
+size_t CarriedHeroOffset(int slot, int k) {
+  return CARRIED_HEROES_OFFSET + static_cast<size_t>(slot) * CARRIED_SLOT_STRIDE + static_cast<size_t>(k) * CARRIED_HERO_SIZE;
+}
+
+void StoreCarriedHero(Game& game, int slot, int k, const Hero& hero) {
+  BinaryWriter w;
+  hero.WriteWire(w);
+  size_t offset = CarriedHeroOffset(slot, k);
+  if (w.Data().size() != CARRIED_HERO_SIZE || offset + CARRIED_HERO_SIZE > game.campaignState.size()) return;
+  std::memcpy(game.campaignState.data() + offset, w.Data().data(), CARRIED_HERO_SIZE);
+}
+
+// Strongest first: primary skills plus secondary skill levels, then experience.
+int CarryRank(const Hero& h) {
+  int total = h.GetPrimarySkillTotal();
+  for (uint8_t level : h.skillLevel) total += level;
+  return total;
+}
+
+bool CompareCarriedHeroes(const Hero& a, const Hero& b) {
+  int ra = CarryRank(a), rb = CarryRank(b);
+  return ra != rb ? ra > rb : a.experience > b.experience;
 }
 
 size_t SettingsOffset(const Game& game) {
@@ -32,6 +66,11 @@ int BannedArtifact(const Game& game, int k) {
   return ReadI32(game, SettingsOffset(game) + 14 + static_cast<size_t>(k) * 5);
 }
 
+int CarriedKeyArtifact(const Game& game, uint8_t* byte) {
+  if (byte) *byte = game.campaignState.size() > KEY_ARTIFACT_OFFSET + 4u ? game.campaignState[KEY_ARTIFACT_OFFSET + 4] : 0;
+  return ReadI32(game, KEY_ARTIFACT_OFFSET);
+}
+
 int CarriedHeroCount(const Game& game, int slot) {
   if (slot < 0 || slot > 1 || game.campaignState.size() <= CARRIED_COUNT_OFFSET + 1u) return 0;
   int n = game.campaignState[CARRIED_COUNT_OFFSET + slot];
@@ -50,6 +89,63 @@ bool IsCarriedIntoScenario(const Game& game, int heroId) {
   for (int k = 0; k < CarriedHeroCount(game, slot); ++k)
     if (CarriedHeroId(game, slot, k) == heroId) return true;
   return false;
+}
+
+void ClearCarriedHeroes(Game& game, int slot) {
+  if (slot < 0 || slot > 1 || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  const Hero freeRecord;
+  for (int k = 0; k < MAX_CARRIED_HEROES; ++k) StoreCarriedHero(game, slot, k, freeRecord);
+  game.campaignState[CARRIED_COUNT_OFFSET + slot] = 0;
+}
+
+void CarryHeroesOut(Game& game) {
+  if (game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  const int c = CurrentCampaign(game), s = CurrentScenario(game);
+  if (!game.campaignState[CARRY_OVER_OFFSET + c * 32 + s]) return;
+  const size_t settings = SettingsOffset(game);
+  const int outSlot = ReadI32(game, settings + 10);
+  const int most = static_cast<int8_t>(game.campaignState[settings + 5]);
+  if (outSlot != 0 && outSlot != 1) return;  // a damaged record: nothing to carry into
+  ClearCarriedHeroes(game, outSlot);
+
+  if (most > 0) {
+    const int local = game.GetLocalPlayerIndex();
+    std::vector<Hero> carried;
+    for (int id = 0; id < MAX_HEROES; ++id) {
+      Hero& h = game.heroes[id];
+      if (h.owner != local || (c == 3 && s == 0 && id == 75)) continue;
+      // The copy keeps the hero's own fields, not those of the cell it stands on.
+      const bool onMap = h.placement.placed != 0;
+      if (onMap) game.RemoveFromMap(h.placement);
+      carried.push_back(h);
+      if (onMap) game.PlaceOnMap(h.placement, 34, id);
+      // The computer players' working values are not part of a saved hero; leaving them out
+      // keeps the carried record the same whether the game was saved before or after a load.
+      Hero& copy = carried.back();
+      copy.aiWeight = 0.0f;
+      copy.aiEstimate = 0;
+      copy.aiAggression = 0.0f;
+      copy.aiState.fill(0);
+    }
+    std::stable_sort(carried.begin(), carried.end(), CompareCarriedHeroes);
+    const int n = std::min({static_cast<int>(carried.size()), most, MAX_CARRIED_HEROES});
+    game.campaignState[CARRIED_COUNT_OFFSET + outSlot] = static_cast<uint8_t>(n);
+    for (int k = 0; k < n; ++k) StoreCarriedHero(game, outSlot, k, carried[k]);
+  }
+
+  WriteI32(game, KEY_ARTIFACT_OFFSET, -1);
+  game.campaignState[KEY_ARTIFACT_OFFSET + 4] = 0;
+  for (int k = 0; k < 2; ++k) {
+    const size_t entry = settings + 14 + static_cast<size_t>(k) * 5;
+    const int artifact = ReadI32(game, entry);
+    if (artifact == -1 || currentPlayerIndex < 0 || currentPlayerIndex >= MAX_PLAYERS) continue;
+    bool owned = false;
+    for (const Hero& h : game.heroes) owned |= h.owner == currentPlayerIndex && h.OwnsArtifact(artifact);
+    if (!owned) continue;
+    WriteI32(game, KEY_ARTIFACT_OFFSET, artifact);
+    game.campaignState[KEY_ARTIFACT_OFFSET + 4] = game.campaignState[entry + 4];
+    break;
+  }
 }
 
 }  // namespace campaign

@@ -1,7 +1,8 @@
-// CampaignState: read access to the campaign progress block that the game keeps whole
+// CampaignState: access to the campaign progress block that the game keeps whole
 // (game.campaignState, 26,281 bytes; the front end fills it). The map reader and the new game
 // read the current campaign and scenario, the scenario's settings record and the heroes
-// carried between scenarios; nothing here writes the block.
+// carried between scenarios. Saving a campaign game writes the heroes that the next scenario
+// takes over (CarryHeroesOut); nothing else here writes the block.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ constexpr int CARRIED_HERO_SIZE = 1122;
 constexpr int CARRIED_HERO_ID_OFFSET = 26;   // int32 id inside a hero record
 constexpr int CARRIED_COUNT_OFFSET = 26271;  // one byte per slot
 constexpr int MAX_CARRIED_HEROES = 8;
+constexpr int CARRY_OVER_OFFSET = 110;       // a byte per (campaign x 32 + scenario)
+constexpr int KEY_ARTIFACT_OFFSET = 8314;    // int32 artifact id and a byte
 
 int CurrentScenario(const Game& game);
 int CurrentCampaign(const Game& game);
@@ -32,5 +35,15 @@ int CarriedHeroCount(const Game& game, int slot);
 int CarriedHeroId(const Game& game, int slot, int k);
 // Whether the hero is among the heroes carried into the current scenario.
 bool IsCarriedIntoScenario(const Game& game, int heroId);
+// The key artifact recorded as carried by the player (-1 none) and its byte.
+int CarriedKeyArtifact(const Game& game, uint8_t* byte = nullptr);
+
+// Marks the 8 carried-hero records of a slot free and the slot empty.
+void ClearCarriedHeroes(Game& game, int slot);
+// When the current scenario's heroes carry over: the local player's strongest heroes (by
+// primary plus secondary skills, then experience), at most the scenario's maximum, go into
+// its out-slot, and the first of its key artifacts that a hero of the current player owns is
+// recorded. Runs before a campaign game is saved.
+void CarryHeroesOut(Game& game);
 
 }  // namespace campaign

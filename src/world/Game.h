@@ -164,6 +164,15 @@ class Game {
   void SetFlaggedObjectOwner(uint32_t position, int newOwner);
   // Marks the cells within the radius explored for the player's whole team.
   void RevealCircle(int x, int y, int level, int player, int radius);
+  void RevealWholeMap(int player);
+  // Clears the explored marks of every player outside the player's team (of every player
+  // for an index outside 0-7) within the radius.
+  void ShroudCircle(int x, int y, int level, int player, int radius);
+  // The shrouds that some towns cast each day; true when any town cast one.
+  bool ApplyTownShrouds();
+  // Reveals around everything owned (heroes, towns, mines, dwellings, garrisons, shipyards)
+  // for the owner's team.
+  void RevealOwnedAreas();
 
   // Puts a placement on its cell as class `objectClass` with `index` as the cell's data.
   void PlaceOnMap(MapPlacement& placement, int objectClass, int index);
@@ -242,6 +251,12 @@ class Game {
   void NewDay();
   void NewWeek();
   void NewMonth();
+  // A new object on the map: a wandering monster (class 54 or 71, the creature as subtype) or
+  // a hole (class 124). The object's index, or -1 when it cannot be placed (another class,
+  // off the map, a hole on water or rock, the object or template list full).
+  int SpawnMapObject(int x, int y, int level, int objectClass, int subtype, int32_t data);
+  // A creature's month: new wandering monsters of the creature on open ground.
+  void SpawnMonthlyMonsters(int creature);
   // The weekly change of every map object's state (entrance cells), and of one cell.
   void RenewMapObjects();
   void RenewMapObject(MapCell& cell);

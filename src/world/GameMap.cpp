@@ -24,6 +24,21 @@ void SpriteReleaser::operator()(Sprite* sprite) const {
   if (sprite) ResourceManager::ReleaseSprite(sprite);
 }
 
+int GameMap::AddSharedTemplate(const ObjectTemplate& t) {
+  // Objects that change or appear during a game share a template with equal ones, so that a
+  // long game does not grow the template list (and the sprite list beside it) without end.
+  for (size_t i = 0; i < templates.size(); ++i) {
+    const ObjectTemplate& o = templates[i];
+    if (o.spriteName == t.spriteName && o.objectClass == t.objectClass && o.subclass == t.subclass &&
+        o.masks == t.masks && o.width == t.width && o.height == t.height && o.overlay == t.overlay)
+      return static_cast<int>(i);
+  }
+  if (templates.size() >= MAX_MAP_TEMPLATES) return -1;
+  templates.push_back(t);
+  sprites.emplace_back(ResourceManager::GetSprite(t.spriteName.c_str()));
+  return static_cast<int>(templates.size() - 1);
+}
+
 namespace {
 
 void WriteMask48(BinaryWriter& w, uint64_t mask) {

@@ -35,6 +35,8 @@ constexpr size_t MAX_REWARD_RECORDS = 400;
 constexpr size_t MAP_CELL_SAVED_HEAD = 22;  // a saved cell without its draw entries
 constexpr size_t MAX_DRAW_ENTRIES = 255;
 constexpr size_t MAX_MAP_TEXT = 32767;
+constexpr uint32_t MAX_MAP_TEMPLATES = 65535;  // template indexes are kept in 16 bits
+constexpr uint32_t MAX_MAP_OBJECTS = 32767;    // cells keep object indexes in 16 signed bits
 
 // Cell flag bits.
 enum CellFlag : uint16_t {
@@ -192,6 +194,10 @@ class GameMap {
   // every object and template index; 0 or -1 (the reason in the reader).
   int WriteToSave(BinaryWriter& w) const;
   int ReadFromSave(BinaryReader& r, int newSize, bool withUnderground);
+
+  // The index of a template equal to `t`, or of `t` appended with its sprite; -1 when the
+  // list is full.
+  int AddSharedTemplate(const ObjectTemplate& t);
 
   // The object's entrance on its level, or (-1, -1).
   void GetEntrance(const MapObject& object, int& x, int& y) const;

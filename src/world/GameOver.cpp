@@ -9,11 +9,13 @@
 
 #include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/FormatString.h"
+#include "engine/Startup.h"
 #include "engine/StartupTexts.h"
 #include "world/ArtifactTraits.h"
 #include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
 
@@ -98,6 +100,24 @@ void EliminatePlayer(int p) {
     if (Hero* h = g.GetHero(player.heroIds[i])) h->RemoveFromGame(true, false);
   for (int id : player.tavernHeroIds)
     if (id >= 0 && id < MAX_HEROES && g.heroPool[id] == HERO_POOL_RESERVED) g.heroPool[id] = HERO_POOL_FREE;
+  if (!networkGameFlag) return;
+  if (!player.IsHuman()) {
+    Network().AnnounceComputerOut(p);
+  } else if (p == g.GetLocalPlayerIndex()) {
+    // This machine's player is out: the game goes on at the next live human's machine.
+    for (int k = 1; k <= MAX_PLAYERS; ++k) {
+      int next = (p + k) % MAX_PLAYERS;
+      if (!g.players[next].IsHuman() || g.playerDefeated[next]) continue;
+      currentPlayerIndex = next;
+      currentPlayer = &g.players[next];
+      currentPlayerBit = static_cast<uint8_t>(1u << next);
+      if (!Network().SendSavedGame(next, true, false, false)) ShutdownAndExit(nullptr);
+      break;
+    }
+    LeaveNetworkSession();
+  } else {
+    Network().AnnounceHumanOut(p);
+  }
 }
 
 bool FormatPlayerNameList(int p, std::string& out) {
@@ -173,6 +193,10 @@ bool EvaluateVictoryCondition(const VictoryCondition& v, bool* won, bool* lost, 
       text = wins && received ? FormatString(f, winnerName.c_str()) : lostReceived ? FormatString(f, winners.c_str()) : f;
       break;
   }
+  if (!received && networkGameFlag) {
+    Network().AnnounceVictory(v.winner, v);
+    gameOver = true;
+  }
   Show(line, text);
   return *won || *lost;
 }
@@ -197,7 +221,12 @@ bool EvaluateLossCondition(const LossCondition& l, bool* won, bool* lost, bool r
   }
   if (line >= 0) {
     *lost = true;
-    if (received) gameOver = true;
+    if (received) {
+      gameOver = true;
+    } else if (networkGameFlag) {
+      Network().AnnounceLoss(l.loser, l);
+      gameOver = true;
+    }
     Show(line, text);
   }
   return *won || *lost;
@@ -249,6 +278,7 @@ void CheckGameOver(int mode) {
   if (won) gameOver = true, localPlayerWon = true;
   if (standardEnding && enemies == 0) {
     wonByConquest = gameOver = localPlayerWon = true;
+    if (networkGameFlag) Network().AnnounceWinner(local);
     Show(TEXT_CONQUEST_WON, GeneralText(TEXT_CONQUEST_WON));
   } else if (!ValidPlayer(local) || g.playerDefeated[local]) {
     gameOver = true;

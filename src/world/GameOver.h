@@ -26,7 +26,9 @@ void CheckGameOver(int mode);
 bool EvaluateVictoryCondition(const VictoryCondition& condition, bool* won, bool* lost, bool received);
 bool EvaluateLossCondition(const LossCondition& condition, bool* won, bool* lost, bool received);
 // Takes everything from player p: flagged objects freed, heroes removed, tavern heroes back
-// to the pool; the player is marked defeated.
+// to the pool; the player is marked defeated. In a network game the other machines are told;
+// when p is this machine's player the game is handed to the next live human (the program
+// ends when that fails, since no other machine could go on) and this machine leaves.
 void EliminatePlayer(int p);
 // The names of the live members of p's team ("A", "A & B", "A, B, & C"); true when it wrote
 // several names.

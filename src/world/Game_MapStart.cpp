@@ -126,22 +126,8 @@ void Game::RefreshObjectTemplate(MapCell& cell) {
   copy.spriteName = sprite;
   copy.objectClass = newClass;
   copy.subclass = subtype;
-  // An equal template made before is shared, so that changes during a long game do not make
-  // the template list grow without end.
-  size_t index = map.templates.size();
-  for (size_t i = 0; i < map.templates.size(); ++i) {
-    const ObjectTemplate& t = map.templates[i];
-    if (t.spriteName == copy.spriteName && t.objectClass == copy.objectClass && t.subclass == copy.subclass &&
-        t.masks == copy.masks && t.width == copy.width && t.height == copy.height && t.overlay == copy.overlay) {
-      index = i;
-      break;
-    }
-  }
-  if (index == map.templates.size()) {
-    if (index >= 0xFFFF) return;
-    map.templates.push_back(copy);
-    map.sprites.emplace_back(ResourceManager::GetSprite(sprite.c_str()));
-  }
+  const int index = map.AddSharedTemplate(copy);
+  if (index < 0) return;
   const int w = map.templates[oldIndex].width, h = map.templates[oldIndex].height;
   const int objectIndex = cell.objectIndex;
   for (int i = 0; i < w; ++i)

@@ -1,5 +1,6 @@
 // Ownership changes of towns, mines, dwellings, garrisons and flagged objects, and the
-// explored cells they reveal.
+// explored cells they reveal; the daily shrouds of some towns and the reveal around
+// everything owned that follows them.
 //
 // A dwelling's growth bonus exists while the dwelling and a town of its creature's town type
 // have the same owner. A town changing hands therefore takes back the bonus of every dwelling
@@ -16,20 +17,80 @@ namespace {
 constexpr int HERO_CLASS = 34;
 constexpr int OBJECT_REVEAL_RADIUS = 3;
 constexpr int TOWN_REVEAL_RADIUS = 5;
+constexpr int TOWER_REVEAL_RADIUS = 20;
+constexpr int TOWN_SHROUD_RADIUS = 20;
+constexpr int SHIPYARD_CLASS = 87;
 
 bool ValidPlayer(int p) { return p >= 0 && p < MAX_PLAYERS; }
 
 }  // namespace
 
-void Game::RevealCircle(int x, int y, int level, int player, int radius) {
-  if (!ValidPlayer(player) || level < 0 || level >= map.Levels() || map.visibility.size() != map.cells.size()) return;
+namespace {
+
+// The bits of every player in player p's team.
+uint16_t TeamBits(const Game& g, int p) {
   uint16_t bits = 0;
   for (int i = 0; i < MAX_PLAYERS; ++i)
-    if (scenarioHeader.team[i] == scenarioHeader.team[player]) bits |= static_cast<uint16_t>(1 << i);
+    if (g.scenarioHeader.team[i] == g.scenarioHeader.team[p]) bits |= static_cast<uint16_t>(1 << i);
+  return bits;
+}
+
+template <typename Change>
+void ForEachCellInCircle(GameMap& map, int x, int y, int level, int radius, Change change) {
+  if (level < 0 || level >= map.Levels() || map.visibility.size() != map.cells.size()) return;
   int64_t r2 = int64_t{radius} * radius;
   for (int cy = std::max(0, y - radius); cy <= std::min(map.size - 1, y + radius); ++cy)
     for (int cx = std::max(0, x - radius); cx <= std::min(map.size - 1, x + radius); ++cx)
-      if (int64_t{cx - x} * (cx - x) + int64_t{cy - y} * (cy - y) <= r2) map.Visibility(cx, cy, level) |= bits;
+      if (int64_t{cx - x} * (cx - x) + int64_t{cy - y} * (cy - y) <= r2) change(map.Visibility(cx, cy, level));
+}
+
+}  // namespace
+
+void Game::RevealCircle(int x, int y, int level, int player, int radius) {
+  if (!ValidPlayer(player)) return;
+  const uint16_t bits = TeamBits(*this, player);
+  ForEachCellInCircle(map, x, y, level, radius, [bits](uint16_t& v) { v |= bits; });
+}
+
+void Game::RevealWholeMap(int player) {
+  for (int level = 0; level < map.Levels(); ++level) RevealCircle(map.size / 2, map.size / 2, level, player, map.size);
+}
+
+void Game::ShroudCircle(int x, int y, int level, int player, int radius) {
+  const uint16_t kept = ValidPlayer(player) ? TeamBits(*this, player) : 0;
+  const uint16_t cleared = static_cast<uint16_t>(0xFF & ~kept);
+  ForEachCellInCircle(map, x, y, level, radius, [cleared](uint16_t& v) { v &= static_cast<uint16_t>(~cleared); });
+}
+
+bool Game::ApplyTownShrouds() {
+  bool any = false;
+  for (const Town& t : towns)
+    if (t.townType == 4 && t.TestBuildingBit(17, true)) {
+      ShroudCircle(t.townX, t.townY, t.townLevel, t.townOwner, TOWN_SHROUD_RADIUS);
+      any = true;
+    }
+  return any;
+}
+
+void Game::RevealOwnedAreas() {
+  for (const Hero& h : heroes)
+    if (ValidPlayer(h.owner)) RevealCircle(h.placement.x, h.placement.y, h.placement.level, h.owner, h.GetScoutingRadius());
+  for (const Town& t : towns) {
+    if (!ValidPlayer(t.townOwner)) continue;
+    bool tower = t.townType == 2 && t.TestBuildingBit(21, true);
+    RevealCircle(t.townX, t.townY, t.townLevel, t.townOwner, tower ? TOWER_REVEAL_RADIUS : TOWN_REVEAL_RADIUS);
+    if (DayNumber() == 1 && t.townType == 2 && t.TestBuildingBit(26, true)) RevealWholeMap(t.townOwner);
+  }
+  for (const Mine& m : mines) RevealCircle(m.x, m.y, m.level, m.owner, OBJECT_REVEAL_RADIUS);
+  for (const Dwelling& d : dwellings) RevealCircle(d.x, d.y, d.level, d.owner, OBJECT_REVEAL_RADIUS);
+  for (const Garrison& g : garrisons) RevealCircle(g.x, g.y, g.level, g.owner, OBJECT_REVEAL_RADIUS);
+  for (int level = 0; level < map.Levels(); ++level)
+    for (int y = 0; y < map.size; ++y)
+      for (int x = 0; x < map.size; ++x) {
+        const MapCell& cell = map.Cell(x, y, level);
+        if (GetBaseObjectClass(*this, cell) != SHIPYARD_CLASS || !IsBaseObjectEntrance(*this, cell)) continue;
+        RevealCircle(x, y, level, static_cast<int8_t>(GetBaseObjectData(*this, cell) & 0xFF), OBJECT_REVEAL_RADIUS);
+      }
 }
 
 void Game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory) {
@@ -61,9 +122,8 @@ void Game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
     if (testVictory) TestVictory(VictoryTest::TownCaptured, townIndex);
     RevealCircle(town.townX, town.townY, town.townLevel, newOwner, TOWN_REVEAL_RADIUS);
     if (town.townType == 2 && town.TestBuildingBit(21, false))
-      RevealCircle(town.townX, town.townY, town.townLevel, newOwner, 20);
-    if (town.townType == 2 && town.TestBuildingBit(26, false))
-      for (int level = 0; level < map.Levels(); ++level) RevealCircle(map.size / 2, map.size / 2, level, newOwner, map.size);
+      RevealCircle(town.townX, town.townY, town.townLevel, newOwner, TOWER_REVEAL_RADIUS);
+    if (town.townType == 2 && town.TestBuildingBit(26, false)) RevealWholeMap(newOwner);
   }
   dwellingBonuses(+1);
 }

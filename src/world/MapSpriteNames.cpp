@@ -32,6 +32,9 @@ const char* const townMapSprites[3][8] = {
     {"AVCcast0.def", "AVCramp0.def", "AVCtowr0.def", "AVCinft0.def", "AVCnecr0.def", "AVCdung0.def", "AVCstro0.def",
      "AVCftrt0.def"}};
 
+const char* const holeMapSprites[8] = {"avlhold0.def", "avlhlds0.def", "avlholg0.def", "avlhlsn0.def",
+                                       "avlhols0.def", "avlholr0.def", "avlholx0.def", "avlholl0.def"};
+
 std::string ArtifactMapSprite(int artifact) {
   char name[16];
   std::snprintf(name, sizeof name, "ava%04d.def", artifact & 0xFFFF);

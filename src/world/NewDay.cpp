@@ -16,6 +16,7 @@
 #include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
+#include "world/MapSpriteNames.h"
 #include "world/TavernRumours.h"
 #include "world/TurnScreen.h"
 
@@ -27,6 +28,10 @@ int32_t monthThemeArgument = 0;
 namespace {
 
 constexpr int MONSTER_CLASS = 54;
+constexpr int RANDOM_MONSTER_CLASS = 71;
+constexpr int HOLE_CLASS = 124;
+constexpr int EVENT_CLASS = 26;
+constexpr int MONSTER_COUNT_BITS = 0xFFF;
 constexpr int MAX_MONSTER_COUNT = 4000;
 constexpr int FORCED_WEEK_CREATURE = 42;
 constexpr int FORCED_WEEK_UPGRADE = 43;
@@ -105,6 +110,7 @@ void Game::NewDay() {
     h.teleportCasts = 0;
     h.spell4Level = h.flyLevel = h.waterWalkLevel = h.visionsLevel = -1;
   }
+  if (ApplyTownShrouds()) RevealOwnedAreas();
   if (day == 1)
     for (Town& t : towns) {
       if (t.townType == 1 && t.TestBuildingBit(17, true)) {
@@ -289,9 +295,78 @@ void Game::NewMonth() {
         available = static_cast<int16_t>(std::min(2 * available, 32767));
       if (monthThemeKind == 2) available = static_cast<int16_t>(std::max(available - t.GetWeeklyGrowth(j), 0) / 2);
     }
+  if (monthThemeKind == 1) SpawnMonthlyMonsters(monthThemeArgument);
   static constexpr int MERCHANT_CLASSES[7] = {2, 2, 2, 4, 4, 4, 8};
   for (int i = 0; i < 7; ++i) townMerchantStock[i] = PickRandomArtifact(MERCHANT_CLASSES[i]);
   Screen().RedrawMapView();
+}
+
+void Game::SpawnMonthlyMonsters(int creature) {
+  if (creature < 0 || creature >= NUM_CREATURE_MAP_SPRITES) return;
+  const CreatureTraits& traits = creatureTraits[creature];
+  for (int level = 0; level < map.Levels(); ++level)
+    for (int y = 0; y < map.size; ++y)
+      for (int x = 0; x < map.size; ++x) {
+        const MapCell& cell = map.Cell(x, y, level);
+        if (!(cell.flags & CELL_PASSABLE) || (cell.flags & CELL_ENTRANCE) || cell.terrain == 8 || cell.terrain == 9 ||
+            cell.objectClass == EVENT_CLASS)
+          continue;
+        if (RandomInRange(1, 200) != 1) continue;
+        if (SpawnMapObject(x, y, level, RANDOM_MONSTER_CLASS, creature, 0) < 0) continue;
+        int count = std::min(2 * RandomInRange(traits.monsterCountMin, traits.monsterCountMax), MONSTER_COUNT_BITS);
+        uint32_t d = static_cast<uint32_t>(std::max(count, 0)) | (static_cast<uint32_t>(RandomInRange(1, 10)) << 12);
+        MapCell& spawned = map.Cell(x, y, level);
+        spawned.data = static_cast<int32_t>(d);
+        if (spawned.objectIndex >= 0) map.objects[spawned.objectIndex].data = spawned.data;
+      }
+  MarkMonsterGuardedCells();
+}
+
+int Game::SpawnMapObject(int x, int y, int level, int objectClass, int subtype, int32_t data) {
+  if (!map.IsOnMap(x, y, level) || map.objects.size() >= MAX_MAP_OBJECTS) return -1;
+  ObjectTemplate t;
+  if (objectClass == MONSTER_CLASS || objectClass == RANDOM_MONSTER_CLASS) {
+    if (subtype < 0 || subtype >= NUM_CREATURE_MAP_SPRITES) return -1;
+    t.spriteName = creatureMapSprites[subtype];
+  } else if (objectClass == HOLE_CLASS) {
+    int terrain = map.Cell(x, y, level).terrain;
+    if (terrain > 7) return -1;
+    t.spriteName = holeMapSprites[terrain];
+  } else {
+    return -1;
+  }
+  // The new object copies the footprint of the first template of its class. A map without one
+  // still gets the object: a monster on one blocking cell that acts, a hole on one open cell.
+  auto first = std::find_if(map.templates.begin(), map.templates.end(),
+                            [&](const ObjectTemplate& o) { return o.objectClass == objectClass; });
+  if (first != map.templates.end()) {
+    std::string sprite = std::move(t.spriteName);
+    t = *first;
+    t.spriteName = std::move(sprite);
+  } else {
+    const uint64_t cell = uint64_t{1} << ObjectTemplate::MaskBit(0, 0);
+    t.width = t.height = 1;
+    t.masks = {cell, objectClass == HOLE_CLASS ? cell : 0, cell, objectClass == HOLE_CLASS ? 0 : cell};
+  }
+  t.objectClass = objectClass == HOLE_CLASS ? HOLE_CLASS : MONSTER_CLASS;
+  t.subclass = subtype;
+  int index = map.AddSharedTemplate(t);
+  if (index < 0) return -1;
+  MapObject o;
+  o.data = data;
+  o.x = static_cast<uint8_t>(x);
+  o.y = static_cast<uint8_t>(y);
+  o.level = static_cast<uint8_t>(level);
+  o.templateIndex = static_cast<uint16_t>(index);
+  o.randomByte = static_cast<uint8_t>(RandomInRange(0, 255));
+  map.objects.push_back(o);
+  int objectIndex = static_cast<int>(map.objects.size() - 1);
+  if (!map.PlaceObject(*this, objectIndex, true)) {
+    RemoveMapObject(objectIndex);
+    map.objects.pop_back();
+    return -1;
+  }
+  return objectIndex;
 }
 
 void Game::BeginLocalTurn() {

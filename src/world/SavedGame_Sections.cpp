@@ -9,6 +9,7 @@
 
 #include "engine/BinaryReader.h"
 #include "world/ArtifactTraits.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/SavedStrings.h"
@@ -173,6 +174,14 @@ int Game::WriteSavedGame(BinaryWriter& w, std::string* error) {
   if (map.size != scenarioHeader.size || map.underground != scenarioHeader.underground) {
     if (error) *error = "the map does not match the scenario header";
     return -1;
+  }
+
+  if (campaignGameFlag) {
+    if (campaignState.size() != CAMPAIGN_STATE_SIZE) {
+      if (error) *error = "the campaign state is missing";
+      return -1;
+    }
+    campaign::CarryHeroesOut(*this);
   }
 
   // The header.

@@ -121,9 +121,7 @@ void Town::Build(int b, bool markToday, bool bonus) {
   TestVictory(VictoryTest::TownUpgraded, townId);
   if (game && townType == 2 && townOwner >= 0) {
     if (b == 21) game->RevealCircle(townX, townY, townLevel, townOwner, 20);
-    if (b == 26)
-      for (int level = 0; level < game->map.Levels(); ++level)
-        game->RevealCircle(game->map.size / 2, game->map.size / 2, level, townOwner, game->map.size);
+    if (b == 26) game->RevealWholeMap(townOwner);
   }
   if (bonus && game) {
     for (int id : {int{garrisonHero}, int{visitingHero}})

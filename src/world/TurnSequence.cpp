@@ -8,7 +8,9 @@
 #include "engine/Settings.h"
 #include "engine/StartupTexts.h"
 #include "world/Game.h"
+#include "net/TurnTimer.h"
 #include "world/GameOver.h"
+#include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"
 
 int32_t viewingPlayerIndex = 0;
@@ -60,10 +62,55 @@ int ChooseNextPlayer(Game& g, int ending) {
     }
     g.NewDay();
     ++newDays;
+    if (networkGameFlag) {
+      g.lossCondition.CheckTimeExpired(g);
+      CheckGameOver(GAME_OVER_EVALUATE);
+    }
     if (gameOver) return -1;
     wantHuman = true;
   }
   return -1;
+}
+
+void RunEndOfTurnTests(Game& g) {
+  VictoryCondition& v = g.victoryCondition;
+  v.CheckArtifact(g);
+  v.CheckCreatures(g);
+  v.CheckResources(g);
+  v.CheckTownUpgrade(g);
+  v.CheckGrailBuilt(g);
+  CheckGameOver(GAME_OVER_EVALUATE);
+}
+
+void MakeCurrent(Game& g, int player) {
+  currentPlayerIndex = player;
+  currentPlayer = &g.players[player];
+  currentPlayerBit = static_cast<uint8_t>(1u << player);
+}
+
+// A network game passes to a human at another machine: the game travels there as a saved
+// game, to that player or, when asked for or when no human plays after this machine's player
+// today, to everyone. A failed send to everyone is tried once more to the new player alone,
+// after the ending player's tests have run again; the day and the ending player's turn are not
+// repeated, so nothing of them happens twice.
+void HandTurnToRemoteHuman(Game& g, int ending, int next) {
+  gameOverChecksEnabled = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const bool toAllAsked = sendGameToAllPending;
+    sendGameToAllPending = false;
+    int target = toAllAsked ? NET_ALL_PLAYERS : next;
+    const bool lastSender = g.NoHumanPlayerAfter(g.GetLocalPlayerIndex());
+    if (lastSender) target = NET_ALL_PLAYERS;
+    if (Network().SendSavedGame(target, false, true, lastSender)) break;
+    if (!toAllAsked) break;
+    MakeCurrent(g, ending);
+    gameOverChecksEnabled = true;
+    RunEndOfTurnTests(g);
+    if (gameOver) return;
+    gameOverChecksEnabled = false;
+    MakeCurrent(g, next);
+  }
+  networkTurnHolder = next;
 }
 
 int CountHumanPlayers(const Game& g) {
@@ -82,19 +129,14 @@ void Game::Autosave() {
 }
 
 void Game::EndTurn() {
-  VictoryCondition& v = victoryCondition;
-  v.CheckArtifact(*this);
-  v.CheckCreatures(*this);
-  v.CheckResources(*this);
-  v.CheckTownUpgrade(*this);
-  v.CheckGrailBuilt(*this);
-  CheckGameOver(GAME_OVER_EVALUATE);
+  RunEndOfTurnTests(*this);
   if (gameOver) return;
   int ending = currentPlayerIndex;
   if (ending < 0 || ending >= MAX_PLAYERS) return;
   Player& endingPlayer = players[ending];
   for (int id : endingPlayer.tavernHeroIds)
     if (Hero* h = GetHero(id)) h->heroFlags &= ~HERO_IN_TAVERN;
+  if (endingPlayer.IsLocalHuman()) turnTimer.Reset();
   aiTurnCounter = 0;
   if (endingPlayer.IsLocalHuman()) Autosave();
   if (endingPlayer.townlessDaysLeft > 0) --endingPlayer.townlessDaysLeft;
@@ -119,9 +161,8 @@ void Game::EndTurn() {
     }
   }
 
-  currentPlayerIndex = next;
-  currentPlayer = &players[next];
-  currentPlayerBit = static_cast<uint8_t>(1u << next);
+  MakeCurrent(*this, next);
+  if (networkGameFlag && !players[next].IsHuman()) Network().AnnounceTurnStart(next);
 
   // Every hero of the new player, and each garrison hero of its towns, moves afresh.
   Player& p = players[next];
@@ -138,6 +179,10 @@ void Game::EndTurn() {
   if (!p.IsLocalHuman()) {
     Screen().BeginComputerTurn();
     turnButtonsEnabled = false;
+    if (networkGameFlag && p.IsHuman()) {
+      HandTurnToRemoteHuman(*this, ending, next);
+      if (gameOver) return;
+    }
     Screen().EndComputerTurnSetup();
   } else {
     viewingPlayerIndex = next;
@@ -148,6 +193,7 @@ void Game::EndTurn() {
     Screen().BeginHumanTurn(handOver, next);
     turnButtonsEnabled = true;
   }
+  if (p.IsLocalHuman()) turnTimer.Start();
   BeginLocalTurn();
   if (p.IsLocalHuman()) Screen().RefreshMouseOver();
 }

@@ -59,3 +59,8 @@ extern WorldHooks worldHooks;
 
 // Runs the victory test and, when it reports the condition met, the game-over check.
 void TestVictory(VictoryTest test, int argument);
+
+// Installs the game's own victory tests (the scenario's victory condition) and game-over
+// check (CheckGameOver with mode 0). Start-up calls it once; the other hooks belong to their
+// subsystems.
+void InstallGameRuleHooks();

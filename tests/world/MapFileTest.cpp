@@ -85,6 +85,25 @@ TEST_F(MapFileTest, EveryGeneratedMapLoads) {
   EXPECT_EQ(mapWidth, 40);
 }
 
+TEST(GeneratedMaps, WaterUsesCoastPiecesExactlyWhereItMeetsLand) {
+  std::vector<datagen::MapFileDef> maps = {datagen::MakeDemoMap(), datagen::MakeObjectsTestMap(),
+                                           datagen::MakeUndergroundTestMap()};
+  for (datagen::MapFileDef& m : maps)
+    for (int level = 0; level < (m.underground ? 2 : 1); ++level)
+      for (int y = 0; y < m.size; ++y)
+        for (int x = 0; x < m.size; ++x) {
+          const datagen::MapTile& t = m.Tile(x, y, level);
+          if (t.terrain != 8) continue;
+          bool coast = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              int nx = x + dx, ny = y + dy;
+              if (nx >= 0 && ny >= 0 && nx < m.size && ny < m.size) coast |= m.Tile(nx, ny, level).terrain != 8;
+            }
+          EXPECT_EQ(t.terrainSprite < 20, coast) << m.name << " " << x << "," << y << "," << level;
+        }
+}
+
 TEST_F(MapFileTest, TilesSetTheCellFlagsByTerrain) {
   ASSERT_EQ(Load("t-objects.y7m"), 0) << error;
   const MapCell& shore = g->map.Cell(24, 13, 0);  // water, terrain sprite 5

@@ -9,8 +9,7 @@
 #include <memory>
 
 #include "SampleGame.h"
-#include "TempDir.h"
-#include "WorldTablesFixture.h"
+#include "SampleGameFixture.h"
 #include "engine/BinaryReader.h"
 #include "engine/GzipBuffer.h"
 #include "engine/Random.h"
@@ -48,33 +47,9 @@ std::unique_ptr<Game> LoadingGame() {
   return g;
 }
 
-class RecordingScreen : public TurnScreen {
- public:
-  int ShowMessage(const ScreenMessage& m) override {
-    messages.push_back(m);
-    return MESSAGE_ANSWER_OK;
-  }
-  std::vector<ScreenMessage> messages;
-};
-
-class SavedGameTest : public ::testing::Test {
+class SavedGameTest : public SampleGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(LoadGeneratedWorldTables());
-    platform::SetGameDirectory(dir.path());
-    turnScreen = &screen;
-    g = std::make_unique<Game>();
-    BuildSampleGame(*g);
-  }
-  void TearDown() override {
-    turnScreen = nullptr;
-    campaignGameFlag = false;
-  }
   std::string GamesPath(const std::string& name) { return dir.path() + "/GAMES/" + name; }
-
-  TempDir dir;
-  RecordingScreen screen;
-  std::unique_ptr<Game> g;
 };
 
 TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
@@ -98,6 +73,23 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(loaded->map.Cell(8, 8, 0).data, 1);
   EXPECT_EQ(currentPlayer, &loaded->players[0]);
 
+  // The visibility words are written low byte first, as the map file's words are: a word
+  // changed from 0 to 0x0601 changes two adjacent bytes, 0x01 then 0x06, and reads back whole.
+  ASSERT_EQ(g->map.Visibility(10, 10, 1), 0);
+  g->map.Visibility(10, 10, 1) = 0x0601;
+  std::vector<uint8_t> changed = Saved(*g);
+  ASSERT_EQ(changed.size(), first.size());
+  std::vector<size_t> at;
+  for (size_t i = 0; i < first.size(); ++i)
+    if (first[i] != changed[i]) at.push_back(i);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[1], at[0] + 1);
+  EXPECT_EQ(changed[at[0]], 0x01);
+  EXPECT_EQ(changed[at[1]], 0x06);
+  auto visible = LoadingGame();
+  ASSERT_TRUE(visible->LoadGameFromBytes(changed, &error)) << error;
+  EXPECT_EQ(visible->map.Visibility(10, 10, 1), 0x0601);
+
   // Through files: compressed and stored saves both come back to the same bytes.
   for (bool compress : {true, false}) {
     SCOPED_TRACE(compress);
@@ -108,7 +100,7 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
     ASSERT_TRUE(again->SaveGame("Day 2", true, true, compress, false));
     EXPECT_EQ(Compare(FileBytes(GamesPath("Day 2.GM3")), file1), "same");
   }
-  EXPECT_TRUE(screen.messages.empty());
+  EXPECT_TRUE(screen.shown.empty());
 }
 
 TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
@@ -208,8 +200,8 @@ TEST_F(SavedGameTest, FileNamesAndCampaignMagic) {
 
   // A name that would leave the folder is refused with the save failure message.
   EXPECT_FALSE(g->SaveGame("../escape", false, true, true, false));
-  ASSERT_EQ(screen.messages.size(), 1u);
-  EXPECT_EQ(screen.messages[0].textId, TEXT_SAVE_FAILED);
+  ASSERT_EQ(screen.shown.size(), 1u);
+  EXPECT_EQ(screen.shown[0].textId, TEXT_SAVE_FAILED);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/escape"));
 
   // A campaign game is written with the campaign magic and its progress block; a file with
@@ -236,8 +228,8 @@ TEST_F(SavedGameTest, FailedSaveKeepsThePreviousFile) {
   g->signs.resize(300);
   EXPECT_FALSE(g->SaveGame("Keep", false, true, true, false));
   EXPECT_EQ(FileBytes(GamesPath("Keep")), previous);
-  ASSERT_EQ(screen.messages.size(), 1u);
-  EXPECT_EQ(screen.messages[0].textId, TEXT_SAVE_FAILED);
+  ASSERT_EQ(screen.shown.size(), 1u);
+  EXPECT_EQ(screen.shown[0].textId, TEXT_SAVE_FAILED);
   // The last save name follows the player's saves, but not the autosave's.
   EXPECT_STREQ(g->lastSaveName.data(), "Keep");
 }

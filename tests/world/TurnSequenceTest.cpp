@@ -6,62 +6,29 @@
 #include <memory>
 
 #include "SampleGame.h"
-#include "TempDir.h"
-#include "WorldTablesFixture.h"
+#include "SampleGameFixture.h"
 #include "engine/BinaryReader.h"
 #include "engine/Settings.h"
 #include "engine/StartupTexts.h"
 #include "world/BuildingTables.h"
 #include "platform/Paths.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
 #include "world/NewDay.h"
+#include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+#include "world/WorldHooks.h"
 
 namespace {
 
-class RecordingScreen : public TurnScreen {
- public:
-  struct Shown {
-    int textId;
-    std::string text;
-    int day;        // day number when shown
-    int player;     // current player when shown
-  };
-  int ShowMessage(const ScreenMessage& m) override {
-    shown.push_back({m.textId, m.text, game ? game->DayNumber() : 0, currentPlayerIndex});
-    return MESSAGE_ANSWER_OK;
-  }
-  int Count(int textId) const {
-    int n = 0;
-    for (const Shown& s : shown) n += s.textId == textId ? 1 : 0;
-    return n;
-  }
-  std::vector<Shown> shown;
-};
-
-class TurnSequenceTest : public ::testing::Test {
+class TurnSequenceTest : public SampleGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadGeneratedWorldTables());
-    platform::SetGameDirectory(dir.path());
-    turnScreen = &screen;
-    g = std::make_unique<Game>();
-    BuildSampleGame(*g);
+    SampleGameTest::SetUp();
     g->day = 1;
-    game = g.get();
-    gameOver = localPlayerWon = wonByConquest = false;
-    gameOverChecksEnabled = true;
-    autoPlayFlag = false;
-    localPlayerIndex = 0;
-    settings.autosave = 0;
-  }
-  void TearDown() override {
-    turnScreen = nullptr;
-    game = nullptr;
-    gameOver = false;
   }
   // Gives player p a town of its own so that it stays in the game.
   void GiveTown(int p) {
@@ -77,10 +44,6 @@ class TurnSequenceTest : public ::testing::Test {
   void PlayUntil(int dayNumber) {
     for (int guard = 0; g->DayNumber() < dayNumber && !gameOver && guard < 10000; ++guard) g->EndTurn();
   }
-
-  TempDir dir;
-  RecordingScreen screen;
-  std::unique_ptr<Game> g;
 };
 
 TEST_F(TurnSequenceTest, TurnOrderHumansThenComputersThenANewDay) {
@@ -293,6 +256,263 @@ TEST_F(TurnSequenceTest, AutosaveAtTheEndOfALocalHumansTurn) {
   EXPECT_TRUE(platform::FileExists(dir.path() + "/GAMES/" + fileName));
   // The autosave does not become the last save name.
   EXPECT_STREQ(g->lastSaveName.data(), "Mine");
+}
+
+TEST_F(TurnSequenceTest, TownShroudsAndTheRevealAroundOwnedThings) {
+  g->scenarioHeader.team = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (uint16_t& v : g->map.visibility) v = static_cast<uint16_t>((v & 0x100) | 0x03);
+  // A day without a shrouding town changes nothing explored.
+  std::vector<uint16_t> before = g->map.visibility;
+  g->NewDay();
+  EXPECT_EQ(g->map.visibility, before);
+
+  // Player 1's town of type 4 with building 17 hides its surroundings from everyone else;
+  // the day's reveal then gives each owner back the cells around what it owns.
+  Town& shroud = g->towns[1];
+  shroud.townType = 4;
+  shroud.built |= uint64_t{1} << 17;
+  shroud.builtOrImplied |= uint64_t{1} << 17;
+  g->NewDay();
+  const Hero& hero = g->heroes[SAMPLE_HERO_OF_PLAYER_0];
+  auto explored = [&](int x, int y, int level, int player) { return (g->map.Visibility(x, y, level) >> player) & 1; };
+  EXPECT_EQ(explored(10, 10, 0, 0), 0);                                   // near nothing of player 0
+  EXPECT_EQ(explored(10, 10, 0, 1), 1);                                   // the owner keeps its view
+  EXPECT_EQ(explored(hero.placement.x + hero.GetScoutingRadius(), hero.placement.y, 0, 0), 1);
+  EXPECT_EQ(explored(3 + 5, 3, 0, 0), 1);                                 // town 0, radius 5
+  EXPECT_EQ(explored(1, 1 + 3, 0, 0), 1);                                 // mine, radius 3
+  EXPECT_EQ(explored(1, 1 + 4, 0, 0) || explored(1 + 4, 1, 0, 0), hero.GetScoutingRadius() >= 4);
+  EXPECT_EQ(explored(SAMPLE_SHIPYARD_X - 3, SAMPLE_SHIPYARD_Y, 0, 2), 1); // player 2's shipyard
+  EXPECT_EQ(explored(7, 1 + 3, 1, 2), 1);                                 // player 2's garrison below
+  EXPECT_EQ(explored(10, 10, 1, 0), 1);                                   // the other level keeps its marks
+  EXPECT_TRUE(g->map.Visibility(SAMPLE_MONSTER_X + 1, SAMPLE_MONSTER_Y - 1, 0) & 0x100);
+}
+
+class RecordingNetwork : public TurnNetwork {
+ public:
+  struct Send {
+    int target;
+    bool lastSender;
+    bool checksEnabled;  // the game-over checks while the game travels
+    bool first, delta;
+  };
+  void AnnounceTurnStart(int player) override { announced.push_back(player); }
+  bool SendSavedGame(int target, bool first, bool delta, bool lastSender) override {
+    sends.push_back({target, lastSender, gameOverChecksEnabled, first, delta});
+    return failures-- <= 0;
+  }
+  void AnnounceComputerOut(int player) override { news.push_back("computer out " + std::to_string(player)); }
+  void AnnounceHumanOut(int player) override { news.push_back("human out " + std::to_string(player)); }
+  void AnnounceVictory(int winner, const VictoryCondition& v) override {
+    news.push_back("victory " + std::to_string(winner) + " type " + std::to_string(v.type));
+  }
+  void AnnounceLoss(int loser, const LossCondition& l) override {
+    news.push_back("loss " + std::to_string(loser) + " type " + std::to_string(l.type));
+  }
+  void AnnounceWinner(int player) override { news.push_back("winner " + std::to_string(player)); }
+  std::vector<int> announced;
+  std::vector<Send> sends;
+  std::vector<std::string> news;
+  int failures = 0;
+};
+
+TEST_F(TurnSequenceTest, NetworkTurnsTravelAndAreAnnounced) {
+  RecordingNetwork net;
+  turnNetwork = &net;
+  // Outside a network game nothing is sent.
+  g->players[1].isHuman = 1;
+  g->EndTurn();
+  EXPECT_TRUE(net.sends.empty() && net.announced.empty());
+
+  struct Case {
+    const char* name;
+    int local, ending, failures;
+    bool sendToAll;
+    std::vector<std::pair<int, bool>> expected;  // target, last sender
+    int next;
+  };
+  // Players 0 and 1 are humans at two machines, player 2 a computer.
+  const Case cases[] = {
+      {"to the next human", 0, 0, 0, false, {{1, false}}, 1},
+      {"everyone asked for", 0, 0, 0, true, {{NET_ALL_PLAYERS, false}}, 1},
+      {"a failed send to everyone goes to the next human", 0, 0, 1, true, {{NET_ALL_PLAYERS, false}, {1, false}}, 1},
+      {"any other failure is left alone", 0, 0, 1, false, {{1, false}}, 1},
+      {"no human after this machine's player", 1, 2, 0, false, {{NET_ALL_PLAYERS, true}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildSampleGame(*g);
+    networkGameFlag = true;
+    gameOverChecksEnabled = true;
+    localPlayerIndex = c.local;
+    for (int p = 0; p < 2; ++p) {
+      g->players[p].isHuman = 1;
+      g->players[p].isLocal = p == c.local;
+    }
+    currentPlayerIndex = c.ending;
+    currentPlayer = &g->players[c.ending];
+    currentPlayerBit = static_cast<uint8_t>(1 << c.ending);
+    sendGameToAllPending = c.sendToAll;
+    net.sends.clear();
+    net.failures = c.failures;
+    g->EndTurn();
+    ASSERT_EQ(net.sends.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(net.sends[i].target, c.expected[i].first);
+      EXPECT_EQ(net.sends[i].lastSender, c.expected[i].second);
+      EXPECT_FALSE(net.sends[i].checksEnabled);
+      EXPECT_FALSE(net.sends[i].first);
+      EXPECT_TRUE(net.sends[i].delta);
+    }
+    EXPECT_FALSE(sendGameToAllPending);
+    EXPECT_EQ(currentPlayerIndex, c.next);
+    EXPECT_EQ(networkTurnHolder, c.next);
+    EXPECT_FALSE(gameOverChecksEnabled);
+  }
+  // The turn of a computer player is announced to every machine.
+  EXPECT_TRUE(net.announced.empty());
+  g->playerDefeated[2] = 0;
+  GiveTown(2);
+  gameOverChecksEnabled = true;
+  currentPlayerIndex = 1;
+  currentPlayer = &g->players[1];
+  currentPlayerBit = 2;
+  g->EndTurn();
+  EXPECT_EQ(currentPlayerIndex, 2);
+  EXPECT_EQ(net.announced, std::vector<int>{2});
+  networkGameFlag = false;
+  turnNetwork = nullptr;
+}
+
+TEST_F(TurnSequenceTest, NetworkGamesHearWhoIsOutAndWhoWon) {
+  RecordingNetwork net;
+  turnNetwork = &net;
+  networkGameFlag = true;
+  // Player 1 is a human at another machine; player 2, a computer, has nothing and is out at
+  // the first check.
+  g->players[1].isHuman = 1;
+  g->EndTurn();
+  EXPECT_EQ(net.news, std::vector<std::string>{"computer out 2"});
+  // Player 1 loses its town and hero: out, and player 0 has won. (The turn went to player
+  // 1's machine and came back, which turns the checks on again.)
+  while (currentPlayerIndex != 0) g->EndTurn();
+  gameOverChecksEnabled = true;
+  g->towns[1].townOwner = -1;
+  g->players[1].townCount = 0;
+  g->heroes[SAMPLE_HERO_OF_PLAYER_1].RemoveFromGame(false, true);
+  net.news.clear();
+  CheckGameOver(GAME_OVER_EVALUATE);
+  EXPECT_EQ(net.news, (std::vector<std::string>{"human out 1", "winner 0"}));
+  EXPECT_TRUE(gameOver && localPlayerWon);
+
+  // A special victory met here is told to everyone.
+  BuildSampleGame(*g);
+  gameOver = false;
+  gameOverChecksEnabled = true;
+  net.news.clear();
+  g->victoryCondition.type = 6;
+  g->victoryCondition.townX = g->victoryCondition.townY = 8;
+  g->victoryCondition.townLevel = 0;
+  g->victoryCondition.achieved = 1;
+  g->victoryCondition.winner = 0;
+  CheckGameOver(GAME_OVER_EVALUATE);
+  EXPECT_EQ(net.news, (std::vector<std::string>{"computer out 2", "victory 0 type 6"}));
+  EXPECT_TRUE(gameOver && localPlayerWon);
+
+  // This machine's player is out: the game goes to the next live human and the machine
+  // leaves the session.
+  BuildSampleGame(*g);
+  gameOver = false;
+  g->players[1].isHuman = 1;
+  net.sends.clear();
+  EliminatePlayer(0);
+  ASSERT_EQ(net.sends.size(), 1u);
+  EXPECT_EQ(net.sends[0].target, 1);
+  EXPECT_TRUE(net.sends[0].first);
+  EXPECT_FALSE(net.sends[0].delta);
+  EXPECT_EQ(currentPlayerIndex, 1);
+  EXPECT_FALSE(networkGameFlag);
+  turnNetwork = nullptr;
+}
+
+TEST_F(TurnSequenceTest, SavingACampaignGameCarriesTheStrongestHeroesOut) {
+  campaignGameFlag = true;
+  auto& state = g->campaignState;
+  state[0] = 2;  // scenario
+  state[1] = 1;  // campaign
+  state[campaign::CARRY_OVER_OFFSET + 1 * 32 + 2] = 1;
+  const size_t settings = campaign::SETTINGS_OFFSET + (1 * 32 + 2) * campaign::SETTINGS_SIZE;
+  state[settings + 5] = 2;   // carry at most two heroes
+  state[settings + 10] = 1;  // into slot 1
+  const int keyArtifact = 21;
+  for (int b = 0; b < 4; ++b) state[settings + 14 + b] = 0xFF;  // no first key artifact
+  state[settings + 19] = keyArtifact;
+  state[settings + 23] = 7;
+  // Slot 1 held heroes of an earlier scenario.
+  state[campaign::CARRIED_COUNT_OFFSET + 1] = 5;
+
+  // Player 0's heroes: 7 the strongest, 5 and 6 equal in skills, 5 with more experience.
+  for (int id : {6, 7}) {
+    g->heroes[id].owner = 0;
+    g->heroPool[id] = 0;
+  }
+  Hero& standing = g->heroes[SAMPLE_HERO_OF_PLAYER_0];
+  standing.primary = {2, 2, 1, 1};
+  standing.skillLevel.fill(0);
+  standing.experience = 1234;
+  g->heroes[6].primary = {1, 1, 1, 1};
+  g->heroes[6].skillLevel.fill(0);
+  g->heroes[6].skillLevel[3] = 2;
+  g->heroes[6].experience = 100;
+  g->heroes[7].primary = {9, 9, 9, 9};
+  standing.backpack[0] = Artifact{keyArtifact, 0};
+  standing.backpackCount = 1;
+  const MapCell cellBefore = g->map.Cell(standing.placement.x, standing.placement.y, 0);
+
+  BinaryWriter first;
+  std::string error;
+  ASSERT_EQ(g->WriteSavedGame(first, &error), 0) << error;
+  EXPECT_EQ(campaign::CarriedHeroCount(*g, 1), 2);
+  EXPECT_EQ(campaign::CarriedHeroId(*g, 1, 0), 7);
+  EXPECT_EQ(campaign::CarriedHeroId(*g, 1, 1), SAMPLE_HERO_OF_PLAYER_0);
+  // The hero was copied off the map, and stands on it as before.
+  BinaryReader r(std::span<const uint8_t>(state.data() + campaign::CARRIED_HEROES_OFFSET + campaign::CARRIED_SLOT_STRIDE +
+                                              campaign::CARRIED_HERO_SIZE,
+                                          campaign::CARRIED_HERO_SIZE));
+  Hero copy;
+  ASSERT_TRUE(copy.ReadWire(r));
+  EXPECT_EQ(copy.placement.placed, 0);
+  EXPECT_EQ(copy.experience, 1234);
+  EXPECT_TRUE(g->map.Cell(standing.placement.x, standing.placement.y, 0) == cellBefore);
+  uint8_t keyByte = 0;
+  EXPECT_EQ(campaign::CarriedKeyArtifact(*g, &keyByte), keyArtifact);
+  EXPECT_EQ(keyByte, 7);
+
+  // The saved campaign loads as one and saves to the same bytes.
+  auto loaded = std::make_unique<Game>();
+  loaded->players[0].isHuman = loaded->players[0].isLocal = 1;
+  campaignGameFlag = false;
+  ASSERT_TRUE(loaded->LoadGameFromBytes(first.Data(), &error)) << error;
+  EXPECT_TRUE(campaignGameFlag);
+  game = loaded.get();
+  BinaryWriter second;
+  ASSERT_EQ(loaded->WriteSavedGame(second, &error), 0) << error;
+  EXPECT_TRUE(first.Data() == second.Data());
+  game = g.get();
+  campaignGameFlag = false;
+}
+
+TEST_F(TurnSequenceTest, StartUpHooksEndTheGameWhenAVictoryTestPasses) {
+  InstallGameRuleHooks();
+  VictoryCondition& v = g->victoryCondition;
+  v.type = 6;
+  v.townX = 8;
+  v.townY = 8;
+  v.townLevel = 0;
+  g->SetTownOwner(1, 0, false, true);
+  EXPECT_TRUE(v.achieved);
+  EXPECT_TRUE(gameOver);
+  EXPECT_TRUE(localPlayerWon);
+  worldHooks = WorldHooks{};
 }
 
 }  // namespace

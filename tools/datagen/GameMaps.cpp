@@ -440,7 +440,7 @@ MapFileDef MakeObjectsTestMap() {
   m.players[1].computer = 1;
   m.players[1].townTypes = 4;
   for (int y = 12; y < 18; ++y)
-    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || x == 24) ? 5 : 21);
+    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || y == 17 || x == 24 || x == 29) ? 5 : 21);
   b.SetTerrain(28, 2, 0, ROCK);
   // The classes with class data of their own, and those the game start gives data to.
   b.Place(5, 3, 2, 2, 0, Guarded(GuardDef{"guarded", ArmyDef{{1, 5}}}));
@@ -681,6 +681,10 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
     AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [a](int) { return ArtifactPicture(a); }});
   for (int r = 0; r < 7; ++r)
     AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [r](int) { return ResourcePicture(r); }});
+  Shape hole = ShapeOf(124);
+  for (int t = 0; t < 8; ++t)
+    AddSprite(specs, holeMapSprites[t], SpriteSpec{1, 1, hole.passability, hole.action, 1,
+                                                   [t](int f) { return ObjectPicture(124, t, 1, 1, f); }});
   Shape town = ShapeOf(98);
   for (int k = 0; k < 3; ++k)
     for (int t = 0; t < 8; ++t)

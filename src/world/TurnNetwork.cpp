@@ -1,0 +1,9 @@
+#include "world/TurnNetwork.h"
+
+bool sendGameToAllPending = false;
+TurnNetwork* turnNetwork = nullptr;
+
+TurnNetwork& Network() {
+  static TurnNetwork silent;
+  return turnNetwork ? *turnNetwork : silent;
+}

@@ -1,0 +1,27 @@
+#include "DemoGame.h"
+
+#include <cstdio>
+
+#include "engine/Random.h"
+#include "world/DemoMap.h"
+#include "world/Game.h"
+#include "world/ScenarioSetup.h"
+
+bool StartDemoGame(Game& g, int seed, std::string* error) {
+  game = &g;
+  for (int id = 0; id < MAX_HEROES; ++id) g.heroes[id].InitFromTraits(id);
+  g.day = g.week = g.month = 1;
+  std::snprintf(g.setup.mapFileName.data(), g.setup.mapFileName.size(), "%s", DEMO_MAP_NAME);
+  humanPlayerCount = 1;
+  SeedRandom(seed);
+  if (!g.ApplyScenarioHeader(nullptr)) {
+    if (error) *error = "the demo map has no scenario header";
+    return false;
+  }
+  g.setup.difficulty = 1;
+  g.setup.chosenHero.fill(255);
+  g.setup.startingBonus.fill(1);
+  g.players[0].isHuman = g.players[0].isLocal = 1;
+  SetInitialCurrentPlayer(g);
+  return g.StartNewGame(DEMO_MAP_NAME, nullptr, error);
+}
