@@ -337,10 +337,13 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
       }
       break;
     }
-    case HOLE:
-      d.Ellipse(W / 2, base - 6, 12, 6, Ink({110, 85, 55}));
+    case HOLE: {  // its rim in the ground's colour: dirt, sand, grass, snow, swamp, rough, cave, lava
+      const Colour rims[8] = {{110, 85, 55}, {210, 180, 110}, {70, 120, 40}, {230, 235, 245},
+                              {80, 100, 60}, {150, 120, 80}, {100, 90, 80},  {160, 60, 30}};
+      d.Ellipse(W / 2, base - 6, 12, 6, Ink(rims[sub & 7]));
       d.Ellipse(W / 2, base - 6, 9, 4, Ink(c));
       break;
+    }
     case BOAT:
       d.Poly({{W / 2 - 13, base - 8}, {W / 2 + 13, base - 8}, {W / 2 + 8, base - 2}, {W / 2 - 8, base - 2}}, Ink(c));
       d.Line(W / 2, base - 8, W / 2, base - 26, 1.5, Ink(DOOR));
