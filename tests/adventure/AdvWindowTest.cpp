@@ -74,7 +74,7 @@ class AdvWindowTest : public PanelTest {
       Hero& h = game->heroes[id];
       h.id = id;
       h.owner = 0;
-      std::snprintf(h.name, sizeof h.name, "Hero%d", id);
+      std::snprintf(h.name, sizeof h.name, "Hero%d", id % 100);
       h.placement.x = static_cast<int16_t>(10 + id);
       h.placement.y = 10;
       h.placement.level = 0;
@@ -93,7 +93,7 @@ class AdvWindowTest : public PanelTest {
       town.townOwner = 0;
       town.townX = static_cast<uint8_t>(4 + t);
       town.townY = 20;
-      std::snprintf(town.townName, sizeof town.townName, "Town%d", t);
+      std::snprintf(town.townName, sizeof town.townName, "Town%d", t % 100);
       p.townIds[p.townCount++] = static_cast<uint8_t>(t);
     }
   }
@@ -178,7 +178,9 @@ TEST_F(AdvWindowTest, HeroListKeepsItsRowsInRangeAndEmptyRowsInactive) {
     bool filled = r < 3;
     EXPECT_EQ(win->HeroIdAtRow(r), filled ? r : -1);
     for (int id : {15 + r, 20 + r, 25 + r}) EXPECT_EQ(Active(id), filled);
-    if (!filled) EXPECT_EQ(PortraitName(r), "hpsxxx.pcx");
+    if (!filled) {
+      EXPECT_EQ(PortraitName(r), "hpsxxx.pcx");
+    }
   }
   // The movement bar shows the hero's level.
   EXPECT_EQ(dynamic_cast<TSpriteWidget*>(Control(20))->frame, game->heroes[0].GetMovementBarLevel());

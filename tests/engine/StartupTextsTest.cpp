@@ -72,7 +72,9 @@ TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
   EXPECT_STREQ(helpTexts[22][3].help, "Help for university control 4.");
   EXPECT_STREQ(arrayTexts[0][0], "Attack raises the damage the hero's creatures deal in combat.");
   EXPECT_STREQ(arrayTexts[23][7], "Array text 23.7");
-  EXPECT_STREQ(arrayTexts[19][8], "Random town");
+  // The town types' section: a random town first, then the types 0 to 7.
+  EXPECT_STREQ(arrayTexts[19][0], "Random town");
+  EXPECT_STREQ(arrayTexts[19][1], "Keep");
   EXPECT_STREQ(highScoreDefaultText[1][10][0], "Kestrel of Tarnholt");
   EXPECT_STREQ(captionTexts[CAPTION_TEXT_COUNT - 1].text, "Town caption");
   EXPECT_NE(std::string(creditsText[0]).find('\n'), std::string::npos) << "the credits keep their line breaks";

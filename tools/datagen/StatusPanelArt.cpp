@@ -253,7 +253,7 @@ std::vector<FramePicture> FlagFrames() {
 std::vector<FramePicture> BonusPlates(int width, int height) {
   std::vector<FramePicture> frames;
   for (int value = -3; value <= 3; ++value) {
-    FramePicture p(width, height, value < 0 ? InterfaceHue(0, 1) : value > 0 ? InterfaceHue(5, 1) : INK_DARK);
+    FramePicture p(width, height, value < 0 ? InterfaceHue(0, 1) : value > 0 ? InterfaceHue(5, 1) : static_cast<uint16_t>(INK_DARK));
     p.FrameRect(0, 0, width, height, INK_BLACK);
     DrawInterfaceLabel(p, width / 2, height / 2, (value > 0 ? "+" : "") + std::to_string(value), INK_WHITE);
     frames.push_back(p);

@@ -103,6 +103,7 @@ int AdvManager::Open(int newPriority) {
   if (hotSeat) showMoves = true;
   statusPanelKind = statusMode = 0;
   if (game) {
+    game->RevealOwnedAreas();  // a loaded or new game shows what everything owned can see
     InitView();
     window->ColourCommandButtons(false, false);
     DrawScreen(false);
