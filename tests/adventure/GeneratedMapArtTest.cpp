@@ -9,6 +9,7 @@
 
 #include "AdventureArt.h"
 #include "DataSet.h"
+#include "GameMaps.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -104,6 +105,30 @@ TEST(GeneratedMapArt, ShroudPiecesAreDarkInsideAndOpenTowardExploredNeighbours) 
   bool shaded = false;
   for (int x = 0; x < 32; ++x) shaded |= right[16 * 32 + x] != 0xFFFF && right[16 * 32 + x] >= 0x4000;
   EXPECT_TRUE(shaded);
+}
+
+// Every object sprite the maps name has a picture in every frame, encoded so that its shadow
+// pixels are left to the shadow pass.
+TEST(GeneratedMapArt, EveryObjectTheMapsPlaceHasAPictureInEachFrame) {
+  std::map<std::string, datagen::MapBytes> entries = datagen::MakeMapObjectEntries();
+  OwnedFrameStore store;
+  for (const datagen::MapFileDef& m : {datagen::MakeDemoMap(), datagen::MakeObjectsTestMap(),
+                                       datagen::MakeUndergroundTestMap()})
+    for (const datagen::MapTemplateDef& t : m.templates) {
+      SCOPED_TRACE(t.sprite);
+      auto it = entries.find(t.sprite);
+      ASSERT_NE(it, entries.end());
+      std::string error;
+      auto sprite = Sprite::Decode(t.sprite, it->second, store, &error);
+      ASSERT_TRUE(sprite) << error;
+      ASSERT_GE(sprite->FrameCount(0), 1);
+      for (int f = 0; f < sprite->FrameCount(0); ++f) {
+        const SpriteFrame* frame = sprite->Frame(0, f);
+        ASSERT_TRUE(frame);
+        EXPECT_GT(frame->StoredWidth() * frame->StoredHeight(), 0) << f;
+        EXPECT_EQ(frame->Format(), 3) << f;
+      }
+    }
 }
 
 }  // namespace

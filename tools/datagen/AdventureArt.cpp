@@ -11,6 +11,7 @@
 
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "MapArtKit.h"
 #include "SpriteWriter.h"
 #include "adventure/screen/MapViewTables.h"
 
@@ -22,50 +23,7 @@ using datagen::SpriteFrameDef;
 using datagen::SpriteGroupDef;
 
 constexpr int TYPE_HERO = 68, TYPE_TILESET = 69, TYPE_INTERFACE = 71;
-constexpr uint16_t CLEAR = FramePicture::kTransparent;
-constexpr uint16_t LIGHT_SHADOW = FramePicture::Code(1);
-constexpr uint16_t DARK_SHADOW = FramePicture::Code(4);
-constexpr uint16_t FLAG_PIXEL = FramePicture::Code(5);
-constexpr double PI = 3.14159265358979;
-
-struct Colour {
-  double r, g, b;
-};
-
-// ---- The map palette: 0-7 codes, 8 and 9 radar colours, 10-225 a 6x6x6 cube, 226-255 a ramp ----
-
-constexpr int CUBE = 10, RAMP = 226, RAMP_SIZE = 30;
-
-using Palette = std::array<uint8_t, 768>;
-
-uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255)); }
-
-void SetEntry(Palette& p, int i, Colour c) {
-  p[3 * i] = Byte(c.r);
-  p[3 * i + 1] = Byte(c.g);
-  p[3 * i + 2] = Byte(c.b);
-}
-
-Colour Mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-Palette MapPalette(Colour dark, Colour light) {
-  Palette p{};
-  for (int r = 0; r < 6; ++r)
-    for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b) SetEntry(p, CUBE + 36 * r + 6 * g + b, {r * 51.0, g * 51.0, b * 51.0});
-  for (int i = 0; i < RAMP_SIZE; ++i) SetEntry(p, RAMP + i, Mix(dark, light, i / double(RAMP_SIZE - 1)));
-  return p;
-}
-
-// The nearest cube entry (each channel in six steps).
-uint16_t Cube(Colour c) {
-  auto q = [](double v) { return std::clamp(static_cast<int>(std::lround(v / 51.0)), 0, 5); };
-  return static_cast<uint16_t>(CUBE + 36 * q(c.r) + 6 * q(c.g) + q(c.b));
-}
-// Ramp entry by shade 0 (dark) .. 1 (light).
-uint16_t Ramp(double t) {
-  return static_cast<uint16_t>(RAMP + std::clamp(static_cast<int>(std::lround(t * (RAMP_SIZE - 1))), 0, RAMP_SIZE - 1));
-}
+using namespace datagen::mapart;
 
 uint32_t Hash(int x, int y, int seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
@@ -362,17 +320,6 @@ void AddBorder(DataSet& data) {
 
 // ---- Route arrows ----
 
-void DrawLine(FramePicture& p, double x0, double y0, double x1, double y1, double width, uint16_t v) {
-  int left = std::max(0, static_cast<int>(std::min(x0, x1) - width)), right = std::min(p.width, static_cast<int>(std::max(x0, x1) + width) + 1);
-  int top = std::max(0, static_cast<int>(std::min(y0, y1) - width)), bottom = std::min(p.height, static_cast<int>(std::max(y0, y1) + width) + 1);
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      double px = x + 0.5, py = y + 0.5, dx = x1 - x0, dy = y1 - y0;
-      double t = std::clamp(((px - x0) * dx + (py - y0) * dy) / std::max(1e-9, dx * dx + dy * dy), 0.0, 1.0);
-      if (std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= width / 2) p.At(x, y) = v;
-    }
-}
-
 // A shape in a colour over its dark outline and a shadow two pixels down and right.
 FramePicture Emboss(const std::function<void(FramePicture&, double grow, uint16_t)>& shape, uint16_t fill,
                     uint16_t outline) {
@@ -498,13 +445,7 @@ void AddShroud(DataSet& data, const std::array<uint8_t, 256>& table) {
 // Facing groups 0 N, 1 NE, 2 E, 3 SE, 4 S; walking groups 5-9 the same facings.
 struct Figure {
   FramePicture p{96, 64};
-  void Ellipse(double cx, double cy, double rx, double ry, uint16_t v) {
-    for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(64, static_cast<int>(cy + ry) + 1); ++y)
-      for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(96, static_cast<int>(cx + rx) + 1); ++x) {
-        double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-        if (dx * dx + dy * dy <= 1) p.At(x, y) = v;
-      }
-  }
+  void Ellipse(double cx, double cy, double rx, double ry, uint16_t v) { FillEllipse(p, cx, cy, rx, ry, v); }
   void Line(double x0, double y0, double x1, double y1, double w, uint16_t v) { DrawLine(p, x0, y0, x1, y1, w, v); }
 };
 

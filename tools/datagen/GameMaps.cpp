@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "DataSet.h"
-#include "FontWriter.h"
+#include "MapObjectArt.h"
 #include "SpriteWriter.h"
 #include "world/MapSpriteNames.h"
 
@@ -643,58 +644,15 @@ std::map<std::string, MapBytes> MakeGameMaps() {
 
 namespace {
 
-std::array<uint8_t, 768> ObjectPalette() {
-  std::array<uint8_t, 768> p{};
-  for (int h = 0; h < 24; ++h) {
-    double angle = h / 24.0 * 6.2831853;
-    int r = static_cast<int>(127 + 110 * std::cos(angle));
-    int g = static_cast<int>(127 + 110 * std::cos(angle - 2.0943951));
-    int bl = static_cast<int>(127 + 110 * std::cos(angle + 2.0943951));
-    for (int s = 0; s < 4; ++s) {
-      double k = 0.4 + 0.2 * s;
-      int i = 16 + 4 * h + s;
-      p[3 * i] = static_cast<uint8_t>(r * k);
-      p[3 * i + 1] = static_cast<uint8_t>(g * k);
-      p[3 * i + 2] = static_cast<uint8_t>(bl * k);
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    p[3 * 10 + i] = 8;     // black
-    p[3 * 11 + i] = 248;   // white
-  }
-  return p;
-}
-
-const FontDef& LabelFont() {
-  static const FontDef font = RenderFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 9, false);
-  return font;
-}
-
-void DrawLabel(FramePicture& p, int cx, int cy, const std::string& text, uint16_t ink) {
-  const FontDef& font = LabelFont();
-  int w = 0;
-  for (unsigned char c : text) w += font.glyphs[c].a + font.glyphs[c].b + font.glyphs[c].c;
-  int x = cx - w / 2, y = cy - font.lineHeight / 2;
-  for (unsigned char c : text) {
-    const auto& g = font.glyphs[c];
-    for (int j = 0; j < font.lineHeight; ++j)
-      for (int i = 0; i < g.b; ++i)
-        if (g.pixels[static_cast<size_t>(j) * g.b + i] == 255) p.Set(x + g.a + i, y + j, ink);
-    x += g.a + g.b + g.c;
-  }
-}
-
 struct SpriteSpec {
   int width = 1, height = 1;
   uint64_t passability = 0;
   uint64_t action = 0;
-  std::string label;
-  int hue = 0;
   int frames = 1;
+  std::function<FramePicture(int frame)> draw;  // the picture of each frame
 };
 
-// A map object: its blocking cells filled in its colour, open cells outlined, the entrance
-// marked, and a short label.
+// A map object sprite: one group of its frames, on the object palette.
 MapBytes DrawObjectSprite(const std::string& name, const SpriteSpec& s) {
   SpriteDef def;
   def.type = 67;
@@ -703,25 +661,8 @@ MapBytes DrawObjectSprite(const std::string& name, const SpriteSpec& s) {
   def.palette = ObjectPalette();
   SpriteGroupDef group;
   std::string base = name.substr(0, name.find('.'));
-  for (int f = 0; f < s.frames; ++f) {
-    FramePicture p(def.width, def.height);
-    for (int i = 0; i < s.width; ++i)
-      for (int j = 0; j < s.height; ++j) {
-        int x0 = (s.width - 1 - i) * 32, y0 = (s.height - 1 - j) * 32;
-        bool open = (s.passability & MaskCell(i, j)) != 0;
-        uint16_t fill = static_cast<uint16_t>(16 + 4 * (s.hue % 24) + (f % 2 ? 3 : 2));
-        uint16_t dark = static_cast<uint16_t>(16 + 4 * (s.hue % 24));
-        if (open) {
-          p.FrameRect(x0 + 2, y0 + 2, 28, 28, dark);
-        } else {
-          p.FillRect(x0 + 2, y0 + 2, 28, 28, fill);
-          p.FrameRect(x0 + 2, y0 + 2, 28, 28, dark);
-        }
-        if (s.action & MaskCell(i, j)) p.FillRect(x0 + 12, y0 + 24, 8, 6, 11);
-      }
-    DrawLabel(p, def.width / 2, def.height / 2, s.label, 10);
-    group.frames.push_back(SpriteFrameDef{"m" + base.substr(0, 10) + std::to_string(f), p, 1});
-  }
+  for (int f = 0; f < s.frames; ++f)
+    group.frames.push_back(SpriteFrameDef{"m" + base.substr(0, 10) + std::to_string(f), s.draw(f), OBJECT_FRAME_FORMAT});
   def.groups.push_back(group);
   return WriteSprite(def);
 }
@@ -735,20 +676,21 @@ void AddSprite(std::map<std::string, SpriteSpec>& specs, const std::string& name
 std::map<std::string, MapBytes> MakeMapObjectEntries() {
   std::map<std::string, SpriteSpec> specs;
   for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c)
-    AddSprite(specs, creatureMapSprites[c], SpriteSpec{1, 1, 0, MaskCell(0, 0), "c" + std::to_string(c), c % 24, 2});
+    AddSprite(specs, creatureMapSprites[c], SpriteSpec{1, 1, 0, MaskCell(0, 0), 2, [c](int f) { return CreaturePicture(c, f); }});
   for (int a = 0; a < 127; ++a)
-    AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), "a" + std::to_string(a), 4, 1});
+    AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [a](int) { return ArtifactPicture(a); }});
   for (int r = 0; r < 7; ++r)
-    AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), "r" + std::to_string(r), 8 + r, 1});
+    AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [r](int) { return ResourcePicture(r); }});
   Shape hole = ShapeOf(124);
   for (int t = 0; t < 8; ++t)
-    AddSprite(specs, holeMapSprites[t], SpriteSpec{1, 1, hole.passability, hole.action, "hole", 16 + t, 1});
+    AddSprite(specs, holeMapSprites[t], SpriteSpec{1, 1, hole.passability, hole.action, 1,
+                                                   [t](int f) { return ObjectPicture(124, t, 1, 1, f); }});
   Shape town = ShapeOf(98);
   for (int k = 0; k < 3; ++k)
     for (int t = 0; t < 8; ++t)
       AddSprite(specs, townMapSprites[k][t],
-                SpriteSpec{town.width, town.height, town.passability, town.action,
-                           std::string(k == 0 ? "C" : k == 1 ? "F" : "T") + std::to_string(t), 3 * t, 2});
+                SpriteSpec{town.width, town.height, town.passability, town.action, 2,
+                           [k, t](int f) { return TownPicture(k, t, f); }});
   std::vector<MapFileDef> maps = {MakeDemoMap(), MakeObjectsTestMap(), MakeUndergroundTestMap()};
   for (int t = 0; t <= 10; ++t) maps.push_back(MakeVictoryTestMap(t));
   for (int t = 0; t <= 2; ++t) maps.push_back(MakeLossTestMap(t));
@@ -756,8 +698,8 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
     for (const MapTemplateDef& t : m.templates) {
       Shape s = ShapeOf(t.objectClass);
       AddSprite(specs, t.sprite,
-                SpriteSpec{s.width, s.height, t.passability, t.action, std::to_string(t.objectClass),
-                           (t.objectClass * 5) % 24, 1});
+                SpriteSpec{s.width, s.height, t.passability, t.action, 1,
+                           [t, s](int f) { return ObjectPicture(t.objectClass, t.subclass, s.width, s.height, f); }});
     }
   std::map<std::string, MapBytes> entries;
   for (const auto& [name, s] : specs) {
