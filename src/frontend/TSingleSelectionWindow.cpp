@@ -48,6 +48,12 @@ std::string lastMapPath;
 
 namespace {
 
+// The strip of allies and enemies flags on the right panel.
+constexpr int TEAM_STRIP_X = 456;
+constexpr int TEAM_STRIP_Y = 402;
+constexpr int TEAM_STRIP_WIDTH = 310;
+constexpr int TEAM_STRIP_HEIGHT = 25;
+
 // Scan codes of the window's keys.
 constexpr int SCAN_ESC = 1;
 constexpr int SCAN_2 = 3;
@@ -634,7 +640,37 @@ void TSingleSelectionWindow::ShowDifficulty(int difficulty) {
   }
 }
 
-void TSingleSelectionWindow::RedrawTeamFlags() {}
+// The allies and enemies strip: the background under it is kept the first time and put back
+// before every redraw, so flags that went away leave nothing behind.
+void TSingleSelectionWindow::RedrawTeamFlags() {
+  if (!OptionsPanelExists() || !playerSetup) return;
+  Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
+  if (screen) {
+    if (!teamStripSave) {
+      teamStripSave = std::make_unique<Bitmap16>(TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT);
+      screen->BlitToBitmap(TEAM_STRIP_X, TEAM_STRIP_Y, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT, *teamStripSave, 0, 0, 0);
+    } else {
+      teamStripSave->BlitToBitmap(0, 0, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT, *screen, TEAM_STRIP_X, TEAM_STRIP_Y, 0);
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    SetControlFlags(SEL_ALLY_FLAG_FIRST + i, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
+    SetControlFlags(SEL_ENEMY_FLAG_FIRST + i, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
+  }
+  std::vector<int> allies, enemies;
+  playerSetup->ComputeTeamFlags(allies, enemies);
+  auto show = [this](int firstId, const std::vector<int>& colours) {
+    for (size_t k = 0; k < colours.size() && k < 8; ++k) {
+      int id = firstId + static_cast<int>(k);
+      SetControlFlags(id, WIDGET_ACTIVE | WIDGET_VISIBLE, true);  // commands reach active controls only
+      SendEvent(EVENT_COMMAND, CMD_SET_FRAME, id, colours[k]);
+    }
+  };
+  show(SEL_ALLY_FLAG_FIRST, allies);
+  show(SEL_ENEMY_FLAG_FIRST, enemies);
+  Redraw(false, SEL_ALLY_FLAG_FIRST, SEL_ENEMY_FLAG_FIRST + 7);
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(TEAM_STRIP_X, TEAM_STRIP_Y, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT);
+}
 
 void TSingleSelectionWindow::RedrawList(bool whole) {
   if (whole) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Bitmap16.h"
 #include "engine/TStandardDialog.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
@@ -192,6 +193,7 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   Sprite* specialties_ = nullptr;          // "un44.def"
   Bitmap8* randomPicture_ = nullptr;       // "hpsrand.pcx"
   std::array<Bitmap8*, 8> flagPictures_{};  // "adopflg%c.pcx" by colour
+  std::unique_ptr<Bitmap16> teamStripSave;  // the background under the allies and enemies flags
 };
 
 // The window while it exists, else null.

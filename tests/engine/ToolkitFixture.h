@@ -17,6 +17,7 @@
 #include "SelectionWindowArt.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
+#include "StatusPanelArt.h"
 #include "TempDir.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
@@ -71,6 +72,7 @@ class GameFolder {
     AddSpritesAndFonts(data);
     AddToolkitPictures(data);
     AddSelectionWindowArt(data);
+    AddPlayerFlagIcons(data);
     if (more) more(data);
     std::string error;
     EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;

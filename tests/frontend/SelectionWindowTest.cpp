@@ -170,6 +170,16 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   window.OnControlReleased(SEL_DIFFICULTY_FIRST + 3, &close);
   EXPECT_EQ(game->setup.difficulty, 3);
   EXPECT_TRUE(window.FindWidget(SEL_DIFFICULTY_FIRST + 3)->flags & WIDGET_HIGHLIGHTED);
+  // A map without teams sets each colour apart: the player's own colour is the one ally, the
+  // other colour the one enemy, each flag showing its colour.
+  auto flagShows = [&window](int id, int colour) {
+    TWidget* flag = window.FindWidget(id);
+    return Shown(window, id) && flag && dynamic_cast<TSpriteWidget*>(flag)->frame == colour;
+  };
+  EXPECT_TRUE(flagShows(SEL_ALLY_FLAG_FIRST, 0));
+  EXPECT_TRUE(flagShows(SEL_ENEMY_FLAG_FIRST, 1));
+  EXPECT_FALSE(Shown(window, SEL_ALLY_FLAG_FIRST + 1));
+  EXPECT_FALSE(Shown(window, SEL_ENEMY_FLAG_FIRST + 1));
 
   window.OnControlReleased(SEL_SHOW_OPTIONS, &close);
   EXPECT_TRUE(window.optionsShown);

@@ -117,10 +117,9 @@ void AddSelectionWindowArt(DataSet& data) {
   AddButtonSprite(data, "scnrsav.def", 166, 40, 10, "Save");
   AddButtonSprite(data, "scnrback.def", 166, 40, 0, "Back");
 
-  // Icons: the map sizes, the colour flags, the victory and loss conditions, the starting
+  // Icons (the colour flags "itgflags.def" are the status panels'): the map sizes, the victory and loss conditions, the starting
   // bonuses, the hero specialties and the small creature portraits.
   AddIcons(data, "scnrmpsz.def", 29, 23, 2, {"S", "M", "L", "XL", "*"});
-  AddIcons(data, "itgflags.def", 15, 20, 0, Numbered("", 8));
   {
     std::vector<std::string> victory = Numbered("V", 11);
     victory.push_back("-");

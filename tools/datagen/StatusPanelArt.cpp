@@ -270,7 +270,7 @@ void AddPanelSprites(DataSet& data) {
   for (int week = 1; week <= 4; ++week) AddInterfaceSprite(data, "NewWeek" + std::to_string(week) + ".def", NewWeekFrames(week), 1);
   AddInterfaceSprite(data, "HourGlas.def", HourGlassFrames(), 1);
   AddInterfaceSprite(data, "HourSand.def", HourSandFrames(), 1);
-  AddInterfaceSprite(data, "itgflags.def", FlagFrames(), 1);
+  AddPlayerFlagIcons(data);
   AddIconSprite(data, "itmtl.def", 4, 38, 38, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmtls.def", 4, 34, 34, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmcls.def", 4, 34, 34, 9, Names({"Fort", "Cit", "Cast", "-"}));
@@ -287,6 +287,8 @@ void AddPanelSprites(DataSet& data) {
 }
 
 }  // namespace
+
+void AddPlayerFlagIcons(DataSet& data) { AddInterfaceSprite(data, "itgflags.def", FlagFrames(), 1); }
 
 void AddStatusPanelArt(DataSet& data) {
   AddPanelBackgrounds(data);

@@ -14,3 +14,6 @@ constexpr int HOURGLASS_GLASS_FRAMES = 12;
 constexpr int NEW_DAY_FRAMES = 10;
 
 void AddStatusPanelArt(DataSet& data);
+// The small player flags "itgflags.def" (one frame per colour), shown by the status panels and
+// the scenario selection window.
+void AddPlayerFlagIcons(DataSet& data);
