@@ -39,6 +39,14 @@ inline void AddGeneratedData(const std::string& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Gives a game folder the generated demo map (MAPS/y7demo.y7m), when ./test.sh wrote one.
+inline void AddGeneratedDemoMap(const std::string& dir) {
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  if (!generated || std::filesystem::exists(dir + "/MAPS/y7demo.y7m")) return;
+  std::filesystem::create_directories(dir + "/MAPS");
+  std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir + "/MAPS/y7demo.y7m");
+}
+
 class GameRun {
  public:
   // Every run in one folder shares its lock; each keeps its standard error in its own file.

@@ -184,11 +184,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   TempDir dir;
   GameRun game(dir);
   SkipFirstRun(dir);
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (generated && !std::filesystem::exists(dir.path() + "/MAPS")) {
-    std::filesystem::create_directories(dir.path() + "/MAPS");
-    std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
-  }
+  e2e::AddGeneratedDemoMap(dir.path());
   const std::string shot = dir.path() + "/menu.bmp";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
                                         "rclick 600 60\nwait 200\n"                          // its help, no choice
@@ -218,11 +214,7 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   TempDir dir;
   GameRun game(dir);
   SkipFirstRun(dir);
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (generated && !std::filesystem::exists(dir.path() + "/MAPS")) {
-    std::filesystem::create_directories(dir.path() + "/MAPS");
-    std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
-  }
+  e2e::AddGeneratedDemoMap(dir.path());
   const std::string p = dir.path() + "/";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\nmove 400 300\nwait 300\n"
                                         "shot " + p + "start.bmp\n"

@@ -86,9 +86,8 @@ TEST(SelectionRunTest, GameSavedUnderATypedNameIsOfferedByTheLoadWindow) {
   TempDir dir;
   GameRun game(dir);
   SkipFirstRun(dir);
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
   std::filesystem::create_directories(dir.path() + "/MAPS");
-  if (generated) std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir.path() + "/MAPS/y7demo.y7m");
+  e2e::AddGeneratedDemoMap(dir.path());
   // The demo game; S opens the save window, whose field proposes the last name: it is erased,
   // a new one typed (a full stop is not taken) and saved with Enter; the message is closed;
   // Esc leaves the game (Enter confirms); the load window preselects the saved game and

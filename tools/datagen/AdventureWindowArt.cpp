@@ -49,16 +49,8 @@ PaletteColours WindowPalette() {
   ramp(kGold, {110, 80, 20}, {255, 230, 120});
   ramp(kGreen, {10, 60, 20}, {110, 230, 120});
   ramp(kBlue, {10, 30, 90}, {120, 170, 255});
-  for (int h = 0; h < 16; ++h) {
-    double angle = h / 16.0 * 6.2831853;
-    int r = static_cast<int>(127 + 110 * std::cos(angle));
-    int g = static_cast<int>(127 + 110 * std::cos(angle - 2.0943951));
-    int b = static_cast<int>(127 + 110 * std::cos(angle + 2.0943951));
-    for (int s = 0; s < 4; ++s) {
-      double k = 0.4 + 0.2 * s;
-      p[kHue + 4 * h + s] = {static_cast<uint8_t>(r * k), static_cast<uint8_t>(g * k), static_cast<uint8_t>(b * k)};
-    }
-  }
+  for (int h = 0; h < 16; ++h)
+    for (int s = 0; s < 4; ++s) p[kHue + 4 * h + s] = InterfaceHueColour(h, s);
   for (int i = 0; i < 32; ++i) p[kPlayer + i] = {static_cast<uint8_t>(60 + i * 6), static_cast<uint8_t>(8 + i * 2),
                                                  static_cast<uint8_t>(8 + i * 2)};
   return p;

@@ -65,13 +65,9 @@ std::array<uint8_t, 768> Palette() {
   set(kGreen, 40, 176, 64);
   set(kBlue, 48, 96, 216);
   for (int h = 0; h < 16; ++h) {
-    double angle = h / 16.0 * 6.2831853;
-    int r = static_cast<int>(127 + 110 * std::cos(angle));
-    int g = static_cast<int>(127 + 110 * std::cos(angle - 2.0943951));
-    int b = static_cast<int>(127 + 110 * std::cos(angle + 2.0943951));
     for (int s = 0; s < 4; ++s) {
-      double k = 0.4 + 0.2 * s;
-      set(kHueBase + 4 * h + s, static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k));
+      Rgb c = InterfaceHueColour(h, s);
+      set(kHueBase + 4 * h + s, c.red, c.green, c.blue);
     }
   }
   for (int i = 96; i < 224; ++i) set(i, i, i, i);
@@ -338,6 +334,13 @@ FramePicture DefaultPicture() {
 }
 
 }  // namespace
+
+Rgb InterfaceHueColour(int hue, int shade) {
+  double angle = hue / 16.0 * 6.2831853;
+  double k = 0.4 + 0.2 * shade;
+  auto channel = [&](double offset) { return static_cast<uint8_t>(static_cast<int>(127 + 110 * std::cos(angle + offset)) * k); };
+  return Rgb{channel(0), channel(-2.0943951), channel(2.0943951)};
+}
 
 void AddButtonSprite(DataSet& data, const std::string& name, int width, int height, int hue,
                      const std::string& label) {

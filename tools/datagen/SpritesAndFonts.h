@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureWriter.h"
 #include "SpriteWriter.h"
 
 struct DataSet;
@@ -32,6 +33,8 @@ void AddInterfaceSprite(DataSet& data, const std::string& name, const std::vecto
 // Entries of the interface palette: one of 16 hues (0 red, 5 green, 8 teal, 11 blue) in shades
 // 0-3, dark to light; and the plain inks.
 uint16_t InterfaceHue(int hue, int shade);
+// The colour of that entry: the hues go round the colour wheel, each shade a little lighter.
+Rgb InterfaceHueColour(int hue, int shade);
 enum InterfaceInk : uint16_t { INK_BLACK = 10, INK_DARK, INK_GREY, INK_LIGHT, INK_WHITE, INK_GOLD, INK_DARK_GOLD, INK_BROWN };
 // A label in the interface's small bold face, centred on (cx, cy).
 void DrawInterfaceLabel(datagen::FramePicture& p, int cx, int cy, const std::string& text, uint16_t ink);
