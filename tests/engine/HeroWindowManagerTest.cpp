@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RecordingDisplay.h"
+#include "ScreenFixture.h"
 #include "engine/InputManager.h"
 #include "engine/MainWindow.h"
 #include "engine/MouseManager.h"
@@ -52,39 +53,10 @@ class TestWindow : public TWindow {
   uint16_t colour_;
 };
 
-class HeroWindowManagerTest : public ::testing::Test {
+class HeroWindowManagerTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    platform::SetClockSource(&clock);
-    platform::SetMessageHandler(MainWindowProc);
-    input.Open(-1);
-    inputManager = &input;
-    mouseManager = &mouse;
-    heroWindowManager = &wm;
-    auto recording = std::make_unique<RecordingDisplay>();
-    display = recording.get();
-    InitGraphics(std::move(recording));
-    wm.Open(1);
-    display->frames.clear();
-  }
-  void TearDown() override {
-    wm.Close();
-    ShutdownGraphics();
-    platform::UnloadScript();
-    heroWindowManager = nullptr;
-    mouseManager = nullptr;
-    inputManager = nullptr;
-    crossFadesAllowed = false;
-    currentMenuBar = MENU_BAR_NONE;
-    menusDisabled = false;
-    platform::SetClockSource(nullptr);
-  }
-  // Input for a modal loop: the loop flushes the queue once before it starts taking events,
-  // so the script begins with a short wait, and ends with a long one so it never runs out.
-  void Play(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(platform::LoadScriptText("wait 20\n" + lines + "\nwait 100000\n", "test", error)) << error;
-  }
+  void SetUp() override { OpenScreen(false); }
+  void TearDown() override { CloseScreen(); }
   std::vector<TWindow*> StackBottomUp() {
     std::vector<TWindow*> order;
     for (TWindow* w = wm.bottom; w; w = w->up) {
@@ -98,12 +70,6 @@ class HeroWindowManagerTest : public ::testing::Test {
     }
     return order;
   }
-
-  platform::ManualClock clock{1000};
-  InputManager input;
-  MouseManager mouse;
-  HeroWindowManager wm;
-  RecordingDisplay* display = nullptr;
 };
 
 TEST_F(HeroWindowManagerTest, OpensABlackScreenOverTheBackBuffer) {

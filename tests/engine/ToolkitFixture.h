@@ -14,6 +14,7 @@
 #include "DisplayPictures.h"
 #include "LodWriter.h"
 #include "RecordingDisplay.h"
+#include "ScreenFixture.h"
 #include "SelectionWindowArt.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
@@ -109,7 +110,7 @@ class ControlWindow : public TWindow {
   }
 };
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public ScreenTest {
  protected:
   // The game folder the test opens; a fixture with more data gives its own.
   virtual const std::string& FolderPath() { return toolkit_test::GameFolder::Get().Path(); }
@@ -121,30 +122,10 @@ class ToolkitTest : public ::testing::Test {
     oldStrictHook_ = ResourceManager::SetStrictFailureHook([](const std::string& text) { ADD_FAILURE() << text; });
     ASSERT_TRUE(ResourceManager::OpenArchives(true, true));
     ASSERT_TRUE(LoadGeneralTexts());
-    platform::SetClockSource(&clock);
-    platform::SetMessageHandler(MainWindowProc);
-    input.Open(-1);
-    inputManager = &input;
-    mouseManager = &mouse;
-    heroWindowManager = &wm;
-    auto recording = std::make_unique<RecordingDisplay>();
-    display = recording.get();
-    InitGraphics(std::move(recording));
-    mouse.Open(0);
-    wm.Open(1);
-    display->frames.clear();
+    OpenScreen(true);
   }
   void TearDown() override {
-    wm.Close();
-    mouse.Close();
-    ShutdownGraphics();
-    platform::UnloadScript();
-    heroWindowManager = nullptr;
-    mouseManager = nullptr;
-    inputManager = nullptr;
-    currentMenuBar = MENU_BAR_NONE;
-    menusDisabled = false;
-    platform::SetClockSource(nullptr);
+    CloseScreen();
     ResourceManager::ReleaseAll();
     ResourceManager::SetStrictFailureHook(oldStrictHook_);
     ResourceManager::SetStrict(false);
@@ -152,20 +133,8 @@ class ToolkitTest : public ::testing::Test {
 
   // Queues mouse input as the window would deliver it.
   void Mouse(MouseMessage message, int x, int y) { input.OnMouseMessage(message, x, y, 0); }
-  // Script input for a modal loop: it begins with a short wait (the loop flushes the queue once
-  // before it takes events) and ends with a long one so that it never runs out.
-  void Play(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(platform::LoadScriptText("wait 20\n" + lines + "\nwait 100000\n", "test", error)) << error;
-  }
   uint16_t Front(int x, int y) const { return FrontBufferPixels()[y * SCREEN_WIDTH + x]; }
   uint16_t Back(int x, int y) const { return BackBufferPixels()[y * SCREEN_WIDTH + x]; }
-
-  platform::ManualClock clock{1000};
-  InputManager input;
-  MouseManager mouse;
-  HeroWindowManager wm;
-  RecordingDisplay* display = nullptr;
 
  private:
   ResourceManager::StrictFailureHook oldStrictHook_ = nullptr;
