@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bitmap16.h"
-#include "engine/Bitmap8.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/Bitmap8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "GameMaps.h"
 #include "LodWriter.h"
-#include "engine/ResourceManager.h"
+#include "engine/res/ResourceManager.h"
 #include "platform/Paths.h"
 #include "world/DemoMap.h"
 #include "world/WorldTablesFixture.h"

@@ -11,7 +11,7 @@
 #include "LodWriter.h"
 #include "TempDir.h"
 #include "TextTables.h"
-#include "engine/LodArchive.h"
+#include "engine/res/LodArchive.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "DataSet.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/Sprite.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
 #include "world/Game.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "DemoFolder.h"
-#include "engine/BinaryReader.h"
-#include "engine/GzipBuffer.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
 #include "world/DemoGame.h"
 #include "world/Game.h"
 

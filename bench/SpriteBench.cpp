@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SpriteWriter.h"
-#include "engine/BinaryReader.h"
-#include "engine/SpriteFrame.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/gfx/SpriteFrame.h"
 
 namespace {
 

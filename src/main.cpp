@@ -1,4 +1,4 @@
 // The program's entry point: everything else is wired by the engine's start-up.
-#include "engine/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) { return RunProgram(argc, argv); }

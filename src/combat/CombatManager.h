@@ -2,7 +2,7 @@
 // Created once at start-up and deleted at shutdown; reached through `combatManager`.
 #pragma once
 
-#include "engine/Manager.h"
+#include "engine/core/Manager.h"
 
 class CombatManager : public Manager {
  public:

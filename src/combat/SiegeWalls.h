@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/TableRows.h"
+#include "world/tables/TableRows.h"
 
 constexpr int SIEGE_TOWN_TYPES = 8;
 constexpr int SIEGE_WALL_PIECES = 18;

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/MediaHost.h"
-#include "engine/MouseManager.h"
-#include "engine/SoundManager.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/media/MediaHost.h"
+#include "engine/media/SoundManager.h"
 
 namespace {
 

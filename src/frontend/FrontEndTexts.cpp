@@ -1,6 +1,6 @@
 #include "frontend/FrontEndTexts.h"
 
-#include "world/TableRows.h"
+#include "world/tables/TableRows.h"
 
 std::array<std::string, VICTORY_TEXT_COUNT> victoryTexts;
 std::array<std::string, LOSS_TEXT_COUNT> lossTexts;

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "engine/Font.h"
-#include "engine/FormatString.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/Sprite.h"
-#include "engine/StartupTexts.h"
-#include "engine/TTextWidget.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TTextWidget.h"
 #include "world/Game.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/TFrameWindow.h"
-#include "engine/TPicture.h"
-#include "engine/TSpriteWidget.h"
+#include "engine/ui/TFrameWindow.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TSpriteWidget.h"
 
 class Game;
 class TTextWidget;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/BinaryReader.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/SavedGame.h"
 #include "world/ScenarioSetup.h"

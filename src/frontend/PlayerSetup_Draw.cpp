@@ -2,11 +2,11 @@
 // and bonus pictures with their names, as the set-up table decides them.
 #include <string>
 
-#include "engine/Bitmap16.h"
-#include "engine/Bitmap8.h"
-#include "engine/Font.h"
-#include "engine/Sprite.h"
-#include "engine/StartupTexts.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
 

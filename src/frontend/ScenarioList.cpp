@@ -12,9 +12,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/BinaryReader.h"
-#include "engine/FormatString.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/FormatString.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/CampaignFlags.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/PlayerSetup.h"

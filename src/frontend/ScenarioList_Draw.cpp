@@ -3,12 +3,12 @@
 // colours, alignments) is that of the selection window's background pictures.
 #include <algorithm>
 
-#include "engine/Bitmap16.h"
-#include "engine/Font.h"
-#include "engine/FormatString.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/Sprite.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/ScenarioList.h"
 #include "world/Game.h"
 

@@ -6,7 +6,7 @@
 // name gives the front end's help areas their own constructor. Owned by its window.
 #pragma once
 
-#include "engine/TClickArea.h"
+#include "engine/ui/TClickArea.h"
 
 class TInfoClickArea : public TClickArea {
  public:

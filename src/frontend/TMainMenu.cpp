@@ -1,14 +1,14 @@
 #include "frontend/TMainMenu.h"
 
-#include "engine/FileQueries.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/IdleTick.h"
-#include "engine/RunMain.h"
-#include "engine/SoundManager.h"
-#include "engine/StartupTexts.h"
-#include "engine/TButton.h"
-#include "engine/TWidget.h"
-#include "engine/VideoPlayer.h"
+#include "app/RunMain.h"
+#include "engine/core/FileQueries.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/media/SoundManager.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TWidget.h"
 #include "platform/Clock.h"
 
 TMainMenu* mainMenu = nullptr;

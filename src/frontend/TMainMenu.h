@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "engine/InputEvent.h"
-#include "engine/TWindow.h"
+#include "engine/core/InputEvent.h"
+#include "engine/ui/TWindow.h"
 
 // The control ids of the main menu: each is the choice it makes.
 enum : int32_t {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bitmap16.h"
-#include "engine/TStandardDialog.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/ui/TStandardDialog.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
 

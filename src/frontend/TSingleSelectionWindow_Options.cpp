@@ -6,21 +6,21 @@
 #include <string>
 #include <tuple>
 
-#include "engine/Bitmap16.h"
-#include "engine/Font.h"
-#include "engine/FormatString.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/StartupTexts.h"
-#include "engine/TButton.h"
-#include "engine/TSlider.h"
-#include "engine/TTextWidget.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/Font.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TSlider.h"
+#include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FormatString.h"
-#include "engine/LoadingBar.h"
-#include "engine/MouseManager.h"
-#include "engine/RunMain.h"
-#include "engine/StartupTexts.h"
-#include "engine/TWidget.h"
+#include "app/RunMain.h"
+#include "engine/core/FormatString.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/TWidget.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"

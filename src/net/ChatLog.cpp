@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Font.h"
-#include "engine/SoundManager.h"
-#include "engine/StartupTexts.h"
-#include "engine/TTextWidget.h"
+#include "engine/gfx/Font.h"
+#include "engine/media/SoundManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TTextWidget.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/Game.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Sample.h"
+#include "engine/media/Sample.h"
 
 class TTextWidget;
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/TEditBox.h"
+#include "engine/ui/TEditBox.h"
 
 class TChatInput : public TEditBox {
  public:

@@ -1,6 +1,6 @@
 #include "town/BuildingNames.h"
 
-#include "engine/StartupTexts.h"
+#include "engine/res/StartupTexts.h"
 
 namespace {
 

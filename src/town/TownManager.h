@@ -2,7 +2,7 @@
 // Created once at start-up and deleted at shutdown; reached through `townManager`.
 #pragma once
 
-#include "engine/Manager.h"
+#include "engine/core/Manager.h"
 
 class TownManager : public Manager {
  public:

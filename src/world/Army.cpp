@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/BinaryReader.h"
-#include "engine/StartupTexts.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Hero.h"
-#include "world/SpellTraits.h"
 #include "world/Town.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "world/Game.h"
 
 namespace campaign {

@@ -1,6 +1,6 @@
 #include "world/Conditions.h"
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"

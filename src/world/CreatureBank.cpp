@@ -1,10 +1,10 @@
 #include "world/CreatureBank.h"
 
-#include "engine/BinaryReader.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 #include "world/Game.h"
-#include "engine/Random.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "world/Army.h"
-#include "world/TableRows.h"
+#include "world/tables/TableRows.h"
 
 class Game;
 

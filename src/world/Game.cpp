@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "world/ArtifactTraits.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/Random.h"
 #include "world/GameOver.h"
-#include "world/HeroTraits.h"
 #include "world/MapPoint.h"
-#include "world/SpellTraits.h"
-#include "engine/Random.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/SpellTraits.h"
 
 Game* game = nullptr;
 int32_t currentPlayerIndex = 0;

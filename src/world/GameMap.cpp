@@ -1,12 +1,12 @@
 #include "world/GameMap.h"
 
 #include "adventure/actions/PathFinder.h"
-#include "engine/BinaryReader.h"
-#include "engine/ResourceManager.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/res/ResourceManager.h"
 #include "world/Game.h"
 #include "world/SavedStrings.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 int32_t mapWidth = 0;
 int32_t mapHeight = 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "adventure/screen/MapViewTables.h"
-#include "engine/Sprite.h"
+#include "engine/gfx/Sprite.h"
 #include "world/Game.h"
 #include "world/GameMap.h"
 

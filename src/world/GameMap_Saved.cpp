@@ -5,9 +5,9 @@
 // sprites come from the resource cache, as when the map file was read.
 #include <string>
 
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "engine/ResourceManager.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
+#include "engine/res/ResourceManager.h"
 #include "world/GameMap.h"
 #include "world/SavedGame.h"
 

@@ -7,17 +7,17 @@
 
 #include <string>
 
+#include "app/Startup.h"
 #include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
-#include "engine/FormatString.h"
-#include "engine/Startup.h"
-#include "engine/StartupTexts.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/FormatString.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 bool gameOver = false;
 bool localPlayerWon = false;

@@ -1,6 +1,6 @@
 #include "world/GameSetup.h"
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 void GameSetup::Write(BinaryWriter& w) const {
   w.Bytes(playerOrder.data(), 8);

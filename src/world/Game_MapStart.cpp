@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/Random.h"
-#include "engine/ResourceManager.h"
+#include "engine/core/Random.h"
+#include "engine/res/ResourceManager.h"
 #include "platform/SystemMessageBox.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
-#include "world/MapSpriteNames.h"
-#include "world/SpellTraits.h"
 #include "world/WorldHooks.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/MapSpriteNames.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

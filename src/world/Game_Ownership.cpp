@@ -8,9 +8,9 @@
 // counted twice whatever the order of captures.
 #include <algorithm>
 
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/WorldHooks.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "world/Game.h"
-#include "world/HeroTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/BinaryReader.h"
-#include "world/ArtifactTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
-#include "world/SpellTraits.h"
 #include "world/WorldHooks.h"
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <cstring>
 
 #include "ai/AdventureAI.h"
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/CampaignFlags.h"
 #include "screens/TLevelUpDialog.h"
 #include "town/BuildingNames.h"
 #include "world/Game.h"
 #include "world/Hero.h"
-#include "world/HeroTraits.h"
 #include "world/WorldHooks.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

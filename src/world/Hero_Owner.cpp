@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "combat/CombatManager.h"
+#include "engine/core/Random.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/WorldHooks.h"
-#include "engine/Random.h"
 
 namespace {
 

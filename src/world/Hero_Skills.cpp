@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
-#include "world/MovementTable.h"
 #include "world/Hero.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
 
 namespace {
 

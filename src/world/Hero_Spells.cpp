@@ -7,8 +7,8 @@
 
 #include "world/Game.h"
 #include "world/Hero.h"
-#include "world/HeroTraits.h"
-#include "world/SpellTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <memory>
 
 #include "adventure/actions/PathFinder.h"
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "engine/ResourceManager.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
+#include "engine/res/ResourceManager.h"
+#include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
 #include "platform/SystemMessageBox.h"
-#include "world/ArtifactTraits.h"
 #include "world/CampaignState.h"
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 std::array<int32_t, MAX_PLAYERS> playerHeroChoices{-1, -1, -1, -1, -1, -1, -1, -1};
 

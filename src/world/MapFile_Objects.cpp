@@ -5,14 +5,14 @@
 // checked here, so the rules that use the records never see one out of range.
 #include <cstring>
 
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "world/ArtifactTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 #include "world/CampaignState.h"
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/MapFile.h"
-#include "world/SpellTraits.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

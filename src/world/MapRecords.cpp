@@ -1,9 +1,9 @@
 #include "world/MapRecords.h"
 
-#include "engine/BinaryReader.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
 #include "world/Game.h"
 #include "world/SavedStrings.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

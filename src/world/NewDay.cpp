@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
-#include "world/ArtifactTraits.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
-#include "world/MapSpriteNames.h"
-#include "world/TavernRumours.h"
 #include "world/TurnScreen.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/MapSpriteNames.h"
+#include "world/tables/TavernRumours.h"
 
 int32_t weekThemeKind = 0;
 int32_t weekThemeArgument = 0;

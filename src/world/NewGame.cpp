@@ -11,16 +11,16 @@
 #include <memory>
 
 #include "ai/AdventureAI.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
-#include "world/ArtifactTraits.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
 #include "world/MapPoint.h"
 #include "world/ScenarioSetup.h"
-#include "world/TavernRumours.h"
 #include "world/WorldHooks.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/TavernRumours.h"
 
 std::string currentMapName;
 

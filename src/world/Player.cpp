@@ -4,8 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "engine/BinaryReader.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/res/StartupTexts.h"
 #include "world/MapPoint.h"
 
 void Player::Reset() {

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "ai/AdventureAI.h"
-#include "engine/BinaryReader.h"
-#include "engine/FormatString.h"
-#include "engine/GzipBuffer.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/GzipBuffer.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/CampaignFlags.h"
 #include "platform/Paths.h"
 #include "world/Game.h"

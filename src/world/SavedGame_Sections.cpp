@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/BinaryReader.h"
-#include "world/ArtifactTraits.h"
+#include "engine/core/BinaryReader.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/SavedStrings.h"
+#include "world/tables/ArtifactTraits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 inline void WriteShortString(BinaryWriter& w, const std::string& s) {
   size_t n = s.size() > 32767 ? 32767 : s.size();

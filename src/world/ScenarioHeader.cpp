@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "world/Conditions.h"
 #include "world/SavedStrings.h"
 

@@ -1,13 +1,13 @@
 // Scenario set-up and the condition texts of the scenario information.
 #include "world/ScenarioSetup.h"
 
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapFile.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 int32_t humanPlayerCount = 1;
 

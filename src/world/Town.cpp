@@ -4,15 +4,15 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/BinaryReader.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapDefinitions.h"
-#include "world/SpellTraits.h"
 #include "world/WorldHooks.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/SpellTraits.h"
 
 Town::Town() { Init(); }
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "town/BuildingNames.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
 #include "world/Game.h"
 #include "world/MapDefinitions.h"
-#include "world/MovementTable.h"
 #include "world/Town.h"
 #include "world/WorldHooks.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/MovementTable.h"
 
 namespace {
 

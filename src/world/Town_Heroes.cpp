@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/FormatString.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
-#include "world/MovementTable.h"
-#include "world/SpellTraits.h"
 #include "world/Town.h"
 #include "world/WorldHooks.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

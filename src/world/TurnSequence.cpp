@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/FormatString.h"
-#include "engine/Settings.h"
-#include "engine/StartupTexts.h"
-#include "world/Game.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Settings.h"
+#include "engine/res/StartupTexts.h"
 #include "net/TurnTimer.h"
+#include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/TurnNetwork.h"
 #include "world/TurnScreen.h"

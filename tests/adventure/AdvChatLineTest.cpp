@@ -8,9 +8,9 @@
 
 #include "TempDir.h"
 #include "adventure/screen/MapViewTables.h"
-#include "engine/Settings.h"
-#include "engine/TTextOnBitmap.h"
 #include "engine/ToolkitFixture.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/TTextOnBitmap.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
 

@@ -12,14 +12,14 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/StatusPanel.h"
-#include "engine/Bitmap8.h"
-#include "engine/RunMain.h"
-#include "engine/Settings.h"
-#include "engine/Sprite.h"
-#include "engine/TButton.h"
-#include "engine/TPicture.h"
-#include "engine/TSpriteWidget.h"
-#include "engine/TTextWidget.h"
+#include "app/RunMain.h"
+#include "engine/core/Settings.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
 
 namespace {
 

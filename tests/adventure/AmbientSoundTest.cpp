@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "MapViewFixture.h"
+#include "app/RunMain.h"
 #include "engine/MediaFakes.h"
-#include "engine/RunMain.h"
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "platform/Clock.h"
 
 namespace advtest {

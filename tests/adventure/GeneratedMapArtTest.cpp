@@ -10,7 +10,7 @@
 #include "AdventureArt.h"
 #include "DataSet.h"
 #include "GameMaps.h"
-#include "engine/Sprite.h"
+#include "engine/gfx/Sprite.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "StatusPanelArt.h"
-#include "engine/Palette.h"
 #include "engine/ToolkitFixture.h"
+#include "engine/gfx/Palette.h"
 #include "world/Game.h"
 #include "world/TurnSequence.h"
 

@@ -1,7 +1,7 @@
 // The radar (block layout per map size, cell colours, the view frame) and the selection rules
 // (centring, lifting the selected hero, putting it back, scrolling limits).
 #include "MapViewFixture.h"
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace advtest {
 namespace {

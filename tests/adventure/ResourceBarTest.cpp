@@ -2,11 +2,11 @@
 // alone during the hand-over, and the colour of the player whose kingdom it shows.
 #include "PanelFixture.h"
 #include "adventure/screen/ResourceBar.h"
-#include "engine/Bitmap8.h"
-#include "engine/FormatString.h"
-#include "engine/StartupTexts.h"
-#include "engine/TPicture.h"
-#include "engine/TTextWidget.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TTextWidget.h"
 
 namespace {
 

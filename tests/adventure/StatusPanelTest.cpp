@@ -4,11 +4,11 @@
 #include "PanelFixture.h"
 #include "adventure/screen/ArmyRow.h"
 #include "adventure/screen/StatusPanel.h"
-#include "engine/FormatString.h"
-#include "engine/Sprite.h"
-#include "engine/StartupTexts.h"
-#include "engine/TSpriteWidget.h"
-#include "engine/TTextWidget.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The adventure manager's event handling: suspension, game over, computer and solo turns,
 // edge scrolling, the animation tick, and the status panel modes with their timings.
 #include "MapViewFixture.h"
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "platform/Clock.h"
 
 namespace advtest {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MediaHost.h"
-#include "engine/Sample.h"
-#include "engine/SoundManager.h"
+#include "engine/media/MediaHost.h"
+#include "engine/media/Sample.h"
+#include "engine/media/SoundManager.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/VideoDecoder.h"

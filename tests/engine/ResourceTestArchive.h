@@ -10,8 +10,8 @@
 
 #include "LodWriter.h"
 #include "TempDir.h"
-#include "engine/LodArchive.h"
-#include "engine/ResourceManager.h"
+#include "engine/res/LodArchive.h"
+#include "engine/res/ResourceManager.h"
 #include "platform/Paths.h"
 
 class ResourceTestArchive {

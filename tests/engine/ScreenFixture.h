@@ -9,11 +9,11 @@
 #include <string>
 
 #include "RecordingDisplay.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/InputManager.h"
-#include "engine/MainWindow.h"
-#include "engine/MouseManager.h"
-#include "engine/Vuvidovi.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/InputManager.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/loop/Vuvidovi.h"
 #include "platform/Clock.h"
 #include "platform/ScriptDriver.h"
 

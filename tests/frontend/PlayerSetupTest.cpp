@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "WorldTablesFixture.h"
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "frontend/PlayerSetup.h"
 #include "world/Game.h"
 

@@ -12,7 +12,7 @@
 #include "SampleGame.h"
 #include "TempDir.h"
 #include "WorldTablesFixture.h"
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
 #include "platform/Paths.h"

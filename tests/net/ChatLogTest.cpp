@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/MediaFakes.h"
-#include "engine/Settings.h"
 #include "engine/ToolkitFixture.h"
-#include "engine/Font.h"
-#include "engine/TTextWidget.h"
+#include "engine/core/Settings.h"
+#include "engine/gfx/Font.h"
+#include "engine/ui/TTextWidget.h"
 #include "net/CDPlaySession.h"
 
 namespace {

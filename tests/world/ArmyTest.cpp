@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "WorldTablesFixture.h"
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "world/Army.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
 #include "world/Hero.h"
 #include "world/Town.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

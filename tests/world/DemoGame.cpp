@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/ScenarioSetup.h"

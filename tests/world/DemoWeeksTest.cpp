@@ -13,19 +13,19 @@
 
 #include "DemoGame.h"
 #include "MapTestFolder.h"
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "engine/ResourceManager.h"
-#include "engine/Settings.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/res/ResourceManager.h"
 #include "world/DemoMap.h"
-#include "world/MapSpriteNames.h"
-#include "world/NewDay.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
+#include "world/NewDay.h"
 #include "world/ScenarioSetup.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/MapSpriteNames.h"
 
 namespace {
 

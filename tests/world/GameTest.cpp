@@ -7,15 +7,15 @@
 #include <set>
 
 #include "WorldTablesFixture.h"
-#include "engine/StartupTexts.h"
-#include "world/ArtifactTraits.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
 #include "world/MapPoint.h"
-#include "world/SpellTraits.h"
-#include "engine/Random.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

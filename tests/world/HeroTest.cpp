@@ -8,16 +8,16 @@
 
 #include "WorldRulesFixture.h"
 #include "combat/CombatManager.h"
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "engine/StartupTexts.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/CampaignFlags.h"
 #include "screens/TLevelUpDialog.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
-#include "world/HeroTraits.h"
-#include "world/MovementTable.h"
-#include "world/SpellTraits.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

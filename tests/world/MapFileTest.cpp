@@ -9,7 +9,7 @@
 
 #include "GameMaps.h"
 #include "MapTestFolder.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/MapFile.h"

@@ -4,7 +4,7 @@
 
 #include "LodWriter.h"
 #include "WorldTablesFixture.h"
-#include "engine/ResourceManager.h"
+#include "engine/res/ResourceManager.h"
 #include "platform/Paths.h"
 #include "platform/SystemMessageBox.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "MapTestFolder.h"
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 #include "world/Conditions.h"
 #include "world/CreatureBank.h"
 #include "world/Game.h"

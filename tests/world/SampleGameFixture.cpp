@@ -2,7 +2,7 @@
 
 #include "SampleGame.h"
 #include "WorldTablesFixture.h"
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "frontend/CampaignFlags.h"
 #include "platform/Paths.h"
 #include "world/GameOver.h"

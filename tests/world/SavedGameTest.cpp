@@ -10,9 +10,9 @@
 
 #include "SampleGame.h"
 #include "SampleGameFixture.h"
-#include "engine/BinaryReader.h"
-#include "engine/GzipBuffer.h"
-#include "engine/Random.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
+#include "engine/core/Random.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"

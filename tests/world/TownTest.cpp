@@ -8,14 +8,14 @@
 #include <set>
 
 #include "WorldRulesFixture.h"
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureTraits.h"
-#include "world/HeroTraits.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 #include "world/MapDefinitions.h"
-#include "world/MovementTable.h"
-#include "world/SpellTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 
 #include "SampleGame.h"
 #include "SampleGameFixture.h"
-#include "engine/BinaryReader.h"
-#include "engine/Settings.h"
-#include "engine/StartupTexts.h"
-#include "world/BuildingTables.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Settings.h"
+#include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
@@ -21,6 +20,7 @@
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
 #include "world/WorldHooks.h"
+#include "world/tables/BuildingTables.h"
 
 namespace {
 

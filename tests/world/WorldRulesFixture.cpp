@@ -2,7 +2,7 @@
 
 #include "WorldTablesFixture.h"
 #include "combat/CombatManager.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "frontend/CampaignFlags.h"
 #include "screens/TLevelUpDialog.h"
 

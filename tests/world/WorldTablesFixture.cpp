@@ -1,16 +1,16 @@
 #include "WorldTablesFixture.h"
 
 #include "WorldTables.h"
-#include "world/ArtifactTraits.h"
-#include "world/BuildingTables.h"
-#include "world/CreatureAnimTraits.h"
 #include "world/CreatureBank.h"
-#include "world/CreatureTraits.h"
-#include "world/HeroTraits.h"
-#include "world/MovementTable.h"
-#include "world/SpellTraits.h"
-#include "world/TableRows.h"
-#include "world/TavernRumours.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureAnimTraits.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
+#include "world/tables/SpellTraits.h"
+#include "world/tables/TableRows.h"
+#include "world/tables/TavernRumours.h"
 
 const std::map<std::string, std::string>& GeneratedTables() {
   static const std::map<std::string, std::string> tables = MakeWorldTables();

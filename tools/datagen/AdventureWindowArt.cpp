@@ -14,7 +14,7 @@
 #include "PictureWriter.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
-#include "world/HeroTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

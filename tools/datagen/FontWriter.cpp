@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace datagen {
 

@@ -11,7 +11,7 @@
 #include "DataSet.h"
 #include "MapObjectArt.h"
 #include "SpriteWriter.h"
-#include "world/MapSpriteNames.h"
+#include "world/tables/MapSpriteNames.h"
 
 namespace datagen {
 

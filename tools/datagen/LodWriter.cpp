@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/BinaryReader.h"
-#include "engine/LodArchive.h"
-#include "engine/ResourceManager.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/res/LodArchive.h"
+#include "engine/res/ResourceManager.h"
 
 uint32_t LodEntryTypeFor(const std::string& name) {
   if (name.size() < 4) return 0;

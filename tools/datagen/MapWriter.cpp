@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace datagen {
 

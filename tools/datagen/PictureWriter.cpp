@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "DisplayPictures.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
-#include "world/CreatureTraits.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "MediaData.h"
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace {
 

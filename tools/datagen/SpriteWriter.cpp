@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "engine/BinaryReader.h"
+#include "engine/core/BinaryReader.h"
 
 namespace datagen {
 

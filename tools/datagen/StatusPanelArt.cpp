@@ -8,7 +8,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "SpritesAndFonts.h"
-#include "world/HeroTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MediaData.h"
-#include "engine/VideoTable.h"
+#include "engine/media/VideoTable.h"
 
 namespace {
 

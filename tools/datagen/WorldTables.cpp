@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "DataSet.h"
-#include "world/ArtifactTraits.h"
-#include "world/CreatureTraits.h"
-#include "world/HeroTraits.h"
-#include "world/SpellTraits.h"
-#include "world/BuildingTables.h"
 #include "world/CreatureBank.h"
-#include "world/MovementTable.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/MovementTable.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "adventure/actions/AdventureActionTexts.h"
 
-#include "world/TableRows.h"
+#include "world/tables/TableRows.h"
 
 SeerHutTexts seerHutTexts;
 std::array<std::string, ADVENTURE_EVENT_TEXT_COUNT> adventureEventTexts;

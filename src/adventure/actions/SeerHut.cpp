@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/BinaryReader.h"
-#include "engine/Random.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "adventure/screen/AdvChatLine.h"
 
 #include "adventure/screen/MapViewTables.h"
-#include "engine/InputManager.h"
-#include "engine/Settings.h"
-#include "engine/TWindow.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/InputManager.h"
+#include "engine/ui/TWindow.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
 #include "world/Game.h"

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Manager.h"
-#include "engine/PixelTarget.h"
-#include "engine/Sample.h"
+#include "engine/core/Manager.h"
+#include "engine/gfx/PixelTarget.h"
+#include "engine/media/Sample.h"
 
 class Bitmap16;
 struct Boat;

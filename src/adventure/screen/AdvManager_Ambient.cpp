@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
-#include "engine/RunMain.h"
-#include "engine/Settings.h"
-#include "engine/SoundManager.h"
+#include "app/RunMain.h"
+#include "engine/core/Settings.h"
+#include "engine/media/SoundManager.h"
 #include "world/Game.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/IdleTick.h"
-#include "engine/Sprite.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
 

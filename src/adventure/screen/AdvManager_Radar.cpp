@@ -5,10 +5,10 @@
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
-#include "engine/Bitmap8.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/ResourceManager.h"
-#include "engine/Sprite.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/ResourceManager.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
 

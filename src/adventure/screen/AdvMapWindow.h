@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TWindow.h"
+#include "engine/ui/TWindow.h"
 
 struct Hero;
 class TAdvChatLine;

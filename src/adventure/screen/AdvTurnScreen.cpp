@@ -10,8 +10,8 @@
 #include "adventure/screen/AdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/ResourceBar.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/StartupTexts.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/TurnSequence.h"
 

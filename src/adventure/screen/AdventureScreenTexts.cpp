@@ -1,6 +1,6 @@
 #include "adventure/screen/AdventureScreenTexts.h"
 
-#include "world/TableRows.h"
+#include "world/tables/TableRows.h"
 
 std::array<std::string, ONE_CREATURE_DWELLING_COUNT> oneCreatureDwellingNames;
 std::array<std::string, FOUR_CREATURE_DWELLING_COUNT> fourCreatureDwellingNames;

@@ -1,9 +1,9 @@
 #include "adventure/screen/ArmyRow.h"
 
-#include "engine/FormatString.h"
-#include "engine/TPanel.h"
-#include "engine/TSpriteWidget.h"
-#include "engine/TTextWidget.h"
+#include "engine/core/FormatString.h"
+#include "engine/ui/TPanel.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
 #include "world/Army.h"
 
 std::string FormatStackCount(int count) {

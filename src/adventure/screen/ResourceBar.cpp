@@ -1,11 +1,11 @@
 #include "adventure/screen/ResourceBar.h"
 
-#include "engine/FormatString.h"
-#include "engine/StartupTexts.h"
-#include "engine/TClickArea.h"
-#include "engine/TPicture.h"
-#include "engine/TTextWidget.h"
-#include "engine/TWindow.h"
+#include "engine/core/FormatString.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TClickArea.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TTextWidget.h"
+#include "engine/ui/TWindow.h"
 #include "world/Game.h"
 #include "world/TurnSequence.h"
 

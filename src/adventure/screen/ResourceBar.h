@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/TPanel.h"
+#include "engine/ui/TPanel.h"
 
 class TClickArea;
 class TPicture;

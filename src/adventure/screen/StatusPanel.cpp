@@ -8,20 +8,20 @@
 #include <cstring>
 
 #include "adventure/screen/ArmyRow.h"
-#include "engine/Font.h"
-#include "engine/FormatString.h"
-#include "engine/HeroWindowManager.h"
-#include "engine/Sprite.h"
-#include "engine/SoundManager.h"
-#include "engine/StartupTexts.h"
-#include "engine/TPicture.h"
-#include "engine/TSpriteWidget.h"
-#include "engine/TTextWidget.h"
-#include "engine/TWindow.h"
+#include "engine/core/FormatString.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/media/SoundManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
+#include "engine/ui/TWindow.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
-#include "world/HeroTraits.h"
 #include "world/TurnSequence.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 

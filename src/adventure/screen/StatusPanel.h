@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/TPanel.h"
+#include "engine/ui/TPanel.h"
 
 class TPicture;
 class TSpriteWidget;

@@ -1,0 +1,311 @@
+#include "app/Startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "adventure/actions/AdventureActionTexts.h"
+#include "adventure/actions/PathFinder.h"
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdventureScreenTexts.h"
+#include "ai/AdventureAI.h"
+#include "app/RunMain.h"
+#include "combat/CombatManager.h"
+#include "combat/SiegeWalls.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/Executive.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/loop/InputManager.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/loop/Vuvidovi.h"
+#include "engine/media/Sample.h"
+#include "engine/media/SoundArchive.h"
+#include "engine/media/SoundManager.h"
+#include "engine/media/VideoArchive.h"
+#include "engine/res/ResourceManager.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/CaptionTexts.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/TTestDialog.h"
+#include "frontend/FrontEndTexts.h"
+#include "frontend/HighScoreManager.h"
+#include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
+#include "platform/Paths.h"
+#include "platform/ScriptDriver.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemMessageBox.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+#include "town/TownManager.h"
+#include "world/Game.h"
+#include "world/WorldHooks.h"
+#include "world/tables/WorldLoaders.h"
+
+bool programInitialized = false;
+bool exitInProgress = false;
+std::atomic<bool> windowClosing{false};
+std::atomic<bool> executiveStopping{false};
+std::atomic<bool> appActive{true};
+bool outOfMemoryReported = false;
+
+namespace {
+
+// The one buffer into which the fatal banners are formatted.
+char errorText[512];
+
+void Trace(const char* what, const char* name) {
+  if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s %s\n", what, name);
+}
+
+template <class T>
+void Create(T*& global, const char* name) {
+  global = new (std::nothrow) T();
+  if (!global) FatalOutOfMemory();
+  Trace("created", name);
+}
+
+template <class T>
+void Delete(T*& global, const char* name) {
+  if (!global) return;
+  delete global;
+  global = nullptr;
+  Trace("deleted", name);
+}
+
+void OnOutOfMemory() {
+  FatalOutOfMemory();
+  // Reached only when the exit path was already running.
+  throw std::bad_alloc();
+}
+
+// ---- Steps of the start-up that arrive with their own subsystems ----
+
+// The start-up text and data tables, in their fixed order of twenty groups; the first that
+// fails ends start-up.
+bool LoadStartupTables() {
+  using Loader = bool (*)();
+  static constexpr Loader LOADERS[] = {
+      LoadGeneralTexts,                                                                         // 1
+      LoadCampaignButtonTexts,                                                                  // 2
+      LoadSeerHutTexts,                                                                         // 3
+      LoadMineEventTexts,                                                                       // 4
+      LoadAdventureEventTexts, LoadArtifactEventTexts, LoadRandomSignTexts, LoadTavernRumours,  // 5
+      LoadRegionTexts, LoadHighScoreDefaultTexts, LoadTerrainNames, LoadObjectNames, LoadResourceNames,
+      LoadMineNames, LoadPlayerColorNames, LoadPrimarySkillNames, LoadSkillLevelNames,          // 6
+      LoadCreatureBanks,                                                                        // 7
+      LoadCreatureGeneratorTexts,                                                               // 8
+      LoadCreatureTraits, LoadArtifactTraits, LoadSpellTraits, LoadHeroTraits, LoadHeroClassTraits,
+      LoadBallistaAndMovementTables, LoadSecondarySkillTraits,                                  // 9
+      LoadBuildingCosts,                                                                        // 10
+      LoadVictoryTexts, LoadLossTexts, LoadTurnDurationTexts,                                   // 11
+      LoadExtraInfoTexts,                                                                       // 12
+      LoadSiegeWallTable,                                                                       // 13
+      LoadHelpTexts,                                                                            // 14
+      LoadCreatureAnimTraits,                                                                   // 15
+      LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts, LoadTownNames,     // 16
+      LoadHeroSpecialties,                                                                      // 17
+      LoadHeroBiographies, LoadCastleInfoTexts, LoadTavernInfoTexts, LoadHallInfoTexts, LoadTownCommandTexts,
+      LoadOverviewTexts, LoadHeroScreenTexts, LoadCampaignDialogTexts, LoadCreditsTexts,        // 18
+      LoadCaptionTexts,                                                                         // 19
+      LoadArrayTexts,                                                                           // 20
+  };
+  for (Loader load : LOADERS)
+    if (!load()) return false;
+  return true;
+}
+// The computer players' artifact valuation table.
+void BuildComputerPlayerTables() {}
+// The video and sound archives.
+bool OpenVideoAndSoundArchives() { return VideoArchive::Open() && SoundArchive::Open(); }
+// The buttons' click sample, the pending game-end request, the new-game defaults and the
+// shared clock deadlines.
+void ResetStartupState() {
+  buttonClickSample = GetSample("button.wav");
+  chatLog.LoadSounds();
+  pendingGameEndRequest = -1;
+  if (game) {
+    game->setup.mapFileName.fill(0);
+    std::snprintf(game->setup.mapFileName.data(), game->setup.mapFileName.size(), "%s", "test.y7m");
+  }
+  startingNewGame = false;
+  ClearSharedDeadlines();
+}
+// Starts the graphics layer on the main window.
+void StartGraphicsLayer() { InitGraphics(); }
+
+// ---- Steps of the exit path that arrive with their own subsystems ----
+
+// The computer players' tables, the shared fonts and the player colour palette, the chat
+// log's sounds, the resource cache, the video and sound archives and the game's visibility
+// map are released here, in that order around the executive's stop.
+void ReleaseGameTables() { ReleaseSharedFonts(); }
+void ReleaseCachesAndArchives() {
+  // The map holds references to its templates' sprites: they go back before the cache is
+  // emptied, or the game's deletion would give back sprites the cache has already deleted.
+  if (game) game->map.sprites.clear();
+  ResourceManager::ReleaseAll();
+  VideoArchive::Free();
+  SoundArchive::Close();
+}
+
+constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
+
+}  // namespace
+
+void CreateManagers() {
+  Create(executive, "executive");
+  Create(inputManager, "inputManager");
+  Create(mouseManager, "mouseManager");
+  Create(heroWindowManager, "heroWindowManager");
+  Create(soundManager, "soundManager");
+  Create(highScoreManager, "highScoreManager");
+  Create(game, "game");
+  Create(advManager, "advManager");
+  Create(combatManager, "combatManager");
+  Create(townManager, "townManager");
+  Create(pathFinder, "pathFinder");
+  Create(adventureAI, "adventureAI");
+}
+
+void DeleteManagers() {
+  Delete(adventureAI, "adventureAI");
+  Delete(pathFinder, "pathFinder");
+  Delete(townManager, "townManager");
+  Delete(combatManager, "combatManager");
+  Delete(advManager, "advManager");
+  Delete(game, "game");
+  Delete(highScoreManager, "highScoreManager");
+  Delete(soundManager, "soundManager");
+  Delete(heroWindowManager, "heroWindowManager");
+  Delete(mouseManager, "mouseManager");
+  Delete(inputManager, "inputManager");
+  Delete(executive, "executive");
+}
+
+bool InitializeProgram() {
+  if (programInitialized) return false;
+  CreateManagers();
+  InstallGameRuleHooks();
+  // Every desktop suits the game (the display converts when it presents), so the setting
+  // "Main Game Full Screen" is never forced on here.
+  settings.Load();
+  if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
+  if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
+  BuildComputerPlayerTables();
+  ResetNewGameState();
+  if (!OpenVideoAndSoundArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
+  ResetStartupState();
+  // No menu bars here: the window has none (their commands stay reachable through keys).
+  LoadCampaignTexts();
+  programInitialized = true;
+  return true;
+}
+
+void ShutdownAndExit(const char* message) {
+  if (exitInProgress) return;
+  exitInProgress = true;
+  windowClosing = true;
+  executiveStopping = true;
+
+  if (soundManager) soundManager->Close();
+  if (message) {
+    // Full screen would hide the box; leaving it here does not change the player's setting.
+    if (heroWindowManager && displayHooks.hasScreen && displayHooks.hasScreen() && displayHooks.leaveFullScreen)
+      displayHooks.leaveFullScreen();
+    platform::ShowSystemMessageBox("Unexpected Program Termination",
+                                   *message ? message : "Tarnholt encountered an error.", platform::BoxIcon::Error);
+  }
+  ReleaseGameTables();
+  LeaveNetworkSession();
+  chatLog.ReleaseSounds();
+  if (executive) executive->Stop();
+  ReleaseCachesAndArchives();
+  platform::ReleaseSingleInstance();
+  DeleteManagers();
+  ShutdownDisplay();
+  platform::DestroyMainWindow();
+  exitInProgress = false;
+  std::fflush(stderr);
+  std::exit(0);
+}
+
+void FatalOutOfMemory() {
+  if (outOfMemoryReported) return;
+  outOfMemoryReported = true;
+  // The general texts may not be loaded yet (or the allocation that failed was theirs).
+  const char* text = GeneralText(223);
+  if (!*text) text = "Out of memory.";
+  std::snprintf(errorText, sizeof(errorText), "\n%s\n\nTarnholt encountered an error\n\n", text);
+  ShutdownAndExit(errorText);
+  outOfMemoryReported = false;
+}
+
+void ShowFileError(const char* fileName) {
+  constexpr size_t MAX_TEXT = 499;
+  std::string text = FormatTableText(GeneralText(11), fileName);
+  if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
+  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                 COMPONENT_NONE, 0);
+}
+
+bool IsGameScreenActive() {
+  return (advManager && advManager->state == MANAGER_OPEN) || (combatManager && combatManager->state == MANAGER_OPEN) ||
+         (townManager && townManager->state == MANAGER_OPEN);
+}
+
+int RunProgram(int argc, char** argv) {
+  std::string gameDir;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--game-dir" || arg == "--script") && i + 1 < argc) {
+      (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
+    } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
+      requestedTestDialog = argv[++i];
+    } else {
+      std::fprintf(stderr, "%s\n", kUsage);
+      return 2;
+    }
+  }
+  if (!gameDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(gameDir, ec)) {
+      std::fprintf(stderr, "tarnholt: the game folder %s does not exist\n", gameDir.c_str());
+      return 2;
+    }
+    platform::SetGameDirectory(gameDir);
+  }
+  if (!scriptPath.empty()) {
+    std::string error;
+    if (!platform::LoadScript(scriptPath, error)) {
+      platform::ShowSystemMessageBox("Script error", error, platform::BoxIcon::Error);
+      return 2;
+    }
+  }
+  std::set_new_handler(OnOutOfMemory);
+
+  if (!platform::AcquireSingleInstance()) {
+    platform::ShowSystemMessageBox("Startup error", "Tarnholt is already running.", platform::BoxIcon::Error);
+    return 0;
+  }
+  if (!InitializeProgram()) return 0;
+
+  platform::SetMessageHandler(MainWindowProc);
+  const char* error = nullptr;
+  if (!platform::CreateMainWindow(settings.mainGameX, settings.mainGameY, settings.mainGameFullScreen != 0, &error)) {
+    std::fprintf(stderr, "tarnholt: cannot create the window: %s\n", error ? error : "");
+    return 0;
+  }
+  OnMainWindowCreated();
+  StartGraphicsLayer();
+  Trace("started", "main loop");
+  RunMain();
+  return 0;
+}

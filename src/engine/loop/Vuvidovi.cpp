@@ -1,0 +1,293 @@
+// The graphics layer keeps two buffers of its own instead of display surfaces: the back buffer
+// that everything draws into and the front buffer that holds what the player sees. A screen
+// update is a copy from one to the other with the cursor drawn into the copy, so the back
+// buffer never holds the cursor and nothing has to be saved under it or restored; the display
+// then presents the front buffer. There are no lost surfaces or display modes to recover and
+// no pixel-format switch: the format is 5-6-5 for the whole run.
+#include "engine/loop/Vuvidovi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/Startup.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/res/ResourceManager.h"
+#include "platform/Display.h"
+#include "platform/ScriptDriver.h"
+
+Bitmap16 backBufferBitmap(0, 0);
+
+namespace {
+
+constexpr const char* SOURCE_FILE = "Vuvidovi.cpp";
+
+std::vector<uint16_t> backBuffer(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+std::vector<uint16_t> frontBuffer(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+Bitmap16 frontBitmap(0, 0);  // borrows the front buffer, for the cursor's drawing
+
+std::unique_ptr<platform::Display> display;
+CursorLayer* cursorLayer = nullptr;
+bool switching = false;         // a display-mode switch runs
+bool errorBoxPending = false;   // the error box is being prepared
+int desktopWidth = SCREEN_WIDTH;
+int desktopHeight = SCREEN_HEIGHT;
+
+// Borrowed once, at program start: the buffers never move.
+struct AttachAtStart {
+  AttachAtStart() {
+    backBufferBitmap.AttachPixels(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, backBuffer.data());
+    frontBitmap.AttachPixels(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, frontBuffer.data());
+  }
+} attachAtStart;
+
+struct ErrorName {
+  const char* name;
+  int32_t code;
+};
+
+constexpr int32_t DirectDrawCode(int n) { return static_cast<int32_t>(0x88760000u | static_cast<uint32_t>(n)); }
+
+// The display errors by name. The first four are the general failures that share their codes
+// with every other interface; the rest are the display's own, 0x8876xxxx.
+const ErrorName ERROR_NAMES[] = {
+    {"DDERR_UNSUPPORTED", static_cast<int32_t>(0x80004001u)},
+    {"DDERR_GENERIC", static_cast<int32_t>(0x80004005u)},
+    {"DDERR_OUTOFMEMORY", static_cast<int32_t>(0x8007000Eu)},
+    {"DDERR_INVALIDPARAMS", static_cast<int32_t>(0x80070057u)},
+    {"DDERR_ALREADYINITIALIZED", DirectDrawCode(5)},
+    {"DDERR_CANNOTATTACHSURFACE", DirectDrawCode(10)},
+    {"DDERR_CANNOTDETACHSURFACE", DirectDrawCode(20)},
+    {"DDERR_CURRENTLYNOTAVAIL", DirectDrawCode(40)},
+    {"DDERR_EXCEPTION", DirectDrawCode(55)},
+    {"DDERR_HEIGHTALIGN", DirectDrawCode(90)},
+    {"DDERR_INCOMPATIBLEPRIMARY", DirectDrawCode(95)},
+    {"DDERR_INVALIDCAPS", DirectDrawCode(100)},
+    {"DDERR_INVALIDCLIPLIST", DirectDrawCode(110)},
+    {"DDERR_INVALIDMODE", DirectDrawCode(120)},
+    {"DDERR_INVALIDOBJECT", DirectDrawCode(130)},
+    {"DDERR_INVALIDPIXELFORMAT", DirectDrawCode(145)},
+    {"DDERR_INVALIDRECT", DirectDrawCode(150)},
+    {"DDERR_LOCKEDSURFACES", DirectDrawCode(160)},
+    {"DDERR_NO3D", DirectDrawCode(170)},
+    {"DDERR_NOALPHAHW", DirectDrawCode(180)},
+    {"DDERR_NOCLIPLIST", DirectDrawCode(205)},
+    {"DDERR_NOCOLORCONVHW", DirectDrawCode(210)},
+    {"DDERR_NOCOOPERATIVELEVELSET", DirectDrawCode(212)},
+    {"DDERR_NOCOLORKEY", DirectDrawCode(215)},
+    {"DDERR_NOCOLORKEYHW", DirectDrawCode(220)},
+    {"DDERR_NODIRECTDRAWSUPPORT", DirectDrawCode(222)},
+    {"DDERR_NOEXCLUSIVEMODE", DirectDrawCode(225)},
+    {"DDERR_NOFLIPHW", DirectDrawCode(230)},
+    {"DDERR_NOGDI", DirectDrawCode(240)},
+    {"DDERR_NOMIRRORHW", DirectDrawCode(250)},
+    {"DDERR_NOTFOUND", DirectDrawCode(255)},
+    {"DDERR_NOOVERLAYHW", DirectDrawCode(260)},
+    {"DDERR_OVERLAPPINGRECTS", DirectDrawCode(270)},
+    {"DDERR_NORASTEROPHW", DirectDrawCode(280)},
+    {"DDERR_NOROTATIONHW", DirectDrawCode(290)},
+    {"DDERR_NOSTRETCHHW", DirectDrawCode(310)},
+    {"DDERR_NOT4BITCOLOR", DirectDrawCode(316)},
+    {"DDERR_NOT4BITCOLORINDEX", DirectDrawCode(317)},
+    {"DDERR_NOT8BITCOLOR", DirectDrawCode(320)},
+    {"DDERR_NOTEXTUREHW", DirectDrawCode(330)},
+    {"DDERR_NOVSYNCHW", DirectDrawCode(335)},
+    {"DDERR_NOZBUFFERHW", DirectDrawCode(340)},
+    {"DDERR_NOZOVERLAYHW", DirectDrawCode(350)},
+    {"DDERR_OUTOFCAPS", DirectDrawCode(360)},
+    {"DDERR_OUTOFVIDEOMEMORY", DirectDrawCode(380)},
+    {"DDERR_OVERLAYCANTCLIP", DirectDrawCode(382)},
+    {"DDERR_OVERLAYCOLORKEYONLYONEACTIVE", DirectDrawCode(384)},
+    {"DDERR_PALETTEBUSY", DirectDrawCode(387)},
+    {"DDERR_COLORKEYNOTSET", DirectDrawCode(400)},
+    {"DDERR_SURFACEALREADYATTACHED", DirectDrawCode(410)},
+    {"DDERR_SURFACEALREADYDEPENDENT", DirectDrawCode(420)},
+    {"DDERR_SURFACEBUSY", DirectDrawCode(430)},
+    {"DDERR_CANTLOCKSURFACE", DirectDrawCode(435)},
+    {"DDERR_SURFACEISOBSCURED", DirectDrawCode(440)},
+    {"DDERR_SURFACELOST", DirectDrawCode(450)},
+    {"DDERR_SURFACENOTATTACHED", DirectDrawCode(460)},
+    {"DDERR_TOOBIGHEIGHT", DirectDrawCode(470)},
+    {"DDERR_TOOBIGSIZE", DirectDrawCode(480)},
+    {"DDERR_TOOBIGWIDTH", DirectDrawCode(490)},
+    {"DDERR_UNSUPPORTEDFORMAT", DirectDrawCode(510)},
+    {"DDERR_UNSUPPORTEDMASK", DirectDrawCode(520)},
+    {"DDERR_INVALIDSTREAM", DirectDrawCode(521)},
+    {"DDERR_VERTICALBLANKINPROGRESS", DirectDrawCode(537)},
+    {"DDERR_WASSTILLDRAWING", DirectDrawCode(540)},
+    {"DDERR_XALIGN", DirectDrawCode(560)},
+    {"DDERR_INVALIDDIRECTDRAWGUID", DirectDrawCode(561)},
+    {"DDERR_DIRECTDRAWALREADYCREATED", DirectDrawCode(562)},
+    {"DDERR_NODIRECTDRAWHW", DirectDrawCode(563)},
+    {"DDERR_PRIMARYSURFACEALREADYEXISTS", DirectDrawCode(564)},
+    {"DDERR_NOEMULATION", DirectDrawCode(565)},
+    {"DDERR_REGIONTOOSMALL", DirectDrawCode(566)},
+    {"DDERR_CLIPPERISUSINGHWND", DirectDrawCode(567)},
+    {"DDERR_NOCLIPPERATTACHED", DirectDrawCode(568)},
+    {"DDERR_NOHWND", DirectDrawCode(569)},
+    {"DDERR_HWNDSUBCLASSED", DirectDrawCode(570)},
+    {"DDERR_HWNDALREADYSET", DirectDrawCode(571)},
+    {"DDERR_NOPALETTEATTACHED", DirectDrawCode(572)},
+    {"DDERR_NOPALETTEHW", DirectDrawCode(573)},
+    {"DDERR_BLTFASTCANTCLIP", DirectDrawCode(574)},
+    {"DDERR_NOBLTHW", DirectDrawCode(575)},
+    {"DDERR_NODDROPSHW", DirectDrawCode(576)},
+    {"DDERR_OVERLAYNOTVISIBLE", DirectDrawCode(577)},
+    {"DDERR_NOOVERLAYDEST", DirectDrawCode(578)},
+    {"DDERR_INVALIDPOSITION", DirectDrawCode(579)},
+    {"DDERR_NOTAOVERLAYSURFACE", DirectDrawCode(580)},
+    {"DDERR_EXCLUSIVEMODEALREADYSET", DirectDrawCode(581)},
+    {"DDERR_NOTFLIPPABLE", DirectDrawCode(582)},
+    {"DDERR_CANTDUPLICATE", DirectDrawCode(583)},
+    {"DDERR_NOTLOCKED", DirectDrawCode(584)},
+    {"DDERR_CANTCREATEDC", DirectDrawCode(585)},
+    {"DDERR_NODC", DirectDrawCode(586)},
+    {"DDERR_WRONGMODE", DirectDrawCode(587)},
+    {"DDERR_IMPLICITLYCREATED", DirectDrawCode(588)},
+    {"DDERR_NOTPALETTIZED", DirectDrawCode(589)},
+    {"DDERR_UNSUPPORTEDMODE", DirectDrawCode(590)},
+    {"DDERR_NOMIPMAPHW", DirectDrawCode(591)},
+    {"DDERR_INVALIDSURFACETYPE", DirectDrawCode(592)},
+    {"DDERR_NOOPTIMIZEHW", DirectDrawCode(600)},
+    {"DDERR_NOTLOADED", DirectDrawCode(601)},
+    {"DDERR_NOFOCUSWINDOW", DirectDrawCode(602)},
+    {"DDERR_DCALREADYCREATED", DirectDrawCode(620)},
+    {"DDERR_NONONLOCALVIDMEM", DirectDrawCode(630)},
+    {"DDERR_CANTPAGELOCK", DirectDrawCode(640)},
+    {"DDERR_CANTPAGEUNLOCK", DirectDrawCode(660)},
+    {"DDERR_NOTPAGELOCKED", DirectDrawCode(680)},
+    {"DDERR_MOREDATA", DirectDrawCode(690)},
+    {"DDERR_EXPIRED", DirectDrawCode(691)},
+    {"DDERR_VIDEONOTACTIVE", DirectDrawCode(695)},
+    {"DDERR_DEVICEDOESNTOWNSURFACE", DirectDrawCode(699)},
+};
+static_assert(std::size(ERROR_NAMES) == 109);
+
+const char* ErrorNameOf(int32_t code) {
+  for (const ErrorName& e : ERROR_NAMES)
+    if (e.code == code) return e.name;
+  return "Error type unknown";
+}
+
+bool Intersect(const ScreenRect& a, const ScreenRect& b, ScreenRect& out) {
+  out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return out.right > out.left && out.bottom > out.top;
+}
+
+void InstallHooks() {
+  displayHooks.toggleFullScreen = [] { return SetFullScreen(settings.mainGameFullScreen == 0); };
+  displayHooks.leaveFullScreen = [] {
+    if (display && settings.mainGameFullScreen) display->SetFullScreen(false);
+  };
+  displayHooks.hasScreen = [] { return heroWindowManager && heroWindowManager->screen != nullptr; };
+  displayHooks.paint = [] { PaintWindow(); };
+  displayHooks.shutdown = [] { ShutdownGraphics(); };
+  platform::SetScreenCaptureHook([](uint16_t* pixels) {
+    std::memcpy(pixels, frontBuffer.data(), frontBuffer.size() * sizeof(uint16_t));
+  });
+}
+
+}  // namespace
+
+void SetCursorLayer(CursorLayer* layer) { cursorLayer = layer; }
+
+bool IsDesktop16Bit() {
+  platform::GetDesktopSize(desktopWidth, desktopHeight);
+  return true;
+}
+
+int GetDesktopWidth() { return desktopWidth; }
+int GetDesktopHeight() { return desktopHeight; }
+
+void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
+  if (switching) return;
+  display = newDisplay ? std::move(newDisplay) : platform::CreateWindowDisplay();
+  ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
+  std::fill(backBuffer.begin(), backBuffer.end(), 0);
+  std::fill(frontBuffer.begin(), frontBuffer.end(), 0);
+  if (settings.mainGameFullScreen) display->SetFullScreen(true);
+  InstallHooks();
+}
+
+void ShutdownGraphics() {
+  if (!display) return;
+  if (settings.mainGameFullScreen) display->SetFullScreen(false);
+  display.reset();
+  platform::SetScreenCaptureHook(nullptr);
+}
+
+bool GraphicsOpen() { return display != nullptr; }
+
+uint16_t* BackBufferPixels() { return backBuffer.data(); }
+const uint16_t* FrontBufferPixels() { return frontBuffer.data(); }
+
+Bitmap16& FrontBufferBitmap() { return frontBitmap; }
+
+void PresentFrontRect(const ScreenRect& requested) {
+  if (!display || display->IsMinimized()) return;
+  ScreenRect r;
+  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
+  display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void UpdateScreenRect(const ScreenRect& requested) {
+  if (!display || display->IsMinimized()) return;
+  ScreenRect r;
+  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
+  for (int y = r.top; y < r.bottom; ++y)
+    std::memcpy(&frontBuffer[y * SCREEN_WIDTH + r.left], &backBuffer[y * SCREEN_WIDTH + r.left],
+                static_cast<size_t>(r.right - r.left) * 2);
+  ScreenRect cursor, overlap;
+  if (cursorLayer && cursorLayer->DrawnRect(cursor) && Intersect(cursor, r, overlap))
+    cursorLayer->DrawClipped(frontBitmap, overlap);
+  display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+int PaintWindow() {
+  UpdateScreenRect({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+  return 1;
+}
+
+bool SetFullScreen(bool fullScreen) {
+  if ((settings.mainGameFullScreen != 0) == fullScreen) return true;
+  bool switched = SwitchDisplayMode(fullScreen);
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  settings.Save();
+  return switched;
+}
+
+bool SwitchDisplayMode(bool fullScreen) {
+  if ((settings.mainGameFullScreen != 0) == fullScreen) return true;
+  if (switching || !display) return false;
+  switching = true;
+  // The buffers are ours and the format does not change, so the picture survives the switch
+  // as it is; only the window changes.
+  bool done = display->SetFullScreen(fullScreen);
+  if (done) settings.mainGameFullScreen = fullScreen ? 1 : 0;
+  switching = false;
+  return done;
+}
+
+std::string FormatDirectDrawError(int32_t code, const char* file, int line) {
+  char text[512];
+  std::snprintf(text, sizeof text, "DirectDraw Error (%d):\n\n  '%s'\n\n  File: '%s'\n  Line: %d",
+                static_cast<int>(static_cast<uint32_t>(code) & 0xFFFF), ErrorNameOf(code), file, line);
+  return text;
+}
+
+int32_t DirectDrawErrorCode(const char* name) {
+  for (const ErrorName& e : ERROR_NAMES)
+    if (std::strcmp(e.name, name) == 0) return e.code;
+  return 0;
+}
+
+void ReportDirectDrawError(int32_t code, const char* file, int line) {
+  if (code == 0 || errorBoxPending) return;
+  errorBoxPending = true;
+  // The box is shown on the desktop, not over a full-screen game.
+  if (display && settings.mainGameFullScreen) display->SetFullScreen(false);
+  ShutdownAndExit(FormatDirectDrawError(code, file ? file : SOURCE_FILE, line).c_str());
+}

@@ -1,0 +1,161 @@
+#include "engine/loop/Vuvidovi.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "DataSet.h"
+#include "DisplayPictures.h"
+#include "RecordingDisplay.h"
+#include "TempDir.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/InputManager.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/ui/TWindow.h"
+#include "platform/ScriptDriver.h"
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+
+// A 4x4 cursor of one colour at a fixed place.
+class SquareCursor : public CursorLayer {
+ public:
+  bool DrawnRect(ScreenRect& rect) override {
+    rect = where;
+    return drawn;
+  }
+  void DrawClipped(Bitmap16& frame, const ScreenRect& clip) override {
+    frame.FillRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, 0xF81F);
+  }
+  ScreenRect where{10, 10, 14, 14};
+  bool drawn = true;
+};
+
+class GraphicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto recording = std::make_unique<RecordingDisplay>();
+    display = recording.get();
+    settings.mainGameFullScreen = 0;
+    InitGraphics(std::move(recording));
+  }
+  void TearDown() override {
+    SetCursorLayer(nullptr);
+    ShutdownGraphics();
+    settings.mainGameFullScreen = 0;
+  }
+  RecordingDisplay* display = nullptr;
+};
+
+TEST_F(GraphicsTest, TheCursorIsDrawnIntoTheShownPictureOnly) {
+  SquareCursor cursor;
+  SetCursorLayer(&cursor);
+  backBufferBitmap.FillRect(0, 0, 800, 600, 0x1111);
+  UpdateScreenRect({12, 0, 100, 12});  // overlaps the cursor's top-right part
+  ASSERT_EQ(display->frames.size(), 1u);
+  const RecordingDisplay::Frame& f = display->frames[0];
+  EXPECT_EQ(f.At(12, 10), 0xF81F);
+  EXPECT_EQ(f.At(13, 11), 0xF81F);
+  EXPECT_EQ(f.At(11, 10), 0);       // the cursor's part outside the rectangle stays unshown
+  EXPECT_EQ(f.At(12, 12), 0);
+  EXPECT_EQ(f.At(14, 10), 0x1111);
+  for (int y = 8; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) ASSERT_EQ(backBufferBitmap.Pixel(x, y), 0x1111) << x << "," << y;
+
+  cursor.drawn = false;
+  UpdateScreenRect({0, 0, 800, 600});
+  EXPECT_EQ(display->frames.back().At(12, 10), 0x1111);
+  UpdateScreenRect({50, 50, 50, 80});  // empty
+  EXPECT_EQ(display->frames.size(), 2u);
+}
+
+TEST_F(GraphicsTest, FullScreenToggleSwitchesOnceAndKeepsTheSetting) {
+  EXPECT_TRUE(SetFullScreen(false));  // already so: nothing to do
+  EXPECT_TRUE(display->fullScreenRequests.empty());
+  EXPECT_TRUE(displayHooks.toggleFullScreen());  // F4
+  EXPECT_EQ(display->fullScreenRequests, std::vector<bool>{true});
+  EXPECT_EQ(settings.mainGameFullScreen, 1);
+  EXPECT_TRUE(SetFullScreen(false));
+  EXPECT_EQ(display->fullScreenRequests, (std::vector<bool>{true, false}));
+  EXPECT_EQ(settings.mainGameFullScreen, 0);
+}
+
+TEST(DirectDrawError, KeepsItsFormat) {
+  EXPECT_EQ(FormatDirectDrawError(DirectDrawErrorCode("DDERR_SURFACELOST"), "Vuvidovi.cpp", 120),
+            "DirectDraw Error (450):\n\n  'DDERR_SURFACELOST'\n\n  File: 'Vuvidovi.cpp'\n  Line: 120");
+  EXPECT_EQ(FormatDirectDrawError(DirectDrawErrorCode("DDERR_INVALIDPARAMS"), "Vuvidovi.cpp", 7),
+            "DirectDraw Error (87):\n\n  'DDERR_INVALIDPARAMS'\n\n  File: 'Vuvidovi.cpp'\n  Line: 7");
+  EXPECT_EQ(FormatDirectDrawError(0x12345, "Vuvidovi.cpp", 1),
+            "DirectDraw Error (9029):\n\n  'Error type unknown'\n\n  File: 'Vuvidovi.cpp'\n  Line: 1");
+}
+
+// A window showing a generated picture, as the menus will.
+class PictureWindow : public TWindow {
+ public:
+  PictureWindow(const Bitmap16& picture) : TWindow(100, 80, 300, 200, 0), picture_(picture) {}
+  void Redraw(bool update, int firstId, int lastId) override {
+    picture_.BlitToBitmap(0, 0, width, height, *heroWindowManager->screen, x, y, 0);
+    TWindow::Redraw(update, firstId, lastId);
+  }
+
+ private:
+  const Bitmap16& picture_;
+};
+
+// The whole way from a window to the player's screenshot: the script's `shot` writes what the
+// window manager showed in the main window (SDL's dummy driver).
+TEST(ScreenShot, ShowsAWindowDrawnThroughTheWindowManager) {
+  DataSet data;
+  AddDisplayPictures(data);
+  std::string error;
+  std::unique_ptr<Bitmap16> picture = Bitmap16::FromEntry(nullptr, data.bitmapArchive.at("credits.pcx"), error);
+  ASSERT_TRUE(picture) << error;
+
+  const char* windowError = nullptr;
+  ASSERT_TRUE(platform::CreateMainWindow(0, 0, false, &windowError)) << windowError;
+  platform::SetMessageHandler(MainWindowProc);
+  InputManager input;
+  MouseManager mouse;
+  HeroWindowManager wm;
+  input.Open(-1);
+  inputManager = &input;
+  mouseManager = &mouse;
+  heroWindowManager = &wm;
+  InitGraphics();
+  wm.Open(1);
+
+  TempDir dir;
+  std::string shot = dir.path() + "/shot.bmp";
+  {
+    PictureWindow window(*picture);
+    wm.AddWindow(&window, -1, true);
+    ASSERT_TRUE(platform::LoadScriptText("shot " + shot + "\n", "test", error)) << error;
+    PumpMessages();
+    wm.RemoveWindow(&window);
+  }
+  platform::UnloadScript();
+  wm.Close();
+  ShutdownGraphics();
+  heroWindowManager = nullptr;
+  mouseManager = nullptr;
+  inputManager = nullptr;
+  platform::DestroyMainWindow();
+
+  std::ifstream in(shot, std::ios::binary);
+  std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bmp.size(), 54u + 800 * 600 * 3);
+  auto shown = [&](int x, int y) {  // back to 5-6-5 from the file's bottom-up BGR rows
+    const uint8_t* p = &bmp[54 + (static_cast<size_t>(599 - y) * 800 + x) * 3];
+    return static_cast<uint16_t>((p[2] >> 3) << 11 | (p[1] >> 2) << 5 | (p[0] >> 3));
+  };
+  for (auto [x, y] : {std::pair{100, 80}, {250, 150}, {399, 279}, {160, 100}})
+    EXPECT_EQ(shown(x, y), picture->Pixel(x - 100, y - 80)) << x << "," << y;
+  EXPECT_EQ(shown(99, 80), 0);
+  EXPECT_EQ(shown(400, 279), 0);
+}
+
+}  // namespace

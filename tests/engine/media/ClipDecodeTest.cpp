@@ -1,0 +1,60 @@
+// Every clip the generator writes is decoded with FFmpeg, through the same path the game uses
+// (a byte range of the video archive), and compared pixel by pixel with what was drawn.
+#include <gtest/gtest.h>
+
+#include "MediaData.h"
+#include "TempDir.h"
+#include "engine/media/MediaArchive.h"
+#include "platform/Paths.h"
+#include "platform/VideoDecoder.h"
+
+namespace {
+
+uint16_t Expected565(const SmackerClip& clip, uint8_t index) {
+  const uint8_t* rgb = clip.palette[index];
+  return static_cast<uint16_t>((SmackerLevel(rgb[0]) >> 3) << 11 | (SmackerLevel(rgb[1]) >> 2) << 5 |
+                               SmackerLevel(rgb[2]) >> 3);
+}
+
+TEST(ClipDecode, EveryGeneratedClipDecodesToWhatWasDrawn) {
+  std::vector<GeneratedClip> clips = DrawClips();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  for (const auto& c : clips) entries.emplace_back(c.fileName, WriteSmacker(c.clip));
+  TempDir dir;
+  std::string path = dir.path() + "/Video.vid";
+  auto archiveBytes = WriteMediaArchive(entries, false);
+  ASSERT_TRUE(platform::WriteFileAtomically(path, archiveBytes.data(), archiveBytes.size()));
+  MediaArchive archive(false);
+  std::string error;
+  ASSERT_TRUE(archive.Open(path, &error)) << error;
+
+  for (const auto& generated : clips) {
+    SCOPED_TRACE(generated.fileName);
+    const SmackerClip& drawn = generated.clip;
+    const MediaArchiveEntry* entry = archive.Find(generated.fileName);
+    ASSERT_NE(entry, nullptr);
+    auto decoder = platform::OpenVideo({path, entry->offset, entry->size}, 0, &error);
+    ASSERT_NE(decoder, nullptr) << error;
+    EXPECT_EQ(decoder->Format(), "smk");
+    EXPECT_EQ(decoder->Width(), drawn.width);
+    EXPECT_EQ(decoder->Height(), drawn.height);
+    EXPECT_EQ(decoder->FrameCount(), static_cast<int>(drawn.frames.size()));
+    EXPECT_DOUBLE_EQ(decoder->FrameRate(), 1000.0 / drawn.frameMs);
+    for (size_t f = 0; f < drawn.frames.size(); ++f) {
+      ASSERT_TRUE(decoder->NextFrame()) << "frame " << f;
+      int wrong = 0;
+      for (size_t i = 0; i < drawn.frames[f].size(); ++i) {
+        if (decoder->Pixels()[i] != Expected565(drawn, drawn.frames[f][i])) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << "pixels differ in frame " << f;
+    }
+    EXPECT_FALSE(decoder->NextFrame()) << "more frames than were drawn";
+    // Rewinding starts again from the first frame.
+    ASSERT_TRUE(decoder->Rewind());
+    ASSERT_TRUE(decoder->NextFrame());
+    EXPECT_EQ(decoder->FrameNumber(), 0);
+    EXPECT_EQ(decoder->Pixels()[0], Expected565(drawn, drawn.frames[0][0]));
+  }
+}
+
+}  // namespace
