@@ -46,7 +46,7 @@
 #include "town/TownManager.h"
 #include "world/Game.h"
 #include "world/WorldHooks.h"
-#include "world/tables/WorldLoaders.h"
+#include "world/WorldLoaders.h"
 
 bool programInitialized = false;
 bool exitInProgress = false;
