@@ -13,6 +13,7 @@
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "ai/AdventureAI.h"
 #include "app/RunMain.h"
+#include "app/Seams.h"
 #include "combat/CombatManager.h"
 #include "combat/SiegeWalls.h"
 #include "engine/core/FormatString.h"
@@ -192,7 +193,7 @@ void DeleteManagers() {
 bool InitializeProgram() {
   if (programInitialized) return false;
   CreateManagers();
-  InstallGameRuleHooks();
+  InstallSeams();
   // Every desktop suits the game (the display converts when it presents), so the setting
   // "Main Game Full Screen" is never forced on here.
   settings.Load();

@@ -1,0 +1,21 @@
+// The one place that connects the layers. A lower layer declares what it needs of a higher
+// one (a hook table or an interface, with silent defaults); the subsystem above implements it;
+// only the functions here install the implementations. InstallSeams runs once at start-up,
+// right after the managers are created, and installs each subsystem's part in the order the
+// subsystems are created. Tests that need a seam install a recorder of their own instead.
+#pragma once
+
+// Every subsystem's seams, in creation order.
+void InstallSeams();
+
+// One subsystem's seams each: what the subsystem offers to the layers below it.
+void InstallEngineSeams();
+void InstallNetSeams();
+void InstallFrontEndSeams();
+void InstallAdventureScreenSeams();
+void InstallScreensSeams();
+void InstallAdventureActionsSeams();
+void InstallTownSeams();
+void InstallCombatSeams();
+void InstallComputerPlayerSeams();
+void InstallWorldRuleSeams();
