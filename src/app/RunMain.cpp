@@ -37,18 +37,6 @@
 #include "world/GameOver.h"
 #include "world/ScenarioSetup.h"
 
-int32_t pendingGameEndRequest = CHOICE_NONE;
-bool lobbyLaunched = false;
-bool lobbyGamePending = false;
-int32_t memoryBudget = 5;
-
-Palette* gamePalette = nullptr;
-Font* tinyFont = nullptr;
-Font* smallFont = nullptr;
-Font* mediumFont = nullptr;
-Font* bigFont = nullptr;
-Font* scriptFont = nullptr;
-
 const char* const DEMO_MAP_MISSING_TEXT =
     "The demo map could not be opened.  Please reinstall the demo and try again.";
 const char* const DEMO_MAP_MODIFIED_TEXT =
@@ -107,11 +95,6 @@ SteadyClock::time_point launchTime = SteadyClock::now();
 SteadyClock::duration clipTime{};  // the speed test and the logos, left out of the start-up time
 bool startupReported = false;
 
-// The menu loop's milestones on standard error, for scripted runs.
-void Trace(const char* what, const char* detail = "") {
-  if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s%s\n", what, detail);
-}
-
 double Milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The time from launch to the first main menu without the clips, and the time of reading the
@@ -129,35 +112,6 @@ void ReportStartupTime() {
   std::fprintf(stderr, "tarnholt: main menu %.1f ms after launch without the clips; reading the archives' %zu bytes: %.1f ms\n",
                startup, bytes, Milliseconds(SteadyClock::now() - readStart));
 }
-
-// ---- Stand-ins for the screens of subsystems still to come ----
-
-// The main menu window: built, run and destroyed for each visit.
-int32_t RunMainMenu() {
-  Trace("main menu");
-  TMainMenu menu;
-  return menu.Run();
-}
-void NoHighScores() {}
-// The message box; with TARNHOLT_TRACE its text also goes to standard error.
-int Box(const char* text, int style) {
-  Trace("message: ", text);
-  ShowMessageBox(text, style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
-  return heroWindowManager ? heroWindowManager->resultId : -1;
-}
-void OkBox(const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); }
-bool OkCancelBox(const char* text) { return Box(text, MESSAGE_BOX_STYLE_YES_NO) == MESSAGE_BOX_YES; }
-void PopupBox(const char* text) { Box(text, MESSAGE_BOX_STYLE_POPUP); }
-// The first player, then the new game from the map named in the set-up.
-bool StartGameFromSetup(bool withChosenHeroes) {
-  std::array<int32_t, MAX_PLAYERS> heroes;
-  for (int i = 0; i < MAX_PLAYERS; ++i)
-    heroes[i] = game->setup.chosenHero[i] == NO_CHOSEN_HERO ? -1 : game->setup.chosenHero[i];
-  SetInitialCurrentPlayer(*game);
-  return game->StartNewGame(game->setup.mapFileName.data(), withChosenHeroes ? &heroes : nullptr);
-}
-// The adventure screen runs a started game.
-Manager* AdventureScreen() { return advManager; }
 
 // ---- The menu loop's parts ----
 
@@ -235,9 +189,9 @@ void PlayGame(int32_t choice) {
     game->RunTownEvents();
   }
   turnTimer.Start();
-  Trace("game started on ", currentMapName.c_str());
+  TraceMenuLoop("game started on ", currentMapName.c_str());
   executive->MainLoop();
-  Trace("game ended");
+  TraceMenuLoop("game ended");
   if (soundManager) {
     soundManager->AllowSounds();
     soundManager->StopAllSamples(true);
@@ -249,9 +203,18 @@ void PlayGame(int32_t choice) {
 
 }  // namespace
 
-FrontEndHooks frontEndHooks = {
-    RunMainMenu, RunLoadGameSelection, NoHighScores, OkBox, OkCancelBox, PopupBox, StartGameFromSetup, AdventureScreen,
-};
+// The first player, then the new game from the map named in the set-up.
+bool StartGameFromSetup(bool withChosenHeroes) {
+  std::array<int32_t, MAX_PLAYERS> heroes;
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    heroes[i] = game->setup.chosenHero[i] == NO_CHOSEN_HERO ? -1 : game->setup.chosenHero[i];
+  SetInitialCurrentPlayer(*game);
+  return game->StartNewGame(game->setup.mapFileName.data(), withChosenHeroes ? &heroes : nullptr);
+}
+
+void TraceMenuLoop(const char* what, const char* detail) {
+  if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s%s\n", what, detail);
+}
 
 void ReleaseSharedFonts() {
   for (Font** font : {&scriptFont, &bigFont, &smallFont}) {
@@ -267,7 +230,7 @@ bool ResetNewGameState() {
   return true;
 }
 
-int32_t TakeMenuChoice(int32_t (*runMainMenu)()) {
+int32_t TakeMenuChoice(const std::function<int32_t()>& runMainMenu) {
   const int32_t pending = pendingGameEndRequest;
   pendingGameEndRequest = CHOICE_NONE;
   if (pending != CHOICE_NONE && pending != CHOICE_MAIN_MENU) return pending;
@@ -308,9 +271,9 @@ void RunSpeedTest() {
 }
 
 void PlayLogos() {
-  Trace("publisher logo");
+  TraceMenuLoop("publisher logo");
   if (!VideoPlayer::Play(PUBLISHER_LOGO_CLIP, 0, 0, 800, 600)) return;
-  Trace("studio logo");
+  TraceMenuLoop("studio logo");
   VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
 }
 
@@ -363,7 +326,7 @@ void RunMain() {
           play = false;
         } else {
           lobbyGamePending = false;
-          Trace("loaded ", lastSaveName.c_str());
+          TraceMenuLoop("loaded ", lastSaveName.c_str());
         }
         break;
       case CHOICE_HIGH_SCORES:
@@ -405,7 +368,7 @@ void RunMain() {
     }
     if (!quit && !networkGameFlag) continue;
     if (heroWindowManager) heroWindowManager->Fade(FADE_OUT, false);
-    Trace("closing clip");
+    TraceMenuLoop("closing clip");
     VideoPlayer::Play(CLOSING_CLIP, 0, 0, 800, 600);
     ShutdownAndExit(nullptr);
     std::abort();  // not reached: the exit path ends the process

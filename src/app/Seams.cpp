@@ -1,5 +1,19 @@
 #include "app/Seams.h"
 
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/TerrainPaletteCycle.h"
+#include "app/RunMain.h"
+#include "engine/loop/GameMediaHost.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/SessionLink.h"
+#include "engine/ui/MessageBox.h"
+#include "frontend/FrontEndHooks.h"
+#include "frontend/TMainMenu.h"
+#include "frontend/TSingleSelectionWindow.h"
+#include "net/CDPlaySession.h"
+#include "net/TurnTimer.h"
 #include "world/WorldHooks.h"
 
 void InstallSeams() {
@@ -17,7 +31,12 @@ void InstallSeams() {
 
 // ---- The engine's own layers: what the run loop and the toolkit need of the game ----
 
-void InstallEngineSeams() {}
+// Sound and video wait through the game's run loop and draw on its screen; closing the window
+// during a game asks first.
+void InstallEngineSeams() {
+  SetMediaHost(&TheGameMediaHost());
+  closeRequestHooks.confirmClose = ConfirmCloseDuringGame;
+}
 
 // ---- The world's rules: the game's own answers to the world's events ----
 
@@ -25,15 +44,54 @@ void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
 
 // ---- Network play ----
 
-void InstallNetSeams() {}
+// The run loop and the message box ask the session whether a network game runs; the idle
+// tick polls the session and the turn timer.
+void InstallNetSeams() {
+  sessionLink = &NetworkSessionLink();
+  AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
+    PumpNetwork();
+    turnTimer.Tick();
+  });
+}
 
 // ---- The front end: menus and the selection windows ----
 
-void InstallFrontEndSeams() {}
+namespace {
+
+// The message box; with TARNHOLT_TRACE its text also goes to standard error.
+int Box(const char* text, int style) {
+  TraceMenuLoop("message: ", text);
+  ShowMessageBox(text, style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+  return heroWindowManager ? heroWindowManager->resultId : -1;
+}
+
+}  // namespace
+
+// The main menu window is built, run and destroyed for each visit; there are no high scores
+// to show yet.
+void InstallFrontEndSeams() {
+  frontEndHooks.runMainMenu = [] {
+    TraceMenuLoop("main menu");
+    TMainMenu menu;
+    return menu.Run();
+  };
+  frontEndHooks.runLoadSelection = RunLoadGameSelection;
+  frontEndHooks.showHighScores = [] {};
+  frontEndHooks.showMessage = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); };
+  frontEndHooks.askOkCancel = [](const char* text) {
+    return Box(text, MESSAGE_BOX_STYLE_YES_NO) == MESSAGE_BOX_YES;
+  };
+  frontEndHooks.showPopup = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_POPUP); };
+  frontEndHooks.startGame = StartGameFromSetup;
+}
 
 // ---- The adventure screen ----
 
-void InstallAdventureScreenSeams() {}
+// The adventure screen plays a started game; its water, lava and rivers cycle their colours.
+void InstallAdventureScreenSeams() {
+  frontEndHooks.gameScreen = []() -> Manager* { return advManager; };
+  AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
+}
 
 // ---- The dialogs of screens/ ----
 

@@ -19,6 +19,7 @@
 #include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/Executive.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/InputManager.h"
@@ -31,7 +32,7 @@
 #include "engine/media/VideoArchive.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
-#include "engine/ui/CaptionTexts.h"
+#include "engine/res/CaptionTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TTestDialog.h"
 #include "frontend/FrontEndTexts.h"
@@ -49,17 +50,7 @@
 #include "world/WorldHooks.h"
 #include "world/WorldLoaders.h"
 
-bool programInitialized = false;
-bool exitInProgress = false;
-std::atomic<bool> windowClosing{false};
-std::atomic<bool> executiveStopping{false};
-std::atomic<bool> appActive{true};
-bool outOfMemoryReported = false;
-
 namespace {
-
-// The one buffer into which the fatal banners are formatted.
-char errorText[512];
 
 void Trace(const char* what, const char* name) {
   if (std::getenv("TARNHOLT_TRACE")) std::fprintf(stderr, "tarnholt: %s %s\n", what, name);
@@ -156,11 +147,36 @@ void ReleaseCachesAndArchives() {
   SoundArchive::Close();
 }
 
+// The exit path's steps, in their order: sound stops before the fatal message shows, the
+// executive stops before the caches it used are emptied, and the singletons go before the
+// display and the window. Added once, however often the managers are created.
+void AddExitSteps() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  AddExitStep([] {
+    if (soundManager) soundManager->Close();
+  });
+  AddExitStep(ShowExitMessage);
+  AddExitStep(ReleaseGameTables);
+  AddExitStep(LeaveNetworkSession);
+  AddExitStep([] { chatLog.ReleaseSounds(); });
+  AddExitStep([] {
+    if (executive) executive->Stop();
+  });
+  AddExitStep(ReleaseCachesAndArchives);
+  AddExitStep(platform::ReleaseSingleInstance);
+  AddExitStep(DeleteManagers);
+  AddExitStep(ShutdownDisplay);
+  AddExitStep(platform::DestroyMainWindow);
+}
+
 constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
 
 }  // namespace
 
 void CreateManagers() {
+  AddExitSteps();
   Create(executive, "executive");
   Create(inputManager, "inputManager");
   Create(mouseManager, "mouseManager");
@@ -207,58 +223,6 @@ bool InitializeProgram() {
   LoadCampaignTexts();
   programInitialized = true;
   return true;
-}
-
-void ShutdownAndExit(const char* message) {
-  if (exitInProgress) return;
-  exitInProgress = true;
-  windowClosing = true;
-  executiveStopping = true;
-
-  if (soundManager) soundManager->Close();
-  if (message) {
-    // Full screen would hide the box; leaving it here does not change the player's setting.
-    if (heroWindowManager && displayHooks.hasScreen && displayHooks.hasScreen() && displayHooks.leaveFullScreen)
-      displayHooks.leaveFullScreen();
-    platform::ShowSystemMessageBox("Unexpected Program Termination",
-                                   *message ? message : "Tarnholt encountered an error.", platform::BoxIcon::Error);
-  }
-  ReleaseGameTables();
-  LeaveNetworkSession();
-  chatLog.ReleaseSounds();
-  if (executive) executive->Stop();
-  ReleaseCachesAndArchives();
-  platform::ReleaseSingleInstance();
-  DeleteManagers();
-  ShutdownDisplay();
-  platform::DestroyMainWindow();
-  exitInProgress = false;
-  std::fflush(stderr);
-  std::exit(0);
-}
-
-void FatalOutOfMemory() {
-  if (outOfMemoryReported) return;
-  outOfMemoryReported = true;
-  // The general texts may not be loaded yet (or the allocation that failed was theirs).
-  const char* text = GeneralText(223);
-  if (!*text) text = "Out of memory.";
-  std::snprintf(errorText, sizeof(errorText), "\n%s\n\nTarnholt encountered an error\n\n", text);
-  ShutdownAndExit(errorText);
-  outOfMemoryReported = false;
-}
-
-void ShowFileError(const char* fileName) {
-  constexpr size_t MAX_TEXT = 499;
-  std::string text = FormatTableText(GeneralText(11), fileName);
-  if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
-  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
-                 COMPONENT_NONE, 0);
-}
-
-bool IsGameScreenActive() {
-  return (advManager && advManager->state == MANAGER_OPEN) || (combatManager && combatManager->state == MANAGER_OPEN) ||
-         (townManager && townManager->state == MANAGER_OPEN);
 }
 
 int RunProgram(int argc, char** argv) {

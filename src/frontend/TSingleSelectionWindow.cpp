@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "app/RunMain.h"
+#include "frontend/FrontEndHooks.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"

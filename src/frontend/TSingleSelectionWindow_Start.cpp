@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/RunMain.h"
 #include "engine/core/FormatString.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"

@@ -2,12 +2,26 @@
 
 #include <zlib.h>
 
+#include "engine/loop/SessionLink.h"
 #include "net/ChatLog.h"
 
 bool networkGameFlag = false;
+bool lobbyLaunched = false;
+bool lobbyGamePending = false;
 
 namespace {
 ChatSender* chatSender = nullptr;
+
+// Until the session's listener is built, nothing is ever held for the screen.
+class NetSessionLink : public SessionLink {
+ public:
+  bool NetworkGame() override { return networkGameFlag; }
+};
+}  // namespace
+
+SessionLink& NetworkSessionLink() {
+  static NetSessionLink link;
+  return link;
 }
 
 void LeaveNetworkSession() {

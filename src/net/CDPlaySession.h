@@ -8,6 +8,12 @@
 #include <string>
 
 extern bool networkGameFlag;  // true while a network game runs
+extern bool lobbyLaunched;     // a lobby launched the program to play one network game
+extern bool lobbyGamePending;  // a lobby-launched game is being set up
+
+class SessionLink;
+// The session's answers to the run loop and the message box (engine/loop/SessionLink.h).
+SessionLink& NetworkSessionLink();
 
 // Clears the chat log and the connection type; in a network game also leaves the session.
 void LeaveNetworkSession();

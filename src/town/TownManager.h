@@ -12,6 +12,7 @@ class TownManager : public Manager {
   int Open(int priority) override;
   void Close() override;
   int Main(InputEvent& event) override;
+  bool IsGameScreen() const override { return true; }
 };
 
 extern TownManager* townManager;

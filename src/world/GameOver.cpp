@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"

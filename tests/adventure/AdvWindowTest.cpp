@@ -12,7 +12,7 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/StatusPanel.h"
-#include "app/RunMain.h"
+#include "frontend/FrontEndHooks.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "MapViewFixture.h"
-#include "app/RunMain.h"
+#include "engine/media/SoundManager.h"
 #include "engine/MediaFakes.h"
 #include "engine/core/Settings.h"
 #include "platform/Clock.h"

@@ -11,6 +11,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "app/Credits.h"
 #include "app/RunMain.h"
+#include "app/Seams.h"
 #include "engine/core/FileQueries.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/loop/IdleTick.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-// The adventure screen with its water and mud-river sprites loaded, on a virtual clock.
+// The adventure screen with its water and mud-river sprites loaded, on a virtual clock, with
+// the idle tasks the game installs.
 class IdleTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,8 +39,11 @@ class IdleTickTest : public ::testing::Test {
     ClearSharedDeadlines();
     screenKind = SCREEN_KIND_MAP;
     paletteCyclingEnabled = true;
+    InstallNetSeams();
+    InstallAdventureScreenSeams();
   }
   void TearDown() override {
+    ClearIdleTasks();
     adventure.sprites = MapSprites{};
     advManager = nullptr;
     platform::SetClockSource(nullptr);

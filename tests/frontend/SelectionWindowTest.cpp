@@ -13,7 +13,7 @@
 #include "MapWriter.h"
 #include "SampleGame.h"
 #include "WorldTablesFixture.h"
-#include "app/RunMain.h"
+#include "frontend/FrontEndHooks.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/loop/MouseManager.h"

@@ -5,7 +5,7 @@
 #include "adventure/screen/AdvMapWindow.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
-#include "app/RunMain.h"
+#include "frontend/FrontEndHooks.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Palette.h"
 #include "engine/gfx/Sprite.h"
@@ -73,6 +73,26 @@ void AdvManager::PreloadResources() {
     if (++n == 17) AdvanceLoadingBar(false);
   }
   AdvanceLoadingBar(false);
+}
+
+bool AdvManager::SuspendInPlace() {
+  state = MANAGER_SUSPENDED;
+  if (window) window->SetControlsIgnoreEvents(true);
+  computerCoverDrawn = false;
+  return true;
+}
+
+void AdvManager::ResumeInPlace() {
+  state = MANAGER_OPEN;
+  if (window) {
+    window->SetControlsIgnoreEvents(false);
+    DrawScreen(true);
+    if (turnScreen) turnScreen->RefreshMouseOver();
+    SetStatusPanelMode(STATUS_DEFAULT, -1);
+    UpdateStatusPanel(true, true, true);
+    if (heroWindowManager && heroWindowManager->holdDark) heroWindowManager->Fade(0, false);
+  }
+  SetMainMenuBar(MENU_BAR_MAIN);
 }
 
 int AdvManager::Open(int newPriority) {

@@ -92,6 +92,11 @@ class AdvManager : public Manager {
   int Open(int priority) override;
   void Close() override;
   int Main(InputEvent& event) override;
+  // The adventure screen stands still under a screen run in its place: it keeps its state and
+  // its window, and only stops taking events. Resuming draws it again.
+  bool SuspendInPlace() override;
+  void ResumeInPlace() override;
+  bool IsGameScreen() const override { return true; }
 
   // Sprites: loads every map-view sprite from the resource cache, or gives them back.
   void LoadMapSprites();

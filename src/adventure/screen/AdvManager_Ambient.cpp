@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
-#include "app/RunMain.h"
 #include "engine/core/Settings.h"
 #include "engine/media/SoundManager.h"
 #include "world/Game.h"

@@ -8,7 +8,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
-#include "app/RunMain.h"
+#include "frontend/FrontEndHooks.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"

@@ -25,7 +25,7 @@ enum : int32_t {
 enum : int32_t {
   MANAGER_CLOSED = 0,
   MANAGER_OPEN = 1,
-  MANAGER_SUSPENDED = 2,  // only the adventure manager, during an in-place run
+  MANAGER_SUSPENDED = 2,  // a manager that suspended itself for an in-place run
 };
 
 // Answers of Manager::Main.
@@ -38,7 +38,7 @@ enum : int {
 class Manager {
  public:
   Manager();
-  virtual ~Manager() = default;
+  virtual ~Manager();
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
@@ -49,6 +49,15 @@ class Manager {
   // Offered one event; answers EVENT_UNUSED, EVENT_USED or EVENT_REWRITTEN.
   virtual int Main(InputEvent& event) = 0;
 
+  // A manager that stands still under a screen run in its place (Executive::
+  // RunInPlaceOfCurrent) suspends itself here and answers true: it keeps its state and its
+  // window and stays chained. The default answers false: the manager is removed instead.
+  virtual bool SuspendInPlace() { return false; }
+  // Takes up again what SuspendInPlace suspended.
+  virtual void ResumeInPlace() {}
+  // The game screens (adventure, battle, town) answer true.
+  virtual bool IsGameScreen() const { return false; }
+
   void SetName(const char* name);
 
   Manager* next = nullptr;  // following manager in the chain, null at the tail
@@ -58,3 +67,6 @@ class Manager {
   char name[32];            // "Unknown" until the manager names itself
   int32_t state = MANAGER_CLOSED;
 };
+
+// True while a game screen (Manager::IsGameScreen) exists and is open.
+bool IsGameScreenActive();

@@ -16,6 +16,12 @@
 
 #include "engine/core/BinaryReader.h"
 
+Font* tinyFont = nullptr;
+Font* smallFont = nullptr;
+Font* mediumFont = nullptr;
+Font* bigFont = nullptr;
+Font* scriptFont = nullptr;
+
 namespace {
 
 bool IsBrace(char c) { return c == '{' || c == '}'; }

@@ -123,3 +123,10 @@ class Font : public Resource {
   Palette palette_;
   bool hasPalette_ = false;
 };
+
+// The shared fonts, held from the main control routine's start to the exit path.
+extern Font* tinyFont;    // "tiny.fnt"
+extern Font* smallFont;   // "smalfont.fnt"
+extern Font* mediumFont;  // "medfont.fnt"
+extern Font* bigFont;     // "bigfont.fnt"
+extern Font* scriptFont;  // "Calli10R.fnt"

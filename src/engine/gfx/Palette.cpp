@@ -9,6 +9,7 @@
 
 Palette* playersPalette = nullptr;
 Palette24* playersPalette24 = nullptr;
+Palette* gamePalette = nullptr;
 
 namespace {
 

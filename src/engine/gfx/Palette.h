@@ -70,6 +70,8 @@ void HsvToRgb(uint32_t& red, uint32_t& green, float hue, float saturation, float
 // ("Players.pal"); null until then.
 extern Palette* playersPalette;
 extern Palette24* playersPalette24;
+// The game's palette ("game.pal"), held from the main control routine's start to the exit path.
+extern Palette* gamePalette;
 
 // Copies player colour p's 32 colours into entries 224..255. Nothing when p is out of range
 // or the players' palette is not loaded.

@@ -11,7 +11,6 @@
 #include "engine/core/BinaryReader.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/PixelFormat.h"
-#include "engine/res/ResourceManager.h"
 
 int SpriteGroupCount(int type) {
   switch (type) {
@@ -297,33 +296,6 @@ void Sprite::DrawFrameTranslucent(int group, int frame, int srcX, int srcY, int 
 void Sprite::DrawFrameToBitmap(int group, int frame, int srcX, int srcY, int width, int height, Bitmap16& target,
                                int x, int y, bool mirror, bool transparent) const {
   DrawFrame(group, frame, srcX, srcY, width, height, PixelTarget::Of(target), x, y, mirror, transparent);
-}
-
-namespace {
-
-// The resource cache as a frame store: frames are shared by name with every other sprite.
-class CacheFrameStore : public SpriteFrameStore {
- public:
-  SpriteFrame* FindFrame(const std::string& name) override { return Frame(ResourceManager::Lookup(name.c_str())); }
-  SpriteFrame* AdoptFrame(std::unique_ptr<SpriteFrame> frame) override {
-    return Frame(ResourceManager::Insert(std::move(frame)));
-  }
-
- private:
-  // A name cached for something that is not a frame gives no frame (the sprite draws nothing
-  // there) and its reference goes back.
-  static SpriteFrame* Frame(Resource* r) {
-    auto* frame = dynamic_cast<SpriteFrame*>(r);
-    if (r && !frame) ResourceManager::Release(r);
-    return frame;
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<Sprite> Sprite::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
-  CacheFrameStore store;
-  return Decode(name, entry, store, &error);
 }
 
 SpriteFrame* OwnedFrameStore::FindFrame(const std::string& name) {

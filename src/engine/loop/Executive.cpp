@@ -2,43 +2,15 @@
 
 #include <vector>
 
-#include "adventure/screen/AdvManager.h"
-#include "adventure/screen/AdvMapWindow.h"
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
-#include "world/TurnScreen.h"
 
 Executive* executive = nullptr;
-
-namespace {
-
-// The adventure screen stands still under a screen run in its place: it keeps its state and
-// its window, and only stops taking events.
-void SuspendAdventureScreen() {
-  advManager->state = MANAGER_SUSPENDED;
-  if (advManager->window) advManager->window->SetControlsIgnoreEvents(true);
-  advManager->computerCoverDrawn = false;
-}
-
-void ResumeAdventureScreen() {
-  advManager->state = MANAGER_OPEN;
-  if (advManager->window) {
-    advManager->window->SetControlsIgnoreEvents(false);
-    advManager->DrawScreen(true);
-    if (turnScreen) turnScreen->RefreshMouseOver();
-    advManager->SetStatusPanelMode(AdvManager::STATUS_DEFAULT, -1);
-    advManager->UpdateStatusPanel(true, true, true);
-    if (heroWindowManager && heroWindowManager->holdDark) heroWindowManager->Fade(0, false);
-  }
-  SetMainMenuBar(MENU_BAR_MAIN);
-}
-
-}  // namespace
 
 int Executive::Start() {
   if (!inputManager || inputManager->Open(-1) != 0) ShutdownAndExit(GeneralText(131));
@@ -185,18 +157,15 @@ int Executive::RunModal(Manager* manager) {
 
 void Executive::RunInPlaceOfCurrent(Manager* manager) {
   Manager* replaced = current;
-  bool adventure = replaced && replaced == advManager;
-  if (adventure)
-    SuspendAdventureScreen();
-  else
-    RemoveManager(replaced);
+  const bool suspended = replaced && replaced->SuspendInPlace();
+  if (!suspended) RemoveManager(replaced);
 
   if (AddManager(manager, -1) != ADD_MANAGER_OK) ShutdownAndExit(GeneralText(1));
   MainLoop();
   RemoveManager(manager);
 
-  if (adventure)
-    ResumeAdventureScreen();
+  if (suspended)
+    replaced->ResumeInPlace();
   else if (replaced && AddManager(replaced, -1) != ADD_MANAGER_OK)
     ShutdownAndExit(GeneralText(1));
   current = replaced;

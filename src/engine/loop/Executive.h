@@ -41,7 +41,8 @@ class Executive {
   // returns that run's exit value; the main chain is left exactly as it was.
   int RunModal(Manager* manager);
   // Runs the manager in this chain in place of the manager whose Main is running, then puts
-  // that one back. The adventure manager is suspended rather than removed.
+  // that one back. A manager that suspends itself in place (Manager::SuspendInPlace) stays
+  // chained rather than being removed.
   void RunInPlaceOfCurrent(Manager* manager);
 
   Manager* head = nullptr;     // first manager of the chain (lowest priority)

@@ -1,12 +1,9 @@
 #include "engine/loop/IdleTick.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "adventure/screen/AdvManager.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/loop/MouseManager.h"
-#include "net/CDPlaySession.h"
-#include "net/TurnTimer.h"
 #include "platform/Clock.h"
 
 bool idleTickRunning = false;
@@ -16,68 +13,38 @@ uint32_t sharedDeadlines[SHARED_DEADLINE_COUNT];
 
 namespace {
 
-// The adventure screen's animated terrain sprites, null while not loaded.
-constexpr int ANIMATED_TERRAIN_COUNT = 5;
-Sprite* AnimatedTerrainSprite(int which) {
-  constexpr int WATER = 8, LAVA = 7;                   // terrain types
-  constexpr int CLEAR_RIVER = 1, MUD_RIVER = 3, LAVA_RIVER = 4;  // river types
-  const MapSprites& s = advManager->sprites;
-  switch (which) {
-    case 0: return s.terrain[WATER];       // "watrtl.def"
-    case 1: return s.terrain[LAVA];        // "lavatl.def"
-    case 2: return s.rivers[CLEAR_RIVER];  // "clrrvr.def"
-    case 3: return s.rivers[MUD_RIVER];    // "mudrvr.def"
-    default: return s.rivers[LAVA_RIVER];  // "lavrvr.def"
-  }
-}
-
-// The colour ranges of each animated terrain sprite, in the order they are rotated.
-struct ColourRange {
-  int first;
-  int last;
+struct IdleTask {
+  std::function<uint32_t()> period;
+  std::function<void()> run;
 };
-struct TerrainCycle {
-  ColourRange ranges[3];
-  int count;
-};
-constexpr TerrainCycle kTerrainCycles[ANIMATED_TERRAIN_COUNT] = {
-    {{{229, 240}, {242, 253}}, 2},              // water tiles
-    {{{246, 254}}, 1},                          // lava tiles
-    {{{183, 194}, {195, 200}}, 2},              // clear river
-    {{{228, 239}, {183, 188}, {240, 245}}, 3},  // mud river
-    {{{240, 248}}, 1},                          // lava river
-};
+IdleTask idleTasks[SHARED_DEADLINE_COUNT];
 
 }  // namespace
 
 void ClearSharedDeadlines() { std::fill(std::begin(sharedDeadlines), std::end(sharedDeadlines), 0u); }
 
-void CycleTerrainPalettes() {
-  if (!advManager) return;
-  for (int s = 0; s < ANIMATED_TERRAIN_COUNT; ++s) {
-    Sprite* sprite = AnimatedTerrainSprite(s);
-    if (!sprite) continue;
-    for (int r = 0; r < kTerrainCycles[s].count; ++r)
-      sprite->RotatePaletteRange(kTerrainCycles[s].ranges[r].first, kTerrainCycles[s].ranges[r].last, -1);
-  }
+void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task) {
+  if (slot < 0 || slot >= SHARED_DEADLINE_COUNT || !period || !task) return;
+  idleTasks[slot] = {std::move(period), std::move(task)};
 }
+
+void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task) {
+  AddIdleTask(slot, [periodMs] { return periodMs; }, std::move(task));
+}
+
+void ClearIdleTasks() { std::fill(std::begin(idleTasks), std::end(idleTasks), IdleTask{}); }
 
 void IdleTick() {
   if (idleTickRunning) return;
   idleTickRunning = true;
   if (mouseManager) mouseManager->Poll();
-  // The rotated colours reach the screen when the map is next drawn; only palettes change.
-  uint32_t now = platform::TimeGetTime();
-  if (platform::TimeReached(now, sharedDeadlines[DEADLINE_PALETTE_CYCLE])) {
-    sharedDeadlines[DEADLINE_PALETTE_CYCLE] =
-        now + (screenKind == SCREEN_KIND_BATTLE ? PALETTE_CYCLE_BATTLE_MS : PALETTE_CYCLE_MS);
-    if (paletteCyclingEnabled) CycleTerrainPalettes();
-  }
-  now = platform::TimeGetTime();
-  if (platform::TimeReached(now, sharedDeadlines[DEADLINE_NETWORK])) {
-    sharedDeadlines[DEADLINE_NETWORK] = now + NETWORK_POLL_MS;
-    PumpNetwork();
-    turnTimer.Tick();
+  for (int slot = 0; slot < SHARED_DEADLINE_COUNT; ++slot) {
+    const IdleTask& task = idleTasks[slot];
+    if (!task.run) continue;
+    const uint32_t now = platform::TimeGetTime();
+    if (!platform::TimeReached(now, sharedDeadlines[slot])) continue;
+    sharedDeadlines[slot] = now + task.period();
+    task.run();
   }
   idleTickRunning = false;
 }

@@ -1,14 +1,16 @@
 // IdleTick: the background work that every loop of the program runs on every pass (through
-// InputManager::GetEvent, WaitUntil, WaitFor and the modal loops): the cursor, palette
-// cycling of the adventure map's water, lava and rivers, the network and the turn timer. It
-// only compares two deadlines unless one is due. Main thread only; a call made while it runs
-// (from a loop it runs indirectly) returns at once.
+// InputManager::GetEvent, WaitUntil, WaitFor and the modal loops): the cursor, then the tasks
+// the game adds on the shared deadlines (the adventure screen's palette cycling, the network's
+// poll and the turn timer), in the order of their slots. It only compares the deadlines unless
+// one is due. Main thread only; a call made while it runs (from a loop it runs indirectly)
+// returns at once.
 //
 // Also here: the table of ten shared clock deadlines (start-up clears it) and the flags that
-// other screens set for the idle tick.
+// other screens set for the idle tick's tasks.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 extern bool idleTickRunning;        // the re-entrancy guard
 extern bool paletteCyclingEnabled;  // the map's visits switch cycling off around their dialogs
@@ -30,13 +32,16 @@ enum : int {
 extern uint32_t sharedDeadlines[SHARED_DEADLINE_COUNT];
 void ClearSharedDeadlines();
 
-// Palette cycling periods and the network poll period.
-constexpr uint32_t PALETTE_CYCLE_BATTLE_MS = 110;
-constexpr uint32_t PALETTE_CYCLE_MS = 200;
+// The network poll period.
 constexpr uint32_t NETWORK_POLL_MS = 60;
 
-void IdleTick();
+// Runs `task` from the idle tick whenever the deadline of `slot` is due, and moves that
+// deadline `period` milliseconds past the moment it found it due (the period is asked each
+// time). One task to a slot: a second replaces the first. A slot out of range is ignored.
+void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task);
+// The same with a fixed period.
+void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task);
+// Forgets every task.
+void ClearIdleTasks();
 
-// One palette-cycling step on the adventure screen's animated terrain sprites (those that are
-// loaded): each colour range moves one step backwards.
-void CycleTerrainPalettes();
+void IdleTick();

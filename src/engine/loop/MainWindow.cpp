@@ -2,24 +2,23 @@
 
 #include <string>
 
-#include "app/Startup.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/VersionInfo.h"
-#include "engine/loop/HeroWindowManager.h"
+#include "engine/core/Manager.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MouseManager.h"
+#include "engine/loop/SessionLink.h"
 #include "engine/media/SoundManager.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/res/StartupTexts.h"
-#include "engine/ui/MessageBox.h"
-#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/SystemMessageBox.h"
 #include "platform/Window.h"
 
 DisplayHooks displayHooks;
+CloseRequestHooks closeRequestHooks;
 bool appDeactivated = false;
 bool menusDisabled = false;
 int currentMenuBar = MENU_BAR_NONE;
@@ -55,14 +54,7 @@ void OnDestroy() {
 }
 
 void OnClose() {
-  if (IsGameScreenActive()) {
-    // The video pauses while the question is open.
-    VideoPlayer::Pause();
-    ShowMessageBox(GeneralText(70), MESSAGE_BOX_STYLE_YES_NO, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
-                   COMPONENT_NONE, 0);
-    VideoPlayer::Resume();
-    if (!heroWindowManager || heroWindowManager->resultId != MESSAGE_BOX_YES) return;
-  }
+  if (IsGameScreenActive() && !closeRequestHooks.confirmClose()) return;
   OnDestroy();
 }
 
@@ -128,7 +120,7 @@ void MainWindowProc(const platform::WindowMessage& message) {
       OnActivateApp(message.active);
       break;
     case MessageKind::Paint:
-      if (displayHooks.paint) displayHooks.paint();
+      displayHooks.paint();
       break;
     case MessageKind::Close:
       OnClose();
@@ -145,7 +137,7 @@ void MainWindowProc(const platform::WindowMessage& message) {
 int HandleMenuCommand(int command) {
   switch (command) {
     case MENU_FULL_SCREEN:
-      if (displayHooks.toggleFullScreen && !displayHooks.toggleFullScreen())
+      if (!displayHooks.toggleFullScreen())
         platform::ShowSystemMessageBox("Tarnholt",
                                        "This game runs in 65536 color mode. You must switch the desktop to this "
                                        "mode before playing the game.",
@@ -193,7 +185,7 @@ void EnableMenuItems(bool enable) {
 void TearDownMenus() { currentMenuBar = MENU_BAR_NONE; }
 
 void ShutdownDisplay() {
-  if (displayHooks.shutdown) displayHooks.shutdown();
+  displayHooks.shutdown();
   TearDownMenus();
 }
 
@@ -202,7 +194,7 @@ bool PumpMessages() {
     platform::DispatchPendingMessages();
     // Minimised, a single-player game stands still; a network game must go on serving its
     // session.
-    if (platform::IsMainWindowMinimized() && !networkGameFlag) {
+    if (platform::IsMainWindowMinimized() && !Session().NetworkGame()) {
       platform::WaitAndDispatchMessage();
       continue;
     }

@@ -30,16 +30,24 @@ enum : int {
   MENU_BAR_BATTLE = 112,
 };
 
-// What the graphics layer lets the window procedure do; each is empty until the graphics
-// layer runs and sets it.
+// What the graphics layer lets the window procedure do; each does nothing until the graphics
+// layer is installed (app/Seams.cpp).
 struct DisplayHooks {
-  std::function<bool()> toggleFullScreen;  // F4: switch and save the setting; false on failure
-  std::function<void()> leaveFullScreen;   // before a fatal box: windowed, setting unchanged
-  std::function<bool()> hasScreen;         // true once the window manager's screen exists
-  std::function<void()> paint;             // show the window's contents again
-  std::function<void()> shutdown;          // the exit path's last release of the display
+  std::function<bool()> toggleFullScreen = [] { return true; };  // F4: switch and save the setting; false on failure
+  std::function<void()> leaveFullScreen = [] {};  // before a fatal box: windowed, setting unchanged
+  std::function<bool()> hasScreen = [] { return false; };  // true once the window manager's screen exists
+  std::function<void()> paint = [] {};     // show the window's contents again
+  std::function<void()> shutdown = [] {};  // the exit path's last release of the display
 };
 extern DisplayHooks displayHooks;
+
+// What closing the window asks while a game screen is open (IsGameScreenActive): whether the
+// player agrees to end the game. The toolkit's question box answers (app/Seams.cpp); until it
+// is installed the window closes at once.
+struct CloseRequestHooks {
+  std::function<bool()> confirmClose = [] { return true; };
+};
+extern CloseRequestHooks closeRequestHooks;
 
 extern bool appDeactivated;  // sound, video and cursor were paused by a deactivation
 extern bool menusDisabled;   // EnableMenuItems last disabled the menu commands

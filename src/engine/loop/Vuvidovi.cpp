@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MainWindow.h"

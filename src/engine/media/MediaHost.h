@@ -1,9 +1,8 @@
 // MediaHost: what sound and video need from the rest of the program: waiting with the interface
 // alive (idle tick and message pump), input for skipping a clip, the cursor, the screen bitmap
-// and its updates, and a few process-wide flags. The default host is the game's: it calls the
-// idle tick, the pump and the input manager and reads the start-up flags. Tests install their
-// own. Clips draw into the window manager's screen bitmap, or, while it does not exist, into an
-// 800x600 screen of the host.
+// and its updates, and a few process-wide flags. The default host is silent: it waits without
+// pumping, has no input, draws into an 800x600 screen of its own and shows nothing. The game's
+// host (engine/loop/GameMediaHost.h) is installed at start-up; tests install their own.
 //
 // ShuttingDown, ComputerPlaysLocal and AppActive are read from the sound workers' threads and
 // must be safe to call from any thread; everything else is called on the main thread only.
@@ -27,27 +26,36 @@ class MediaHost {
   virtual ~MediaHost() = default;
 
   // One pass of the interface while sound or video waits: the idle tick, then the pump.
-  virtual void IdleAndPump();
+  virtual void IdleAndPump() {}
   // The next input event (type 0 when none).
-  virtual InputEvent GetEvent();
-  virtual void FlushInput();
+  virtual InputEvent GetEvent() { return InputEvent{}; }
+  virtual void FlushInput() {}
   virtual void HideCursor() {}
   virtual void ShowCursor() {}
 
+  // The host's own 800x600 screen.
   virtual MediaScreen Screen();
   // Copies a rectangle of the screen bitmap to the display.
-  virtual void UpdateScreenRect(int x, int y, int width, int height);
-  virtual void FadeOut();
-  virtual void FadeIn();
+  virtual void UpdateScreenRect(int x, int y, int width, int height) {
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+  }
+  virtual void FadeOut() {}
+  virtual void FadeIn() {}
   // A message box with the OK button over the main window.
-  virtual void ShowMessage(const char* text, const char* caption);
+  virtual void ShowMessage(const char* text, const char* caption) {
+    (void)text;
+    (void)caption;
+  }
 
   // The program has begun to close (the window is closing or the executive stops).
-  virtual bool ShuttingDown();
+  virtual bool ShuttingDown() { return false; }
   // The computer plays the local player's turn (sounds are forced on then).
   virtual bool ComputerPlaysLocal() { return false; }
   // The main window is the active one.
-  virtual bool AppActive();
+  virtual bool AppActive() { return true; }
   // A battle screen is open (music then means a combat track).
   virtual bool CombatOpen() { return false; }
   // The adventure map's current terrain, 0 to 9.

@@ -31,6 +31,7 @@
 
 SoundManager* soundManager = nullptr;
 Sample* buttonClickSample = nullptr;
+int32_t memoryBudget = 5;
 
 namespace {
 

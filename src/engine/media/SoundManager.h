@@ -173,6 +173,9 @@ class SoundManager : public Manager {
 extern SoundManager* soundManager;
 // The click every button plays, loaded at start-up through the cache (null when missing).
 extern Sample* buttonClickSample;
+// The program's memory budget: 5 until the main control routine starts, then 8000. The
+// adventure screen's ambient sounds keep a sample for each 100 of it.
+extern int32_t memoryBudget;
 
 // Plays a sample by name on group 2; null pair when nothing plays.
 SoundPlay PlaySound(const char* name);

@@ -46,3 +46,30 @@ void ResourceManager::ReloadSpriteOrFontColours(Resource& resource) {
   if (auto* sprite = dynamic_cast<Sprite*>(&resource)) sprite->RebuildPalette();
   else if (auto* font = dynamic_cast<Font*>(&resource)) font->SetPalette(GamePalette());
 }
+
+namespace {
+
+// The resource cache as a frame store: frames are shared by name with every other sprite.
+class CacheFrameStore : public SpriteFrameStore {
+ public:
+  SpriteFrame* FindFrame(const std::string& name) override { return Frame(ResourceManager::Lookup(name.c_str())); }
+  SpriteFrame* AdoptFrame(std::unique_ptr<SpriteFrame> frame) override {
+    return Frame(ResourceManager::Insert(std::move(frame)));
+  }
+
+ private:
+  // A name cached for something that is not a frame gives no frame (the sprite draws nothing
+  // there) and its reference goes back.
+  static SpriteFrame* Frame(Resource* r) {
+    auto* frame = dynamic_cast<SpriteFrame*>(r);
+    if (r && !frame) ResourceManager::Release(r);
+    return frame;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Sprite> Sprite::FromEntry(const char* name, std::span<const uint8_t> entry, std::string& error) {
+  CacheFrameStore store;
+  return Decode(name, entry, store, &error);
+}

@@ -13,7 +13,7 @@
 #include "engine/res/ResourceManager.h"
 #include "engine/res/TextLines.h"
 #include "engine/res/TextTable.h"
-#include "engine/ui/CaptionTexts.h"
+#include "engine/res/CaptionTexts.h"
 
 const char* const* generalText = nullptr;
 int generalTextCount = 0;

@@ -5,7 +5,9 @@
 #include "engine/ui/MessageBox.h"
 
 #include <memory>
+#include <string>
 
+#include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Palette.h"
@@ -13,6 +15,7 @@
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MouseManager.h"
+#include "engine/loop/SessionLink.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
@@ -22,7 +25,6 @@
 #include "engine/ui/TPicture.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
-#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 
 bool autoPlayFlag = false;
@@ -189,14 +191,14 @@ void RunMessageBox(MessageBoxLayout& layout) {
   box = BoxState{};
   box.style = layout.style;
   const uint32_t now = Now();
-  const bool timed = networkGameFlag || Asks(messageBoxHooks.turnTimerEnabled) || autoPlayFlag;
+  const bool timed = Session().NetworkGame() || Asks(messageBoxHooks.turnTimerEnabled) || autoPlayFlag;
   if (timed && layout.timeOut > 1 && layout.timeOut < MAX_TIME_OUT) {
     box.deadline = now + static_cast<uint32_t>(layout.timeOut);
     box.hasDeadline = true;
   }
   if (!box.hasDeadline &&
       ((messageBoxHooks.turnEndsWithin && messageBoxHooks.turnEndsWithin(NETWORK_GRACE_MS)) ||
-       (networkGameFlag && Asks(messageBoxHooks.pollHeldMessage)))) {
+       (Session().NetworkGame() && Session().PollHeldMessage()))) {
     box.deadline = now + NETWORK_GRACE_MS;
     box.hasDeadline = true;
   }
@@ -295,7 +297,7 @@ void ShowComponentDescription(int kind, int value) {
 int MessageBoxNetworkCallback(InputEvent& event) {
   if (messageBoxHooks.animateAdventureScreen) messageBoxHooks.animateAdventureScreen();
   if (!box.hasDeadline && Asks(messageBoxHooks.turnExpired) && GraceOver()) return AnswerByStyle(event);
-  if (networkGameFlag && !box.hasDeadline && Asks(messageBoxHooks.pollHeldMessage) && GraceOver())
+  if (Session().NetworkGame() && !box.hasDeadline && Session().PollHeldMessage() && GraceOver())
     return AnswerByStyle(event);
   return ResolveMessageBoxButton(event);
 }
@@ -335,4 +337,21 @@ int MessageBoxStyle5Callback(InputEvent& event) {
       (event.item == MESSAGE_BOX_CLOSE || event.item == MESSAGE_BOX_CANCEL || event.item == MESSAGE_BOX_OK))
     return Close(event, MESSAGE_BOX_CANCEL);
   return EVENT_USED;
+}
+
+void ShowFileError(const char* fileName) {
+  constexpr size_t MAX_TEXT = 499;
+  std::string text = FormatTableText(GeneralText(11), fileName);
+  if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
+  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                 COMPONENT_NONE, 0);
+}
+
+bool ConfirmCloseDuringGame() {
+  // The video pauses while the question is open.
+  VideoPlayer::Pause();
+  ShowMessageBox(GeneralText(70), MESSAGE_BOX_STYLE_YES_NO, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                 COMPONENT_NONE, 0);
+  VideoPlayer::Resume();
+  return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;
 }

@@ -46,18 +46,17 @@ enum : int32_t {
 // Automatic play: every box answers by itself after 2 seconds.
 extern bool autoPlayFlag;
 
-// What the box asks of the turn timer, the network session, the game and the local player.
-// Network play and the game install them; until then there is no turn timer, no held message,
-// no game over and no local player.
+// What the box asks of the turn timer, the game and the local player, and what it tells the
+// adventure screen. The subsystems that answer are installed by app/Seams.cpp; until then there
+// is no turn timer, no game over and no local player. (Whether a network game runs and holds a
+// message for the screen comes from engine/loop/SessionLink.h.)
 struct MessageBoxHooks {
-  std::function<bool()> turnTimerEnabled;    // a turn timer is set
-  std::function<bool()> turnExpired;         // the local turn has run out
-  std::function<bool(int)> turnEndsWithin;   // the turn ends within that many milliseconds
-  std::function<bool()> pollHeldMessage;     // polls the session's listener (holding what comes):
-                                             // true when it holds a message for the screen below
-  std::function<bool()> gameOver;
-  std::function<int()> localPlayerColour;    // -1 without a local player
-  std::function<void()> animateAdventureScreen;  // the adventure screen's status panel moves on
+  std::function<bool()> turnTimerEnabled = [] { return false; };        // a turn timer is set
+  std::function<bool()> turnExpired = [] { return false; };             // the local turn has run out
+  std::function<bool(int)> turnEndsWithin = [](int) { return false; };  // the turn ends within that many ms
+  std::function<bool()> gameOver = [] { return false; };
+  std::function<int()> localPlayerColour = [] { return -1; };           // -1 without a local player
+  std::function<void()> animateAdventureScreen = [] {};  // the adventure screen's status panel moves on
 };
 extern MessageBoxHooks messageBoxHooks;
 
@@ -74,6 +73,15 @@ std::vector<MessageBoxLayout> PageMessageBoxList(const char* text, const std::ve
                                                  int x, int y, int timeOut);
 // Runs an arranged box.
 void RunMessageBox(MessageBoxLayout& layout);
+// Asks whether closing the window may end the game being played (general text 70, Yes and
+// No; a playing video pauses meanwhile): true for Yes. Closing the window asks it during a
+// game screen (closeRequestHooks, engine/loop/MainWindow.h).
+bool ConfirmCloseDuringGame();
+
+// Tells the player a file could not be read or written (general text 11 with the file's name)
+// in an OK box; returns when the player closes it.
+void ShowFileError(const char* fileName);
+
 // The right-click description of a component, as a popup (nothing when it has none).
 void ShowComponentDescription(int kind, int value);
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Startup.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Font.h"
 #include "engine/loop/HeroWindowManager.h"

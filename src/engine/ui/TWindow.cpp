@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/Vuvidovi.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/res/CaptionTexts.h"
 #include "engine/ui/TWidget.h"
 
 TWindow::TWindow(int left, int top, int w, int h, int32_t windowFlags)
@@ -207,4 +208,10 @@ void TWindow::DeleteWidgets() {
 void TWindow::SetWidgetTexts(const std::pair<const char*, const char*>* pairs, int firstId, int endId, bool copy) {
   for (int id = firstId; id < endId; ++id)
     if (TWidget* w = FindWidget(id)) w->SetTexts(pairs[id - firstId].first, pairs[id - firstId].second, copy);
+}
+
+void ShowCaptionTexts(TWindow* window, int category) {
+  for (const CaptionText& caption : captionTexts)
+    if (caption.category == category && caption.text)
+      window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, caption.controlId, reinterpret_cast<intptr_t>(caption.text));
 }

@@ -122,3 +122,8 @@ class TWindow {
   int32_t focusedId = -1;           // the control with the keyboard focus; -1 for none
   std::unique_ptr<Bitmap16> savedBackground;  // the screen under the window while shown
 };
+
+// Sends every caption text of the screen category (engine/res/CaptionTexts.h) to the window's
+// controls as a set-text command (focused control first, then from the top, as the window
+// delivers events).
+void ShowCaptionTexts(TWindow* window, int category);

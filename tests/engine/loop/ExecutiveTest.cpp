@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "adventure/screen/AdvManager.h"
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MouseManager.h"
@@ -56,14 +55,21 @@ class SpyWindowManager : public HeroWindowManager {
   }
 };
 
-class SpyAdvManager : public AdvManager {
+// A manager that stands still under an in-place run, as the adventure screen does.
+class SuspendingManager : public TestManager {
  public:
-  SpyAdvManager() { SetName("advManager"); }
-  std::function<int(InputEvent&)> answer;
-  int Main(InputEvent& e) override {
-    offered.push_back("adv:" + std::to_string(e.type));
-    return answer ? answer(e) : EVENT_UNUSED;
+  using TestManager::TestManager;
+  bool SuspendInPlace() override {
+    state = MANAGER_SUSPENDED;
+    ++suspends;
+    return true;
   }
+  void ResumeInPlace() override {
+    state = MANAGER_OPEN;
+    ++resumes;
+  }
+  int suspends = 0;
+  int resumes = 0;
 };
 
 int EndLoop(InputEvent& e) {
@@ -98,13 +104,11 @@ class ExecutiveTest : public ::testing::Test {
     inputManager = &input;
     mouseManager = &mouse;
     heroWindowManager = &window;
-    advManager = &adv;
   }
   void TearDown() override {
     inputManager = nullptr;
     mouseManager = nullptr;
     heroWindowManager = nullptr;
-    advManager = nullptr;
     executiveStopping = false;
     platform::SetClockSource(nullptr);
   }
@@ -115,7 +119,6 @@ class ExecutiveTest : public ::testing::Test {
   InputManager input;
   MouseManager mouse;
   SpyWindowManager window;
-  SpyAdvManager adv;
   Executive x;
 };
 
@@ -319,24 +322,29 @@ TEST_F(ExecutiveTest, InPlaceRunReplacesTheCurrentManagerAndPutsItBack) {
   EXPECT_EQ(ChainNames(x), (std::vector<std::string>{"b", "a"}));
 }
 
-TEST_F(ExecutiveTest, InPlaceRunSuspendsTheAdventureManager) {
+TEST_F(ExecutiveTest, InPlaceRunSuspendsAManagerThatSuspendsItself) {
+  SuspendingManager* self = nullptr;
   TestManager replacement("r", [&](InputEvent& e) {
-    EXPECT_EQ(adv.state, MANAGER_SUSPENDED);
+    EXPECT_EQ(self->state, MANAGER_SUSPENDED);
     return EndLoop(e);
   });
   TestManager behind("b", EndLoopOnCall(2));
   int calls = 0;
-  adv.answer = [&](InputEvent&) {
+  SuspendingManager adv("adv", [&](InputEvent&) {
     if (++calls == 1) x.RunInPlaceOfCurrent(&replacement);
     return EVENT_UNUSED;
-  };
+  });
+  self = &adv;
   x.AddManager(&adv, -1);
   x.AddManager(&behind, -1);
   x.MainLoop();
-  // The suspended adventure manager is skipped by the nested loop and keeps its place.
+  // The suspended manager is skipped by the nested loop and keeps its place, never closed.
   EXPECT_EQ(offered, (std::vector<std::string>{"adv:0", "b:0", "r:0", "b:0"}));
   EXPECT_EQ(adv.state, MANAGER_OPEN);
-  EXPECT_EQ(ChainNames(x), (std::vector<std::string>{"advManager", "b"}));
+  EXPECT_EQ(adv.suspends, 1);
+  EXPECT_EQ(adv.resumes, 1);
+  EXPECT_EQ(adv.closes, 0);
+  EXPECT_EQ(ChainNames(x), (std::vector<std::string>{"adv", "b"}));
 }
 
 TEST_F(ExecutiveTest, StartChainsMouseAndWindowAndStopClosesEverything) {

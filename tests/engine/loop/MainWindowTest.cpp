@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Startup.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/InputManager.h"
 #include "platform/Clock.h"

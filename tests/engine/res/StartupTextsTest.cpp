@@ -9,7 +9,7 @@
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "combat/SiegeWalls.h"
-#include "engine/ui/CaptionTexts.h"
+#include "engine/res/CaptionTexts.h"
 #include "frontend/FrontEndTexts.h"
 
 namespace {

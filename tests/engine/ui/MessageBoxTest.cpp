@@ -6,32 +6,53 @@
 #include <optional>
 
 #include "ToolkitFixture.h"
-#include "adventure/screen/AdvManager.h"
-#include "app/Startup.h"
 #include "engine/core/FormatString.h"
+#include "engine/core/Manager.h"
 #include "engine/gfx/Font.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/SessionLink.h"
 #include "engine/ui/TFrameWindow.h"
 #include "engine/ui/TPicture.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextFrameWindow.h"
 #include "engine/ui/TTextWidget.h"
-#include "net/CDPlaySession.h"
 
 namespace {
+
+// The network session as the box sees it: whether a network game runs, and whether a message
+// is held for the screen below.
+class SessionRecorder : public SessionLink {
+ public:
+  bool NetworkGame() override { return networkGame; }
+  bool PollHeldMessage() override { return held && held(); }
+  bool networkGame = false;
+  std::function<bool()> held;
+};
+
+// A game screen (the adventure, battle or town screen) as the window's close sees it.
+class GameScreen : public Manager {
+ public:
+  int Open(int) override { return 0; }
+  void Close() override {}
+  int Main(InputEvent&) override { return EVENT_UNUSED; }
+  bool IsGameScreen() const override { return true; }
+};
 
 class MessageBoxTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
     ASSERT_TRUE(LoadPrimarySkillNames() && LoadSkillLevelNames() && LoadPlayerColorNames() && LoadArrayTexts());
+    sessionLink = &session;
   }
   void TearDown() override {
-    networkGameFlag = false;
+    sessionLink = nullptr;
     autoPlayFlag = false;
     messageBoxHooks = MessageBoxHooks{};
     messageBoxItemTexts = MessageBoxItemTexts{};
     ToolkitTest::TearDown();
   }
+  SessionRecorder session;
   int TextWidth(const std::string& text) {
     Font* font = ResourceManager::GetFont("medfont.fnt");
     int w = font->GetLongestLineWidth(text);
@@ -272,41 +293,40 @@ TEST_F(MessageBoxTest, DeadlinesOnlyWhereTheGameMustGoOn) {
   // A local game without a turn timer never times out.
   EXPECT_EQ(Answer("wait 30000\nkey Return", 1, -1, 0, -1, 0, 5000), MESSAGE_BOX_OK);
   // In a network game the box answers 9999 once its time-out has passed, not before.
-  networkGameFlag = true;
+  session.networkGame = true;
   EXPECT_EQ(Answer("wait 4900\nkey Return", 1, -1, 0, -1, 0, 5000), MESSAGE_BOX_OK);
   EXPECT_EQ(Answer("wait 5100\nkey Return", 1, -1, 0, -1, 0, 5000), MESSAGE_BOX_TIMED_OUT);
   // A message held for the screen below gives 15 seconds.
-  messageBoxHooks.pollHeldMessage = [] { return true; };
+  session.held = [] { return true; };
   EXPECT_EQ(Answer("wait 14900\nkey Return", 1), MESSAGE_BOX_OK);
   EXPECT_EQ(Answer("wait 15100\nkey Return", 1), MESSAGE_BOX_TIMED_OUT);
   // A message that arrives after the box has been open 20 seconds makes it answer by its style.
   std::optional<uint32_t> opened;
-  messageBoxHooks.pollHeldMessage = [&opened] {
+  session.held = [&opened] {
     uint32_t now = platform::TimeGetTime();
     if (!opened) opened = now;
     return now - *opened >= 20000;
   };
   EXPECT_EQ(Answer("wait 30000\nkey Return", MESSAGE_BOX_STYLE_YES_NO), MESSAGE_BOX_NO);
-  networkGameFlag = false;
-  messageBoxHooks.pollHeldMessage = nullptr;
+  session.networkGame = false;
+  session.held = nullptr;
   // Automatic play answers after two seconds whatever the time-out.
   autoPlayFlag = true;
   EXPECT_EQ(Answer("wait 2100\nkey Return", 1, -1, 0, -1, 0, 0), MESSAGE_BOX_TIMED_OUT);
 }
 
 TEST_F(MessageBoxTest, TheQuitQuestionKeepsTheGameOnCancel) {
-  AdvManager adventure;
-  AdvManager* old = advManager;
-  advManager = &adventure;
+  GameScreen adventure;
   adventure.state = MANAGER_OPEN;
+  closeRequestHooks.confirmClose = ConfirmCloseDuringGame;
   Play("key Escape");
   platform::WindowMessage close;
   close.kind = platform::MessageKind::Close;
   MainWindowProc(close);  // answered Cancel: the program goes on
   EXPECT_EQ(wm.resultId, MESSAGE_BOX_NO);
   platform::UnloadScript();
+  closeRequestHooks = CloseRequestHooks{};
   adventure.state = MANAGER_CLOSED;
-  advManager = old;
 
   Play("key Return");
   ShowFileError("GAMES/save.GM1");

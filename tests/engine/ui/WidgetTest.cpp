@@ -3,7 +3,7 @@
 #include "engine/ui/TWidget.h"
 
 #include "ToolkitFixture.h"
-#include "engine/ui/CaptionTexts.h"
+#include "engine/res/CaptionTexts.h"
 #include "engine/ui/TTextWidget.h"
 #include "engine/ui/TWindow.h"
 

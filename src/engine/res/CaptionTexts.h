@@ -1,11 +1,10 @@
 // The control captions that some screens set from "jktext.txt" rather than from their own
 // tables: a fixed list of (screen category, control id, line) records whose texts start-up
-// fills in. A screen sends each record of its category to its controls as a set-text command.
+// fills in. A screen sends each record of its category to its controls as a set-text command
+// (ShowCaptionTexts, engine/ui/TWindow.h).
 #pragma once
 
 #include <cstdint>
-
-class TWindow;
 
 struct CaptionText {
   uint8_t category;    // the screen: 6 hero screen, 9 kingdom overview, 12 blacksmith, 14 thieves'
@@ -22,8 +21,5 @@ extern CaptionText captionTexts[CAPTION_TEXT_COUNT];
 // Reads "jktext.txt" as lines and points every record at its line. False when the table is
 // missing or too short (start-up then fails).
 bool LoadCaptionTexts();
-// Sends every text of the screen category to the window's controls as a set-text command
-// (focused control first, then from the top, as the window delivers events).
-void ShowCaptionTexts(TWindow* window, int category);
 // Forgets the texts (with the other start-up texts, when the cache is emptied).
 void ClearCaptionTexts();

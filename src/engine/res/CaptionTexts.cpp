@@ -1,7 +1,4 @@
-#include "engine/ui/CaptionTexts.h"
-
-#include "engine/ui/TWidget.h"
-#include "engine/ui/TWindow.h"
+#include "engine/res/CaptionTexts.h"
 
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
@@ -46,10 +43,4 @@ bool LoadCaptionTexts() {
 void ClearCaptionTexts() {
   for (CaptionText& caption : captionTexts) caption.text = nullptr;
   captionLines = nullptr;
-}
-
-void ShowCaptionTexts(TWindow* window, int category) {
-  for (const CaptionText& caption : captionTexts)
-    if (caption.category == category && caption.text)
-      window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, caption.controlId, reinterpret_cast<intptr_t>(caption.text));
 }
