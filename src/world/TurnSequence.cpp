@@ -16,7 +16,7 @@
 int32_t viewingPlayerIndex = 0;
 uint8_t viewingPlayerBit = 1;
 int32_t networkTurnHolder = -1;
-// autoPlayFlag belongs to the message box (engine/MessageBox.cpp), which answers by itself while it is set.
+// autoPlayFlag belongs to the message box (engine/ui/AutoPlay.h), which answers by itself while it is set.
 int32_t autoPlayPlayer = -1;
 bool turnButtonsEnabled = false;
 int32_t aiTurnCounter = 0;

@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
+#include "engine/ui/AutoPlay.h"
+
 // The player whose view the adventure screen draws, and its bit.
 extern int32_t viewingPlayerIndex;
 extern uint8_t viewingPlayerBit;
 // The index of the player to whom this machine last passed the turn.
 extern int32_t networkTurnHolder;
 // The computer plays the turns of human player autoPlayPlayer while autoPlayFlag is set.
-extern bool autoPlayFlag;
 extern int32_t autoPlayPlayer;
 // Set while the local human's turn controls are enabled.
 extern bool turnButtonsEnabled;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/InputEvent.h"
+#include "engine/ui/AutoPlay.h"
 #include "engine/ui/MessageBoxLayout.h"
 
 // Answers and control ids.
@@ -43,8 +44,6 @@ enum : int32_t {
   MESSAGE_BOX_STYLE_CHOOSE_OR_CANCEL = 10,
 };
 
-// Automatic play: every box answers by itself after 2 seconds.
-extern bool autoPlayFlag;
 
 // What the box asks of the turn timer, the game and the local player, and what it tells the
 // adventure screen. The subsystems that answer are installed by app/Seams.cpp; until then there
