@@ -8,6 +8,7 @@
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/SessionLink.h"
+#include "engine/loop/Vuvidovi.h"
 #include "engine/ui/MessageBox.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/TMainMenu.h"
@@ -31,10 +32,11 @@ void InstallSeams() {
 
 // ---- The engine's own layers: what the run loop and the toolkit need of the game ----
 
-// Sound and video wait through the game's run loop and draw on its screen; closing the window
-// during a game asks first.
+// Sound and video wait through the game's run loop and draw on its screen; the window procedure
+// reaches the graphics layer; closing the window during a game asks first.
 void InstallEngineSeams() {
   SetMediaHost(&TheGameMediaHost());
+  InstallDisplayHooks();
   closeRequestHooks.confirmClose = ConfirmCloseDuringGame;
 }
 

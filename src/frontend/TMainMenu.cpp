@@ -1,6 +1,5 @@
 #include "frontend/TMainMenu.h"
 
-#include "frontend/FrontEndHooks.h"
 #include "engine/core/FileQueries.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -9,6 +8,7 @@
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TWidget.h"
+#include "frontend/FrontEndHooks.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 

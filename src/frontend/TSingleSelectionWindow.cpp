@@ -11,7 +11,6 @@
 
 #include <cstdio>
 
-#include "frontend/FrontEndHooks.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -34,6 +33,7 @@
 #include "engine/ui/TTextWidget.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/CampaignFlags.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
 #include "net/CDPlaySession.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/loop/ExitPath.h"
 #include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/core/FormatString.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"

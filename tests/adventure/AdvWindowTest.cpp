@@ -12,7 +12,6 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/StatusPanel.h"
-#include "frontend/FrontEndHooks.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/TPicture.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
+#include "frontend/FrontEndHooks.h"
 
 namespace {
 

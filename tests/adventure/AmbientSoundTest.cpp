@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "MapViewFixture.h"
-#include "engine/media/SoundManager.h"
 #include "engine/MediaFakes.h"
 #include "engine/core/Settings.h"
+#include "engine/media/SoundManager.h"
 #include "platform/Clock.h"
 
 namespace advtest {

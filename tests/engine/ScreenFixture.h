@@ -30,6 +30,7 @@ class ScreenTest : public ::testing::Test {
     auto recording = std::make_unique<RecordingDisplay>();
     display = recording.get();
     InitGraphics(std::move(recording));
+    InstallDisplayHooks();
     if (withMouse) mouse.Open(0);
     mouseOpened_ = withMouse;
     wm.Open(1);

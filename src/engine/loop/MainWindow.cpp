@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/core/Manager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/VersionInfo.h"
-#include "engine/core/Manager.h"
 #include "engine/loop/ExitPath.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/InputManager.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/loop/ExitPath.h"
 #include "engine/core/Settings.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/res/ResourceManager.h"
@@ -177,7 +177,15 @@ bool Intersect(const ScreenRect& a, const ScreenRect& b, ScreenRect& out) {
   return out.right > out.left && out.bottom > out.top;
 }
 
-void InstallHooks() {
+void InstallScreenCapture() {
+  platform::SetScreenCaptureHook([](uint16_t* pixels) {
+    std::memcpy(pixels, frontBuffer.data(), frontBuffer.size() * sizeof(uint16_t));
+  });
+}
+
+}  // namespace
+
+void InstallDisplayHooks() {
   displayHooks.toggleFullScreen = [] { return SetFullScreen(settings.mainGameFullScreen == 0); };
   displayHooks.leaveFullScreen = [] {
     if (display && settings.mainGameFullScreen) display->SetFullScreen(false);
@@ -185,12 +193,7 @@ void InstallHooks() {
   displayHooks.hasScreen = [] { return heroWindowManager && heroWindowManager->screen != nullptr; };
   displayHooks.paint = [] { PaintWindow(); };
   displayHooks.shutdown = [] { ShutdownGraphics(); };
-  platform::SetScreenCaptureHook([](uint16_t* pixels) {
-    std::memcpy(pixels, frontBuffer.data(), frontBuffer.size() * sizeof(uint16_t));
-  });
 }
-
-}  // namespace
 
 void SetCursorLayer(CursorLayer* layer) { cursorLayer = layer; }
 
@@ -209,7 +212,7 @@ void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
   std::fill(backBuffer.begin(), backBuffer.end(), 0);
   std::fill(frontBuffer.begin(), frontBuffer.end(), 0);
   if (settings.mainGameFullScreen) display->SetFullScreen(true);
-  InstallHooks();
+  InstallScreenCapture();
 }
 
 void ShutdownGraphics() {

@@ -51,8 +51,12 @@ int GetDesktopHeight();
 
 // Opens the layer on the given display (the main window's when null) in the mode of the
 // "Main Game Full Screen" setting, clears both buffers, tells the resource side the pixel
-// format, and installs the full-screen toggle, the paint handler and the screenshot source.
+// format, and installs the screenshot source.
 void InitGraphics(std::unique_ptr<platform::Display> display = nullptr);
+// The layer's answers to the window procedure (displayHooks, MainWindow.h): the full-screen
+// toggle, leaving full screen before a fatal box, the paint handler and the last release.
+// app/Seams.cpp installs them; they act once InitGraphics has run.
+void InstallDisplayHooks();
 // Leaves full screen and lets the display go. The buffers stay.
 void ShutdownGraphics();
 bool GraphicsOpen();

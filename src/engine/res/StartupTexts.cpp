@@ -10,10 +10,10 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/res/CaptionTexts.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/TextLines.h"
 #include "engine/res/TextTable.h"
-#include "engine/res/CaptionTexts.h"
 
 const char* const* generalText = nullptr;
 int generalTextCount = 0;

@@ -28,11 +28,6 @@ const char* const HALL_SPRITES[8] = {"HALLCSTL.def", "HALLRAMP.def", "HALLtowr.d
 
 std::string Text(const char* s) { return s ? s : ""; }
 
-template <class... Args>
-std::string Ask(const char* (*source)(Args...), Args... args) {
-  return source ? Text(source(args...)) : std::string();
-}
-
 // Resources and gold: the amount, nothing for 0; below -100000 the amount plus 100000; other
 // negative amounts through general text 4.
 std::string AmountCaption(int value) {
@@ -100,11 +95,11 @@ void MessageBoxComponent::Init(int newKind, int newValue) {
   } else if (kind == COMPONENT_ARTIFACT) {
     spriteName = "artifact.def";
     frame = low;
-    caption = Ask(messageBoxItemTexts.artifactName, low);
+    caption = Text(messageBoxItemTexts.artifactName(low));
   } else if (kind == COMPONENT_SPELL) {
     spriteName = "spellScr.def";
     frame = value;
-    caption = Ask(messageBoxItemTexts.spellName, value);
+    caption = Text(messageBoxItemTexts.spellName(value));
   } else if (kind == COMPONENT_PLAYER_FLAG) {
     spriteName = "crest58.def";
     frame = value;
@@ -123,17 +118,17 @@ void MessageBoxComponent::Init(int newKind, int newValue) {
     spriteName = "secsk82.def";
     frame = value;
     int skill = value / 3 - 1, level = value % 3 + 1;
-    caption = Text(SkillLevelName(level)) + " " + Ask(messageBoxItemTexts.secondarySkillName, skill);
+    caption = Text(SkillLevelName(level)) + " " + Text(messageBoxItemTexts.secondarySkillName(skill));
   } else if (kind == COMPONENT_CREATURE) {
     spriteName = "twcrport.def";
     frame = low + 2;
     std::string name;
-    if (low < CREATURE_COUNT) name = Ask(messageBoxItemTexts.creatureName, low, high != 1);
+    if (low < CREATURE_COUNT) name = Text(messageBoxItemTexts.creatureName(low, high != 1));
     caption = high == 0 ? name : FormatString("%d %s", high, name.c_str());
   } else if (kind >= COMPONENT_BUILDING && kind < COMPONENT_BUILDING + 8) {
     spriteName = HALL_SPRITES[kind - COMPONENT_BUILDING];
     frame = value;
-    caption = Ask(messageBoxItemTexts.buildingName, kind - COMPONENT_BUILDING, value);
+    caption = Text(messageBoxItemTexts.buildingName(kind - COMPONENT_BUILDING, value));
   } else if (kind >= COMPONENT_PRIMARY_SKILL && kind < COMPONENT_PRIMARY_SKILL + 4) {
     spriteName = "pskill.def";
     frame = kind - COMPONENT_PRIMARY_SKILL;
@@ -180,13 +175,13 @@ void MessageBoxComponent::Init(int newKind, int newValue) {
 std::string MessageBoxComponent::Description() const {
   const int low = value & 0xFFFF;
   if ((kind >= 0 && kind <= 6) || kind == COMPONENT_GOLD) return Text(GeneralText(243));
-  if (kind == COMPONENT_ARTIFACT) return Ask(messageBoxItemTexts.artifactDescription, low);
-  if (kind == COMPONENT_SPELL) return Ask(messageBoxItemTexts.spellDescription, value);
+  if (kind == COMPONENT_ARTIFACT) return Text(messageBoxItemTexts.artifactDescription(low));
+  if (kind == COMPONENT_SPELL) return Text(messageBoxItemTexts.spellDescription(value));
   if (kind >= COMPONENT_LUCK && kind < COMPONENT_LUCK + 3) return ArrayText(6, kind - COMPONENT_LUCK);
   if (kind >= COMPONENT_MORALE && kind < COMPONENT_MORALE + 3) return ArrayText(7, kind - COMPONENT_MORALE);
   if (kind == COMPONENT_EXPERIENCE) return Text(GeneralText(242));
   if (kind == COMPONENT_SECONDARY_SKILL)
-    return Ask(messageBoxItemTexts.secondarySkillDescription, value / 3 - 1, value % 3 + 1);
+    return Text(messageBoxItemTexts.secondarySkillDescription(value / 3 - 1, value % 3 + 1));
   if (kind >= COMPONENT_PRIMARY_SKILL && kind < COMPONENT_PRIMARY_SKILL + 4)
     return ArrayText(0, kind - COMPONENT_PRIMARY_SKILL);
   if (kind == COMPONENT_SPELL_POINTS) return Text(GeneralText(150));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Component kinds (the value's meaning depends on the kind).
@@ -29,16 +30,17 @@ enum : int32_t {
 };
 
 // The names and descriptions the components take from the game's tables. The game's data
-// tables install them; until then they answer "" (no caption, no popup).
+// tables are installed by app/Seams.cpp; until then they answer "" (no caption, no popup). A
+// null answer counts as "".
 struct MessageBoxItemTexts {
-  const char* (*artifactName)(int artifact) = nullptr;
-  const char* (*artifactDescription)(int artifact) = nullptr;
-  const char* (*spellName)(int spell) = nullptr;
-  const char* (*spellDescription)(int spell) = nullptr;
-  const char* (*secondarySkillName)(int skill) = nullptr;
-  const char* (*secondarySkillDescription)(int skill, int level) = nullptr;
-  const char* (*creatureName)(int creature, bool plural) = nullptr;
-  const char* (*buildingName)(int townType, int building) = nullptr;
+  std::function<const char*(int artifact)> artifactName = [](int) { return ""; };
+  std::function<const char*(int artifact)> artifactDescription = [](int) { return ""; };
+  std::function<const char*(int spell)> spellName = [](int) { return ""; };
+  std::function<const char*(int spell)> spellDescription = [](int) { return ""; };
+  std::function<const char*(int skill)> secondarySkillName = [](int) { return ""; };
+  std::function<const char*(int skill, int level)> secondarySkillDescription = [](int, int) { return ""; };
+  std::function<const char*(int creature, bool plural)> creatureName = [](int, bool) { return ""; };
+  std::function<const char*(int townType, int building)> buildingName = [](int, int) { return ""; };
 };
 extern MessageBoxItemTexts messageBoxItemTexts;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/loop/ExitPath.h"
 #include "engine/gfx/Bitmap16.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/Vuvidovi.h"

@@ -42,6 +42,7 @@ class GraphicsTest : public ::testing::Test {
     display = recording.get();
     settings.mainGameFullScreen = 0;
     InitGraphics(std::move(recording));
+    InstallDisplayHooks();
   }
   void TearDown() override {
     SetCursorLayer(nullptr);
