@@ -10,6 +10,7 @@
 
 #include "LodWriter.h"
 #include "TempDir.h"
+#include "TextTables.h"
 #include "engine/res/LodArchive.h"
 #include "engine/res/ResourceManager.h"
 #include "platform/Paths.h"
@@ -59,3 +60,14 @@ class ResourceTestArchive {
   ResourceManager::MessageHook oldHook_ = nullptr;
   bool opened_ = false;
 };
+
+// The entries of the bitmap archive as the generator writes them: every table source of
+// tools/datagen/tables.
+inline std::vector<LodWriterEntry> GeneratedTextTableEntries() {
+  DataSet data;
+  std::string error;
+  EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;
+  std::vector<LodWriterEntry> entries;
+  for (const auto& [name, bytes] : data.bitmapArchive) entries.push_back({name, bytes, LodEntryTypeFor(name), true});
+  return entries;
+}

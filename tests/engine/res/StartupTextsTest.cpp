@@ -5,24 +5,9 @@
 #include <map>
 
 #include "ResourceTestArchive.h"
-#include "TextTables.h"
-#include "adventure/actions/AdventureActionTexts.h"
-#include "adventure/screen/AdventureScreenTexts.h"
-#include "combat/SiegeWalls.h"
 #include "engine/res/CaptionTexts.h"
-#include "frontend/FrontEndTexts.h"
 
 namespace {
-
-// The archive the generator writes: every table source of tools/datagen/tables.
-std::vector<LodWriterEntry> GeneratedTables() {
-  DataSet data;
-  std::string error;
-  EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;
-  std::vector<LodWriterEntry> entries;
-  for (const auto& [name, bytes] : data.bitmapArchive) entries.push_back({name, bytes, LodEntryTypeFor(name), true});
-  return entries;
-}
 
 using Loader = bool (*)();
 const std::pair<const char*, Loader> LOADERS[] = {
@@ -40,19 +25,12 @@ const std::pair<const char*, Loader> LOADERS[] = {
     {"Overview.txt", LoadOverviewTexts},         {"HeroScrn.txt", LoadHeroScreenTexts},
     {"CampDiag.txt", LoadCampaignDialogTexts},   {"Credits.txt", LoadCreditsTexts},
     {"jktext.txt", LoadCaptionTexts},            {"Arraytxt.txt", LoadArrayTexts},
-    // The tables of the map, battle and front-end screens that start-up loads.
-    {"seerhut.txt", LoadSeerHutTexts},           {"advevent.txt", LoadAdventureEventTexts},
-    {"artevent.txt", LoadArtifactEventTexts},    {"randsign.txt", LoadRandomSignTexts},
-    {"crgen*.txt", LoadCreatureGeneratorTexts},  {"xtrainfo.txt", LoadExtraInfoTexts},
-    {"walls.txt", LoadSiegeWallTable},           {"vcdesc.txt", LoadVictoryTexts},
-    {"lcdesc.txt", LoadLossTexts},               {"turndur.txt", LoadTurnDurationTexts},
-    {"camptext.txt", LoadCampaignTexts},
 };
 
 }  // namespace
 
 TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
-  ResourceTestArchive data(GeneratedTables());
+  ResourceTestArchive data(GeneratedTextTableEntries());
   for (const auto& [name, loader] : LOADERS) EXPECT_TRUE(loader()) << name;
   EXPECT_TRUE(ResourceTestArchive::Messages().empty());
 
@@ -79,11 +57,6 @@ TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
   EXPECT_STREQ(captionTexts[CAPTION_TEXT_COUNT - 1].text, "Town caption");
   EXPECT_NE(std::string(creditsText[0]).find('\n'), std::string::npos) << "the credits keep their line breaks";
   EXPECT_STRNE(GeneralText(708), "") << "the main menu's low-disk warning";
-  // The seer names follow the seven blocks of quest lines; the last wall pieces have 1 hit point.
-  EXPECT_EQ(seerHutTexts.names[47], "Wystan");
-  EXPECT_EQ(seerHutTexts.declined[2], "The seer is sorry that you will not help.");
-  EXPECT_EQ(siegeWallTable[7][17].hitPoints, 1);
-  EXPECT_GT(siegeWallTable[0][0].hitPoints, 1);
 
   // Emptying the cache forgets the arrays that pointed into it.
   ResourceManager::ReleaseAll();
@@ -105,24 +78,6 @@ TEST(StartupTexts, MissingOrShortTablesFailTheirLoader) {
   EXPECT_EQ(mineEventText[0], nullptr);
   EXPECT_EQ(ResourceTestArchive::Messages().size(), 1u) << "only the missing table shows the resource message";
   EXPECT_EQ(ResourceManager::CachedCount(), 0u) << "short tables are given back";
-}
-
-TEST(StartupTexts, ShortTablesOfTheOtherScreensFailTheirLoader) {
-  auto lines = [](int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "x\ty\r\n";
-    return text;
-  };
-  seerHutTexts.names[0] = "kept";
-  ResourceTestArchive data({
-      ResourceTestArchive::Text("seerhut.txt", lines(83)),  // the last seer name missing
-      ResourceTestArchive::Text("walls.txt", lines(160)),   // the last town type's last piece missing
-      ResourceTestArchive::Text("vcdesc.txt", lines(11)),
-  });
-  EXPECT_FALSE(LoadSeerHutTexts());
-  EXPECT_FALSE(LoadSiegeWallTable());
-  EXPECT_FALSE(LoadVictoryTexts());
-  EXPECT_EQ(seerHutTexts.names[0], "kept") << "a failed loader keeps nothing";
 }
 
 TEST(StartupTexts, BuildingRowsWithoutADescriptionGiveEmptyTexts) {
