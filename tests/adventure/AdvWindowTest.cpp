@@ -167,6 +167,20 @@ TEST_F(AdvWindowTest, ControlsHaveTheirIdsPlacesSpritesAndHotKeys) {
   for (TWidget* w : win->controls) EXPECT_FALSE(w->flags & WIDGET_INERT) << w->id;
 }
 
+TEST_F(AdvWindowTest, SuspendedInPlaceItKeepsItsWindowWithInertControlsUntilResumed) {
+  adv.state = MANAGER_OPEN;
+  adv.computerCoverDrawn = true;
+  EXPECT_TRUE(adv.SuspendInPlace());
+  EXPECT_EQ(adv.state, MANAGER_SUSPENDED);
+  EXPECT_FALSE(adv.computerCoverDrawn);
+  ASSERT_FALSE(win->controls.empty());
+  for (TWidget* w : win->controls) EXPECT_TRUE(w->flags & WIDGET_INERT) << w->id;
+  adv.ResumeInPlace();
+  EXPECT_EQ(adv.state, MANAGER_OPEN);
+  for (TWidget* w : win->controls) EXPECT_FALSE(w->flags & WIDGET_INERT) << w->id;
+  adv.state = MANAGER_CLOSED;
+}
+
 TEST_F(AdvWindowTest, HeroListKeepsItsRowsInRangeAndEmptyRowsInactive) {
   GiveHeroes(3);
   ASSERT_TRUE(win->RedrawHeroList(-1, true, false));

@@ -2,7 +2,7 @@
 
 #include "engine/loop/HeroWindowManager.h"
 
-ForceCloseTest standardDialogForceCloseTest = nullptr;
+StandardDialogHooks standardDialogHooks;
 
 TStandardDialog::TStandardDialog(int left, int top, int w, int h, int32_t windowFlags)
     : TDialog(left, top, w, h, windowFlags) {}
@@ -10,7 +10,7 @@ TStandardDialog::TStandardDialog(int left, int top, int w, int h, int32_t window
 int TStandardDialog::HandleEvent(InputEvent& event) {
   int answer = TDialog::HandleEvent(event);
   if (answer != EVENT_UNUSED) return answer;
-  if (standardDialogForceCloseTest && standardDialogForceCloseTest()) return ForceClose(event);
+  if (standardDialogHooks.forceClose()) return ForceClose(event);
   return EVENT_UNUSED;
 }
 

@@ -3,13 +3,17 @@
 // holds a message that the screen underneath must handle.
 #pragma once
 
+#include <functional>
+
 #include "engine/ui/TDialog.h"
 
-// Asked on each event the dialog's controls leave: true when a standard dialog must close at
-// once (the turn timer ran out, or the session's listener holds a message). Network play
-// installs it; until then nothing forces a close.
-using ForceCloseTest = bool (*)();
-extern ForceCloseTest standardDialogForceCloseTest;
+// What a standard dialog asks on each event its controls leave: whether it must close at once
+// (the turn timer ran out, or the session's listener holds a message). app/Seams.cpp installs
+// network play's answer; until then nothing forces a close.
+struct StandardDialogHooks {
+  std::function<bool()> forceClose = [] { return false; };
+};
+extern StandardDialogHooks standardDialogHooks;
 
 class TStandardDialog : public TDialog {
  public:

@@ -76,9 +76,9 @@ TEST_F(DialogTest, ButtonClicksAndTheForcedCloseEndTheDialog) {
   wm.resultId = -1;
   InputEvent idle{};
   EXPECT_EQ(dialog.OnEvent(idle), 0);  // nothing forces a close
-  standardDialogForceCloseTest = [] { return true; };
+  standardDialogHooks.forceClose = [] { return true; };
   EXPECT_EQ(dialog.OnEvent(idle), 2);
-  standardDialogForceCloseTest = nullptr;
+  standardDialogHooks = StandardDialogHooks{};
   EXPECT_EQ(idle.type, EVENT_COMMAND);
   EXPECT_EQ(idle.subtype, CMD_CLOSE);
   EXPECT_EQ(wm.resultId, TStandardDialog::DEFAULT_RESULT);
