@@ -1,6 +1,6 @@
 // RunMain: the main control routine. RunProgram calls it once everything is initialised; it
 // never returns: the program ends through ShutdownAndExit. It starts the executive, loads the
-// shared palettes and fonts, opens the sound manager, runs the first-run speed test and the
+// shared palettes and fonts (engine/gfx/Palette.h, Font.h), opens the sound manager, runs the first-run speed test and the
 // logo clips, then loops over the main menu, starting, playing and ending games until the
 // player quits; the closing clip plays last. Main thread only.
 //
