@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 
-#include "adventure/actions/PathFinder.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/Random.h"
 #include "engine/res/ResourceManager.h"
