@@ -1,5 +1,10 @@
 #include "app/Seams.h"
 
+#include "adventure/actions/PathFinder.h"
+#include "ai/AdventureAI.h"
+#include "net/SessionTurnNetwork.h"
+#include "world/ComputerPlayer.h"
+#include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
 void InstallSeams() {
@@ -25,7 +30,7 @@ void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
 
 // ---- Network play ----
 
-void InstallNetSeams() {}
+void InstallNetSeams() { turnNetwork = &sessionTurnNetwork; }
 
 // ---- The front end: menus and the selection windows ----
 
@@ -41,7 +46,12 @@ void InstallScreensSeams() {}
 
 // ---- The adventure actions: routes, walks and visits ----
 
-void InstallAdventureActionsSeams() {}
+void InstallAdventureActionsSeams() {
+  // The route search's node buffers are sized by the map.
+  worldHooks.mapResized = [] {
+    if (pathFinder) pathFinder->FreeNodeBuffers();
+  };
+}
 
 // ---- The town screen ----
 
@@ -53,4 +63,4 @@ void InstallCombatSeams() {}
 
 // ---- The computer players ----
 
-void InstallComputerPlayerSeams() {}
+void InstallComputerPlayerSeams() { computerPlayer = adventureAI; }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/Startup.h"
-#include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
@@ -114,7 +113,7 @@ void EliminatePlayer(int p) {
       if (!Network().SendSavedGame(next, true, false, false)) ShutdownAndExit(nullptr);
       break;
     }
-    LeaveNetworkSession();
+    Network().LeaveSession();
   } else {
     Network().AnnounceHumanOut(p);
   }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 
-#include "adventure/actions/PathFinder.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/core/Random.h"
