@@ -19,6 +19,7 @@
 #include "DataSet.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
+#include "engine/core/Checksum.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "world/Game.h"
@@ -164,7 +165,7 @@ void WritePng(const char* path, const Bitmap16& screen) {
     std::vector<uint8_t> all(type, type + 4);
     all.insert(all.end(), body.begin(), body.end());
     std::fwrite(all.data(), 1, all.size(), f);
-    uint32_t c = static_cast<uint32_t>(crc32(0, all.data(), static_cast<uInt>(all.size())));
+    uint32_t c = Crc32OfBuffer(all.data(), all.size());
     uint8_t crc[4] = {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
     std::fwrite(crc, 1, 4, f);
   };

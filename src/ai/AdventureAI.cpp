@@ -14,8 +14,8 @@ void AdventureAI::AnalyseMap() {
 }
 
 AdventureAI::AdventureAI() = default;
-AdventureAI::~AdventureAI() = default;
 
-int AdventureAI::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool, bool) {
-  return skillA >= 0 ? skillA : skillB;
+AdventureAI::~AdventureAI() {
+  // Deleted at shutdown: the game rules must not reach it any more.
+  if (computerPlayer == this) computerPlayer = nullptr;
 }

@@ -1,7 +1,9 @@
 #include "app/Seams.h"
 
+#include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
+#include "ai/AdventureAI.h"
 #include "app/RunMain.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -14,7 +16,10 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
+#include "world/ComputerPlayer.h"
+#include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
 void InstallSeams() {
@@ -46,9 +51,10 @@ void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
 
 // ---- Network play ----
 
-// The run loop and the message box ask the session whether a network game runs; the idle
-// tick polls the session and the turn timer.
+// The world's turn rules reach the session; the run loop and the message box ask it whether a
+// network game runs; the idle tick polls it and the turn timer.
 void InstallNetSeams() {
+  turnNetwork = &sessionTurnNetwork;
   sessionLink = &NetworkSessionLink();
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
@@ -101,7 +107,12 @@ void InstallScreensSeams() {}
 
 // ---- The adventure actions: routes, walks and visits ----
 
-void InstallAdventureActionsSeams() {}
+void InstallAdventureActionsSeams() {
+  // The route search's node buffers are sized by the map.
+  worldHooks.mapResized = [] {
+    if (pathFinder) pathFinder->FreeNodeBuffers();
+  };
+}
 
 // ---- The town screen ----
 
@@ -113,4 +124,4 @@ void InstallCombatSeams() {}
 
 // ---- The computer players ----
 
-void InstallComputerPlayerSeams() {}
+void InstallComputerPlayerSeams() { computerPlayer = adventureAI; }

@@ -1,8 +1,6 @@
 #include "combat/CombatManager.h"
 
 CombatManager* combatManager = nullptr;
-bool heroRetreated = false;
-bool heroSurrendered = false;
 
 CombatManager::CombatManager() = default;
 CombatManager::~CombatManager() = default;

@@ -16,8 +16,3 @@ class CombatManager : public Manager {
 };
 
 extern CombatManager* combatManager;
-
-// How the battle that just ended went for the losing hero; the battle sets them before the
-// hero is removed (Hero::RemoveFromGame reads them) and elimination clears them.
-extern bool heroRetreated;
-extern bool heroSurrendered;

@@ -32,12 +32,12 @@
 #include "engine/ui/TTextButton.h"
 #include "engine/ui/TTextWidget.h"
 #include "frontend/BusyCursor.h"
-#include "frontend/CampaignFlags.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/tables/HeroTraits.h"
 

@@ -1,11 +1,8 @@
 #include "net/CDPlaySession.h"
 
-#include <zlib.h>
-
 #include "engine/loop/SessionLink.h"
 #include "net/ChatLog.h"
 
-bool networkGameFlag = false;
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
 
@@ -42,15 +39,3 @@ void SendPingMessage(int playerIndex, uint32_t clockMs) {
 void PumpNetwork() {}
 
 bool RegisterWithLobby() { return false; }
-
-uint32_t Crc32OfBuffer(const void* data, size_t length) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const Bytef* p = static_cast<const Bytef*>(data);
-  while (length > 0) {
-    uInt chunk = length > 0x40000000u ? 0x40000000u : static_cast<uInt>(length);
-    crc = crc32(crc, p, chunk);
-    p += chunk;
-    length -= chunk;
-  }
-  return static_cast<uint32_t>(crc);
-}

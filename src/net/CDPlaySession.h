@@ -1,13 +1,15 @@
 // CDPlaySession: the network game's session. Until network play is built this holds only what
-// the rest of the game asks of it: whether a network game runs, leaving the session, the lobby
-// test and the CRC helper.
+// the rest of the game asks of it: leaving the session, the network poll, the lobby test and its
+// flags, the chat's sender and the session's answers to the run loop. Whether a network game
+// runs is the world's networkGameFlag.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern bool networkGameFlag;  // true while a network game runs
+#include "world/TurnNetwork.h"  // networkGameFlag
+
 extern bool lobbyLaunched;     // a lobby launched the program to play one network game
 extern bool lobbyGamePending;  // a lobby-launched game is being set up
 
@@ -22,8 +24,6 @@ void LeaveNetworkSession();
 void PumpNetwork();
 // True when a lobby launched the program (never, until network play is built).
 bool RegisterWithLobby();
-// zlib CRC-32 of a buffer.
-uint32_t Crc32OfBuffer(const void* data, size_t length);
 
 // What the chat sends over the network: a chat line (at most 127 characters) or a ping carrying
 // the sender's clock, to a player index (127 for all). Both are plain and not guaranteed. The

@@ -7,6 +7,8 @@
 #include "engine/core/BinaryReader.h"
 #include "world/Game.h"
 
+bool campaignGameFlag = false;
+
 namespace campaign {
 
 namespace {
@@ -53,8 +55,14 @@ size_t SettingsOffset(const Game& game) {
 
 }  // namespace
 
-int CurrentScenario(const Game& game) { return game.campaignState.empty() ? 0 : game.campaignState[0] & 31; }
-int CurrentCampaign(const Game& game) { return game.campaignState.size() < 2 ? 0 : game.campaignState[1] & 7; }
+int CurrentScenario(const Game& game) {
+  return game.campaignState.size() <= SCENARIO_OFFSET ? 0 : game.campaignState[SCENARIO_OFFSET] & 31;
+}
+int CurrentCampaign(const Game& game) {
+  return game.campaignState.size() <= CAMPAIGN_OFFSET ? 0 : game.campaignState[CAMPAIGN_OFFSET] & 7;
+}
+
+int ExperienceCap(const Game& game) { return ReadI32(game, SettingsOffset(game)); }
 
 int InSlot(const Game& game) {
   int slot = ReadI32(game, SettingsOffset(game) + 6);

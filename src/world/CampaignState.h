@@ -7,14 +7,18 @@
 
 #include <cstdint>
 
-#include "frontend/CampaignFlags.h"
-
 class Game;
+
+// True while the running game is a campaign scenario; the front end sets it, the main control
+// routine clears it for the demo map and the load menu, the saved-game reader sets it.
+extern bool campaignGameFlag;
 
 namespace campaign {
 
+constexpr int SCENARIO_OFFSET = 0;           // byte: current scenario index (low 5 bits)
+constexpr int CAMPAIGN_OFFSET = 1;           // byte: current campaign index (low 3 bits)
 constexpr int SETTINGS_OFFSET = 1402;        // 27-byte settings per (campaign x 32 + scenario)
-constexpr int SETTINGS_SIZE = 27;
+constexpr int SETTINGS_SIZE = 27;            // int32 at 0: the experience cap
 constexpr int CARRIED_HEROES_OFFSET = 8319;  // two slots of 8 hero records
 constexpr int CARRIED_SLOT_STRIDE = 8976;
 constexpr int CARRIED_HERO_SIZE = 1122;
@@ -28,6 +32,9 @@ int CurrentScenario(const Game& game);
 int CurrentCampaign(const Game& game);
 // The slot (0 or 1) whose carried heroes come into the current scenario; -1 when invalid.
 int InSlot(const Game& game);
+// The current scenario's experience cap (int32 at 0 of its settings record), -1 when the block
+// is too short.
+int ExperienceCap(const Game& game);
 // Artifact k (0 or 1) the current scenario's settings ban, -1 none.
 int BannedArtifact(const Game& game, int k);
 // Heroes held in a slot, and the id of the k-th (-1 when out of range).

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "net/CDPlaySession.h"  // networkGameFlag
 #include "world/Army.h"
 #include "world/Conditions.h"
 #include "world/CreatureBank.h"
@@ -28,6 +27,7 @@
 #include "world/ScenarioHeader.h"
 #include "world/SavedGame.h"
 #include "world/Town.h"
+#include "world/TurnNetwork.h"  // networkGameFlag
 
 constexpr int MAX_HEROES = 128;
 constexpr size_t CAMPAIGN_STATE_SIZE = 26281;

@@ -1,10 +1,10 @@
 #include "world/GameMap.h"
 
-#include "adventure/actions/PathFinder.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/res/ResourceManager.h"
 #include "world/Game.h"
 #include "world/SavedStrings.h"
+#include "world/WorldHooks.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 
@@ -17,7 +17,7 @@ void SetMapDimensions(int width, int height) {
   mapWidth = width;
   mapHeight = height;
   mapSizeChanged = true;
-  if (pathFinder) pathFinder->FreeNodeBuffers();
+  worldHooks.mapResized();
 }
 
 void SpriteReleaser::operator()(Sprite* sprite) const {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "adventure/actions/SeerHut.h"
 #include "world/Army.h"
+#include "world/SeerHut.h"
 
 class BinaryReader;
 class BinaryWriter;
@@ -223,7 +223,7 @@ bool IsFlaggedObjectClass(int objectClass);
 
 // The map size that the map-cell loops use, and the flag that tells the route search to make
 // its buffers again. SetMapDimensions stores a new size (and sets the flag) only when it
-// differs from the stored one or the flag is already set.
+// differs from the stored one or the flag is already set, and then tells worldHooks.mapResized.
 extern int32_t mapWidth;
 extern int32_t mapHeight;
 extern bool mapSizeChanged;

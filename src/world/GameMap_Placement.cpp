@@ -6,7 +6,6 @@
 // blocker, else a hole.
 #include <algorithm>
 
-#include "adventure/screen/MapViewTables.h"
 #include "engine/gfx/Sprite.h"
 #include "world/Game.h"
 #include "world/GameMap.h"

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "combat/CombatManager.h"  // heroRetreated, heroSurrendered
 #include "engine/core/FormatString.h"
 #include "engine/loop/ExitPath.h"
 #include "engine/res/StartupTexts.h"
@@ -114,7 +113,7 @@ void EliminatePlayer(int p) {
       if (!Network().SendSavedGame(next, true, false, false)) ShutdownAndExit(nullptr);
       break;
     }
-    LeaveNetworkSession();
+    Network().LeaveSession();
   } else {
     Network().AnnounceHumanOut(p);
   }

@@ -256,3 +256,8 @@ int64_t ExperienceForLevel(int level);
 int64_t ExperienceToNextLevel(int level);
 // The highest level whose experience is at most `experience` (1 to MAX_HERO_LEVEL).
 int LevelForExperience(int64_t experience);
+
+// How the battle that just ended went for the losing hero; the battle sets them before the
+// hero is removed (Hero::RemoveFromGame reads them) and elimination clears them.
+extern bool heroRetreated;
+extern bool heroSurrendered;

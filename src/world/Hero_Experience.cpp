@@ -7,18 +7,17 @@
 // computer players' rule choose.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
-#include "ai/AdventureAI.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
-#include "frontend/CampaignFlags.h"
-#include "screens/TLevelUpDialog.h"
-#include "town/BuildingNames.h"
+#include "world/CampaignState.h"
+#include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/TurnScreen.h"
 #include "world/WorldHooks.h"
+#include "world/tables/BuildingNames.h"
 #include "world/tables/HeroTraits.h"
 
 namespace {
@@ -30,13 +29,7 @@ bool IsMagicSchool(int skill) { return skill >= SKILL_FIRE_MAGIC && skill <= SKI
 // The campaign's experience cap for a local human's hero in a campaign game, else -1.
 int64_t CampaignExperienceCap(const Hero& h) {
   if (!campaignGameFlag || !game || !game->IsLocalHumanPlayer(h.owner)) return -1;
-  const std::vector<uint8_t>& state = game->campaignState;
-  size_t record = static_cast<size_t>(state.at(CAMPAIGN_INDEX_OFFSET)) * 32 + state.at(CAMPAIGN_SCENARIO_OFFSET);
-  size_t at = CAMPAIGN_SETTINGS_OFFSET + record * CAMPAIGN_SETTINGS_SIZE;
-  if (record >= 256 || at + 4 > state.size()) return -1;
-  int32_t cap;
-  std::memcpy(&cap, &state[at], 4);
-  return cap;
+  return campaign::ExperienceCap(*game);
 }
 
 // Weighted draw over skills: n = random 1 to the sum, the first weight that brings n to 0 or
@@ -156,17 +149,17 @@ int Hero::CheckLevelUp() {
         text += FormatString(GeneralText(205), SkillLevelName(skillLevel[offerA] + 1),
                              secondarySkillTraits[offerA].name.c_str(), SkillLevelName(skillLevel[offerB] + 1),
                              secondarySkillTraits[offerB].name.c_str());
-      int result = RunLevelUpDialog(*this, raised, frame(offerA), frame(offerB), text);
+      int result = Screen().ChooseLevelUpSkill(*this, raised, frame(offerA), frame(offerB), text);
       if (offerB >= 0) {
         if (result == LEVEL_UP_OFFER_A)
           chosen = offerA;
         else if (result == LEVEL_UP_OFFER_B)
           chosen = offerB;
         else
-          chosen = AdventureAI::ChooseLevelUpSkill(*this, offerA, offerB, false, false);
+          chosen = Computer().ChooseLevelUpSkill(*this, offerA, offerB, false, false);
       }
     } else if (offerB >= 0) {
-      chosen = AdventureAI::ChooseLevelUpSkill(*this, offerA, offerB, false, false);
+      chosen = Computer().ChooseLevelUpSkill(*this, offerA, offerB, false, false);
     }
     if (chosen >= 0) AddSecondarySkill(chosen, 1);
   }

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "combat/CombatManager.h"
 #include "engine/core/Random.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/WorldHooks.h"
+
+bool heroRetreated = false;
+bool heroSurrendered = false;
 
 namespace {
 

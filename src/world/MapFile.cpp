@@ -6,15 +6,13 @@
 // generator back where it was.
 #include "world/MapFile.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "adventure/actions/PathFinder.h"
 #include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
 #include "engine/core/Random.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
@@ -40,43 +38,27 @@ void ShowMapError(const std::string& text) { platform::ShowSystemMessageBox("Err
 
 bool InflateGzipFile(const std::string& realPath, std::vector<uint8_t>& out, std::string& error) {
   out.clear();
-  gzFile f = gzopen(realPath.c_str(), "rb");
-  if (!f) {
+  std::vector<uint8_t> packed;
+  if (!platform::ReadWholeFile(realPath, packed)) {
     error = "cannot open " + realPath;
     return false;
   }
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[1 << 16];
-  bool ok = true;
-  for (;;) {
-    int n = gzread(f, chunk, sizeof chunk);
-    if (n < 0) {
-      int code = 0;
-      const char* why = gzerror(f, &code);
-      error = std::string("damaged compressed data: ") + (why ? why : "read error");
-      ok = false;
-      break;
+  const std::string tooLarge = "the map inflates to more than " + std::to_string(MAX_MAP_FILE_BYTES) + " bytes";
+  // A file without the gzip mark is taken as it stands, as gzip readers do.
+  if (packed.size() < 2 || packed[0] != 0x1f || packed[1] != 0x8b) {
+    if (packed.size() > MAX_MAP_FILE_BYTES) {
+      error = tooLarge;
+      return false;
     }
-    if (n == 0) {
-      // gzread also answers 0 for a stream cut short; gzerror tells the two apart.
-      int code = Z_OK;
-      const char* why = gzerror(f, &code);
-      if (code != Z_OK && code != Z_STREAM_END) {
-        error = std::string("damaged compressed data: ") + (why ? why : "read error");
-        ok = false;
-      }
-      break;
-    }
-    if (bytes.size() + static_cast<size_t>(n) > MAX_MAP_FILE_BYTES) {
-      error = "the map inflates to more than " + std::to_string(MAX_MAP_FILE_BYTES) + " bytes";
-      ok = false;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    out = std::move(packed);
+    return true;
   }
-  gzclose(f);
-  if (ok) out = std::move(bytes);
-  return ok;
+  std::string why;
+  if (!GzipInflate(packed, MAX_MAP_FILE_BYTES, out, why)) {
+    error = why.starts_with("the data inflates") ? tooLarge : "damaged compressed data: " + why;
+    return false;
+  }
+  return true;
 }
 
 std::string MapFilePath(const std::string& name) {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <memory>
 
-#include "ai/AdventureAI.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
 #include "world/CampaignState.h"
+#include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/ScenarioSetup.h"
@@ -332,7 +332,7 @@ bool Game::StartNewGame(const std::string& mapName, std::array<int32_t, MAX_PLAY
   LinkTwoLevelGates();
   PlaceGrail();
   InitTowns();
-  if (adventureAI) adventureAI->AnalyseMap();
+  Computer().AnalyseMap();
   PlaceMapHeroes();
   for (int i = 0; i < MAX_PLAYERS; ++i) {
     int h = playerHeroChoices[i];

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <memory>
 
-#include "ai/AdventureAI.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
-#include "frontend/CampaignFlags.h"
 #include "platform/Paths.h"
+#include "world/CampaignState.h"
+#include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
@@ -148,7 +148,7 @@ bool Game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error)
   RebuildFlaggedObjectLists();
   Screen().OnGameLoaded(players[currentPlayerIndex].IsLocalHuman());
   MarkMonsterGuardedCells();
-  if (adventureAI) adventureAI->AnalyseMap();
+  Computer().AnalyseMap();
   return true;
 }
 

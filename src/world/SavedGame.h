@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/CampaignFlags.h"  // campaignGameFlag
+#include "world/CampaignState.h"
 #include "world/Conditions.h"
 #include "world/GameSetup.h"
 #include "world/Player.h"

@@ -1,5 +1,6 @@
 #include "world/TurnNetwork.h"
 
+bool networkGameFlag = false;
 bool sendGameToAllPending = false;
 TurnNetwork* turnNetwork = nullptr;
 

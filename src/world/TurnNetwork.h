@@ -1,14 +1,18 @@
 // TurnNetwork: what the turn sequence and the end of the game ask of network play: the
 // announcement that a computer player's turn begins, the hand-over of the game to the machine
 // of the human who plays next, and the news that a player is out, that a special condition
-// was met or that this machine's player won. The game rules call it only while a network game
-// runs (networkGameFlag); the network code installs its own through `turnNetwork`, and until
-// it does the calls reach one that sends nothing. Tests install a recording one.
+// was met or that this machine's player won; and the start and reset of the turn timer. The
+// game rules send messages only while a network game runs (networkGameFlag); the network code
+// installs its own through `turnNetwork`, and until it does the calls reach one that sends
+// nothing and keeps no timer. Tests install a recording one.
 //
 // Only the main thread calls it.
 #pragma once
 
 constexpr int NET_ALL_PLAYERS = 127;  // message target: every player
+
+// True while a network game runs; the network session sets and clears it, everyone reads it.
+extern bool networkGameFlag;
 
 struct VictoryCondition;
 struct LossCondition;
@@ -45,6 +49,14 @@ class TurnNetwork {
   }
   // PlayerWonMsg: this machine's player won by the standard ending.
   virtual void AnnounceWinner(int player) { (void)player; }
+  // This machine's player is out and the game went on elsewhere: leave the session (which
+  // ends the network game here).
+  virtual void LeaveSession() {}
+
+  // The turn timer of a local human's turn: started when the turn begins, reset when it ends
+  // (in every game; it warns only when a network game set a turn length).
+  virtual void StartTurnTimer() {}
+  virtual void ResetTurnTimer() {}
 };
 
 // When set, the next hand-over sends the game to every player; the hand-over clears it.

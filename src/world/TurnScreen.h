@@ -1,6 +1,6 @@
 // TurnScreen: what the game rules ask of the screens while they save, load, pass turns, start
-// days and end the game: message boxes, the adventure screen's selection, status panel and
-// redraws. The adventure screen installs its own through `turnScreen`; until it does (and in
+// days and end the game: message boxes, the level-up choice of a local human, the adventure
+// screen's selection, status panel and redraws. The adventure screen installs its own through `turnScreen`; until it does (and in
 // tests that install a recording one) the calls reach a TurnScreen that draws nothing and
 // answers every message box with its default.
 //
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct Hero;
+
 // Answers of a message box.
 constexpr int MESSAGE_ANSWER_OK = 30725;   // OK or Yes
 constexpr int MESSAGE_ANSWER_NO = 30726;
@@ -17,6 +19,16 @@ constexpr int MESSAGE_ANSWER_NO = 30726;
 // Component kinds of a message box.
 constexpr int COMPONENT_RESOURCE = 0;      // value: amount (a loss as amount - 100000)
 constexpr int COMPONENT_PLAYER_FLAG = 10;  // value: player index
+
+// Answers of the level-up choice.
+enum : int {
+  LEVEL_UP_OFFER_A = 2010,
+  LEVEL_UP_OFFER_B = 2011,
+  LEVEL_UP_TIMED_OUT = 9999,
+};
+
+// The level-up answer when nobody can choose: offer A when it exists, else offer B.
+int DefaultLevelUpChoice(int offerA, int offerB);
 
 struct MessageComponent {
   int kind = 0;      // COMPONENT_*
@@ -38,6 +50,13 @@ class TurnScreen {
 
   // Shows a message box and returns its answer; the default answers OK.
   virtual int ShowMessage(const ScreenMessage& message);
+
+  // A local human's hero gained a level: the hero, the raised primary skill 0-3, the picture
+  // frames of offers A and B (-1 none) and the message text. Returns LEVEL_UP_OFFER_A or _B,
+  // or LEVEL_UP_TIMED_OUT to leave the choice to the computer; the default answers at once
+  // with DefaultLevelUpChoice.
+  virtual int ChooseLevelUpSkill(const Hero& hero, int primarySkill, int frameA, int frameB,
+                                 const std::string& message);
 
   // Saving and loading.
   virtual void PutSelectedHeroOnMap() {}            // so that the cells hold the hero

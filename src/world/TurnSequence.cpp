@@ -7,7 +7,6 @@
 #include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/res/StartupTexts.h"
-#include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/TurnNetwork.h"
@@ -136,7 +135,7 @@ void Game::EndTurn() {
   Player& endingPlayer = players[ending];
   for (int id : endingPlayer.tavernHeroIds)
     if (Hero* h = GetHero(id)) h->heroFlags &= ~HERO_IN_TAVERN;
-  if (endingPlayer.IsLocalHuman()) turnTimer.Reset();
+  if (endingPlayer.IsLocalHuman()) Network().ResetTurnTimer();
   aiTurnCounter = 0;
   if (endingPlayer.IsLocalHuman()) Autosave();
   if (endingPlayer.townlessDaysLeft > 0) --endingPlayer.townlessDaysLeft;
@@ -193,7 +192,7 @@ void Game::EndTurn() {
     Screen().BeginHumanTurn(handOver, next);
     turnButtonsEnabled = true;
   }
-  if (p.IsLocalHuman()) turnTimer.Start();
+  if (p.IsLocalHuman()) Network().StartTurnTimer();
   BeginLocalTurn();
   if (p.IsLocalHuman()) Screen().RefreshMouseOver();
 }

@@ -1,7 +1,7 @@
 // WorldHooks: the places where the hero, town and ownership rules tell the rest of the game
 // what happened: the action log of the adventure map, the messages to the other machines of a
-// network game, the victory tests and the game-over check, the adventure screen's lists and
-// the message box. Each hook does nothing until its subsystem installs itself; tests install
+// network game, the victory tests and the game-over check, the adventure screen's lists, the
+// message box and a new map size. Each hook does nothing until its subsystem installs itself; tests install
 // recorders. Only the main thread calls them.
 #pragma once
 
@@ -53,6 +53,9 @@ struct WorldHooks {
   std::function<void(int town)> townPictureChanged = [](int) {};
   // A message box with an OK button for the local human player.
   std::function<void(const std::string& text)> showMessage = [](const std::string&) {};
+  // SetMapDimensions stored a new size: buffers sized by the map (the route search's) are
+  // made again.
+  std::function<void()> mapResized = [] {};
 };
 
 extern WorldHooks worldHooks;

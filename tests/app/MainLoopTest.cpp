@@ -12,12 +12,12 @@
 #include "app/Credits.h"
 #include "app/RunMain.h"
 #include "app/Seams.h"
+#include "engine/core/Checksum.h"
 #include "engine/core/FileQueries.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/ui/LoadingBar.h"
 #include "frontend/TMainMenu.h"
-#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 

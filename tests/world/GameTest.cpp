@@ -11,6 +11,7 @@
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/WorldHooks.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
@@ -414,6 +415,26 @@ TEST_F(GameTest, CellsAndTheirQueries) {
   g->players[2].isHuman = 0;
   event.data |= 1 << 18;
   EXPECT_TRUE(IsEventActiveForCurrentPlayer(*g, event));
+}
+
+TEST_F(GameTest, ANewMapSizeTellsTheRouteSearch) {
+  const int32_t width = mapWidth, height = mapHeight;
+  const bool changed = mapSizeChanged;
+  int resized = 0;
+  worldHooks.mapResized = [&resized] { ++resized; };
+  mapWidth = mapHeight = 36;
+  mapSizeChanged = false;
+  SetMapDimensions(36, 36);
+  EXPECT_EQ(resized, 0) << "the same size, nothing pending";
+  SetMapDimensions(72, 72);
+  EXPECT_EQ(resized, 1);
+  EXPECT_TRUE(mapWidth == 72 && mapHeight == 72 && mapSizeChanged);
+  SetMapDimensions(72, 72);
+  EXPECT_EQ(resized, 2) << "a change still pending is told again";
+  worldHooks = WorldHooks{};
+  mapWidth = width;
+  mapHeight = height;
+  mapSizeChanged = changed;
 }
 
 TEST_F(GameTest, HeroOnATownEntrance) {

@@ -7,12 +7,12 @@
 #include <numeric>
 
 #include "WorldRulesFixture.h"
-#include "combat/CombatManager.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
-#include "frontend/CampaignFlags.h"
-#include "screens/TLevelUpDialog.h"
+#include "world/CampaignState.h"
+#include "world/ComputerPlayer.h"
+#include "world/TurnScreen.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
@@ -44,13 +44,25 @@ void ExpectInvariants(const Hero& h) {
 
 int SkillOfFrame(int frame) { return frame < 0 ? -1 : (frame - 3) / 3; }
 
-int lastFrameA = -2, lastFrameB = -2, dialogRuns = 0, dialogAnswer = LEVEL_UP_OFFER_A;
-int RecordingDialog(const Hero&, int, int frameA, int frameB, const std::string&) {
-  lastFrameA = frameA;
-  lastFrameB = frameB;
-  ++dialogRuns;
-  return dialogAnswer;
-}
+// The local human's level-up choice: records the offers and gives `answer`.
+struct LevelUpScreen : TurnScreen {
+  int ChooseLevelUpSkill(const Hero&, int, int frameA, int frameB, const std::string&) override {
+    lastFrameA = frameA;
+    lastFrameB = frameB;
+    ++runs;
+    return answer;
+  }
+  int lastFrameA = -2, lastFrameB = -2, runs = 0, answer = LEVEL_UP_OFFER_A;
+};
+
+// The computer's level-up choice: counts the questions and takes the first offer.
+struct CountingComputer : ComputerPlayer {
+  int ChooseLevelUpSkill(const Hero&, int skillA, int, bool, bool) override {
+    ++asked;
+    return skillA;
+  }
+  int asked = 0;
+};
 
 using HeroRules = WorldRulesTest;
 
@@ -296,8 +308,8 @@ TEST_F(HeroRules, SkillOfferRules) {
   for (auto& c : heroClassTraits)
     for (int s = SKILL_FIRE_MAGIC; s <= SKILL_EARTH_MAGIC; ++s) c.skillChance[s] = 0;
   g->players[0].isHuman = g->players[0].isLocal = 1;
-  SetLevelUpDialogRunner(RecordingDialog);
-  dialogAnswer = LEVEL_UP_OFFER_A;
+  LevelUpScreen screen;
+  turnScreen = &screen;
   for (int seed = 1; seed < 20; ++seed) {
     Hero h = g->heroes[0];
     for (int k = 0; k < NUM_SECONDARY_SKILLS; ++k) h.SetSecondarySkillLevel(k, 0);
@@ -307,12 +319,13 @@ TEST_F(HeroRules, SkillOfferRules) {
     h.lastWisdomOfferLevel = 10;
     h.lastSchoolOfferLevel = -10;
     h.GainExperience(1000, true, false);
-    EXPECT_EQ(SkillOfFrame(lastFrameA), SKILL_FIRE_MAGIC);
-    int b = SkillOfFrame(lastFrameB);
+    EXPECT_EQ(SkillOfFrame(screen.lastFrameA), SKILL_FIRE_MAGIC);
+    int b = SkillOfFrame(screen.lastFrameB);
     EXPECT_TRUE(b < SKILL_FIRE_MAGIC || b > SKILL_EARTH_MAGIC) << "second offer " << b;
     EXPECT_EQ(h.lastSchoolOfferLevel, 2);
   }
   heroClassTraits = savedClasses;
+  turnScreen = nullptr;
 
   // With 8 skills only those below expert are offered; with all 8 at expert, none.
   Hero full = g->heroes[0];
@@ -328,43 +341,49 @@ TEST_F(HeroRules, SkillOfferRules) {
 
 TEST_F(HeroRules, LevelUpDialogAndComputerChoice) {
   g->players[0].isHuman = g->players[0].isLocal = 1;
-  SetLevelUpDialogRunner(RecordingDialog);
+  LevelUpScreen screen;
+  turnScreen = &screen;
+  CountingComputer computer;
+  computerPlayer = &computer;
   struct Case {
     int answer;
     bool takesB;
-  } cases[] = {{LEVEL_UP_OFFER_A, false}, {LEVEL_UP_OFFER_B, true}, {LEVEL_UP_TIMED_OUT, false}};
+    bool computerAsked;
+  } cases[] = {{LEVEL_UP_OFFER_A, false, false}, {LEVEL_UP_OFFER_B, true, false}, {LEVEL_UP_TIMED_OUT, false, true}};
   for (const Case& c : cases) {
     Hero& h = g->heroes[12];
     h.InitFromTraits(12);
     h.owner = 0;
-    dialogRuns = 0;
-    dialogAnswer = c.answer;
+    screen.runs = computer.asked = 0;
+    screen.answer = c.answer;
     Hero before = h;
     h.GainExperience(1000, true, false);
-    ASSERT_EQ(dialogRuns, 1);
-    ASSERT_GE(lastFrameB, 0) << "a fresh hero is offered two skills";
-    int taken = SkillOfFrame(c.takesB ? lastFrameB : lastFrameA);
-    int other = SkillOfFrame(c.takesB ? lastFrameA : lastFrameB);
+    ASSERT_EQ(screen.runs, 1);
+    EXPECT_EQ(computer.asked, c.computerAsked ? 1 : 0);
+    ASSERT_GE(screen.lastFrameB, 0) << "a fresh hero is offered two skills";
+    int taken = SkillOfFrame(c.takesB ? screen.lastFrameB : screen.lastFrameA);
+    int other = SkillOfFrame(c.takesB ? screen.lastFrameA : screen.lastFrameB);
     EXPECT_EQ(h.skillLevel[taken], before.skillLevel[taken] + 1);
     EXPECT_EQ(h.skillLevel[other], before.skillLevel[other]);
   }
-  // While a game is being set up, or for a computer's hero, no dialog runs.
-  dialogRuns = 0;
+  // While a game is being set up, or for a computer's hero, no dialog runs: the computer picks.
+  screen.runs = computer.asked = 0;
   startingNewGame = true;
   g->heroes[12].GainExperience(1000, true, false);
   startingNewGame = false;
   g->heroes[12].owner = 1;
   g->heroes[12].GainExperience(2000, true, false);
-  EXPECT_EQ(dialogRuns, 0);
+  EXPECT_EQ(screen.runs, 0);
+  EXPECT_EQ(computer.asked, 2);
   EXPECT_EQ(g->heroes[12].heroLevel, 4);
 }
 
 TEST_F(HeroRules, CampaignExperienceCap) {
   campaignGameFlag = true;
-  g->campaignState[CAMPAIGN_INDEX_OFFSET] = 1;
-  g->campaignState[CAMPAIGN_SCENARIO_OFFSET] = 2;
+  g->campaignState[campaign::CAMPAIGN_OFFSET] = 1;
+  g->campaignState[campaign::SCENARIO_OFFSET] = 2;
   int32_t cap = 2500;
-  std::memcpy(&g->campaignState[CAMPAIGN_SETTINGS_OFFSET + (32 + 2) * CAMPAIGN_SETTINGS_SIZE], &cap, 4);
+  std::memcpy(&g->campaignState[campaign::SETTINGS_OFFSET + (32 + 2) * campaign::SETTINGS_SIZE], &cap, 4);
   g->players[0].isHuman = g->players[0].isLocal = 1;
   Hero& h = g->heroes[7];
   h.owner = 0;

@@ -2,13 +2,13 @@
 // same every time; cells, templates, masks and the class data of every object class come out
 // as the map says; damaged maps are refused and leave the game as it was.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <functional>
 #include <memory>
 
 #include "GameMaps.h"
 #include "MapTestFolder.h"
+#include "engine/core/Checksum.h"
 #include "engine/core/Random.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
@@ -62,7 +62,7 @@ TEST_F(MapFileTest, DemoMapIsWrittenTheSameEveryTimeAndMatchesItsChecksum) {
   auto second = MakeGameMaps();
   EXPECT_EQ(first, second);
   const MapBytes& demo = first.at(DEMO_MAP_NAME);
-  EXPECT_EQ(crc32(0, demo.data(), static_cast<uInt>(demo.size())), DEMO_MAP_CRC32);
+  EXPECT_EQ(Crc32OfBuffer(demo.data(), demo.size()), DEMO_MAP_CRC32);
   // The gzip header carries no time stamp.
   ASSERT_GT(demo.size(), 10u);
   EXPECT_EQ(demo[4] | demo[5] | demo[6] | demo[7], 0);

@@ -3,8 +3,8 @@
 #include "SampleGame.h"
 #include "WorldTablesFixture.h"
 #include "engine/core/Settings.h"
-#include "frontend/CampaignFlags.h"
 #include "platform/Paths.h"
+#include "world/CampaignState.h"
 #include "world/GameOver.h"
 #include "world/TurnSequence.h"
 

@@ -14,6 +14,7 @@
 #include "engine/core/GzipBuffer.h"
 #include "engine/core/Random.h"
 #include "platform/Paths.h"
+#include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/TurnScreen.h"
@@ -47,8 +48,23 @@ std::unique_ptr<Game> LoadingGame() {
   return g;
 }
 
+// Counts the computer players' studies of a new map.
+struct CountingComputer : ComputerPlayer {
+  void AnalyseMap() override { ++analyses; }
+  int analyses = 0;
+};
+
 class SavedGameTest : public SampleGameTest {
  protected:
+  void SetUp() override {
+    SampleGameTest::SetUp();
+    computerPlayer = &computer;
+  }
+  void TearDown() override {
+    computerPlayer = nullptr;
+    SampleGameTest::TearDown();
+  }
+  CountingComputer computer;
   std::string GamesPath(const std::string& name) { return dir.path() + "/GAMES/" + name; }
 };
 
@@ -62,8 +78,10 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_TRUE(loaded->LoadGameFromBytes(first, &error)) << error;
   EXPECT_EQ(Compare(Saved(*loaded), first), "same");
 
-  // What the file does not hold is rebuilt: player 2's shipyard is in its list again, and
-  // the cells around the wandering monster are marked guarded.
+  // What the file does not hold is rebuilt: player 2's shipyard is in its list again, the
+  // cells around the wandering monster are marked guarded, and the computer players have
+  // studied the map.
+  EXPECT_EQ(computer.analyses, 1);
   ASSERT_EQ(loaded->players[2].flaggedObjects.size(), 1u);
   EXPECT_EQ(loaded->players[2].flaggedObjects[0], mappoint::Pack(SAMPLE_SHIPYARD_X, SAMPLE_SHIPYARD_Y, 0));
   EXPECT_TRUE(loaded->map.Visibility(SAMPLE_MONSTER_X + 1, SAMPLE_MONSTER_Y - 1, 0) & 0x100);
@@ -154,6 +172,7 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Compare(Saved(*g), good), "same");
     EXPECT_EQ(SharedRandomState(), randomState);
   }
+  EXPECT_EQ(computer.analyses, 0) << "a refused game gives the computer players nothing new";
 
   // Damaged compression and a missing file are refused the same way.
   std::vector<uint8_t> file = FileBytes(GamesPath("Good"));

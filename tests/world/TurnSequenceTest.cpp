@@ -309,11 +309,39 @@ class RecordingNetwork : public TurnNetwork {
     news.push_back("loss " + std::to_string(loser) + " type " + std::to_string(l.type));
   }
   void AnnounceWinner(int player) override { news.push_back("winner " + std::to_string(player)); }
+  void LeaveSession() override { leftSession = true; }
+  void StartTurnTimer() override { timer.push_back("start"); }
+  void ResetTurnTimer() override { timer.push_back("reset"); }
   std::vector<int> announced;
   std::vector<Send> sends;
   std::vector<std::string> news;
+  std::vector<std::string> timer;
+  bool leftSession = false;
   int failures = 0;
 };
+
+TEST_F(TurnSequenceTest, TheTurnTimerRunsThroughLocalHumanTurnsOnly) {
+  RecordingNetwork net;
+  turnNetwork = &net;
+  GiveTown(2);
+  GiveTown(3);
+  g->playerDefeated[3] = 0;
+  for (Player& p : g->players) p.isHuman = p.isLocal = 0;
+  for (int h : {0, 1}) g->players[h].isHuman = g->players[h].isLocal = 1;
+  currentPlayerIndex = 0;
+  currentPlayer = &g->players[0];
+  // Each local human's turn starts the timer and ends by resetting it; computers' turns do
+  // neither.
+  const std::vector<std::vector<std::string>> expected = {{"reset", "start"}, {"reset"}, {}, {"start"}};
+  for (size_t turn = 0; turn < expected.size(); ++turn) {
+    SCOPED_TRACE(turn);
+    net.timer.clear();
+    g->EndTurn();
+    EXPECT_EQ(net.timer, expected[turn]);
+  }
+  EXPECT_EQ(currentPlayerIndex, 0);
+  turnNetwork = nullptr;
+}
 
 TEST_F(TurnSequenceTest, NetworkTurnsTravelAndAreAnnounced) {
   RecordingNetwork net;
@@ -430,7 +458,8 @@ TEST_F(TurnSequenceTest, NetworkGamesHearWhoIsOutAndWhoWon) {
   EXPECT_TRUE(net.sends[0].first);
   EXPECT_FALSE(net.sends[0].delta);
   EXPECT_EQ(currentPlayerIndex, 1);
-  EXPECT_FALSE(networkGameFlag);
+  EXPECT_TRUE(net.leftSession);
+  networkGameFlag = false;
   turnNetwork = nullptr;
 }
 

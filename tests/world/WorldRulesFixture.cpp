@@ -1,10 +1,10 @@
 #include "WorldRulesFixture.h"
 
 #include "WorldTablesFixture.h"
-#include "combat/CombatManager.h"
 #include "engine/core/Random.h"
-#include "frontend/CampaignFlags.h"
-#include "screens/TLevelUpDialog.h"
+#include "world/CampaignState.h"
+#include "world/ComputerPlayer.h"
+#include "world/TurnScreen.h"
 
 void WorldRulesTest::SetUp() {
   ASSERT_TRUE(LoadGeneratedWorldTables());
@@ -40,7 +40,8 @@ void WorldRulesTest::SetUp() {
 
 void WorldRulesTest::TearDown() {
   worldHooks = WorldHooks{};
-  SetLevelUpDialogRunner(nullptr);
+  turnScreen = nullptr;
+  computerPlayer = nullptr;
   heroRetreated = heroSurrendered = false;
   campaignGameFlag = false;
   currentPlayer = nullptr;

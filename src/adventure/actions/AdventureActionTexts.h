@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "adventure/actions/SeerHut.h"  // SEER_NAME_COUNT
+#include "world/SeerHut.h"  // SEER_NAME_COUNT
 
 constexpr int SEER_TEXT_VARIANTS = 3;
 constexpr int ADVENTURE_EVENT_TEXT_COUNT = 187;

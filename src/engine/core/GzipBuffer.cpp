@@ -94,3 +94,14 @@ bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<ui
   out = std::move(bytes);
   return true;
 }
+
+bool ZlibInflateExact(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out) {
+  out.assign(size, 0);
+  uLongf inflatedSize = static_cast<uLongf>(size);
+  const int z = uncompress(out.data(), &inflatedSize, stream.data(), static_cast<uLong>(stream.size()));
+  if (z != Z_OK || inflatedSize != size) {
+    out.clear();
+    return false;
+  }
+  return true;
+}

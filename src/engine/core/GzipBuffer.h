@@ -1,5 +1,6 @@
-// Gzip streams held in memory: the saved games (and the game copies that travel to other
-// machines) are one gzip stream each. Compressing in memory lets the caller write the file
+// Compressed data held in memory, and the one place that calls zlib. The saved games (and the
+// game copies that travel to other machines) and the map files are one gzip stream each; the
+// compressed entries of the resource archives are zlib streams. Compressing in memory lets the caller write the file
 // through a temporary file and a rename, so a failed save never harms the previous file.
 //
 // The gzip header carries no time stamp or file name, so the same bytes always compress to
@@ -19,3 +20,7 @@ bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>
 // Inflates one gzip stream. False, with the reason, when the stream is damaged, cut short,
 // followed by other bytes, or inflates to more than maxSize bytes; `out` is then empty.
 bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error);
+
+// Inflates one zlib stream that must give exactly `size` bytes (a compressed archive entry).
+// False when the stream is damaged or gives another size; `out` is then empty.
+bool ZlibInflateExact(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out);

@@ -1,10 +1,9 @@
 #include "engine/res/LodArchive.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
 
 namespace {
 
@@ -166,12 +165,10 @@ int LodArchive::Read(void* destination, uint32_t length) {
   } else {
     if (!inflatedValid_) {
       std::vector<uint8_t> packed(e.compressedSize);
-      std::vector<uint8_t> whole(e.size);
-      uLongf inflatedSize = e.size;
+      std::vector<uint8_t> whole;
       const bool readOk = std::fseek(file_, static_cast<long>(e.offset), SEEK_SET) == 0 &&
                           std::fread(packed.data(), 1, packed.size(), file_) == packed.size();
-      const int z = readOk ? uncompress(whole.data(), &inflatedSize, packed.data(), packed.size()) : Z_ERRNO;
-      if (z != Z_OK || inflatedSize != e.size) {
+      if (!readOk || !ZlibInflateExact(packed, e.size, whole)) {
         Fail(std::string("'") + e.name + "': the compressed entry does not inflate to its stated " +
              std::to_string(e.size) + " bytes");
         currentEntry_ = -1;  // nothing more is served from a damaged entry

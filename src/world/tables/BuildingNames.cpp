@@ -1,4 +1,4 @@
-#include "town/BuildingNames.h"
+#include "world/tables/BuildingNames.h"
 
 #include "engine/res/StartupTexts.h"
 

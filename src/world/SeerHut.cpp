@@ -1,4 +1,4 @@
-#include "adventure/actions/SeerHut.h"
+#include "world/SeerHut.h"
 
 #include <memory>
 

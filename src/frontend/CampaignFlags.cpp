@@ -1,3 +1,0 @@
-#include "frontend/CampaignFlags.h"
-
-bool campaignGameFlag = false;

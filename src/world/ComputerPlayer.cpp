@@ -1,0 +1,12 @@
+#include "world/ComputerPlayer.h"
+
+ComputerPlayer* computerPlayer = nullptr;
+
+int ComputerPlayer::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool, bool) {
+  return skillA >= 0 ? skillA : skillB;
+}
+
+ComputerPlayer& Computer() {
+  static ComputerPlayer silent;
+  return computerPlayer ? *computerPlayer : silent;
+}

@@ -1,0 +1,26 @@
+// ComputerPlayer: what the game rules ask of the computer players: to study the map once a game
+// is started or loaded, and to pick a secondary skill at a level-up (for a computer's hero, a
+// hero being set up, or a level-up dialog that timed out). The computer players install
+// theirs through `computerPlayer`; until they do (and in tests that install a recording one)
+// the calls reach one that studies nothing and takes the first offer.
+//
+// Only the main thread calls it.
+#pragma once
+
+struct Hero;
+
+class ComputerPlayer {
+ public:
+  virtual ~ComputerPlayer() = default;
+
+  // The game's map is new (a game started or loaded).
+  virtual void AnalyseMap() {}
+  // The pick between two secondary skills offered at a level-up: skillA or skillB (-1 none).
+  // The default takes skillA whenever there is one.
+  virtual int ChooseLevelUpSkill(const Hero& hero, int skillA, int skillB, bool firstFlag, bool secondFlag);
+};
+
+// The installed computer players, or null for the silent one.
+extern ComputerPlayer* computerPlayer;
+// The installed computer players, or the silent one.
+ComputerPlayer& Computer();
