@@ -1,7 +1,7 @@
 // The adventure screen's chat line: closed it lets every key but Tab pass; open it edits and
 // sends; "gosolo" alone hands the local player to the computer, with settings changed for this
 // run only and never written to the settings file.
-#include "adventure/screen/AdvChatLine.h"
+#include "adventure/screen/TAdvChatLine.h"
 
 #include <memory>
 #include <string>

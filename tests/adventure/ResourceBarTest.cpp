@@ -1,7 +1,7 @@
 // The resource bar: where each layout puts its controls, full amounts, the date, the date
 // alone during the hand-over, and the colour of the player whose kingdom it shows.
 #include "PanelFixture.h"
-#include "adventure/screen/ResourceBar.h"
+#include "adventure/screen/TResourceBar.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/res/StartupTexts.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/FormatString.h"

@@ -194,7 +194,7 @@ class AdvManager : public Manager {
   int32_t terrainMusicIndex = -1;
   bool computerCoverDrawn = false;
 
-  // --- The window (AdvMapWindow.h): built by Open, deleted by Close ---
+  // --- The window (TAdvMapWindow.h): built by Open, deleted by Close ---
   TAdvMapWindow* window = nullptr;
   // Redraws the window's controls (lists, buttons, status line) over the screen frame.
   void RedrawWindowControls();

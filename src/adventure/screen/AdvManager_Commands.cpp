@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"

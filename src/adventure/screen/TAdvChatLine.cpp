@@ -1,4 +1,4 @@
-#include "adventure/screen/AdvChatLine.h"
+#include "adventure/screen/TAdvChatLine.h"
 
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/Settings.h"

@@ -1,4 +1,4 @@
-#include "adventure/screen/ResourceBar.h"
+#include "adventure/screen/TResourceBar.h"
 
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"

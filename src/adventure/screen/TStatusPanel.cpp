@@ -2,7 +2,7 @@
 // type 0x800, sprites place at their corner, texts have no fill. Panels read the game when they
 // are built and never follow it afterwards, except the turn-wait panel, which follows the
 // current player and the movement its heroes have left.
-#include "adventure/screen/StatusPanel.h"
+#include "adventure/screen/TStatusPanel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,15 +5,15 @@
 // every row while the hot-seat hand-over hides the map) is inactive, so that the pointer and
 // presses pass through it; the selected hero's portrait and the selected town's picture carry
 // a frame drawn over them.
-#include "adventure/screen/AdvMapWindow.h"
+#include "adventure/screen/TAdvMapWindow.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "adventure/screen/AdvChatLine.h"
+#include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/MapViewTables.h"
-#include "adventure/screen/ResourceBar.h"
-#include "adventure/screen/StatusPanel.h"
+#include "adventure/screen/TResourceBar.h"
+#include "adventure/screen/TStatusPanel.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
