@@ -6,19 +6,17 @@
 
 #include "AdventureWindowArt.h"
 #include "PanelFixture.h"
-#include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
-#include "adventure/screen/TStatusPanel.h"
+#include "adventure/screen/TAdvChatLine.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TPicture.h"
 #include "engine/ui/TSpriteWidget.h"
-#include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
 
 namespace {

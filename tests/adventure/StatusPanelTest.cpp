@@ -3,7 +3,7 @@
 // and its hand-over to a human, and the resource message.
 #include "PanelFixture.h"
 #include "adventure/screen/ArmyRow.h"
-#include "adventure/screen/TStatusPanel.h"
+#include "adventure/screen/StatusModePanels.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/res/StartupTexts.h"

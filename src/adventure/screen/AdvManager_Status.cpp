@@ -3,7 +3,7 @@
 // default panel when their time is up.
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TAdvMapWindow.h"
-#include "adventure/screen/TStatusPanel.h"
+#include "adventure/screen/StatusModePanels.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 

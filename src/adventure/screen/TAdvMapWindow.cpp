@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TResourceBar.h"
 #include "adventure/screen/TStatusPanel.h"
 #include "engine/loop/HeroWindowManager.h"

@@ -1,17 +1,11 @@
-// The status panels: the 176x166 area at (614, 400) of the adventure window shows one of them
-// at a time: the new day or week, the kingdom's towns and players, the selected hero, the
-// selected town, the wait for another player's turn, a message with a resource, or a plain
-// message. The adventure manager picks the panel by its status mode and builds a new one
-// whenever the mode changes or the shown state must be refreshed: a panel shows the game as it
-// was when it was built. The owner window hosts it (TAdvMapWindow::SetStatusPanel); the panel
-// owns its controls and takes them out of the window when it is deleted, so it must be
-// deleted before the window.
+// TStatusPanel: the base of the status panels, the 176x166 area at (614, 400) of the adventure
+// window that shows one panel at a time (StatusModePanels.h holds one panel per status mode).
+// The owner window hosts it (TAdvMapWindow::SetStatusPanel); the panel owns its controls and
+// takes them out of the window when it is deleted, so it must be deleted before the window.
 //
 // Animate may be called as often as wanted: each panel paces itself by the millisecond clock.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "engine/ui/TPanel.h"
@@ -39,81 +33,4 @@ class TStatusPanel : public TPanel {
                        int id, int alignment);
   // Draws the panel's visible controls again and copies the panel to the display.
   void RedrawControls();
-};
-
-// Mode 1: "Day n" or, on the first day of any week but the game's first, "Week n", over an
-// animation that plays once and stays on its last frame.
-class TNewDayPanel : public TStatusPanel {
- public:
-  static constexpr int FRAME_DELAY_MS = 100;
-
-  explicit TNewDayPanel(TWindow* owner);
-  void Animate() override;
-
-  TTextWidget* text = nullptr;
-  TSpriteWidget* sprite = nullptr;
-  int32_t currentFrame = 0;
-  int32_t frameDelay = FRAME_DELAY_MS;
-  uint32_t lastFrameTime = 0;  // clock time of the last frame shown
-  bool newWeek = false;        // the week panel (silent); else the day panel with its sound
-};
-
-// Mode 2: the current player's towns by hall level, and the players still in the game, allies
-// (the viewing player's team) above and enemies below.
-class TGameStatusPanel : public TStatusPanel {
- public:
-  explicit TGameStatusPanel(TWindow* owner);
-
-  // Counts of the current player's towns: village hall, town hall, city hall, capitol.
-  std::array<int, 4> hallCounts{};
-};
-
-// Mode 3: the current player's selected hero.
-class THeroStatusPanel : public TStatusPanel {
- public:
-  explicit THeroStatusPanel(TWindow* owner);
-};
-
-// Mode 4: the current player's selected town.
-class TTownStatusPanel : public TStatusPanel {
- public:
-  explicit TTownStatusPanel(TWindow* owner);
-};
-
-// Mode 5: whose turn it is. While a computer player moves, its hourglass fills as its heroes
-// spend their movement, by at most one frame per tick, and the sand runs.
-class TTurnWaitPanel : public TStatusPanel {
- public:
-  static constexpr int FRAME_DELAY_MS = 50;
-
-  explicit TTurnWaitPanel(TWindow* owner);
-  void Animate() override;
-
-  // The movement a computer player has for the turn: 1000 plus its heroes' full daily
-  // movement; 0 for a human or defeated player.
-  static int32_t MovementTotal(int player);
-  // The glass frame for `left` of `total` movement points with `frames` frames.
-  static int GlassTarget(int frames, int32_t total, int32_t left);
-
-  TSpriteWidget* crest = nullptr;
-  TSpriteWidget* hourglass = nullptr;
-  TSpriteWidget* sand = nullptr;
-  uint32_t lastFrameTime = 0;
-  std::array<int32_t, 8> movementTotals{};  // by player
-  int32_t playerShown = 0;
-  int32_t sandFrame = 0;
-  int32_t frameDelay = FRAME_DELAY_MS;
-  int32_t glassLevel = 0;
-};
-
-// Mode 6: a message with a resource picture and the amount (resource -1: the text alone).
-class TResourceMessagePanel : public TStatusPanel {
- public:
-  TResourceMessagePanel(TWindow* owner, int resource, int amount, const std::string& text);
-};
-
-// Mode 7: a plain message.
-class TTextMessagePanel : public TStatusPanel {
- public:
-  TTextMessagePanel(TWindow* owner, const std::string& text);
 };
