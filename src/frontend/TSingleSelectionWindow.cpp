@@ -1,5 +1,8 @@
-// The scenario selection window: building it, its keys and buttons, the two panels and how it
-// ends. The list it shows is ScenarioList, the options panel PlayerSetup; the game start is in
+// The scenario selection window: building it, the art it holds while open, and the load and
+// save windows run from the menu loop and the adventure screen. The list it shows is
+// ScenarioList, the options panel PlayerSetup; its keys and buttons are in
+// TSingleSelectionWindow_Input.cpp, the panels and redraws in TSingleSelectionWindow_Panels.cpp,
+// the options panel's controls in TSingleSelectionWindow_Options.cpp and the game start in
 // TSingleSelectionWindow_Start.cpp.
 //
 // The window is built behind the busy cursor: reading every header of a folder can take a
@@ -9,20 +12,16 @@
 
 #include <strings.h>
 
-#include <cstdio>
-
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/VersionInfo.h"
-#include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Font.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
-#include "engine/ui/MessageBox.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TEditBox.h"
 #include "engine/ui/TPicture.h"
@@ -33,7 +32,6 @@
 #include "engine/ui/TTextWidget.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
-#include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
@@ -47,12 +45,6 @@ std::array<int32_t, 8> startBonuses{3, 3, 3, 3, 3, 3, 3, 3};
 std::string lastMapPath;
 
 namespace {
-
-// The strip of allies and enemies flags on the right panel.
-constexpr int TEAM_STRIP_X = 456;
-constexpr int TEAM_STRIP_Y = 402;
-constexpr int TEAM_STRIP_WIDTH = 310;
-constexpr int TEAM_STRIP_HEIGHT = 25;
 
 // Scan codes of the window's keys.
 constexpr int SCAN_ESC = 1;
@@ -80,11 +72,9 @@ constexpr const char* MEDIUM_FONT = "medfont.fnt";
 constexpr int ROW_HEIGHT = 25;
 constexpr int ROWS_TOP = 122;
 constexpr int SAVE_NAME_LENGTH = 60;
-constexpr int HIGHLIGHT_FRAME_FLAG = WIDGET_HIGHLIGHTED;
 constexpr int LIST_SLIDER_HEIGHT = 480;
 constexpr int LIST_SLIDER_HEIGHT_SAVE = 428;
 constexpr int LIST_SLIDER_START_POSITIONS = 10;
-constexpr int NO_RESULT = -1;
 
 constexpr char PLAYER_LETTERS[] = "rbygopts";
 
@@ -383,14 +373,6 @@ void TSingleSelectionWindow::ReleaseResources() {
   for (Bitmap8** b : {&randomPicture_, &optionArt_.randomTown, &optionArt_.randomHero, &optionArt_.noHero}) picture(*b);
 }
 
-void TSingleSelectionWindow::DrawList() {
-  Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
-  if (!screen) return;
-  const bool chatShown = false;  // the network chat panel comes with network play
-  if (optionsShown && list->listLoaded) DrawOptionsPanel(*screen);
-  DrawScenarioList(*list, *screen, listArt_, listShown, networkGameFlag && !IsHost(), chatShown);
-}
-
 bool TSingleSelectionWindow::OptionsPanelExists() const { return !saveMode && (!loadMode || Multiplayer()); }
 
 void TSingleSelectionWindow::SetControlFlags(int id, uint16_t bits, bool set) {
@@ -404,294 +386,6 @@ void TSingleSelectionWindow::ShowControls(int firstId, int lastId, bool show) {
 void TSingleSelectionWindow::EnableControl(int id, bool enable) {
   if (TWidget* widget = FindWidget(id)) widget->SetEnabled(enable);
 }
-
-int TSingleSelectionWindow::Run() {
-  // The turn-duration thumb starts at its end; showing the options puts it on the choice.
-  if (turnSlider) turnSlider->SetPosition(TURN_DURATION_NO_LIMIT);
-  return heroWindowManager->RunModalWithRefresh(
-      this, [this](InputEvent& event) { return event.window ? HandleEvent(event) : EVENT_UNUSED; },
-      [this](InputEvent&) {
-        DrawList();
-        return EVENT_UNUSED;
-      },
-      false);
-}
-
-int TSingleSelectionWindow::HandleEvent(InputEvent& event) {
-  if (loadMode && list->noSavedGames && !noSavedGamesTold) {
-    noSavedGamesTold = true;
-    ShowMessage(GeneralText(TEXT_NO_SAVED_GAMES));
-    EnableControl(SEL_MAIN_BUTTON, false);
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    DrawList();
-  }
-  const int answer = saveMode ? TStandardDialog::HandleEvent(event) : TDialog::HandleEvent(event);
-  if (answer != EVENT_UNUSED) return answer;
-
-  bool close = false;
-  int result = NO_RESULT;
-  switch (event.type) {
-    case EVENT_KEY_DOWN:
-      switch (event.subtype) {
-        case SCAN_ENTER_KEY:
-          if (saveMode && AcceptSaveName()) {
-            close = true;
-            result = SEL_MAIN_BUTTON;
-          }
-          break;
-        case SCAN_UP:
-          if (!saveMode && listShown) list->SelectPrevious();
-          break;
-        case SCAN_DOWN:
-          if (!saveMode && listShown) list->SelectNext();
-          break;
-        case SCAN_PAGE_UP:
-          if (listShown) list->PageUp();
-          break;
-        case SCAN_PAGE_DOWN:
-          if (listShown) list->PageDown();
-          break;
-        case SCAN_DELETE:
-          if ((loadMode || saveMode) && (!networkGameFlag || saveMode)) list->DeleteSelectedSave();
-          break;
-        default:
-          break;
-      }
-      break;
-    case EVENT_COMMAND:
-      if (event.subtype == CMD_RELEASED) {
-        OnControlReleased(event.item, &close);
-        result = closeResult;
-      }
-      break;
-    default:
-      break;
-  }
-  if (!close) return event.type == EVENT_COMMAND ? EVENT_USED : EVENT_UNUSED;
-  if (heroWindowManager) heroWindowManager->resultId = result;
-  event = InputEvent{EVENT_COMMAND, CMD_CLOSE, result, 0, 0, 0, 0, this};
-  return EVENT_REWRITTEN;
-}
-
-bool TSingleSelectionWindow::AcceptSaveName() {
-  const std::string typed = saveNameField ? saveNameField->Text() : std::string();
-  if (!list->ConfirmSaveName(typed)) return false;
-  if (mouseManager) mouseManager->SetCursor(1, CURSOR_SET_ADVENTURE);
-  return true;
-}
-
-void TSingleSelectionWindow::OnControlReleased(int id, bool* close) {
-  closeResult = id;
-  if (id >= SEL_DIFFICULTY_FIRST && id < SEL_DIFFICULTY_FIRST + 5) {
-    game->setup.difficulty = static_cast<uint8_t>(id - SEL_DIFFICULTY_FIRST);
-    selectedDifficulty = id - SEL_DIFFICULTY_FIRST;
-    ShowDifficulty(selectedDifficulty);
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    DrawList();
-  } else if (id == SEL_SHOW_LIST) {
-    ShowListPanel();
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    DrawList();
-  } else if (id == SEL_SHOW_OPTIONS) {
-    ToggleOptionsPanel();
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    DrawList();
-  } else if (id >= SEL_SIZE_FILTER_FIRST && id < SEL_SIZE_FILTER_FIRST + 5) {
-    list->FilterBySize(SELECTION_SIZE_FILTERS[id - SEL_SIZE_FILTER_FIRST]);
-  } else if (id >= SEL_ROW_FIRST && id < SEL_ROW_FIRST + listRowCount) {
-    OnRowClicked(id - SEL_ROW_FIRST);
-    *close = closeRequested_;
-    closeRequested_ = false;
-  } else if (id == SEL_MAIN_BUTTON) {
-    *close = saveMode ? AcceptSaveName() : StartGame();
-  } else if (id == SEL_BACK) {
-    closeResult = SELECTION_CANCELLED;
-    if (saveMode) saveBaseName.clear();
-    if (!saveMode && Multiplayer()) LeaveNetworkSession();
-    *close = true;
-  } else if (id >= SEL_SORT_FIRST && id < SEL_SORT_FIRST + 5) {
-    list->SortByButton(id - SEL_SORT_FIRST);
-  } else if (optionsShown && HandleOptionButton(*playerSetup, id)) {
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    DrawList();
-  }
-}
-
-void TSingleSelectionWindow::OnRowClicked(int row) {
-  const int position = list->scrollTop + row;
-  if (saveMode) {
-    list->SelectEntry(position, true);
-    return;
-  }
-  if (position >= list->entryCount) return;
-  const uint32_t now = platform::TimeGetTime();
-  if (now - list->lastClickTime < SELECTION_DOUBLE_CLICK_MS) {
-    closeRequested_ = StartGame();
-    return;
-  }
-  list->lastClickTime = now;
-  if (!list->EntryAt(position)) return;
-  if (networkGameFlag && !IsHost()) return;
-  list->SelectEntry(position, true);
-}
-
-void TSingleSelectionWindow::ScrollListTo(int position) { list->ScrollTo(position); }
-
-void TSingleSelectionWindow::ShowListPanel() {
-  if (listShown) {
-    HideListPanel();
-    return;
-  }
-  if (optionsShown) HideOptionsPanel();
-  listShown = true;
-  const bool mayChange = !networkGameFlag || IsHost();
-  SetControlFlags(SEL_LIST_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, true);
-  SetControlFlags(SEL_TITLE, WIDGET_ACTIVE | WIDGET_VISIBLE, true);
-  ShowControls(SEL_ROW_FIRST, SEL_ROW_FIRST + listRowCount - 1, true);
-  if (listSlider) {
-    listSlider->Reset(std::max(1, list->entryCount - listRowCount + 1));
-    listSlider->SetPosition(list->scrollTop);
-  }
-  SetControlFlags(SEL_LIST_SLIDER, WIDGET_ACTIVE | WIDGET_VISIBLE, true);
-  ShowControls(SEL_SIZE_FILTER_FIRST, SEL_SIZE_FILTER_FIRST + 4, true);
-  ShowControls(SEL_SORT_FIRST, SEL_SORT_FIRST + 4, true);
-  for (int id = SEL_ROW_FIRST; id < SEL_ROW_FIRST + listRowCount; ++id) EnableControl(id, mayChange);
-  for (int id : {SEL_LIST_SLIDER}) EnableControl(id, mayChange);
-  for (int i = 0; i < 5; ++i) {
-    EnableControl(SEL_SIZE_FILTER_FIRST + i, mayChange);
-    EnableControl(SEL_SORT_FIRST + i, mayChange);
-  }
-  if (!listRequested) {
-    StartBusyCursor();
-    Redraw(false, -ALL_IDS, ALL_IDS);
-    if (Font* font = ResourceManager::GetFont(SMALL_FONT)) {
-      if (heroWindowManager && heroWindowManager->screen)
-        font->DrawText(GeneralText(TEXT_SELECTION_READING), *heroWindowManager->screen, 123, 122, 184, 25, 4,
-                       TEXT_ALIGN_CENTRE, -1);
-      ResourceManager::Release(font);
-    }
-    if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
-    list->BuildList();
-    listRequested = true;
-    StopBusyCursor();
-  }
-}
-
-void TSingleSelectionWindow::HideListPanel() {
-  listShown = false;
-  SetControlFlags(SEL_LIST_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-  SetControlFlags(SEL_TITLE, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-  ShowControls(SEL_ROW_FIRST, SEL_ROW_FIRST + listRowCount - 1, false);
-  SetControlFlags(SEL_LIST_SLIDER, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-  ShowControls(SEL_SIZE_FILTER_FIRST, SEL_SIZE_FILTER_FIRST + 4, false);
-  ShowControls(SEL_SORT_FIRST, SEL_SORT_FIRST + 4, false);
-}
-
-void TSingleSelectionWindow::ToggleOptionsPanel() {
-  if (!OptionsPanelExists()) return;
-  if (optionsShown) {
-    HideOptionsPanel();
-  } else {
-    ShowOptionsPanel();
-  }
-}
-
-bool TSingleSelectionWindow::ShowHelpPopup(int id) {
-  if (id >= SEL_ROW_FIRST && id < SEL_ROW_FIRST + listRowCount) return true;
-  if (id >= SEL_HERO_HELP_FIRST && id < SEL_BONUS_HELP_FIRST + 8) return ShowRowHelp(id);
-  if (id == SEL_TEAMS_AREA) {
-    TTeamsPopup popup(*game);
-    popup.Setup();
-    ShowInfoPopup(popup);
-    return true;
-  }
-  return TDialog::ShowHelpPopup(id);
-}
-
-// ---- What the list and the player table ask of the window ----
-
-void TSingleSelectionWindow::SetSliderRange(int positions) {
-  if (listSlider) listSlider->SetCount(std::max(1, positions));
-}
-
-void TSingleSelectionWindow::SetSliderPosition(int position) {
-  if (listSlider) listSlider->SetPosition(position);
-}
-
-void TSingleSelectionWindow::SetSizeIcon(int frame) { SendEvent(EVENT_COMMAND, CMD_SET_FRAME, SEL_SIZE_ICON, frame); }
-
-void TSingleSelectionWindow::SetMainButtonEnabled(bool enabled) { EnableControl(SEL_MAIN_BUTTON, enabled); }
-
-void TSingleSelectionWindow::SetSaveNameText(const std::string& text) {
-  if (!saveNameField) return;
-  saveNameField->SetText(text.c_str());
-  saveNameField->Draw();
-}
-
-void TSingleSelectionWindow::ShowDifficulty(int difficulty) {
-  for (int i = 0; i < 5; ++i) {
-    TWidget* button = FindWidget(SEL_DIFFICULTY_FIRST + i);
-    if (!button) continue;
-    if (i == difficulty) {
-      button->flags |= HIGHLIGHT_FRAME_FLAG;
-    } else {
-      button->flags &= static_cast<uint16_t>(~HIGHLIGHT_FRAME_FLAG);
-    }
-  }
-}
-
-// The allies and enemies strip: the background under it is kept the first time and put back
-// before every redraw, so flags that went away leave nothing behind.
-void TSingleSelectionWindow::RedrawTeamFlags() {
-  if (!OptionsPanelExists() || !playerSetup) return;
-  Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
-  if (screen) {
-    if (!teamStripSave) {
-      teamStripSave = std::make_unique<Bitmap16>(TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT);
-      screen->BlitToBitmap(TEAM_STRIP_X, TEAM_STRIP_Y, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT, *teamStripSave, 0, 0, 0);
-    } else {
-      teamStripSave->BlitToBitmap(0, 0, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT, *screen, TEAM_STRIP_X, TEAM_STRIP_Y, 0);
-    }
-  }
-  for (int i = 0; i < 8; ++i) {
-    SetControlFlags(SEL_ALLY_FLAG_FIRST + i, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-    SetControlFlags(SEL_ENEMY_FLAG_FIRST + i, WIDGET_ACTIVE | WIDGET_VISIBLE, false);
-  }
-  std::vector<int> allies, enemies;
-  playerSetup->ComputeTeamFlags(allies, enemies);
-  auto show = [this](int firstId, const std::vector<int>& colours) {
-    for (size_t k = 0; k < colours.size() && k < 8; ++k) {
-      int id = firstId + static_cast<int>(k);
-      SetControlFlags(id, WIDGET_ACTIVE | WIDGET_VISIBLE, true);  // commands reach active controls only
-      SendEvent(EVENT_COMMAND, CMD_SET_FRAME, id, colours[k]);
-    }
-  };
-  show(SEL_ALLY_FLAG_FIRST, allies);
-  show(SEL_ENEMY_FLAG_FIRST, enemies);
-  Redraw(false, SEL_ALLY_FLAG_FIRST, SEL_ENEMY_FLAG_FIRST + 7);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(TEAM_STRIP_X, TEAM_STRIP_Y, TEAM_STRIP_WIDTH, TEAM_STRIP_HEIGHT);
-}
-
-void TSingleSelectionWindow::RedrawList(bool whole) {
-  if (whole) {
-    Redraw(false, -ALL_IDS, ALL_IDS);
-  } else {
-    Redraw(false, SEL_LIST_PANEL, SEL_LIST_PANEL);
-    Redraw(false, SEL_TITLE, SEL_TITLE);
-    Redraw(false, SEL_SIZE_FILTER_FIRST, SEL_SIZE_FILTER_FIRST + 4);
-    Redraw(false, SEL_SORT_FIRST, SEL_SORT_FIRST + 4);
-    Redraw(false, SEL_LIST_SLIDER, SEL_LIST_SLIDER);
-    if (saveMode) {
-      Redraw(false, SEL_NAME_STRIP, SEL_NAME_STRIP);
-      Redraw(false, SEL_SAVE_NAME, SEL_SAVE_NAME);
-    }
-  }
-  DrawList();
-}
-
-bool TSingleSelectionWindow::AskYesNo(const std::string& text) { return frontEndHooks.askOkCancel(text.c_str()); }
-
-void TSingleSelectionWindow::ShowMessage(const std::string& text) { frontEndHooks.showMessage(text.c_str()); }
 
 // ---- The load and save windows of the menu loop and the adventure screen ----
 
