@@ -1,0 +1,203 @@
+// The small test maps, each showing one thing: every object class once, the underground and
+// its two-level gates, each victory condition and each loss condition.
+#include "GameMaps.h"
+
+#include "GameMapsKit.h"
+
+namespace datagen {
+
+using namespace mapdata;
+using namespace gamemaps;
+
+MapFileDef MakeObjectsTestMap() {
+  MapBuilder b(32, true);
+  MapFileDef& m = b.map;
+  m.name = "Every object";
+  m.description = "One object of every class.";
+  m.players[0].human = m.players[0].computer = 1;
+  m.players[0].townTypes = 1;
+  m.players[1].computer = 1;
+  m.players[1].townTypes = 4;
+  for (int y = 12; y < 18; ++y)
+    for (int x = 24; x < 30; ++x) b.SetTerrain(x, y, 0, WATER, (y == 12 || y == 17 || x == 24 || x == 29) ? 5 : 21);
+  b.SetTerrain(28, 2, 0, ROCK);
+  // The classes with class data of their own, and those the game start gives data to.
+  b.Place(5, 3, 2, 2, 0, Guarded(GuardDef{"guarded", ArmyDef{{1, 5}}}));
+  for (int c : {65, 66, 67, 68, 69}) b.Place(c, 0, 4, 4, 0, Guarded());
+  b.Place(93, 0, 4, 4, 0, Scholar(std::nullopt, 7));
+  b.Place(79, 2, 4, 4, 0, Resource(std::nullopt, 9));
+  b.Place(76, 0, 4, 4, 0, Resource(GuardDef{"ore", std::nullopt}, 0));
+  RewardDef box;
+  box.message = GuardDef{"box", ArmyDef{{10, 3}}};
+  box.experience = 500;
+  box.spellPoints = -5;
+  box.morale = 1;
+  box.luck = -1;
+  box.resources = {1, 2, 3, 4, 5, 6, 7};
+  box.primary = {1, 0, 2, 0};
+  box.skills = {{3, 2}};
+  box.artifacts = {9, 10};
+  box.spells = {5};
+  box.creatures = {{20, 4}, {22, 2}};
+  b.Place(6, 0, 8, 8, 0, Reward(box));
+  b.Place(26, 0, 8, 8, 0, Event(GoldReward(100, "event"), 0x05, false, true));
+  b.Place(54, 10, 8, 8, 0, Monster(4, 4, std::string("grr"), {0, 0, 0, 0, 0, 0, 50}, 11, 1, 0));
+  for (int c : {71, 72, 73, 74, 75, 162, 163, 164}) b.Place(c, 0, 10, 10, 0, Monster(0, 0));
+  b.Place(59, 0, 12, 2, 0, Sign("sign"));
+  b.Place(91, 0, 12, 2, 0, Sign(""));
+  b.Place(17, 7, 14, 4, 0, Owned(1));
+  b.Place(20, 1, 14, 4, 0, Owned(255));
+  b.Place(33, 1, 14, 4, 0, Garrison(1, ArmyDef{{5, 7}}));
+  b.Place(42, 0, 23, 14, 0, Owned(255));
+  b.Place(53, 4, 16, 4, 0, Owned(0));
+  b.Place(53, 7, 16, 4, 0, AbandonedMine(0x40));
+  b.Put(87, 0, 22, 16, 0, Owned(1));
+  b.Put(87, 0, 4, 26, 0, Owned(255));  // all land around it
+  b.Put(8, 1, 27, 15, 0, {});
+  b.Place(81, 0, 20, 20, 0, MysteryShrine(1, 9));
+  b.Place(81, 0, 20, 20, 0, MysteryShrine(2, 30));
+  b.Place(81, 0, 20, 20, 0, MysteryShrine(0, 2));
+  b.Place(83, 1, 20, 20, 0, SeerHut(30, 10, 5, 12));
+  b.Place(83, 2, 20, 20, 0, SeerHut(255, 255));
+  b.Place(88, 0, 20, 24, 0, SpellShrine(2));
+  b.Place(89, 0, 20, 24, 0, SpellShrine(255));
+  b.Place(90, 0, 20, 24, 0, SpellShrine(40));
+  b.Place(36, 0, 6, 14, 0, Grail(0));
+  HeroDef hero;
+  hero.owner = 0;
+  hero.heroId = 3;
+  hero.name = "Longername Twelve";
+  hero.experience = 1000;
+  hero.portrait = 9;
+  hero.skills = std::vector<std::pair<int, int>>{{1, 1}, {2, 3}};
+  hero.army = ArmyDef{{3, 10}};
+  std::array<uint8_t, 18> worn;
+  worn.fill(255);
+  worn[2] = 15;
+  hero.worn = worn;
+  hero.backpack = {16, 17};
+  hero.patrolRadius = 3;
+  b.Place(34, 0, 6, 20, 0, Hero(hero));
+  HeroDef random;
+  random.owner = 1;
+  random.portrait = 5;
+  random.name = "Ignored";
+  b.Place(70, 0, 6, 20, 0, Hero(random));
+  HeroDef prisoner;
+  prisoner.heroId = 120;
+  b.Place(62, 0, 6, 20, 0, Hero(prisoner));
+  TownDef town;
+  town.owner = 0;
+  town.name = "A name of more than twelve";
+  town.garrison = ArmyDef{{0, 10}};
+  town.customBuildings = {Buildings({7, 10, 30}), Buildings({5})};
+  town.spells = {0, 69};
+  TownEventDef ev;
+  ev.event.message = "town event";
+  ev.event.firstDay = 3;
+  ev.buildings = Buildings({31});
+  ev.creatures = {1, 2, 3, 0, 0, 0, 0};
+  town.events = {ev};
+  b.Place(98, 0, 10, 28, 0, Town(town));
+  TownDef randomTown;
+  b.Place(77, 3, 18, 28, 0, Town(randomTown));
+  for (int c : {4, 7, 12, 16, 18, 19, 22, 23, 24, 25, 29, 30, 32, 39, 41, 47, 51, 55, 57, 61, 63, 78, 82, 84, 85, 86,
+                100, 101, 102, 104, 105, 107, 108, 109, 112, 113, 118, 119, 124})
+    b.Place(c, 0, 16, 16, 1, {});
+  b.Place(44, 0, 2, 2, 1, {});
+  b.Place(45, 1, 2, 2, 1, {});
+  b.Place(111, 0, 2, 2, 1, {});
+  b.Place(103, 0, 28, 28, 1, {});
+  // Two entrances of class 48 side by side.
+  b.Put(48, 0, 10, 22, 1, {});
+  b.Put(48, 0, 11, 22, 1, {});
+  m.victory = Victory(8, true, true, {});
+  m.loss = Loss(2, MapBytes{30, 0});
+  MapEventDef e;
+  e.message = "timed";
+  e.firstDay = 2;
+  e.repeatInterval = 7;
+  e.playerMask = 0x05;
+  m.events = {e};
+  m.rumours = {{"r", "rumour"}};
+  return m;
+}
+
+MapFileDef MakeUndergroundTestMap() {
+  MapBuilder b(12, true);
+  MapFileDef& m = b.map;
+  m.name = "Two levels";
+  m.description = "Gates between the levels.";
+  m.players[0].human = 1;
+  m.players[0].townTypes = 1;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) b.map.Tile(x, y, 1).terrain = CAVE;
+  b.SetTerrain(6, 6, 1, ROCK);
+  // Gate 0 on the surface; gates 1 and 3 below at equal distance from it; gate 2 above.
+  b.Put(103, 0, 5, 5, 0, {});
+  b.Put(103, 0, 2, 5, 1, {});
+  b.Put(103, 0, 9, 9, 0, {});
+  b.Put(103, 0, 8, 5, 1, {});
+  b.Put(57, 0, 2, 9, 0, {});
+  TownDef t;
+  t.owner = 0;
+  b.Put(98, 0, 10, 3, 0, Town(t));
+  m.players[0].hasMainTown = 1;
+  m.players[0].townX = 9;
+  m.players[0].townY = 3;
+  return m;
+}
+
+MapFileDef MakeVictoryTestMap(int type) {
+  MapBuilder b(16, false);
+  MapFileDef& m = b.map;
+  m.name = "Victory " + std::to_string(type);
+  m.description = "Victory condition " + std::to_string(type);
+  m.players[0].human = 1;
+  m.players[0].townTypes = 1;
+  m.players[1].computer = 1;
+  m.players[1].townTypes = 1 << 3;
+  TownDef own, enemy;
+  own.owner = 0;
+  enemy.owner = 1;
+  Point mine = b.Put(98, 0, 5, 4, 0, Town(own));
+  Point theirs = b.Put(98, 3, 12, 12, 0, Town(enemy));
+  HeroDef foe;
+  foe.owner = 1;
+  foe.heroId = 30;
+  Point foePoint = b.Put(34, 0, 12, 7, 0, Hero(foe));
+  Point monster = b.Put(54, 40, 3, 12, 0, Monster(3, 4));
+  b.Put(17, 0, 8, 9, 0, Owned(255));
+  b.Put(53, 6, 4, 9, 0, Owned(255));
+  MapBytes p;
+  switch (type) {
+    case 0: p = {44}; break;
+    case 1: p = {10, 20, 0, 0, 0}; break;
+    case 2: p = {6, 0x50, 0xC3, 0, 0}; break;
+    case 3: p = Position(mine.x, mine.y, 0); p.push_back(1); p.push_back(2); break;
+    case 4: p = {255, 255, 255}; break;
+    case 5: p = Position(foePoint.x, foePoint.y, 0); break;
+    case 6: p = Position(theirs.x, theirs.y, 0); break;
+    case 7: p = Position(monster.x, monster.y, 0); break;
+    case 10: p = {44}; p.push_back(static_cast<uint8_t>(mine.x)); p.push_back(static_cast<uint8_t>(mine.y)); p.push_back(0); break;
+    default: break;
+  }
+  m.victory = Victory(static_cast<uint8_t>(type), false, type % 2 == 1, p);
+  return m;
+}
+
+MapFileDef MakeLossTestMap(int type) {
+  MapFileDef m = MakeVictoryTestMap(8);
+  m.name = "Loss " + std::to_string(type);
+  HeroDef own;
+  own.owner = 0;
+  own.heroId = 2;
+  m.objects.push_back(MapObjectDef{8, 2, 0, m.AddTemplate(MapTemplateDef{SpriteFor(34, 0), 0, MaskCell(0, 0), 34, 0, 0}),
+                                   Hero(own)});
+  if (type == 0) m.loss = Loss(0, Position(4, 4, 0));
+  if (type == 1) m.loss = Loss(1, Position(8, 2, 0));
+  if (type == 2) m.loss = Loss(2, MapBytes{30, 0});
+  return m;
+}
+
+}  // namespace datagen
