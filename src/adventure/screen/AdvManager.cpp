@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Palette.h"
 #include "engine/gfx/Sprite.h"

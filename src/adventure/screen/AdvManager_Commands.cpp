@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"

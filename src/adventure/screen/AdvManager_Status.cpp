@@ -2,8 +2,8 @@
 // panel (or the default one, or locks the panel as it is); timed modes lapse back to the
 // default panel when their time is up.
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/StatusModePanels.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TResourceBar.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
