@@ -33,10 +33,10 @@
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/TInfoClickArea.h"
-#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
+#include "world/TurnNetwork.h"
 #include "world/tables/HeroTraits.h"
 
 TSingleSelectionWindow* selectionWindow = nullptr;

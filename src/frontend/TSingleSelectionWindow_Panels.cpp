@@ -14,7 +14,7 @@
 #include "engine/ui/TSlider.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
-#include "net/CDPlaySession.h"
+#include "world/TurnNetwork.h"
 
 namespace {
 
