@@ -191,9 +191,6 @@ bool ByteField(const TableRow& row, size_t column, uint8_t& out) {
 
 }  // namespace
 
-const char* const HERO_CLASS_LETTERS[NUM_HERO_CLASSES] = {"Kn", "Cl", "Rn", "Dr", "Al", "Wz", "Hr", "Dm",
-                                                          "Dk", "Nc", "Ov", "Wl", "Br", "Bm", "Bs", "Wh"};
-
 std::array<HeroTraits, NUM_HEROES> heroTraits = MakeHeroTraits();
 std::array<HeroSpecialty, NUM_HEROES> heroSpecialties = MakeSpecialties();
 std::array<HeroClassTraits, NUM_HERO_CLASSES> heroClassTraits = MakeClasses();

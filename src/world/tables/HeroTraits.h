@@ -70,8 +70,10 @@ extern std::array<HeroSpecialty, NUM_HEROES> heroSpecialties;
 extern std::array<HeroClassTraits, NUM_HERO_CLASSES> heroClassTraits;
 extern std::array<SecondarySkillTraits, NUM_SECONDARY_SKILLS> secondarySkillTraits;
 
-// The two letters of each class in portrait names.
-extern const char* const HERO_CLASS_LETTERS[NUM_HERO_CLASSES];
+// The two letters of each class in portrait names (the data generator names the portraits with
+// them too).
+inline constexpr const char* HERO_CLASS_LETTERS[NUM_HERO_CLASSES] = {"Kn", "Cl", "Rn", "Dr", "Al", "Wz", "Hr", "Dm",
+                                                                     "Dk", "Nc", "Ov", "Wl", "Br", "Bm", "Bs", "Wh"};
 
 constexpr int HERO_TABLE_MIN_ROWS = 130;
 constexpr int CLASS_TABLE_MIN_ROWS = 18;
