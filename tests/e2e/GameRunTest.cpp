@@ -158,6 +158,8 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
     TempDir dir;
     GameRun game(dir);
     SkipFirstRun(dir);
+    // A data set generated into the folder brings its own demo map: this case has none.
+    std::filesystem::remove(dir.path() + "/MAPS/y7demo.y7m");
     if (c.mapBytes) {
       std::filesystem::create_directories(dir.path() + "/MAPS");
       std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << c.mapBytes;
