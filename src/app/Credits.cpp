@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/ScanCodes.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Font.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -21,7 +22,6 @@ constexpr int CLOSING_COLOUR = 13;
 constexpr int CENTRED_BOTH_WAYS = 5;
 constexpr int AT_THE_BOTTOM = 8;
 constexpr int CLOSING_TEXT_BELOW = 435;  // rows left when the closing line appears
-constexpr int SCAN_F4 = 62;
 constexpr int STEP = 2;
 
 bool EndsCredits(const InputEvent& event) {

@@ -1,6 +1,7 @@
 #include "frontend/TMainMenu.h"
 
 #include "engine/core/FileQueries.h"
+#include "engine/core/ScanCodes.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/media/SoundManager.h"
@@ -17,9 +18,6 @@ uint32_t (*mainMenuFreeSpace)() = GetFreeDiskSpace;
 
 namespace {
 
-constexpr int SCAN_ESCAPE = 1;
-constexpr int SCAN_L = 38;
-constexpr int SCAN_N = 49;
 constexpr int BUTTON_X = 520;
 constexpr int BUTTON_WIDTH = 250;
 constexpr int BUTTON_HEIGHT = 140;

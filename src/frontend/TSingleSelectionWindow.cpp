@@ -14,6 +14,7 @@
 
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScanCodes.h"
 #include "engine/core/Settings.h"
 #include "engine/core/VersionInfo.h"
 #include "engine/gfx/Bitmap8.h"
@@ -46,27 +47,6 @@ std::string lastMapPath;
 
 namespace {
 
-// Scan codes of the window's keys.
-constexpr int SCAN_ESC = 1;
-constexpr int SCAN_2 = 3;
-constexpr int SCAN_5 = 6;
-constexpr int SCAN_8 = 9;
-constexpr int SCAN_TAB_KEY = 15;
-constexpr int SCAN_ENTER_KEY = 28;
-constexpr int SCAN_A = 30;
-constexpr int SCAN_S = 31;
-constexpr int SCAN_L = 38;
-constexpr int SCAN_GRAVE = 41;  // the key left of 1
-constexpr int SCAN_BACKSLASH = 43;
-constexpr int SCAN_B = 48;
-constexpr int SCAN_FULL_STOP = 52;
-constexpr int SCAN_SLASH = 53;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_PAGE_UP = 73;
-constexpr int SCAN_DOWN = 80;
-constexpr int SCAN_PAGE_DOWN = 81;
-constexpr int SCAN_DELETE = 83;
-
 constexpr const char* SMALL_FONT = "smalfont.fnt";
 constexpr const char* MEDIUM_FONT = "medfont.fnt";
 constexpr int ROW_HEIGHT = 25;
@@ -92,9 +72,9 @@ class TSaveNameField : public TEditBox {
     const int key = event.subtype;
     const bool shift = event.modifiers & (MOD_SHIFT | MOD_SHIFT_ALT);
     switch (key) {
-      case SCAN_ESC:
-      case SCAN_TAB_KEY:
-      case SCAN_ENTER_KEY:
+      case SCAN_ESCAPE:
+      case SCAN_TAB:
+      case SCAN_ENTER:
       case SCAN_BACKSLASH:
       case SCAN_FULL_STOP:
       case SCAN_SLASH:
@@ -248,7 +228,7 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
     Own(new TTextWidget(422, headingYs[i], 278, 18, GeneralText(TEXT_SELECTION_HEADINGS + i), SMALL_FONT, 2,
                         headingIds[i], TEXT_ALIGN_LEFT, 0));
   if (network)
-    Own(new TTextButton(622, 81, 128, 20, SEL_CHAT_TOGGLE, "gspbut2.def", "", SMALL_FONT, 0, 1, false, SCAN_TAB_KEY,
+    Own(new TTextButton(622, 81, 128, 20, SEL_CHAT_TOGGLE, "gspbut2.def", "", SMALL_FONT, 0, 1, false, SCAN_TAB,
                         0, 1));
   Own(new TSpriteWidget(714, 28, 29, 23, SEL_SIZE_ICON, "scnrmpsz.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
   const bool teams = OptionsPanelExists();
@@ -310,13 +290,13 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
     Own(new TButton(414, 535, 166, 40, SEL_MAIN_BUTTON, "scnrsav.def", 0, 1, false, SCAN_S, 0));
   } else if (loadMode) {
     auto* load = Own(new TButton(414, 535, 166, 40, SEL_MAIN_BUTTON, "scnrlod.def", 0, 1, false, SCAN_L, 0));
-    load->AddHotKey(SCAN_ENTER_KEY);
+    load->AddHotKey(SCAN_ENTER);
   } else {
     Own(new TButton(414, 535, 166, 40, SEL_MAIN_BUTTON, "scnrbeg.def", 0, 1, false, SCAN_B, 0));
   }
   // Back is left out in a campaign game whose current scenario is completed; campaigns that
   // mark scenarios completed come with the campaign screens.
-  Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESC, 0));
+  Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESCAPE, 0));
   AttachAllWidgets();
 }
 

@@ -3,6 +3,7 @@
 // closes the window is rewritten into the window manager's close command with the result id.
 #include "frontend/TSingleSelectionWindow.h"
 
+#include "engine/core/ScanCodes.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
@@ -15,14 +16,6 @@
 #include "world/Game.h"
 
 namespace {
-
-// Scan codes of the keys the window handles itself.
-constexpr int SCAN_ENTER_KEY = 28;
-constexpr int SCAN_UP = 72;
-constexpr int SCAN_PAGE_UP = 73;
-constexpr int SCAN_DOWN = 80;
-constexpr int SCAN_PAGE_DOWN = 81;
-constexpr int SCAN_DELETE = 83;
 
 constexpr int NO_RESULT = -1;
 
@@ -56,7 +49,7 @@ int TSingleSelectionWindow::HandleEvent(InputEvent& event) {
   switch (event.type) {
     case EVENT_KEY_DOWN:
       switch (event.subtype) {
-        case SCAN_ENTER_KEY:
+        case SCAN_ENTER:
           if (saveMode && AcceptSaveName()) {
             close = true;
             result = SEL_MAIN_BUTTON;

@@ -11,18 +11,10 @@
 #include <functional>
 
 #include "engine/core/Manager.h"
+#include "engine/core/ScanCodes.h"
 
 // Mouse messages the window procedure hands to OnMouseMessage.
 enum class MouseMessage { Move, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, RightDoubleClick };
-
-// Scan codes the engine names.
-enum : int32_t {
-  SCAN_ESCAPE = 1,
-  SCAN_TAB = 15,
-  SCAN_ENTER = 28,
-  SCAN_F1 = 59,  // the two hot keys of the window
-  SCAN_F4 = 62,
-};
 
 // The modifier bits of an event from the keys held.
 inline int32_t ModifierBits(bool shift, bool ctrl, bool alt) {
