@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
