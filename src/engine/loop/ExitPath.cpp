@@ -54,9 +54,9 @@ void ShutdownAndExit(const char* message) {
   exitMessage = message;
   exitMessageShown = false;
 
-  // A step may add none; a copy keeps the walk safe all the same.
-  const std::vector<std::function<void()>> steps = ExitSteps();
-  for (const auto& step : steps) step();
+  // No copy of the list: the exit path also serves running out of memory. Steps add no steps.
+  const std::vector<std::function<void()>>& steps = ExitSteps();
+  for (size_t i = 0; i < steps.size(); ++i) steps[i]();
   ShowExitMessage();
   exitInProgress = false;
   std::fflush(stderr);

@@ -18,7 +18,7 @@ extern bool outOfMemoryReported;  // FatalOutOfMemory has formatted its banner
 // windowClosing, executiveStopping and appActive are atomic: the sound workers read them from
 // their own threads.
 
-// Adds a step at the end of the exit path.
+// Adds a step at the end of the exit path (at start-up; a step adds no further steps).
 void AddExitStep(std::function<void()> step);
 // Forgets every step (for tests that list their own).
 void ClearExitSteps();
