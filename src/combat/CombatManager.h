@@ -62,6 +62,17 @@ struct CombatHex {
   CombatStack* GetStack() const;
 };
 
+// Screen zones that HexAtPoint answers before the hexes under them.
+enum HexZone : int {
+  HEX_ZONE_LEFT_HERO = 252,    // the left hero's picture
+  HEX_ZONE_RIGHT_HERO = 253,   // the right hero's picture
+  HEX_ZONE_KEEP = 254,         // the right edge beside a besieged town's keep
+  HEX_ZONE_UPPER_TOWER = 255,  // above the upper siege tower
+};
+
+// Steps between two hexes over the grid (edge columns included); 0 for a hex and itself.
+int GetHexDistance(int a, int b);
+
 class CombatManager : public Manager {
  public:
   CombatManager();
@@ -94,6 +105,23 @@ class CombatManager : public Manager {
   bool IsLineClearOfWalls(int from, int to) const;
   bool IsShotThroughWall(int side, int from, int to) const;
   bool IsLongShot(int side, int from, int to) const;
+
+  // --- Battlefield geometry (CombatManager_Geometry.cpp) ---
+  // Fills every hex's screen position and rectangle and clears its contents.
+  void LayOutHexes();
+  // Fills `neighbours`. No entry ever names a hex of column 0 or 16 (see the .cpp).
+  void BuildNeighbourTable();
+  // The hex under a screen point, a zone number (HEX_ZONE_*, tried first) or -1.
+  static int HexAtPoint(int x, int y);
+  // True when both are hexes 0-186 and b is one of a's six table neighbours.
+  bool AreNeighbours(int a, int b) const;
+  // True when a table neighbour of `hex` holds an enemy of `stack` other than `excluded`.
+  bool IsEnemyNextToHex(const CombatStack& stack, int hex, const CombatStack* excluded) const;
+  // Marks `hex` (and, for a two-hex creature, the second hex its facing gives) as the
+  // stack's; the stack's own hex field is the caller's to set. Nothing off the grid is marked.
+  void PutStackOnHexes(CombatStack& stack, int hex);
+  // Gives back the stack's hex and its second hex, as PutStackOnHexes marked them.
+  void ClearStackFromHexes(const CombatStack& stack);
 
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};
