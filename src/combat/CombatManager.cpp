@@ -1,5 +1,9 @@
 #include "combat/CombatManager.h"
 
+#include <algorithm>
+
+#include "engine/media/SoundManager.h"
+
 #include "world/Army.h"
 #include "world/Hero.h"
 
@@ -88,4 +92,27 @@ void CombatManager::ApplyStackMoraleAndLuck() {
       s.SetMorale(heroes[own], armies[own], besieged, heroes[other], armies[other], cursedGround != 0);
     }
   }
+}
+
+int CombatManager::GetReflectedDamage(int damage, const CombatStack* attacker, const CombatStack* defender,
+                                      int defenderHitPoints) const {
+  if (!attacker || !defender || damage <= 0) return 0;
+  if (!defender->HasEffect(EFFECT_REFLECT) && defender->creatureId != 53) return 0;
+  if (attacker->HasFlag(CREATURE_IMMUNE_SCHOOL2)) return 0;
+  return static_cast<int>(defender->GetReflectFactor() * std::min(std::max(defenderHitPoints, 0), damage));
+}
+
+// The combat window draws the animations and keeps the log of a displayed battle; a hidden
+// battle has none, and these calls end at the hidden test.
+void CombatManager::PlayCombatSound(const char* name) {
+  if (IsHidden() || !name) return;
+  PlaySoundAndForget(name, -1, 2);
+}
+
+void CombatManager::PlayEffectAnimation(int effect, CombatStack* stack) {
+  if (IsHidden() || effect < 0 || effect > 81 || !stack) return;
+}
+
+void CombatManager::AddLogLine(int, const std::string&, const std::string&) {
+  if (IsHidden()) return;
 }

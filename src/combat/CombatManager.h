@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
@@ -98,6 +99,17 @@ class CombatManager : public Manager {
   void ReleaseStackImages();
   // Luck and morale of every stack from its controlling side's hero and army against the other's.
   void ApplyStackMoraleAndLuck();
+  // Damage a reflecting defender returns to its attacker for a blow of `damage` against
+  // `defenderHitPoints`: 0 unless the defender reflects (effect 29 or creature 53).
+  int GetReflectedDamage(int damage, const CombatStack* attacker, const CombatStack* defender,
+                         int defenderHitPoints) const;
+
+  // --- What a displayed battle shows; each does nothing while the battle is hidden ---
+  void PlayCombatSound(const char* name);
+  // Entry 0-81 of the effect animation table over a stack.
+  void PlayEffectAnimation(int effect, CombatStack* stack);
+  // A line of the combat log: general text `line` with up to two names.
+  void AddLogLine(int line, const std::string& first, const std::string& second = {});
 
   // --- Siege tests the stack rules consult (CombatManager_Siege.cpp) ---
   bool IsMoatHex(int hex) const;
@@ -105,6 +117,10 @@ class CombatManager : public Manager {
   bool IsLineClearOfWalls(int from, int to) const;
   bool IsShotThroughWall(int side, int from, int to) const;
   bool IsLongShot(int side, int from, int to) const;
+  // The wall hex and the moat hexes of each battlefield row.
+  static const std::array<int, COMBAT_ROWS> WALL_LINE;
+  static const std::array<int, COMBAT_ROWS> MOAT_COLUMN;
+  static const std::array<int, COMBAT_ROWS> SECOND_MOAT_COLUMN;
 
   // --- Battlefield geometry (CombatManager_Geometry.cpp) ---
   // Fills every hex's screen position and rectangle and clears its contents.

@@ -174,6 +174,12 @@ class CombatStack {
   void ResetRetaliations();
   void StartRound();
   void StartTurn();
+  // Poison's step: hit-point factor 0.1 lower (not below 0.5) and the hit points that follow.
+  // At a new round the stack is also marked as hit when its hit points fell.
+  void ApplyPoisonStep(bool newRound);
+  // Hit points from the maximum, the hit-point factor and aging; the top creature's damage
+  // stays below them.
+  void RecomputeHitPoints();
 
   // --- Links ---
   void LinkAura();
@@ -215,7 +221,7 @@ class CombatStack {
   // Clears the lucky-strike flag and rolls it again for the strike about to be resolved.
   void RollLuckyStrike();
   int GetDamageBonus(int base, bool ranged, const CombatStack* target, bool quiet, int hexesMoved) const;
-  float GetDamageFactor(const CombatStack* target, bool ranged) const;
+  double GetDamageFactor(const CombatStack* target, bool ranged) const;
   int ComputeDamage(const CombatStack* target, int base, bool ranged, bool quiet, int hexesMoved,
                     int* returnedDamage) const;
   int TakeDamage(int damage);
