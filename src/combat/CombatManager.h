@@ -71,6 +71,9 @@ enum HexZone : int {
   HEX_ZONE_UPPER_TOWER = 255,  // above the upper siege tower
 };
 
+// The attack-against-defence factor of the combat AI's estimates: 1.0 for every pair.
+double ReturnOneReal(int attack, int defence);
+
 // Steps between two hexes over the grid (edge columns included); 0 for a hex and itself.
 int GetHexDistance(int a, int b);
 
@@ -138,6 +141,27 @@ class CombatManager : public Manager {
   void PutStackOnHexes(CombatStack& stack, int hex);
   // Gives back the stack's hex and its second hex, as PutStackOnHexes marked them.
   void ClearStackFromHexes(const CombatStack& stack);
+
+  // --- Turn order, morale and the end of the battle (CombatManager_TurnOrder.cpp) ---
+  // Finds the next stack to act and makes it the acting stack; false when the round (or the
+  // tactics phase) has nobody left, the acting side then being 1 outside the tactics phase.
+  // With `moraleAllowed` a stack may lose its turn to bad morale on the way.
+  bool SelectNextStack(bool moraleAllowed);
+  // Makes the stack the acting one; creature 61 drains the enemy hero's spell points.
+  void StartStackTurn(int side, int slot);
+  // After a stack has acted: good morale may clear its turn mark for a bonus turn. Draws
+  // one number 1-24 whenever it gets that far, whatever the morale.
+  void RollGoodMorale(int side, int slot);
+  // Before a stack acts: true when bad morale takes its turn (marked as had). Always draws
+  // 1-12; a computer side then draws 1-4 and keeps its turn on a 1.
+  bool RollBadMorale(int side, int slot);
+  // A side has retreated or surrendered or has no stack left that can fight.
+  bool IsBattleOver() const;
+  // The side has a stack that counts and the other side is out of the battle. Both sides can
+  // answer false at once (they fell together): nobody won.
+  bool HasSideWon(int side) const;
+  // Clears every stack's hit marker (the multi-target strike's "already struck").
+  void ClearStackMarkers();
 
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};
