@@ -109,7 +109,7 @@ void CombatManager::PlayCombatSound(const char* name) {
   PlaySoundAndForget(name, -1, 2);
 }
 
-void CombatManager::PlayEffectAnimation(int effect, CombatStack* stack) {
+void CombatManager::PlayEffectAnimation(int effect, const CombatStack* stack) {
   if (IsHidden() || effect < 0 || effect > 81 || !stack) return;
 }
 

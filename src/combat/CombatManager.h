@@ -110,7 +110,7 @@ class CombatManager : public Manager {
   // --- What a displayed battle shows; each does nothing while the battle is hidden ---
   void PlayCombatSound(const char* name);
   // Entry 0-81 of the effect animation table over a stack.
-  void PlayEffectAnimation(int effect, CombatStack* stack);
+  void PlayEffectAnimation(int effect, const CombatStack* stack);
   // A line of the combat log: general text `line` with up to two names.
   void AddLogLine(int line, const std::string& first, const std::string& second = {});
 
@@ -207,3 +207,6 @@ class CombatManager : public Manager {
 };
 
 extern CombatManager* combatManager;
+
+// True while no battle is displayed (also before the combat manager exists).
+inline bool IsBattleHidden() { return !combatManager || combatManager->IsHidden(); }

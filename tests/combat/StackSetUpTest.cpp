@@ -113,6 +113,12 @@ TEST_F(SetUpTest, HarnessBuildsBothSidesFromTheirArmies) {
   EXPECT_EQ(defender.facing, 0);
   EXPECT_EQ(defender.startCount, 7);
   EXPECT_EQ(manager->GetStackOnHex(185), &defender);
+
+  // Every battle here is hidden: nothing is loaded for the screen.
+  ASSERT_TRUE(manager->IsHidden());
+  At(0, 0).LoadResources();
+  EXPECT_EQ(At(0, 0).combatSprite, nullptr);
+  EXPECT_EQ(At(0, 0).sounds, (std::array<Sample*, STACK_SOUND_SLOTS>{}));
 }
 
 TEST_F(SetUpTest, RetaliationsEveryRound) {

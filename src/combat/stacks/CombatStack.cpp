@@ -53,8 +53,6 @@ int SpecialtyRaise(int base, int q) {
   return n >= 0 ? (n + 19) / 20 : -(-n / 20);
 }
 
-bool Hidden() { return !combatManager || combatManager->IsHidden(); }
-
 void AddUnique(std::vector<CombatStack*>& list, CombatStack* stack) {
   if (std::find(list.begin(), list.end(), stack) == list.end()) list.push_back(stack);
 }
@@ -158,7 +156,7 @@ void CombatStack::ResetRetaliations() {
 // --- Resources --------------------------------------------------------------------------------
 
 void CombatStack::LoadResources() {
-  if (Hidden() || creatureId < 0) return;
+  if (IsBattleHidden() || creatureId < 0) return;
   animTraits = creatureAnimTraits[creatureId];
   baseMoveTime = animTraits.animTime0;
 
@@ -207,14 +205,18 @@ void CombatStack::ReleaseResources() {
   }
 }
 
+// The loaded sound of a slot while the battle is shown and sound can play; null otherwise.
+static Sample* ShownSound(const std::array<Sample*, STACK_SOUND_SLOTS>& sounds, int soundSlot) {
+  if (IsBattleHidden() || !soundManager || soundSlot < 0 || soundSlot >= STACK_SOUND_SLOTS) return nullptr;
+  return sounds[soundSlot];
+}
+
 void CombatStack::PlaySound(int soundSlot) const {
-  if (Hidden() || soundSlot < 0 || soundSlot >= STACK_SOUND_SLOTS || !sounds[soundSlot] || !soundManager) return;
-  soundManager->PlaySample(sounds[soundSlot]);
+  if (Sample* s = ShownSound(sounds, soundSlot)) soundManager->PlaySample(s);
 }
 
 void CombatStack::StopSound(int soundSlot) const {
-  if (Hidden() || soundSlot < 0 || soundSlot >= STACK_SOUND_SLOTS || !sounds[soundSlot] || !soundManager) return;
-  soundManager->StopSample(sounds[soundSlot]->handle);
+  if (Sample* s = ShownSound(sounds, soundSlot)) soundManager->StopSample(s->handle);
 }
 
 // --- Luck and morale --------------------------------------------------------------------------
@@ -313,7 +315,7 @@ void CombatStack::StartTurn() {
   if (combatManager && combatManager->tacticsPhase) return;
   if ((creatureId == 60 || creatureId == 61) && damageTaken > 0) {
     damageTaken = 0;
-    if (!Hidden()) {
+    if (!IsBattleHidden()) {
       combatManager->PlayCombatSound("Regener.wav");
       combatManager->AddLogLine(count == 1 ? 371 : 372, GetCreatureName(creatureId, count));
       combatManager->PlayEffectAnimation(79, this);

@@ -25,8 +25,6 @@ constexpr int MAX_DAMAGE_DICE = 10;
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-bool Hidden() { return !combatManager || combatManager->IsHidden(); }
-
 bool IsElementalOpposite(int attacker, int target) {
   return (attacker == 113 && target == 112) || (attacker == 112 && target == 113) ||
          (attacker == 115 && target == 114) || (attacker == 114 && target == 115);
@@ -112,7 +110,7 @@ void CombatStack::RollLuckyStrike() {
   const int r = RandomInRange(1, LUCKY_STRIKE_DICE);
   if (std::min(luck, 3) < r) return;
   luckyStrike = 1;
-  if (Hidden()) return;
+  if (IsBattleHidden()) return;
   combatManager->PlayCombatSound("goodluck.82m");
   combatManager->AddLogLine(46, GetCreatureName(creatureId, count));
   combatManager->PlayEffectAnimation(18, this);
@@ -135,22 +133,22 @@ int CombatStack::GetDamageBonus(int base, bool ranged, const CombatStack* target
     const int s = hero ? std::clamp(hero->GetSkillLevel(SKILL_ARTILLERY), 0, 3) : 0;
     if (RandomInRange(1, 100) <= CHANCE[s]) {
       e += b;
-      if (!Hidden()) combatManager->AddLogLine(366, GetCreatureName(creatureId, count));
+      if (!IsBattleHidden()) combatManager->AddLogLine(366, GetCreatureName(creatureId, count));
     }
   }
   if (creatureId == 67 && !quiet && RandomInRange(1, 100) <= 20) {
     e += b;
-    if (!Hidden()) {
+    if (!IsBattleHidden()) {
       combatManager->AddLogLine(count == 1 ? 366 : 367, GetCreatureName(creatureId, count));
       combatManager->PlayCombatSound("Deathblo.wav");
-      combatManager->PlayEffectAnimation(73, const_cast<CombatStack*>(target));
+      combatManager->PlayEffectAnimation(73, target);
     }
   }
   if (target) {
     if (IsElementalOpposite(creatureId, target->creatureId)) e += b;
     if (IsHatredPair(creatureId, target->creatureId)) {
       e += b / 2;
-      if (!quiet && !Hidden())
+      if (!quiet && !IsBattleHidden())
         combatManager->AddLogLine(count == 1 ? 369 : 370, GetCreatureName(target->creatureId, target->count),
                                   GetCreatureName(creatureId, count));
     }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int LASTING_ROUNDS = 255;
 constexpr int SPELL_FLAG_UNDISPELLABLE = 8;
+constexpr int POISON_ANIMATION = 67;
 constexpr int CURED_EFFECTS[] = {EFFECT_DAMAGE_CUT, EFFECT_ATTACK_CUT, EFFECT_MORALE_CUT, EFFECT_LUCK_CUT,
                                  EFFECT_SLOW,       EFFECT_BERSERK,    EFFECT_CONTROL,    EFFECT_SHOT_RESTRICTION,
                                  EFFECT_BLIND,      EFFECT_STONE,      EFFECT_POISON,     EFFECT_DISEASE,
@@ -38,9 +39,9 @@ void CombatStack::ApplyPoisonStep(bool newRound) {
   if (!newRound || traits.hitPoints >= before) return;
   effectMarker = 1;
   wasHit = 1;
-  if (!combatManager || combatManager->IsHidden()) return;
+  if (IsBattleHidden()) return;
   combatManager->PlayCombatSound("Poison.wav");
-  combatManager->PlayEffectAnimation(spellTraits[EFFECT_POISON].animation, this);
+  combatManager->PlayEffectAnimation(POISON_ANIMATION, this);
 }
 
 int CombatStack::ApplySpellEffect(int id, int rounds, int level, const Hero* caster) {
