@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <queue>
 #include <vector>
 
+#include "BattleHarness.h"
 #include "combat/CombatManager.h"
 
 namespace {
 
-class GeometryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    manager = std::make_unique<CombatManager>();
-    manager->LayOutHexes();
-    manager->BuildNeighbourTable();
-  }
-
-  std::unique_ptr<CombatManager> manager;
-};
+using GeometryTest = BattleTest;
 
 int ColumnOf(int hex) { return hex % COMBAT_COLUMNS; }
 bool IsEdgeColumn(int hex) { return ColumnOf(hex) == 0 || ColumnOf(hex) == COMBAT_COLUMNS - 1; }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "BattleHarness.h"
 #include "ScriptedDraws.h"
 #include "combat/CombatManager.h"
 #include "world/Hero.h"
@@ -22,22 +22,12 @@ constexpr int FIRST_AID = 120;       // a war machine that moves by speed
 constexpr int AMMUNITION_CART = 121;
 constexpr int MANA_DRAINER = 61;
 
-class TurnOrderTest : public ::testing::Test {
+class TurnOrderTest : public BattleTest {
  protected:
-  void SetUp() override {
-    previous_ = combatManager;
-    manager = std::make_unique<CombatManager>();
-    combatManager = manager.get();
-    manager->LayOutHexes();
-    manager->BuildNeighbourTable();
-  }
-  void TearDown() override { combatManager = previous_; }
-
   CombatStack& Add(int side, int slot, int creature, int speed, int morale = 0) {
     // Side 0 in columns 2-4, side 1 in columns 12-14, a row per slot.
     int hex = (slot % COMBAT_ROWS) * COMBAT_COLUMNS + (side == 0 ? 2 : 12) + 2 * (slot / COMBAT_ROWS);
-    CombatStack& s = manager->stacks[side][slot];
-    s.Place(creature, 10, nullptr, side, slot, hex, slot < 7 ? slot : -1);
+    CombatStack& s = Put(side, slot, creature, 10, hex);
     s.traits.speed = speed;
     s.morale = morale;
     return s;
@@ -67,10 +57,6 @@ class TurnOrderTest : public ::testing::Test {
     manager->waitingPass = 0;
   }
 
-  std::unique_ptr<CombatManager> manager;
-
- private:
-  CombatManager* previous_ = nullptr;
 };
 
 TEST_F(TurnOrderTest, FastestFirstAndEqualSpeedsAlternateSides) {
@@ -270,8 +256,8 @@ TEST_F(TurnOrderTest, BadMoraleRollsOneToTwelveAndComputersMayEscape) {
 }
 
 TEST_F(TurnOrderTest, ManaDrainerTakesTwoPointsFromTheEnemyHero) {
-  Hero attacker, defender;
-  manager->heroes = {&attacker, &defender};
+  Hero& attacker = GiveHero(0);
+  Hero& defender = GiveHero(1);
   struct Case {
     const char* what;
     int creature;
