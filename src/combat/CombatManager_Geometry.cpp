@@ -120,7 +120,7 @@ int CombatManager::HexAtPoint(int x, int y) {
   if (inBand < OVERLAP_BAND) {
     // Above the slanting top edges of this row's hex the point lies in a hex of the row
     // above, which is shifted half a hex against this one.
-    // The edge drops one pixel for every two across (integer halves).
+    // The edge climbs one pixel for every two towards the top point (halves truncated).
     int rx = fx % HEX_WIDTH;
     if (inBand < std::abs(rx - HEX_WIDTH / 2) / 2) {
       --row;
