@@ -111,6 +111,8 @@ int CombatManager::HexAtPoint(int x, int y) {
   int fy = y - HEX_TOP;
   int row = fy / HEX_ROW_HEIGHT;
   if (row % 2 == 0) fx -= ODD_ROW_SHIFT;
+  // The bounds are those of the point's own row band, tested before the band rule: the lowest
+  // corner of an edge-column hex that juts out beyond the next row counts as off the field.
   if (fx < 0 || fx >= FIELD_WIDTH || fy < 0 || fy >= FIELD_HEIGHT) return -1;
   int column = fx / HEX_WIDTH;
 
@@ -118,6 +120,7 @@ int CombatManager::HexAtPoint(int x, int y) {
   if (inBand < OVERLAP_BAND) {
     // Above the slanting top edges of this row's hex the point lies in a hex of the row
     // above, which is shifted half a hex against this one.
+    // The edge climbs one pixel for every two towards the top point (halves truncated).
     int rx = fx % HEX_WIDTH;
     if (inBand < std::abs(rx - HEX_WIDTH / 2) / 2) {
       --row;

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <queue>
 #include <vector>
 
+#include "BattleHarness.h"
 #include "combat/CombatManager.h"
 
 namespace {
 
-class GeometryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    manager = std::make_unique<CombatManager>();
-    manager->LayOutHexes();
-    manager->BuildNeighbourTable();
-  }
-
-  std::unique_ptr<CombatManager> manager;
-};
+using GeometryTest = BattleTest;
 
 int ColumnOf(int hex) { return hex % COMBAT_COLUMNS; }
 bool IsEdgeColumn(int hex) { return ColumnOf(hex) == 0 || ColumnOf(hex) == COMBAT_COLUMNS - 1; }
@@ -183,6 +174,34 @@ TEST_F(GeometryTest, AreNeighboursFollowsTheTableOneWay) {
   EXPECT_FALSE(manager->AreNeighbours(0, -1));  // -1 is the table's "none", never a neighbour
   EXPECT_FALSE(manager->AreNeighbours(186, 187));
   EXPECT_FALSE(manager->AreNeighbours(187, 186));
+}
+
+TEST_F(GeometryTest, EnemyNextToHexLooksAtTheSixNeighboursOnly) {
+  // Side 0's stack asks about hex 60 (row 3, odd): its neighbours are 43, 61, 77, 76, 59, 42.
+  CombatStack& asker = Put(0, 0, 2, 5, 60);
+  CombatStack& friendNear = Put(0, 1, 2, 5, 59);
+  CombatStack& enemyNear = Put(1, 0, 2, 5, 43);
+  Put(1, 1, 2, 5, 62);  // two steps away
+  struct Case {
+    const char* what;
+    int hex;
+    const CombatStack* excluded;
+    bool controlled;  // the asker fights for the other side
+    bool expected;
+  };
+  const Case cases[] = {
+      {"an enemy up-right", 60, nullptr, false, true},
+      {"that enemy excluded", 60, &enemyNear, false, false},
+      {"excluding a friend changes nothing", 60, &friendNear, false, true},
+      {"under control its own side is the enemy", 60, &enemyNear, true, true},
+      {"the asker is never its own enemy", 77, nullptr, true, false},
+      {"off the grid", -1, nullptr, false, false},
+      {"past the last hex", NUM_COMBAT_HEXES, nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    asker.effectRounds[EFFECT_CONTROL] = c.controlled ? 2 : 0;
+    EXPECT_EQ(manager->IsEnemyNextToHex(asker, c.hex, c.excluded), c.expected) << c.what;
+  }
 }
 
 TEST_F(GeometryTest, StacksMarkAndClearTheirHexes) {
