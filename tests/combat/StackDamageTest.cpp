@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <numeric>
 
 #include "BattleHarness.h"
+#include "ScriptedDraws.h"
 #include "engine/core/Random.h"
 
 namespace {
 
 class DamageTest : public BattleTest {
  protected:
-  // A seed whose first draws of RandomInRange(lo, hi) satisfy `wanted`.
-  static int SeedWhere(int lo, int hi, int n, const std::function<bool(const std::vector<int>&)>& wanted) {
-    for (int seed = 1; seed < 100000; ++seed)
-      if (wanted(Draws(seed, n, lo, hi))) return seed;
-    ADD_FAILURE() << "no seed found";
-    return 1;
-  }
-
   // Creature 6 (side 0) against creature 16 (side 1), side by side in row 3.
   std::pair<CombatStack*, CombatStack*> Duel(int attack, int defence, int count = 10) {
     SetCreature(6, {.attack = attack, .damageMin = 2, .damageMax = 4});
@@ -128,18 +120,16 @@ TEST_F(DamageTest, RollUnderEffectsAndForTheBallista) {
 }
 
 TEST_F(DamageTest, LuckyStrikeOnOneToTwentyFourUpToLuckThree) {
-  const int luckyTwo = SeedWhere(1, 24, 1, [](auto d) { return d[0] == 2; });
-  const int unluckyFour = SeedWhere(1, 24, 1, [](auto d) { return d[0] == 4; });
   struct Case {
-    int seed, luck;
+    int roll, luck;
     bool hero, lucky, drawn;
   };
   const Case cases[] = {
-      {luckyTwo, 2, true, true, true},
-      {luckyTwo, 1, true, false, true},
-      {unluckyFour, 5, true, false, true},  // luck counts at most 3
-      {luckyTwo, 2, false, false, false},   // no hero: no luck
-      {luckyTwo, 0, true, false, false},
+      {2, 2, true, true, true},
+      {2, 1, true, false, true},
+      {4, 5, true, false, true},    // luck counts at most 3
+      {2, 2, false, false, false},  // no hero: no luck
+      {2, 0, true, false, false},
   };
   SetCreature(6, {});
   for (const Case& c : cases) {
@@ -147,13 +137,12 @@ TEST_F(DamageTest, LuckyStrikeOnOneToTwentyFourUpToLuckThree) {
     CombatStack& s = Put(0, 0, 6, 5, 54);
     s.luck = c.luck;
     s.luckyStrike = 1;
-    SeedRandom(c.seed);
+    ScriptedDraws draws;
+    ASSERT_TRUE(draws.Script({{1, 24, c.roll}}));
+    const uint32_t before = SharedRandomState();
     s.RollLuckyStrike();
     EXPECT_EQ(s.luckyStrike, c.lucky ? 1 : 0) << c.luck << (c.hero ? " with hero" : "");
-    const uint32_t after = SharedRandomState();
-    SeedRandom(c.seed);
-    if (c.drawn) RandomValue();
-    EXPECT_EQ(after, SharedRandomState()) << c.luck << ": one draw or none";
+    EXPECT_TRUE(c.drawn ? draws.DrewExactly() : SharedRandomState() == before) << c.luck << ": one draw or none";
     manager->heroes = {};
     manager->ClearBattleState();
   }
@@ -261,17 +250,18 @@ TEST_F(DamageTest, DeathBlowAndCriticalShotOnlyOnRealStrikes) {
   SetCreature(67, {.attack = 5});
   SetCreature(119, {.attack = 5});
   SetCreature(6, {.defence = 5});
-  const int blow = SeedWhere(1, 100, 1, [](auto d) { return d[0] <= 20; });
   for (int attacker : {67, 119}) {
     Hero& h = GiveHero(0);
     h.skillLevel[SKILL_ARTILLERY] = 3;  // the ballista's critical shot always hits at expert level
     CombatStack& s = Put(0, 0, attacker, 1, 54);
     CombatStack& t = Put(1, 0, 6, 5, 56);
-    SeedRandom(blow);
+    ScriptedDraws draws;
+    ASSERT_TRUE(draws.Script({{1, 100, 20}}));  // the death blow's 20 per cent
     const uint32_t before = SharedRandomState();
     EXPECT_EQ(s.GetDamageBonus(100, attacker == 119, &t, true, 0), 0) << attacker;
     EXPECT_EQ(SharedRandomState(), before) << attacker << ": an estimate draws nothing";
     EXPECT_EQ(s.GetDamageBonus(100, attacker == 119, &t, false, 0), 100) << attacker;
+    EXPECT_TRUE(draws.DrewExactly()) << attacker;
     manager->ClearBattleState();
   }
 }
@@ -376,21 +366,25 @@ TEST_F(DamageTest, KillTakesTheCopyAlongAndTellsTheMaster) {
 }
 
 TEST_F(DamageTest, KillMarksAHeroReaction) {
-  const int loss = SeedWhere(1, 100, 2, [](auto d) { return d[0] < 60; });
-  const int gain = SeedWhere(1, 100, 2, [](auto d) { return d[0] >= 60 && d[1] < 80; });
-  const int neither = SeedWhere(1, 100, 2, [](auto d) { return d[0] >= 60 && d[1] >= 80; });
   struct Case {
-    int seed;
+    std::vector<ScriptedDraw> draws;
     bool control;
     uint8_t lossMark, gainMark;
   };
-  const Case cases[] = {{loss, false, 1, 0}, {gain, false, 0, 1}, {neither, false, 0, 0}, {loss, true, 0, 0}};
+  const Case cases[] = {
+      {{{1, 100, 59}}, false, 1, 0},                 // below 60: the own side's loss
+      {{{1, 100, 60}, {1, 100, 79}}, false, 0, 1},   // else below 80: the other side's gain
+      {{{1, 100, 60}, {1, 100, 80}}, false, 0, 0},
+      {{}, true, 0, 0},                              // a controlled stack draws nothing
+  };
   SetCreature(6, {});
   for (const Case& c : cases) {
     CombatStack& s = Put(1, 0, 6, 1, 55);
     if (c.control) s.ApplySpellEffect(EFFECT_CONTROL, 2, 0, nullptr);
-    SeedRandom(c.seed);
+    ScriptedDraws draws;
+    ASSERT_TRUE(draws.Script(c.draws));
     s.Kill();
+    EXPECT_TRUE(draws.DrewExactly());
     EXPECT_EQ(manager->heroReactionMarks[CombatManager::LOSS_REACTION][1], c.lossMark);
     EXPECT_EQ(manager->heroReactionMarks[CombatManager::GAIN_REACTION][0], c.gainMark);
     manager->ClearBattleState();
