@@ -27,7 +27,8 @@ const char* const kShutdownTrace =
     "tarnholt: deleted heroWindowManager\n"
     "tarnholt: deleted mouseManager\n"
     "tarnholt: deleted inputManager\n"
-    "tarnholt: deleted executive\n";
+    "tarnholt: deleted executive\n"
+    "tarnholt: emptied resource cache\n";  // after the managers that drew from it
 
 TEST(GameRunTest, ScriptRunsToItsEndAndTheGameLeavesThroughItsExitPath) {
   // Running out of script and closing the window end the game the same way.
@@ -254,4 +255,25 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   EXPECT_GT(ctrl.Differences(edge, 8, 8, 592, 544), 1000);
   // The second hero of the list, selected, is centred: the view moved again.
   EXPECT_GT(second.Differences(ctrl, 8, 8, 592, 544), 1000);
+}
+
+// Closing the window while the adventure screen waits inside one of its own loops (here the
+// end-of-turn reminder, as during a step of an animation) leaves through the exit path from
+// that loop: the managers are stopped and deleted, giving their pictures back to the cache,
+// before the cache is emptied (a sanitizer build reports any picture given back too late).
+TEST(GameRunTest, ClosingTheWindowWhileTheAdventureScreenWaitsLeavesCleanly) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  e2e::AddGeneratedDemoMap(dir.path());
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\n"
+                                        "key e\nwait 300\n"          // the reminder box waits
+                                        "quit\nwait 300\n");       // the window closes meanwhile
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("A hero can still move."), std::string::npos) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 0u) << err;  // never back to the menu loop
+  EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+  EXPECT_EQ(err.find("ERROR: AddressSanitizer"), std::string::npos) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
 }
