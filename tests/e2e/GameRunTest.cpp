@@ -179,6 +179,27 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
   }
 }
 
+// The button under the pointer keeps its highlight across a message box: the demo map's
+// changed-file box closes over the menu, and New Game, still under the pointer, shows as it
+// did before the box, without a move of the mouse.
+TEST(GameRunTest, MenuButtonUnderThePointerIsHighlightedAgainAfterAMessageBox) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << "not the shipped map";
+  const std::string p = dir.path() + "/";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nmove 100 300\nwait 300\n"
+                                        "shot " + p + "plain.bmp\nmove 600 60\nwait 300\nshot " + p + "hover.bmp\n"
+                                        "click 600 60\nwait 500\nkey Return\nwait 500\nshot " + p + "after.bmp\n");
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  e2e::Shot plain(p + "plain.bmp"), hover(p + "hover.bmp"), after(p + "after.bmp");
+  ASSERT_TRUE(plain.Valid() && hover.Valid() && after.Valid());
+  const int x = 520, y = 4, w = 250, h = 140;  // the New Game button
+  EXPECT_GT(hover.Differences(plain, x, y, w, h), 100) << "the highlight shows";
+  EXPECT_EQ(after.Differences(hover, x, y, w, h), 0) << "and shows again after the box";
+}
+
 // The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
 // click and by the hot key, back to the menu each time (Esc, and yes to its question), the
 // load choice (no saved game to load yet: the load window says so, and Back leads to the
