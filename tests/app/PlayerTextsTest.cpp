@@ -156,13 +156,10 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
 TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   auto army = [](std::initializer_list<std::pair<int, int>> stacks) {
     Army a;
-    int slot = 0;
-    for (auto [type, count] : stacks) {
-      a.types[slot] = type;
-      a.counts[slot++] = count;
-    }
+    for (auto [type, count] : stacks) a.AddCreatures(type, count, -1);  // each type once
     return a;
   };
+
   auto morale = [](int entry) { return std::string(ArrayText(7, entry)); };
   auto lines = [](std::initializer_list<std::string> l) {
     std::string text;
