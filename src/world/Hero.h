@@ -237,6 +237,8 @@ struct Hero {
   int GetManaBarLevel() const;
   bool CanStopOnCurrentCell() const;
   int GetSpecialGround() const;
+  // Whether the movement left pays for the cheapest straight step out of the hero's cell.
+  bool CanMove() const;
 
   // --- Experience (Hero_Experience.cpp) ---
   // Levels the new experience is worth above heroLevel (0 when a campaign cap stops it).

@@ -61,16 +61,35 @@ struct FigureSlot {
 };
 using FigureSlots = std::array<FigureSlot, 6>;
 
-// The route display's source of routes and step costs (the path finder, once it exists).
+// One step of a hero's route: the direction taken, the cell entered (a packed MapPoint),
+// whether the hero may end its move there, the movement spent from the start (across days)
+// and the movement the hero still has on the day it arrives.
+struct RouteStep {
+  int direction;
+  uint32_t position;
+  bool stoppable;
+  int cost;
+  int movementLeft;
+};
+
+// The steps of a route that takes the given directions from a packed position, each
+// stoppable, with no cost recorded.
+std::vector<RouteStep> RouteStepsFrom(uint32_t start, const std::vector<int>& directions);
+
+// The route display's and the walk's source of routes and step costs (the path finder).
 class RouteProvider {
  public:
   virtual ~RouteProvider() = default;
-  // The selected hero's route to its destination, first step first, as directions 0-7; empty
-  // when there is none.
-  virtual std::vector<int> BuildRoute(const Hero& hero) = 0;
+  // Runs or resumes the search for the hero's destination as the screen's valid/complete
+  // flags say, then the route to it, first step first, limited to `movementLimit` (59999
+  // all). Empty when there is none.
+  virtual std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) = 0;
   // Movement points of a step from (x, y) in a direction.
   virtual int StepCost(const Hero& hero, int x, int y, int level, int direction) = 0;
 };
+
+// The movement limit of a route that is not cut at today's movement.
+constexpr int WHOLE_ROUTE = 59999;
 
 class AdvManager : public Manager {
  public:
@@ -142,9 +161,11 @@ class AdvManager : public Manager {
   // One scroll step in a direction 0-7; false when the origin did not change.
   bool ScrollView(int direction, bool showArrow);
   void DrawScreen(bool updateDisplay);
-  // Marks the route of the selected hero; answers whether a step can be made this turn.
-  bool MarkRoute(const Hero& hero, const std::vector<int>& directions,
-                 const std::function<int(int x, int y, int direction)>& stepCost);
+  // Marks the route of the selected hero, paying each step from the hero's movement left
+  // (stepCost: from a packed position, in a direction, with the movement still left);
+  // answers whether a step can be made this turn.
+  bool MarkRoute(const Hero& hero, const std::vector<RouteStep>& route,
+                 const std::function<int(uint32_t position, int direction, int movementLeft)>& stepCost);
   void ShowRoute(bool redraw, bool setMoveButton);
   void ClearRouteDisplay(bool redraw, bool clearDestination, bool dimMoveButton);
   uint16_t GetRouteMark(int x, int y, int level) const;
@@ -172,7 +193,8 @@ class AdvManager : public Manager {
   // Route display.
   std::vector<uint16_t> routeMarks;  // per cell of every level; 0 none, 1 destination, 2 + shape, + 25 later turns
   bool routeShown = false;
-  bool routeSearchValid = false;
+  bool routeSearchValid = false;     // the last route search from the selected hero still holds
+  bool routeSearchComplete = false;  // ... and it reached every cell it can (no search is needed)
   bool moveButtonEnabled = false;    // the move button's state (dimmed while false)
   bool nextHeroButtonEnabled = false;
   int shownLevel = 0;                // the level the level button shows
