@@ -1,5 +1,6 @@
 #include "app/Seams.h"
 
+#include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
@@ -108,6 +109,8 @@ void InstallScreensSeams() {}
 // ---- The adventure actions: routes, walks and visits ----
 
 void InstallAdventureActionsSeams() {
+  // The screen's walk steps the hero through the map actions.
+  mapActions = &heroWalkActions;
   // The route search's node buffers are sized by the map.
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();
