@@ -38,16 +38,18 @@ bool CanStep(const Game& game, const Hero& hero, int direction, bool ignoreSpell
   if (to.flags & CELL_BLOCKED) return false;
   if (to.terrain == TERRAIN_WATER) {
     const bool waterWalk = !aboard && levels.waterWalk >= 0 && !ignoreSpells;
-    if (!aboard && !waterWalk) {
-      int cls = GetBaseObjectClass(game, to);
-      if (!IsBaseObjectEntrance(game, to) || (cls != BOAT_CLASS && cls != WATER_ENTRANCE_CLASS)) return false;
-    }
+    // A boat (or an object standing in the water) is boarded from the shore: the cell's own
+    // object, not what lies under it.
+    if (!aboard && !waterWalk && !((to.flags & CELL_ENTRANCE) &&
+                                   (to.objectClass == BOAT_CLASS || to.objectClass == WATER_ENTRANCE_CLASS)))
+      return false;
     // No cutting a corner of the shore: both cells beside a diagonal step stay on water.
     if (from.terrain == TERRAIN_WATER && (d & 1) && (aboard || !waterWalk) &&
         !(IsWater(map, tx, y, level) && IsWater(map, x, ty, level)))
       return false;
   } else if (aboard) {
-    return GetBaseObjectClass(game, to) == LANDING_CLASS;
+    // Only onto a free landing cell: a hero standing there is not walked into from a boat.
+    return to.objectClass == LANDING_CLASS;
   }
   if (Northward(d) && ClosedAbove(game, from)) return false;
   if (Southward(d) && ClosedAbove(game, to)) return false;

@@ -169,7 +169,7 @@ MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& 
 
   MapCell& target = map.Cell(tx, ty, level);
   bool boatChange = false;
-  if (aboard && GetBaseObjectClass(*game, target) == LANDING_CLASS) {
+  if (aboard && target.objectClass == LANDING_CLASS) {
     LeaveBoat(hero, visitPoint, remote);
     boatChange = true;
   }
