@@ -108,7 +108,9 @@ void InstallScreensSeams() {}
 // ---- The adventure actions: routes, walks and visits ----
 
 void InstallAdventureActionsSeams() {
-  // The route search's node buffers are sized by the map.
+  // The adventure screen's routes come from the route search, whose node buffers are sized by
+  // the map.
+  if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();
   };
