@@ -109,9 +109,10 @@ void InstallScreensSeams() {}
 // ---- The adventure actions: routes, walks and visits ----
 
 void InstallAdventureActionsSeams() {
-  // The screen's walk steps the hero through the map actions.
+  // The screen's walk steps the hero through the map actions; its routes come from the
+  // route search, whose node buffers are sized by the map.
   mapActions = &heroWalkActions;
-  // The route search's node buffers are sized by the map.
+  if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();
   };

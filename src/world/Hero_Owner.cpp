@@ -123,6 +123,8 @@ bool Hero::IsWithinPatrolArea(uint32_t position) const {
   return std::abs(mappoint::X(position) - patrolX) + std::abs(mappoint::Y(position) - patrolY) <= patrolRadius;
 }
 
+int Hero::AiOwnSiteCost(uint32_t) const { return NO_OWN_SITE; }
+
 bool Hero::HasVisitedObject(int32_t objectData) const {
   return (static_cast<uint32_t>(visitMarks[7]) >> (static_cast<uint32_t>(objectData) % 32)) & 1;
 }
