@@ -133,11 +133,7 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
 
 namespace {
 
-// A game folder whose settings say the first run is over, so the logos can be skipped by a key.
-void SkipFirstRun(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/config");
-  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
-}
+using e2e::SkipFirstRun;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -16,6 +16,7 @@
 namespace {
 
 using e2e::GameRun;
+using e2e::SkipFirstRun;
 using e2e::WriteScript;
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -35,11 +36,6 @@ void WriteSavedGames(const TempDir& dir, const std::vector<std::string>& names) 
   for (const std::string& name : names) ASSERT_TRUE(demo->SaveGame(name, false, true, true, false)) << name;
   MapTestFolder::Get();
   game = nullptr;
-}
-
-void SkipFirstRun(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/config");
-  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
 }
 
 // Screen points of the load window.
