@@ -181,8 +181,7 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
 TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   const std::string shot = dir.path() + "/menu.bmp";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
                                         "rclick 600 60\nwait 200\n"                          // its help, no choice
@@ -211,8 +210,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
 TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   const std::string p = dir.path() + "/";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\nmove 400 300\nwait 300\n"
                                         "shot " + p + "start.bmp\n"

@@ -81,9 +81,7 @@ TEST(SelectionRunTest, BackLeavesTheLoadWindowWithoutLoading) {
 TEST(SelectionRunTest, GameSavedUnderATypedNameIsOfferedByTheLoadWindow) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  std::filesystem::create_directories(dir.path() + "/MAPS");
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   // The demo game; S opens the save window, whose field proposes the last name: it is erased,
   // a new one typed (a full stop is not taken) and saved with Enter; the message is closed;
   // Esc leaves the game (Enter confirms); the load window preselects the saved game and

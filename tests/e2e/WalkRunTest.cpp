@@ -2,15 +2,12 @@
 // menu; a press on a reachable cell shows the route, a second press walks it, and the view
 // follows the hero into the shroud; a target beyond today's movement is walked as far as the
 // movement goes and the rest of the route stays in the later turns' arrows.
-#include <filesystem>
-
 #include "GameRun.h"
 
 namespace {
 
 using e2e::GameRun;
 using e2e::Shot;
-using e2e::SkipFirstRun;
 using e2e::WriteScript;
 
 // The fill of the route arrows ("adag.def") as the 16-bit screen shows them: this turn's
@@ -38,9 +35,7 @@ int MovedDifferences(const Shot& before, const Shot& after, int x, int y, int w,
 TEST(WalkRun, APressShowsTheRouteASecondWalksItAndMovementEndsTheDaysWalk) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  std::filesystem::create_directories(dir.path() + "/MAPS");
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   const std::string shot = dir.path() + "/";
   // The demo hero stands at the view centre (cell 10, 8). The road cell (2, 12) shows at view
   // column 1, row 12; after the walk to it, the cell (10, 6) shows at view column 17, row 2
