@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "GameMaps.h"
+#include "MapTestFolder.h"
 #include "WorldTablesFixture.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "world/DemoGame.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
@@ -381,6 +384,60 @@ TEST_F(RouteSearch, TheComputersFullSearchTakesABoatAndLandsAtTheEndOfTheDay) {
   EXPECT_FALSE(landing.flags & NODE_BOAT);
   EXPECT_EQ(landing.movementLeft, hero.GetMovementPoints(false));
   EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);  // boarded
+}
+
+TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
+  using namespace datagen::routesmap;
+  MapTestFolder::Get();
+  auto g = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
+  g->RevealWholeMap(0);
+  Hero& hero = g->heroes[3];
+  ASSERT_EQ(hero.owner, 0);
+  ASSERT_EQ(At(hero.placement.x, hero.placement.y), At(HERO_X, HERO_Y));
+  PathFinder pf;
+  auto reached = [&](int x, int y) { return (pf.NodeAt(x, y, 0, 0)->flags & NODE_REACHED) != 0; };
+  auto search = [&](bool aboard) {
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, WHOLE_ROUTE, aboard, SEARCH_MODE_SCREEN,
+                      1500, false);
+  };
+  search(false);
+  // Each terrain and road costs its own price.
+  int level = GetHeroMoveLevels(hero).pathfinding;
+  for (int t = 0; t < 8; ++t) {
+    if (t == hero.army.GetNativeTerrain()) continue;
+    EXPECT_EQ(GetHeroStepCost(hero, 4, At(TERRAIN_LEFT + 2 * t, TERRAIN_TOP), 1000), TerrainMoveCost[t][level]) << t;
+  }
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(GetHeroStepCost(hero, 2, At(ROAD_LEFT + 6 * r - 5, ROAD_ROW), 1000), TerrainMoveCost[RoadCostRow[r]][level]);
+  EXPECT_FALSE(reached(20, TERRAIN_TOP + 1));  // rock
+  // The boat is reached, the water beyond it is not.
+  EXPECT_TRUE(reached(BOAT_X, BOAT_Y));
+  EXPECT_FALSE(reached(BOAT_X + 1, BOAT_Y));
+  // The monster is attacked from the ring of cells it guards.
+  ASSERT_TRUE(reached(MONSTER_X, MONSTER_Y));
+  uint32_t attacker = pf.NodeAt(MONSTER_X, MONSTER_Y, 0, 0)->parent;
+  EXPECT_TRUE(g->map.Visibility(mappoint::X(attacker), mappoint::Y(attacker), 0) & 0x100);
+  // The town and the mine are entered from their own row or from below.
+  for (auto [x, y] : {std::pair{TOWN_ENTRANCE_X, TOWN_ENTRANCE_Y}, std::pair{MINE_X, MINE_Y}}) {
+    ASSERT_TRUE(reached(x, y)) << x;
+    EXPECT_GE(mappoint::Y(pf.NodeAt(x, y, 0, 0)->parent), y) << x;
+  }
+  // Aboard the boat the hero reaches the landing places and stays aboard there.
+  g->RemoveFromMap(hero.placement);
+  hero.placement.x = BOAT_X;
+  hero.placement.y = BOAT_Y;
+  hero.heroFlags |= HERO_ABOARD;
+  search(true);
+  for (auto [x, y] : LANDINGS) {
+    ASSERT_TRUE(reached(x, y)) << x;
+    EXPECT_TRUE(pf.NodeAt(x, y, 0, 0)->flags & NODE_BOAT);
+  }
+  EXPECT_FALSE(reached(8, 13));   // behind the west landing
+  EXPECT_FALSE(reached(9, 12));   // the shore beside it
+  EXPECT_TRUE(reached(LAKE_RIGHT - 1, LAKE_BOTTOM - 1));
+  game = nullptr;
 }
 
 }  // namespace
