@@ -65,6 +65,8 @@ constexpr uint32_t NO_TARGET = (255u) | (255u << 16) | (15u << 26);
 // The search's mode of the adventure screen (a human's hero) and the computer players' fullest.
 constexpr int SEARCH_MODE_SCREEN = 0;
 constexpr int SEARCH_MODE_FULL = 4;
+// The size at which an open list of fixed length would have to throw candidates away; ours is
+// a heap that keeps them all (the best one must never be the one lost).
 constexpr int OPEN_LIST_SOFT_LIMIT = 500;
 
 class PathFinder : public RouteProvider {
@@ -91,7 +93,6 @@ class PathFinder : public RouteProvider {
 
   // The grid node of a cell in a layer (0 stoppable, 1 pass-over); null off the grid.
   const PathNode* NodeAt(int x, int y, int level, int layer) const;
-  bool IsReachable(int x, int y, int level) const;
 
   // RouteProvider: the adventure screen's mode-0 search and routes.
   std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) override;
