@@ -1,5 +1,6 @@
 #include "app/Seams.h"
 
+#include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
@@ -108,8 +109,9 @@ void InstallScreensSeams() {}
 // ---- The adventure actions: routes, walks and visits ----
 
 void InstallAdventureActionsSeams() {
-  // The adventure screen's routes come from the route search, whose node buffers are sized by
-  // the map.
+  // The screen's walk steps the hero through the map actions; its routes come from the
+  // route search, whose node buffers are sized by the map.
+  mapActions = &heroWalkActions;
   if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();

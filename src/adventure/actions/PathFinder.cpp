@@ -53,30 +53,7 @@ constexpr int ROUTE_CEILING = 3200000;
 bool IsNorthward(int direction) { return direction == 7 || direction == 0 || direction == 1; }
 bool IsSouthward(int direction) { return direction >= 3 && direction <= 5; }
 
-bool OnTeam(int a, int b) {
-  if (a < 0 || a >= MAX_PLAYERS || b < 0 || b >= MAX_PLAYERS) return false;
-  return game->scenarioHeader.team[a] == game->scenarioHeader.team[b];
-}
-
 const MapCell* CellAt(uint32_t p) { return game->GetCell(p); }
-
-// A wandering monster's entrance in the 3 x 3 cells around a point (columns outer, rows inner),
-// other than `excluded`.
-bool FindGuard(uint32_t point, uint32_t& out, uint32_t excluded) {
-  const GameMap& map = game->map;
-  int x = mappoint::X(point), y = mappoint::Y(point), level = mappoint::Level(point);
-  for (int cx = x - 1; cx <= x + 1; ++cx)
-    for (int cy = y - 1; cy <= y + 1; ++cy) {
-      if (!map.IsOnMap(cx, cy, level)) continue;
-      const MapCell& cell = map.Cell(cx, cy, level);
-      if (cell.objectClass != MONSTER_CLASS || !(cell.flags & CELL_ENTRANCE)) continue;
-      uint32_t here = mappoint::Pack(cx, cy, level);
-      if (mappoint::Equals(here, excluded)) continue;
-      out = here;
-      return true;
-    }
-  return false;
-}
 
 bool IsGuardedCell(uint32_t p) {
   int x = mappoint::X(p), y = mappoint::Y(p), level = mappoint::Level(p);
@@ -410,7 +387,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
     uint32_t guard = NO_TARGET;
     if (!(n.flags & (NODE_JUMP | NODE_FLYING | NODE_BOAT)) && mode < SEARCH_MODE_FULL && IsGuardedCell(n.position) &&
         !mappoint::Equals(n.position, start))
-      guarded = FindGuard(n.position, guard, n.target);
+      guarded = AdvManager::FindGuardingMonster(n.position, guard, n.target);
     ExpandNode(hero, n, remaining, costLimit, guarded, guard, mode);
   }
   if (open_.empty() && advManager) advManager->routeSearchComplete = true;
@@ -677,14 +654,14 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
     }
     case GARRISON_CLASS: {
       for (const Garrison& g : game->garrisons)
-        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return OnTeam(g.owner, hero.owner) || mode == SEARCH_MODE_FULL;
+        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode == SEARCH_MODE_FULL;
       return mode == SEARCH_MODE_FULL;
     }
     case MONSTER_CLASS:
       return mode == SEARCH_MODE_FULL;
     case HERO_CLASS: {
       const Hero* other = HeroOnCell(cell);
-      if (other && OnTeam(other->owner, hero.owner)) return false;
+      if (other && SameTeam(*game, other->owner, hero.owner)) return false;
       return computerModes;
     }
     case ONE_WAY_ENTRANCE_CLASS:
@@ -708,7 +685,7 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
 
 bool PathFinder::ApplyGuardValue(const Hero& hero, PathNode& node, int mode) {
   uint32_t guard = NO_TARGET;
-  if (!IsGuardedCell(node.position) || !FindGuard(node.position, guard, node.target)) return true;
+  if (!IsGuardedCell(node.position) || !AdvManager::FindGuardingMonster(node.position, guard, node.target)) return true;
   if (mode == 3) return false;
   int worth = Computer().ValueOfObjectAt(hero, guard);
   if (worth <= FORBIDDEN_WORTH) return false;
@@ -742,7 +719,7 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
   if (mode == SEARCH_MODE_FULL)
     for (int32_t exit : exits) {
       uint32_t guard;
-      if (FindGuard(static_cast<uint32_t>(exit), guard, NO_TARGET))
+      if (AdvManager::FindGuardingMonster(static_cast<uint32_t>(exit), guard, NO_TARGET))
         lowest = std::min<int64_t>(lowest, Computer().ValueOfObjectAt(hero, guard));
     }
   if (lowest <= FORBIDDEN_WORTH) return;
@@ -752,14 +729,14 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
     if (!c || mappoint::Equals(at, node.position) || !(c->flags & CELL_ENTRANCE)) continue;
     bool open = c->objectClass == exitClass;
     if (const Hero* other = HeroOnCell(*c))
-      open = GetBaseObjectClass(*game, *c) == exitClass && !OnTeam(other->owner, hero.owner);
+      open = GetBaseObjectClass(*game, *c) == exitClass && !SameTeam(*game, other->owner, hero.owner);
     if (!open) continue;
     if (entranceClass == WHIRLPOOL_CLASS) lowest -= 500;
     PathNode candidate = node;
     candidate.position = at;
     candidate.weightedCost = node.weightedCost + (entranceClass == WHIRLPOOL_CLASS ? 16 : 100) * spread;
     uint32_t target = node.target, guard;
-    if (mode == SEARCH_MODE_FULL && FindGuard(at, guard, NO_TARGET)) target = guard;
+    if (mode == SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
     int32_t value = static_cast<int32_t>(std::max<int64_t>(node.value + lowest, FORBIDDEN_WORTH));
     AddNode(node, candidate, node.Direction(), 0, costLimit, value, target, true);
   }
@@ -775,7 +752,7 @@ void PathFinder::AddGateExit(const PathNode& node, int costLimit) {
 }
 
 void PathFinder::AddTownGateExits(const Hero& hero, const Town& town, const PathNode& node, int costLimit, int mode) {
-  if (town.townType != GATE_TOWN_TYPE || !OnTeam(town.townOwner, hero.owner)) return;
+  if (town.townType != GATE_TOWN_TYPE || !SameTeam(*game, town.townOwner, hero.owner)) return;
   const Player& owner = game->players[static_cast<size_t>(hero.owner)];
   const auto& cost = town.GetBuildingCost(TOWN_GATE_BUILDING);
   int32_t worth = owner.ValueOfResources(cost);

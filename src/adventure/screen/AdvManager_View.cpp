@@ -23,16 +23,17 @@ namespace {
 
 constexpr uint8_t NONE = 255;
 
-bool IsCellOrNeighbourVisible(int x, int y, int level) {
+}  // namespace
+
+bool IsCellOrNeighbourVisible(int x, int y, int level, uint8_t mask) {
+  if (!game) return false;
   const GameMap& map = game->map;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (map.IsOnMap(x + dx, y + dy, level) && (map.visibility[map.CellIndex(x + dx, y + dy, level)] & viewerMask))
+      if (map.IsOnMap(x + dx, y + dy, level) && (map.visibility[map.CellIndex(x + dx, y + dy, level)] & mask))
         return true;
   return false;
 }
-
-}  // namespace
 
 int AdvManager::NextMovableHero(const Player& p) {
   if (p.heroCount <= 0) return -1;
@@ -41,7 +42,7 @@ int AdvManager::NextMovableHero(const Player& p) {
     int id = p.heroIds[((start + k) % p.heroCount + p.heroCount) % p.heroCount];
     if (id < 0 || id >= MAX_HEROES) continue;
     const Hero& h = game->heroes[id];
-    if (h.movementLeft > 0 && !h.asleep) return id;
+    if (h.CanMove() && !h.asleep) return id;
   }
   return -1;
 }
@@ -102,8 +103,9 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     game->RemoveFromMap(hero.placement);
   }
   int x = hero.placement.x, y = hero.placement.y, level = hero.placement.level;
-  if (!(!p->IsLocalHuman() && settings.blackoutComputer) && IsCellOrNeighbourVisible(x, y, level)) {
+  if (!(!p->IsLocalHuman() && settings.blackoutComputer) && IsCellOrNeighbourVisible(x, y, level, viewerMask)) {
     if (update) showMoves = true;
+    if (isCurrent) stepVisible = true;
     int oldLevel = viewLevel;
     CentreOn(x, y, level);
     ShowLevel(level);
