@@ -44,41 +44,43 @@ BenchGame& GameOf(int map) {
   return b;
 }
 
-uint32_t PositionOf(const Hero& h) { return mappoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
+// The map's hero, or null after marking the benchmark skipped.
+Hero* HeroOf(benchmark::State& state) {
+  Hero* hero = GameOf(static_cast<int>(state.range(0))).hero;
+  if (!hero) state.SkipWithError("no hero");
+  state.SetLabel(MAPS[state.range(0)]);
+  return hero;
+}
+
+// The screen's whole search from the hero.
+void SearchEverything(PathFinder& pf, Hero& hero) {
+  pf.SearchFromHero(hero, mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level), NO_TARGET,
+                    WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0, SEARCH_MODE_SCREEN, hero.movementLeft, false);
+}
 
 // The whole search from the hero: every reachable cell settled.
 void BM_RouteSearch(benchmark::State& state) {
-  BenchGame& b = GameOf(static_cast<int>(state.range(0)));
-  if (!b.hero) {
-    state.SkipWithError("no hero");
-    return;
-  }
-  Hero& hero = *b.hero;
+  Hero* hero = HeroOf(state);
+  if (!hero) return;
   PathFinder pf;
   int64_t settled = 0;
   for (auto _ : state) {
-    pf.SearchFromHero(hero, PositionOf(hero), NO_TARGET, WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0,
-                      SEARCH_MODE_SCREEN, hero.movementLeft, false);
+    SearchEverything(pf, *hero);
     settled += pf.settledCount;
   }
   state.counters["settled/s"] = benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kIsRate);
   state.counters["cells"] = static_cast<double>(pf.reachedStoppable.size());
-  state.SetLabel(MAPS[state.range(0)]);
   game = nullptr;
 }
 BENCHMARK(BM_RouteSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The route to every cell the search reached, read back from the grid.
 void BM_RoutesToEveryCell(benchmark::State& state) {
-  BenchGame& b = GameOf(static_cast<int>(state.range(0)));
-  if (!b.hero) {
-    state.SkipWithError("no hero");
-    return;
-  }
-  Hero& hero = *b.hero;
+  Hero* found = HeroOf(state);
+  if (!found) return;
+  Hero& hero = *found;
   PathFinder pf;
-  pf.SearchFromHero(hero, PositionOf(hero), NO_TARGET, WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0,
-                    SEARCH_MODE_SCREEN, hero.movementLeft, false);
+  SearchEverything(pf, hero);
   std::vector<const PathNode*> reached = pf.reachedStoppable;
   int64_t routes = 0, steps = 0;
   for (auto _ : state)
@@ -93,7 +95,6 @@ void BM_RoutesToEveryCell(benchmark::State& state) {
   hero.destX = hero.destY = -1;
   state.counters["routes/s"] = benchmark::Counter(static_cast<double>(routes), benchmark::Counter::kIsRate);
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-  state.SetLabel(MAPS[state.range(0)]);
   game = nullptr;
 }
 BENCHMARK(BM_RoutesToEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -101,19 +102,16 @@ BENCHMARK(BM_RoutesToEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Dijkstra over the cells of the hero's level that a walker may stand on (explored, not
 // blocked, not water), eight neighbours, each step at GetMoveCost with the hero's levels.
 void BM_PlainDijkstra(benchmark::State& state) {
-  BenchGame& b = GameOf(static_cast<int>(state.range(0)));
-  if (!b.hero) {
-    state.SkipWithError("no hero");
-    return;
-  }
-  const Hero& hero = *b.hero;
-  const GameMap& map = b.game->map;
+  const Hero* found = HeroOf(state);
+  if (!found) return;
+  const Hero& hero = *found;
+  const GameMap& map = game->map;
   const int size = map.size, level = hero.placement.level;
   HeroMoveLevels levels = GetHeroMoveLevels(hero);
   int native = hero.army.GetNativeTerrain();
   auto open = [&](int x, int y) {
     const MapCell& c = map.Cell(x, y, level);
-    return (b.game->map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & 1) && !(c.flags & CELL_BLOCKED) &&
+    return (map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & 1) && !(c.flags & CELL_BLOCKED) &&
            c.terrain != TERRAIN_WATER && c.terrain != TERRAIN_ROCK;
   };
   std::vector<int32_t> distance(static_cast<size_t>(size) * size);
@@ -150,7 +148,6 @@ void BM_PlainDijkstra(benchmark::State& state) {
     benchmark::DoNotOptimize(distance.data());
   }
   state.counters["settled/s"] = benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kIsRate);
-  state.SetLabel(MAPS[state.range(0)]);
   game = nullptr;
 }
 BENCHMARK(BM_PlainDijkstra)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -100,7 +100,7 @@ struct Hero {
   int32_t skillCount = 0;                 // 253: 0-8
   uint32_t heroFlags = 0;                 // 257: HeroFlag and visit bits
   float aiWeight = 0.0f;                  // 261: computer players; not saved
-  uint8_t teleportCasts = 0;              // 265
+  uint8_t teleportCasts = 0;              // 265: casts of adventure spell 8 today
   int32_t spell4Level = -1;               // 266
   int32_t flyLevel = -1;                  // 270
   int32_t waterWalkLevel = -1;            // 274

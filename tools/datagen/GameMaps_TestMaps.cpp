@@ -201,6 +201,25 @@ MapFileDef MakeLossTestMap(int type) {
   return m;
 }
 
+namespace {
+
+// A human (or computer) player 0 with a hero at (x, y) and a computer player 1: the set-up of
+// the route maps.
+void AddRouteMapPlayers(MapBuilder& b, int x, int y) {
+  MapFileDef& m = b.map;
+  m.players[0].human = m.players[0].computer = 1;
+  m.players[0].townTypes = 1;
+  m.players[1].computer = 1;
+  m.players[1].townTypes = 1 << 2;
+  HeroDef hero;
+  hero.owner = 0;
+  hero.heroId = 3;
+  hero.army = ArmyDef{{3, 10}};
+  b.Put(34, 0, x, y, 0, Hero(hero));
+}
+
+}  // namespace
+
 MapFileDef MakeRoutesTestMap() {
   using namespace routesmap;
   MapBuilder b(SIZE, false);
@@ -208,10 +227,7 @@ MapFileDef MakeRoutesTestMap() {
   m.name = "Crossings";
   m.description = "Every ground a hero crosses: each terrain, roads, a lake with a boat and landing places, "
                   "a guarded pass and entrances closed on their north side.";
-  m.players[0].human = m.players[0].computer = 1;
-  m.players[0].townTypes = 1;
-  m.players[1].computer = 1;
-  m.players[1].townTypes = 1 << 2;
+  AddRouteMapPlayers(b, HERO_X, HERO_Y);
   // Terrains 0-7 in stripes two columns wide, a block of rock beside them.
   for (int t = 0; t < 8; ++t)
     for (int y = TERRAIN_TOP; y < TERRAIN_TOP + 4; ++y)
@@ -241,11 +257,6 @@ MapFileDef MakeRoutesTestMap() {
   town.name = "Fordham";
   b.Put(98, 0, TOWN_ENTRANCE_X + 1, TOWN_ENTRANCE_Y, 0, Town(town));
   b.Put(53, 0, MINE_X, MINE_Y, 0, Owned(255));
-  HeroDef hero;
-  hero.owner = 0;
-  hero.heroId = 3;
-  hero.army = ArmyDef{{3, 10}};
-  b.Put(34, 0, HERO_X, HERO_Y, 0, Hero(hero));
   return m;
 }
 
@@ -254,15 +265,7 @@ MapFileDef MakeOpenTestMap() {
   MapFileDef& m = b.map;
   m.name = "Open plain";
   m.description = "A plain without end, for heroes who like to wander.";
-  m.players[0].human = m.players[0].computer = 1;
-  m.players[0].townTypes = 1;
-  m.players[1].computer = 1;
-  m.players[1].townTypes = 1 << 2;
-  HeroDef hero;
-  hero.owner = 0;
-  hero.heroId = 3;
-  hero.army = ArmyDef{{3, 10}};
-  b.Put(34, 0, OPEN_MAP_SIZE / 2, OPEN_MAP_SIZE / 2, 0, Hero(hero));
+  AddRouteMapPlayers(b, OPEN_MAP_SIZE / 2, OPEN_MAP_SIZE / 2);
   return m;
 }
 

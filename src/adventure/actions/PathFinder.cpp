@@ -1,6 +1,7 @@
 #include "adventure/actions/PathFinder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "world/ComputerPlayer.h"
@@ -59,6 +60,33 @@ bool IsGuardedCell(uint32_t p) {
   return game->map.IsOnMap(x, y, level) && (game->map.Visibility(x, y, level) & VISIBILITY_GUARDED);
 }
 
+// An entrance, looking under a hero or boat standing on it, whose object may not be entered
+// or left across its north side.
+bool IsClosedAboveEntrance(const MapCell& cell) {
+  if (cell.objectClass != HERO_CLASS && cell.objectClass != BOAT_CLASS)
+    return (cell.flags & CELL_ENTRANCE) && !IsOpenAboveClass(cell.objectClass);
+  return IsBaseObjectEntrance(*game, cell) && !IsOpenAboveClass(GetBaseObjectClass(*game, cell));
+}
+
+// The open list is a binary heap, best on top; stale entries are skipped when taken. Its key
+// orders by the effective value (higher first), then by the weighted cost (lower first).
+struct EntryWorse {
+  template <typename Entry>
+  bool operator()(const Entry& a, const Entry& b) const {
+    return a.key != b.key ? a.key > b.key : a.sequence > b.sequence;
+  }
+};
+
+constexpr uint64_t UNREACHED_KEY = UINT64_MAX;
+// The key of a settled node when no later candidate can be better (the search is monotone):
+// every candidate for its slot is refused.
+constexpr uint64_t SETTLED_KEY = 0;
+
+uint64_t OpenKey(int32_t effectiveValue, int32_t weightedCost) {
+  uint32_t high = static_cast<uint32_t>(int64_t{INT32_MAX} - effectiveValue);
+  return (uint64_t{high} << 32) | static_cast<uint32_t>(std::max(weightedCost, 0));
+}
+
 const Hero* HeroOnCell(const MapCell& cell) {
   return cell.objectClass == HERO_CLASS ? game->GetHero(cell.data) : nullptr;
 }
@@ -76,6 +104,11 @@ struct PathFinder::Expansion {
   bool guarded;
   uint32_t guard;
   int mode;
+  // Worked out once for the node rather than for each direction.
+  bool nStoppable, nBoat;
+  bool aClosedAbove;  // A is an entrance that may not be left northwards
+  bool aExplored;
+  bool ordinaryWalker;  // on foot, neither jumping, flying nor walking on water
 };
 
 PathFinder::PathFinder() = default;
@@ -83,6 +116,7 @@ PathFinder::~PathFinder() = default;
 
 void PathFinder::FreeNodeBuffers() {
   std::vector<PathNode>().swap(grid_);
+  std::vector<uint64_t>().swap(keys_);
   std::vector<OpenEntry>().swap(open_);
   route.clear();
   reachedStoppable.clear();
@@ -99,6 +133,7 @@ void PathFinder::AllocateGrids() {
   windowX0 = windowY0 = 0;
   windowX1 = windowY1 = gridSize_;
   grid_.assign(static_cast<size_t>(gridLevels_) * 2 * gridSize_ * gridSize_, PathNode{});
+  keys_.assign(grid_.size(), UNREACHED_KEY);
 }
 
 bool PathFinder::HasGridFor(int size, int levels) const {
@@ -141,8 +176,11 @@ void PathFinder::ResetSearch(bool bothLayers, int firstLevel, int endLevel) {
   for (int level = firstLevel; level < endLevel; ++level)
     for (int layer = 0; layer < (bothLayers ? 2 : 1); ++layer)
       for (int y = y0; y < y1; ++y) {
-        PathNode* row = &grid_[Slot(mappoint::Pack(x0, y, level), layer == 0)];
-        std::fill(row, row + (x1 - x0), PathNode{});
+        size_t row = Slot(mappoint::Pack(x0, y, level), layer == 0);
+        std::fill(grid_.begin() + static_cast<ptrdiff_t>(row), grid_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
+                  PathNode{});
+        std::fill(keys_.begin() + static_cast<ptrdiff_t>(row), keys_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
+                  UNREACHED_KEY);
       }
 }
 
@@ -158,102 +196,88 @@ void PathFinder::MakeJump(const Hero& hero, PathNode& m, int& stepCost) const {
   stepCost = hero.GetSpellSchoolLevel(SPELL_JUMP, forced) == 3 ? 200 : 300;
 }
 
-// ---- The open list: a binary heap, best on top; stale entries are skipped when taken ----
-
-namespace {
-
-struct EntryWorse {
-  template <typename Entry>
-  bool operator()(const Entry& a, const Entry& b) const {
-    if (a.value != b.value) return a.value < b.value;
-    if (a.weightedCost != b.weightedCost) return a.weightedCost > b.weightedCost;
-    return a.sequence > b.sequence;
-  }
-};
-
-}  // namespace
-
 bool PathFinder::PopBest(PathNode*& node) {
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), EntryWorse{});
     OpenEntry entry = open_.back();
     open_.pop_back();
-    PathNode& n = grid_[entry.slot];
-    if (n.queued != entry.sequence) continue;  // the node has a better state since
-    node = &n;
+    if (keys_[entry.slot] != entry.key) continue;  // the node has a better state since, or is settled
+    node = &grid_[entry.slot];
     return true;
   }
   return false;
 }
 
-bool PathFinder::AddNode(const PathNode& parent, PathNode c, int direction, int stepCost, int costLimit,
-                         int32_t value, uint32_t target, bool entrance) {
+bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost,
+                         int costLimit, int32_t value, uint32_t target, bool entrance) {
   int newCost = parent.cost + stepCost;
-  int newWeighted = c.weightedCost - c.cost + newCost;
-  if (!OnGrid(c.position)) return false;
-  c.parent = parent.position;
-  c.flags = (c.flags & ~(NODE_PARENT_STOPPABLE | NODE_SETTLED)) | (parent.Stoppable() ? NODE_PARENT_STOPPABLE : 0u);
-  if (c.flags & NODE_JUMP) {
-    // Every node of a jump links to the stoppable cell where the jump began.
-    if (c.Stoppable() && entrance) return false;
-    if (!parent.Stoppable()) {
-      c.parent = parent.parent;
-      c.flags |= NODE_PARENT_STOPPABLE;
-    }
-    int dx = mappoint::X(c.position) - mappoint::X(c.parent), dy = mappoint::Y(c.position) - mappoint::Y(c.parent);
-    if (std::abs(dx) > JUMP_COLUMNS || std::abs(dy) > JUMP_ROWS) return false;
-    c.flags = (c.flags & ~NODE_JUMP_BITS) | ((static_cast<uint32_t>(dx) & 31u) << NODE_JUMP_X_SHIFT) |
-              ((static_cast<uint32_t>(dy) & 31u) << NODE_JUMP_Y_SHIFT);
-  } else {
-    c.flags &= ~NODE_JUMP_BITS;
-  }
+  int newWeighted = candidate.weightedCost - candidate.cost + newCost;
+  uint32_t position = candidate.position;
+  if (!OnGrid(position)) return false;
+  bool stoppable = candidate.Stoppable();
   int32_t f = 0;
   if (cellValues) {
-    size_t index = static_cast<size_t>(game->map.CellIndex(mappoint::X(c.position), mappoint::Y(c.position),
-                                                           mappoint::Level(c.position)));
+    size_t index = static_cast<size_t>(game->map.CellIndex(mappoint::X(position), mappoint::Y(position),
+                                                           mappoint::Level(position)));
     f = cellValues[index];
     if (newCost > movementAtStart_) f = std::min(f, parent.cellValue);
     if (f <= FORBIDDEN_WORTH) return false;
   }
   int32_t effective = value + (newCost > movementAtStart_ ? f : 0);
 
-  PathNode& slot = GridNode(c.position, c.Stoppable());
-  bool wasReached = (slot.flags & NODE_REACHED) != 0;
-  bool betterByValue = false;
-  if (wasReached) {
-    int32_t old = EffectiveValue(slot);
-    if (old > effective || (old == effective && newWeighted >= slot.weightedCost)) return false;
-    betterByValue = old < effective;
+  // The slot keeps its node unless the candidate has a higher effective value, or an equal one
+  // and a strictly lower weighted cost: the order of the open list.
+  size_t slotIndex = Slot(position, stoppable);
+  uint64_t key = OpenKey(effective, newWeighted);
+  uint64_t oldKey = keys_[slotIndex];
+  if (oldKey <= key) return false;
+
+  uint32_t link = parent.position;
+  uint32_t flags = (candidate.flags & ~(NODE_PARENT_STOPPABLE | NODE_SETTLED | NODE_JUMP_BITS)) |
+                   (parent.Stoppable() ? NODE_PARENT_STOPPABLE : 0u);
+  if (flags & NODE_JUMP) {
+    // Every node of a jump links to the stoppable cell where the jump began.
+    if (stoppable && entrance) return false;
+    if (!parent.Stoppable()) {
+      link = parent.parent;
+      flags |= NODE_PARENT_STOPPABLE;
+    }
+    int dx = mappoint::X(position) - mappoint::X(link), dy = mappoint::Y(position) - mappoint::Y(link);
+    if (std::abs(dx) > JUMP_COLUMNS || std::abs(dy) > JUMP_ROWS) return false;
+    flags |= ((static_cast<uint32_t>(dx) & 31u) << NODE_JUMP_X_SHIFT) | ((static_cast<uint32_t>(dy) & 31u) << NODE_JUMP_Y_SHIFT);
   }
+  bool wasReached = oldKey != UNREACHED_KEY;
+  bool betterByValue = wasReached && (oldKey >> 32) > (key >> 32);
   if (costLimit > 0 && newCost > costLimit && !betterByValue) {
     cutByLimit = true;
     return false;
   }
+  PathNode& slot = grid_[slotIndex];
   if (wasReached) {
-    c.flags = (c.flags & ~NODE_NO_SPELL) | (slot.flags & NODE_NO_SPELL);
+    flags = (flags & ~NODE_NO_SPELL) | (slot.flags & NODE_NO_SPELL);
   } else {
-    c.flags &= ~NODE_NO_SPELL;
+    flags &= ~NODE_NO_SPELL;
     if (canSummonBoat_ || canJump_ || canFly_ || canWaterWalk_) {
-      int ground = GetSpecialGroundClass(*game, *CellAt(c.position));
-      if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) c.flags |= NODE_NO_SPELL;
+      int ground = GetSpecialGroundClass(*game, *CellAt(position));
+      if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) flags |= NODE_NO_SPELL;
     }
   }
-  c.flags = (c.flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
-            (static_cast<uint32_t>(direction & 7) << NODE_DIRECTION_SHIFT) | (entrance ? NODE_ENTRANCE : 0u) |
-            NODE_REACHED;
-  c.cost = newCost;
-  c.value = value;
-  c.cellValue = f;
-  c.weightedCost = newWeighted;
-  c.target = target;
-  c.queued = ++sequence_;
-  uint32_t slotIndex = static_cast<uint32_t>(&slot - grid_.data());
-  open_.push_back({effective, newWeighted, c.queued, slotIndex});
+  if (!wasReached && stoppable) reachedStoppable.push_back(&slot);
+  if (!stoppable) passOverUsed_ = true;
+  slot = candidate;
+  slot.parent = link;
+  slot.flags = (flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
+               (static_cast<uint32_t>(direction & 7) << NODE_DIRECTION_SHIFT) | (entrance ? NODE_ENTRANCE : 0u) |
+               NODE_REACHED;
+  slot.cost = newCost;
+  slot.value = value;
+  slot.cellValue = f;
+  slot.weightedCost = newWeighted;
+  slot.target = target;
+  keys_[slotIndex] = key;
+  open_.push_back({key, ++sequence_, static_cast<uint32_t>(slotIndex)});
   std::push_heap(open_.begin(), open_.end(), EntryWorse{});
   peakOpenEntries = std::max(peakOpenEntries, open_.size());
-  if (!wasReached && c.Stoppable()) reachedStoppable.push_back(&slot);
-  if (!c.Stoppable()) passOverUsed_ = true;
-  slot = c;
   return true;
 }
 
@@ -271,12 +295,19 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   cutByLimit = newTurnRule_ = false;
   canSummonBoat_ = canJump_ = canFly_ = canWaterWalk_ = false;
   mode_ = mode;
+  // Below mode 4 and without cell values every worth stays 0 and the weighted cost never falls
+  // along a route: a settled node is final.
+  monotone_ = mode < SEARCH_MODE_FULL && !cellValues;
   landMovement_ = hero.GetMovementPoints(false);
   seaMovement_ = hero.GetMovementPoints(true);
   flyLevel_ = hero.HasArtifact(ARTIFACT_FLYING) ? 3 : hero.flyLevel;
   waterWalkLevel_ = hero.HasArtifact(ARTIFACT_WATER_WALKING) ? 3 : hero.waterWalkLevel;
   pathfindingLevel_ = GetHeroMoveLevels(hero).pathfinding;
   nativeTerrain_ = hero.army.GetNativeTerrain();
+  bool owned = hero.owner >= 0 && hero.owner < MAX_PLAYERS;
+  ownerBit_ = owned ? static_cast<uint16_t>(1u << hero.owner) : 0;
+  ownerHuman_ = owned && game->players[static_cast<size_t>(hero.owner)].IsHuman();
+  ownerOwnsTown_ = owned && game->players[static_cast<size_t>(hero.owner)].townCount > 0;
   bool flyUsable = flyLevel_ != -1 && !startsInBoat;
   bool waterWalkUsable = waterWalkLevel_ != -1 && !startsInBoat;
   if (mode >= SEARCH_MODE_FULL) newTurnRule_ = true;
@@ -344,6 +375,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   PathNode* taken = nullptr;
   while (!(goal && (goal->flags & NODE_SETTLED)) && PopBest(taken)) {
     taken->flags |= NODE_SETTLED;
+    if (monotone_) keys_[static_cast<size_t>(taken - grid_.data())] = SETTLED_KEY;
     ++settledCount;
     PathNode n = *taken;
     n.flags &= ~(NODE_TOWN_PORTAL | NODE_TOWN_GATE);
@@ -365,8 +397,28 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
 void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded,
                             uint32_t guard, int mode) {
   int x = mappoint::X(node.position), y = mappoint::Y(node.position), level = mappoint::Level(node.position);
-  Expansion e{hero, node, game->map.Cell(x, y, level), x, y, level, remaining, costLimit, guarded, guard, mode};
+  const MapCell& a = game->map.Cell(x, y, level);
+  Expansion e{hero,
+              node,
+              a,
+              x,
+              y,
+              level,
+              remaining,
+              costLimit,
+              guarded,
+              guard,
+              mode,
+              node.Stoppable(),
+              (node.flags & NODE_BOAT) != 0,
+              IsClosedAboveEntrance(a),
+              IsExplored(x, y, level),
+              !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT))};
   for (int direction = 0; direction < 8; ++direction) ExpandDirection(e, direction);
+}
+
+bool PathFinder::IsExplored(int x, int y, int level) const {
+  return (game->map.visibility[static_cast<size_t>(game->map.CellIndex(x, y, level))] & ownerBit_) != 0;
 }
 
 void PathFinder::ExpandDirection(Expansion& e, int direction) {
@@ -376,15 +428,21 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
   int x = e.x + offset[0], y = e.y + offset[1];
   // 1. On the map; a guarded hero may only attack its guard.
-  if (!map.IsOnMap(x, y, e.level)) return;
+  if (x < 0 || y < 0 || x >= map.size || y >= map.size) return;
   uint32_t position = mappoint::Pack(x, y, e.level);
   if (e.guarded && !mappoint::Equals(position, e.guard)) return;
   const MapCell& d = map.Cell(x, y, e.level);
-  bool nStoppable = n.Stoppable(), nBoat = (n.flags & NODE_BOAT) != 0;
+  // A walker's step onto land (not onto another hero) ends in the stoppable layer or nowhere;
+  // when that node is settled and no later node can be better, nothing is to be done.
+  if (monotone_ && e.ordinaryWalker && keys_[Slot(position, true)] == SETTLED_KEY && d.terrain < TERRAIN_WATER &&
+      d.objectClass != HERO_CLASS)
+    return;
+  // 8 (first half). Entrances closed on their north side are not entered from above.
+  if (IsSouthward(direction) && IsClosedAboveEntrance(d)) return;
+  const bool nStoppable = e.nStoppable, nBoat = e.nBoat;
   PathNode m = n;
   m.position = position;
   m.flags |= NODE_STOPPABLE;
-  auto passOver = [&m] { m.flags &= ~NODE_STOPPABLE; };
   // 2. A jump that has landed ends.
   if ((n.flags & NODE_JUMP) && nStoppable) m.flags &= ~NODE_JUMP;
 
@@ -397,7 +455,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   };
   int s;
   if (d.terrain == TERRAIN_ROCK) {
-    passOver();
+    m.flags &= ~NODE_STOPPABLE;
     s = 0;
     m.weightedCost += PASS_PENALTY;
     needsJump = true;
@@ -421,33 +479,24 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
       s = walkCost(false);
     }
   }
-  // 5-7. Blocked and unexplored cells are passed over at best.
-  if (d.flags & CELL_BLOCKED) {
-    passOver();
-    stop = true;
-  }
-  int owner = e.hero.owner;
-  auto explored = [owner](int cx, int cy, int cl) {
-    return owner >= 0 && owner < MAX_PLAYERS && ((game->map.Visibility(cx, cy, cl) >> owner) & 1);
-  };
-  if (e.mode != 3 && !explored(x, y, e.level)) {
-    bool human = owner >= 0 && owner < MAX_PLAYERS && game->players[static_cast<size_t>(owner)].IsHuman();
-    bool ownsTown = owner >= 0 && owner < MAX_PLAYERS && game->players[static_cast<size_t>(owner)].townCount > 0;
-    if (human || (!explored(e.x, e.y, e.level) && ownsTown)) {
-      passOver();
-      stop = true;
-    }
-  }
   bool dEntrance = (d.flags & CELL_ENTRANCE) != 0;
-  if (e.mode == 3 && dEntrance && d.objectClass == SANCTUARY_CLASS) {
-    passOver();
-    stop = true;
-  }
-  // 8. Entrances closed on their north side.
-  if (IsNorthward(direction) && IsBaseObjectEntrance(*game, a) && !IsOpenAboveClass(GetBaseObjectClass(*game, a)))
-    stop = true;
-  if (IsSouthward(direction) && IsBaseObjectEntrance(*game, d) && !IsOpenAboveClass(GetBaseObjectClass(*game, d)))
+  bool explored = IsExplored(x, y, e.level);
+  // A walker's step onto explored open land that is no entrance, in a search without worths:
+  // of the rules below only the north side of the entrance it leaves applies (and nothing in
+  // such a search flies or jumps over what stops a walker).
+  if (e.ordinaryWalker && e.mode != SEARCH_MODE_FULL && explored && d.terrain < TERRAIN_WATER &&
+      !(d.flags & (CELL_BLOCKED | CELL_ENTRANCE))) {
+    if (!(e.aClosedAbove && IsNorthward(direction))) AddNode(n, m, direction, s, e.costLimit, m.value, m.target, false);
     return;
+  }
+  // 5-7. Blocked and unexplored cells are passed over at best.
+  if (d.flags & CELL_BLOCKED) stop = true;
+  if (e.mode != 3 && !explored && (ownerHuman_ || (!e.aExplored && ownerOwnsTown_))) stop = true;
+  if (e.mode == 3 && dEntrance && d.objectClass == SANCTUARY_CLASS) stop = true;
+  if (stop) m.flags &= ~NODE_STOPPABLE;
+  auto passOver = [&m] { m.flags &= ~NODE_STOPPABLE; };
+  // 8. Leaving an entrance closed above northwards stops a walker.
+  if (e.aClosedAbove && IsNorthward(direction)) stop = true;
   // 9. Water and boats.
   bool dWater = d.terrain == TERRAIN_WATER;
   if (dWater && nBoat) {
@@ -483,10 +532,12 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
     }
   }
   // 10. Nobody stops on another player's hero in a sanctuary.
-  if (const Hero* other = HeroOnCell(d); other && dEntrance && GetBaseObjectClass(*game, d) == SANCTUARY_CLASS &&
-                                         other->owner != e.hero.owner) {
-    passOver();
-    stop = true;
+  if (d.objectClass == HERO_CLASS && dEntrance) {
+    const Hero* other = HeroOnCell(d);
+    if (other && GetBaseObjectClass(*game, d) == SANCTUARY_CLASS && other->owner != e.hero.owner) {
+      passOver();
+      stop = true;
+    }
   }
   // 11. The computer weighs the heroes, garrisons and monsters it meets.
   if (e.mode == SEARCH_MODE_FULL && dEntrance &&
@@ -587,12 +638,12 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
         node.movementLeft = seaMovement_;
         node.flags &= ~(NODE_FLYING | NODE_WATER_WALKING);
       }
-      PathNode& slot = GridNode(node.position, node.Stoppable());
+      size_t index = Slot(node.position, node.Stoppable());
+      PathNode& slot = grid_[index];
       uint32_t kept = slot.flags & (NODE_SETTLED | NODE_REACHED);
-      uint32_t queued = slot.queued;
       slot = node;
       slot.flags |= kept;
-      slot.queued = queued;
+      keys_[index] = OpenKey(EffectiveValue(slot), slot.weightedCost);
       return true;
     }
     case BORDER_GATE_CLASS: {

@@ -55,7 +55,6 @@ struct PathNode {
   int32_t cost = 0;          // movement points from the start, across days
   int32_t weightedCost = 0;  // cost plus penalties: the ordering key
   int32_t movementLeft = 0;  // movement the hero still has on the day it reaches the node
-  uint32_t queued = 0;       // the open-list entry that holds the node's present state
 
   int Direction() const { return static_cast<int>((flags & NODE_DIRECTION_BITS) >> NODE_DIRECTION_SHIFT); }
   bool Stoppable() const { return (flags & NODE_STOPPABLE) != 0; }
@@ -66,6 +65,8 @@ constexpr uint32_t NO_TARGET = (255u) | (255u << 16) | (15u << 26);
 // The search's mode of the adventure screen (a human's hero) and the computer players' fullest.
 constexpr int SEARCH_MODE_SCREEN = 0;
 constexpr int SEARCH_MODE_FULL = 4;
+// The size at which an open list of fixed length would have to throw candidates away; ours is
+// a heap that keeps them all (the best one must never be the one lost).
 constexpr int OPEN_LIST_SOFT_LIMIT = 500;
 
 class PathFinder : public RouteProvider {
@@ -92,7 +93,6 @@ class PathFinder : public RouteProvider {
 
   // The grid node of a cell in a layer (0 stoppable, 1 pass-over); null off the grid.
   const PathNode* NodeAt(int x, int y, int level, int layer) const;
-  bool IsReachable(int x, int y, int level) const;
 
   // RouteProvider: the adventure screen's mode-0 search and routes.
   std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) override;
@@ -113,9 +113,8 @@ class PathFinder : public RouteProvider {
 
  private:
   struct OpenEntry {
-    int64_t value;        // effective value: higher first
-    int32_t weightedCost; // lower first
-    uint32_t sequence;    // older first among equal keys
+    uint64_t key;       // lower first: the effective value (higher first), then the weighted cost
+    uint32_t sequence;  // older first among equal keys
     uint32_t slot;
   };
   struct Expansion;
@@ -125,12 +124,13 @@ class PathFinder : public RouteProvider {
   PathNode& GridNode(uint32_t position, bool stoppable) { return grid_[Slot(position, stoppable)]; }
   void ResetSearch(bool bothLayers, int firstLevel, int endLevel);
   bool OnGrid(uint32_t position) const;
-  bool AddNode(const PathNode& parent, PathNode candidate, int direction, int stepCost, int costLimit, int32_t value,
-               uint32_t target, bool entrance);
+  bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
+               int32_t value, uint32_t target, bool entrance);
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
+  bool IsExplored(int x, int y, int level) const;  // by the hero's owner
   bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
   bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
   bool ApplyTargetValue(const Hero& hero, PathNode& node);
@@ -143,6 +143,7 @@ class PathFinder : public RouteProvider {
   int32_t EffectiveValue(const PathNode& node) const;
 
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
+  std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a binary heap, best on top
   uint32_t sequence_ = 0;
   int gridSize_ = 0;
@@ -159,11 +160,15 @@ class PathFinder : public RouteProvider {
   int pathfindingLevel_ = 0;
   int nativeTerrain_ = -1;
   bool newTurnRule_ = false;
+  bool monotone_ = false;
   bool canSummonBoat_ = false;
   bool canJump_ = false;
   bool canFly_ = false;
   bool canWaterWalk_ = false;
   bool passOverUsed_ = false;  // layer 1 holds nodes of an earlier search
+  uint16_t ownerBit_ = 0;      // the hero's owner's explored bit (none without an owner)
+  bool ownerHuman_ = false;
+  bool ownerOwnsTown_ = false;
 };
 
 extern PathFinder* pathFinder;
