@@ -4,5 +4,10 @@
 
 void AddCombatArt(DataSet& data) {
   using namespace datagen::combatart;
+  AddBackgrounds(data);
   AddCreatureSprites(data);
+  AddMissiles(data);
+  AddEffectAnimations(data);
+  AddCombatHeroes(data);
+  AddBanners(data);
 }

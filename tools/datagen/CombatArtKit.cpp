@@ -197,7 +197,7 @@ void Painter::GroundShadow(double cx, double cy, double rx, double ry) {
     }
 }
 
-void Painter::Finish(bool edge) {
+void Painter::Finish(bool edge, bool ring) {
   if (right_ < 0) return;
   int x0 = std::max(0, left_ - 1), x1 = std::min(pic_.width - 1, right_ + 1);
   int y0 = std::max(0, top_ - 1), y1 = std::min(pic_.height - 1, bottom_ + 1);
@@ -215,7 +215,8 @@ void Painter::Finish(bool edge) {
     }
   if (edge)
     for (auto [x, y] : edges) pic_.At(x, y) = inks_.Darker(pic_.At(x, y), 0.45);
-  for (auto [x, y] : rings) pic_.At(x, y) = pic_.At(x, y) == SHADOW ? OUTLINE_SHADOW : OUTLINE;
+  if (ring)
+    for (auto [x, y] : rings) pic_.At(x, y) = pic_.At(x, y) == SHADOW ? OUTLINE_SHADOW : OUTLINE;
   Touch(x0, y0, x1, y1);
 }
 

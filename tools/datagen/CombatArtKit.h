@@ -97,7 +97,7 @@ class Painter {
   // A ground shadow in frame coordinates, only where nothing is drawn yet.
   void GroundShadow(double cx, double cy, double rx, double ry);
   // Darkens the silhouette's edge and puts the selection outline around it.
-  void Finish(bool edge = true);
+  void Finish(bool edge = true, bool ring = true);
 
   FramePicture& Picture() { return pic_; }
   // The right and bottom edge (exclusive) of everything drawn so far; (0, 0) when nothing.

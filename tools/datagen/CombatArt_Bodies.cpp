@@ -95,6 +95,11 @@ void DrawHead(Painter& p, const Look& L, double x, double y, double r) {
       Eye(p, x + r * 0.5, y - r * 0.2);
       break;
     default: {
+      if (L.Has(X_LONG_HAIR)) {
+        p.bias = keep - 0.1;
+        p.Limb(x - r * 0.5, y - r * 0.2, x - r * 1.1, y + r * 2.0, r * 0.85, r * 0.5, M_DARK);
+        p.bias = keep;
+      }
       p.Ball(x, y, r, r, M_SKIN);
       if (L.head == H_EARS) {
         p.Shape({{x - r * 0.4, y - r * 0.2}, {x - r * 1.9, y - r * 0.9}, {x - r * 0.3, y + r * 0.3}}, M_SKIN, 0.5);

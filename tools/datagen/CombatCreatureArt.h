@@ -29,7 +29,7 @@ enum Extra : uint32_t {
   X_SHIELD = 1u << 0, X_CAPE = 1u << 1, X_ROBE = 1u << 2, X_FEATHERS = 1u << 3, X_BAT_WINGS = 1u << 4,
   X_TAIL = 1u << 5, X_STINGER = 1u << 6, X_HORNS = 1u << 7, X_ANTLERS = 1u << 8, X_MANE = 1u << 9,
   X_TWO_HEADS = 1u << 10, X_TORSO = 1u << 11, X_SPIKES = 1u << 12, X_GLOW = 1u << 13, X_BONY = 1u << 14,
-  X_TUSKS = 1u << 15, X_TWO_LEGS = 1u << 16, X_SMALL_WINGS = 1u << 17
+  X_TUSKS = 1u << 15, X_TWO_LEGS = 1u << 16, X_SMALL_WINGS = 1u << 17, X_LONG_HAIR = 1u << 18
 };
 
 // Materials of a creature's palette.
