@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   // Each part of the generator adds its entries here.
   AddDialogAndQuickViewArt(data);
   AddDisplayPictures(data);
-  AddMedia(data);
+  AddMedia(data, SynthesiseCombatSamples());
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   AddMainMenuArt(data);
