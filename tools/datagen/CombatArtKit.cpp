@@ -82,6 +82,16 @@ void Painter::Touch(int x0, int y0, int x1, int y1) {
   bottom_ = std::max(bottom_, y1);
 }
 
+bool Painter::Box(double left, double top, double right, double bottom, int& x0, int& y0, int& x1, int& y1) {
+  x0 = std::max(0, static_cast<int>(left));
+  y0 = std::max(0, static_cast<int>(top));
+  x1 = std::min(pic_.width - 1, static_cast<int>(right));
+  y1 = std::min(pic_.height - 1, static_cast<int>(bottom));
+  if (x0 > x1 || y0 > y1) return false;
+  Touch(x0, y0, x1, y1);
+  return true;
+}
+
 void Painter::Plot(int x, int y, double nx, double ny, double nz, int material) {
   double lambert = std::max(0.0, nx * LX + ny * LY + nz * LZ);
   double spec = lambert > 0.9 ? (lambert - 0.9) * 2.5 : 0;
@@ -94,10 +104,8 @@ void Painter::Ball(double x, double y, double rx, double ry, int material, doubl
   double ax = std::max(0.5, rx * tf.scale * std::abs(tf.squash)), ay = std::max(0.5, ry * tf.scale);
   double ang = turn + tf.angle, c = std::cos(ang), s = std::sin(ang);
   double reach = std::max(ax, ay) + 1;
-  int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(pic_.width - 1, static_cast<int>(cx + reach));
-  int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(pic_.height - 1, static_cast<int>(cy + reach));
-  if (x0 > x1 || y0 > y1) return;
-  Touch(x0, y0, x1, y1);
+  int x0, y0, x1, y1;
+  if (!Box(cx - reach, cy - reach, cx + reach, cy + reach, x0, y0, x1, y1)) return;
   for (int py = y0; py <= y1; ++py)
     for (int px = x0; px <= x1; ++px) {
       double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
@@ -114,12 +122,10 @@ void Painter::Limb(double lx0, double ly0, double lx1, double ly1, double lr0, d
   double k = tf.scale * (0.5 + 0.5 * std::abs(tf.squash));
   double r0 = std::max(0.6, lr0 * k), r1 = std::max(0.6, lr1 * k);
   double reach = std::max(r0, r1) + 1;
-  int bx0 = std::max(0, static_cast<int>(std::min(x0, x1) - reach));
-  int bx1 = std::min(pic_.width - 1, static_cast<int>(std::max(x0, x1) + reach));
-  int by0 = std::max(0, static_cast<int>(std::min(y0, y1) - reach));
-  int by1 = std::min(pic_.height - 1, static_cast<int>(std::max(y0, y1) + reach));
-  if (bx0 > bx1 || by0 > by1) return;
-  Touch(bx0, by0, bx1, by1);
+  int bx0, by0, bx1, by1;
+  if (!Box(std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach, std::max(y0, y1) + reach, bx0, by0,
+           bx1, by1))
+    return;
   double dx = x1 - x0, dy = y1 - y0, len2 = std::max(1e-9, dx * dx + dy * dy);
   for (int py = by0; py <= by1; ++py)
     for (int px = bx0; px <= bx1; ++px) {
@@ -186,10 +192,8 @@ void Painter::Fill(const std::vector<Point>& points, uint16_t ink) {
 }
 
 void Painter::GroundShadow(double cx, double cy, double rx, double ry) {
-  int x0 = std::max(0, static_cast<int>(cx - rx)), x1 = std::min(pic_.width - 1, static_cast<int>(cx + rx));
-  int y0 = std::max(0, static_cast<int>(cy - ry)), y1 = std::min(pic_.height - 1, static_cast<int>(cy + ry));
-  if (x0 > x1 || y0 > y1) return;
-  Touch(x0, y0, x1, y1);
+  int x0, y0, x1, y1;
+  if (!Box(cx - rx, cy - ry, cx + rx, cy + ry, x0, y0, x1, y1)) return;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;

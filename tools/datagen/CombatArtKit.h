@@ -28,13 +28,8 @@ constexpr double PI = mapart::PI;
 // Sprite types of the battle art.
 constexpr int TYPE_PLAIN = 64, TYPE_CREATURE = 66, TYPE_COMBAT_HERO = 73;
 
-inline uint32_t Hash(int a, int b, int seed) {
-  uint32_t h = static_cast<uint32_t>(a) * 374761393u + static_cast<uint32_t>(b) * 668265263u +
-               static_cast<uint32_t>(seed) * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-inline double Noise(int a, int b, int seed) { return (Hash(a, b, seed) & 0xFFFF) / 65535.0; }
+using mapart::Hash;
+using mapart::Noise;
 // Smooth value noise with a cell of `cell` pixels, 0..1.
 double SmoothNoise(double x, double y, double cell, int seed);
 
@@ -105,6 +100,8 @@ class Painter {
 
  private:
   void Touch(int x0, int y0, int x1, int y1);
+  // The pixels of a rectangle that lie in the frame, noted as drawn; false when none do.
+  bool Box(double left, double top, double right, double bottom, int& x0, int& y0, int& x1, int& y1);
   void Plot(int x, int y, double nx, double ny, double nz, int material);
   FramePicture& pic_;
   const Inks& inks_;

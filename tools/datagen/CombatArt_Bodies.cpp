@@ -51,17 +51,16 @@ void DrawHead(Painter& p, const Look& L, double x, double y, double r) {
       Eye(p, x + r * 0.5, y - r * 0.2);
       break;
     case H_LIZARD:
-      p.Ball(x, y, r, r * 0.85, M_SKIN);
-      p.Ball(x + r * 0.95, y + r * 0.25, r * 0.9, r * 0.45, M_SKIN);
-      p.Shape({{x - r * 0.8, y - r * 0.5}, {x - r * 0.2, y - r * 1.5}, {x + r * 0.3, y - r * 0.7}}, M_TRIM, 0.55);
-      Eye(p, x + r * 0.4, y - r * 0.25);
+    case H_DOG: {
+      // A head with a long snout and a crest (the lizard's) or a pointed ear (the dog's).
+      const bool lizard = L.head == H_LIZARD;
+      p.Ball(x, y, r, r * (lizard ? 0.85 : 0.9), M_SKIN);
+      p.Ball(x + r * 0.95, y + r * (lizard ? 0.25 : 0.3), r * (lizard ? 0.9 : 0.8), r * 0.45, M_SKIN);
+      if (lizard) p.Shape({{x - r * 0.8, y - r * 0.5}, {x - r * 0.2, y - r * 1.5}, {x + r * 0.3, y - r * 0.7}}, M_TRIM, 0.55);
+      else p.Shape({{x - r * 0.6, y - r * 0.4}, {x - r * 0.4, y - r * 1.7}, {x + r * 0.1, y - r * 0.6}}, M_SKIN, 0.45);
+      Eye(p, x + r * (lizard ? 0.4 : 0.45), y - r * 0.25);
       break;
-    case H_DOG:
-      p.Ball(x, y, r, r * 0.9, M_SKIN);
-      p.Ball(x + r * 0.95, y + r * 0.3, r * 0.8, r * 0.45, M_SKIN);
-      p.Shape({{x - r * 0.6, y - r * 0.4}, {x - r * 0.4, y - r * 1.7}, {x + r * 0.1, y - r * 0.6}}, M_SKIN, 0.45);
-      Eye(p, x + r * 0.45, y - r * 0.25);
-      break;
+    }
     case H_BEAK:
       p.Ball(x, y, r, r * 0.9, M_TRIM);
       p.Shape({{x + r * 0.6, y - r * 0.4}, {x + r * 1.9, y + r * 0.25}, {x + r * 0.6, y + r * 0.5}}, M_METAL, 0.6);
@@ -106,7 +105,7 @@ void DrawHead(Painter& p, const Look& L, double x, double y, double r) {
       }
       if (L.head == H_BARE || L.head == H_CROWN || L.head == H_HALO || L.head == H_BEARD || L.head == H_EARS) {
         p.bias = keep - 0.1;
-        p.Ball(x - r * 0.3, y - r * 0.45, r * 0.85, r * 0.6, M_DARK);  // hair
+        p.Ball(x - r * 0.4, y - r * 0.55, r * 0.72, r * 0.5, M_DARK, -0.3);  // hair
         p.bias = keep;
       }
       Eye(p, x + r * 0.5, y - r * 0.15);

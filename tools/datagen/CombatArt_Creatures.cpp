@@ -224,7 +224,7 @@ std::vector<Row> Rows() {
   t.push_back(Build(H(H_BLOCK, G_NONE, X_GLOW, 1.35, 1.5, {172, 222, 232}, {140, 200, 220}, {255, 120, 220}), 1.5, 1.0));
   // War machines.
   for (int m = 0; m < 4; ++m) {
-    Row r = Of(Plan::Machine, H_BARE, G_NONE, 0, 1.25, {150, 110, 70}, m == 2 ? Colour{236, 230, 215} : Colour{215, 205, 170},
+    Row r = Of(Plan::Machine, H_BARE, G_NONE, 0, 1.45, {150, 110, 70}, m == 2 ? Colour{236, 230, 215} : Colour{215, 205, 170},
                {200, 40, 40});
     r.hide = {150, 105, 62};
     r.heads = m;

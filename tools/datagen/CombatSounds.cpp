@@ -265,8 +265,7 @@ std::vector<int16_t> Vanish(const Voice& v, bool out) {
 // ---- The battle's own samples ----
 
 // An opening: a drum roll under a horn chord, different for each number.
-std::vector<int16_t> Opening(int n) {
-  Buffer b;
+void Opening(Buffer& b, int n) {
   static const double roots[8] = {98, 110, 87.3, 130.8, 116.5, 92.5, 123.5, 103.8};
   const double root = roots[n % 8];
   const bool minor = n % 2 == 1;
@@ -274,95 +273,71 @@ std::vector<int16_t> Opening(int n) {
   for (double ratio : {1.0, minor ? 1.189 : 1.26, 1.5, 2.0}) Tone(b, 0.55, 0.9, root * 2 * ratio, root * 2 * ratio, 0.35, 1.2, 0.01, 0.05);
   Thump(b, 0.55, 60, 1.0, 0.3);
   Hiss(b, 0.55, 0.5, 6000, 2000, 0.25, 900 + n);
-  return Finish(b);
 }
 
-std::vector<int16_t> Arpeggio(double root, const std::vector<double>& ratios, double step, double gain = 0.6) {
-  Buffer b;
+void Arpeggio(Buffer& b, double root, const std::vector<double>& ratios, double step, double gain = 0.6) {
   for (size_t k = 0; k < ratios.size(); ++k) Tone(b, k * step, 0.35, root * ratios[k], root * ratios[k], gain, 0.5, 0.01, 0.01);
-  return Finish(b);
 }
 
+// A sample by name and the layers that make it.
 struct Named {
   std::string name;
-  std::function<std::vector<int16_t>()> make;
+  std::function<void(Buffer&)> layers;
 };
 
 std::vector<Named> BattleSamples() {
   std::vector<Named> list = {
-      {"goodluck", [] { return Arpeggio(523.3, {1.0, 1.26, 1.5, 2.0, 2.52}, 0.07, 0.5); }},
-      {"GoodMrle", [] { return Arpeggio(392.0, {1.0, 1.26, 1.5, 2.0}, 0.12); }},
-      {"BadMrle", [] { return Arpeggio(311.1, {1.5, 1.19, 1.0, 0.75}, 0.15); }},
-      {"Poison", [] {
-         Buffer b;
+      {"goodluck", [](Buffer& b) { Arpeggio(b, 523.3, {1.0, 1.26, 1.5, 2.0, 2.52}, 0.07, 0.5); }},
+      {"GoodMrle", [](Buffer& b) { Arpeggio(b, 392.0, {1.0, 1.26, 1.5, 2.0}, 0.12); }},
+      {"BadMrle", [](Buffer& b) { Arpeggio(b, 311.1, {1.5, 1.19, 1.0, 0.75}, 0.15); }},
+      {"Poison", [](Buffer& b) {
          for (int k = 0; k < 7; ++k) Tone(b, k * 0.07, 0.09, 300 + 90 * (k % 3), 600 + 90 * (k % 3), 0.6, 0, 0, 0.005);
-         return Finish(b);
        }},
-      {"Regener", [] {
-         Buffer b;
+      {"Regener", [](Buffer& b) {
          for (int k = 0; k < 4; ++k) Tone(b, k * 0.1, 0.5, 660 * (1 + 0.125 * k), 660 * (1 + 0.125 * k), 0.4, 0.2, 0.01, 0.05);
-         return Finish(b);
        }},
-      {"Deathblo", [] {
-         Buffer b;
+      {"Deathblo", [](Buffer& b) {
          Hiss(b, 0, 0.15, 1000, 6000, 0.8, 71, 0.05, true);
          Thump(b, 0.13, 55, 1.0, 0.3);
          Clank(b, 0.13, 300, 0.5);
-         return Finish(b);
        }},
-      {"DrainLif", [] {
-         Buffer b;
+      {"DrainLif", [](Buffer& b) {
          Tone(b, 0, 0.6, 900, 200, 0.6, 0.6, 0.15, 0.05);
          Hiss(b, 0, 0.6, 3000, 300, 0.4, 72, 0.05, true);
-         return Finish(b);
        }},
-      {"LightBlt", [] {
-         Buffer b;
+      {"LightBlt", [](Buffer& b) {
          Hiss(b, 0, 0.12, 8000, 3000, 1.0, 73, 0.001);
          Hiss(b, 0.05, 0.7, 300, 80, 0.9, 74, 0.02);
          Thump(b, 0.05, 45, 0.6, 0.5);
-         return Finish(b);
        }},
-      {"ManaDrai", [] {
-         Buffer b;
+      {"ManaDrai", [](Buffer& b) {
          Tone(b, 0, 0.6, 1200, 150, 0.6, 0.3, 0.05, 0.05);
          Hiss(b, 0, 0.6, 5000, 200, 0.3, 75, 0.05, true);
-         return Finish(b);
        }},
-      {"Resurect", [] {
-         Buffer b;
+      {"Resurect", [](Buffer& b) {
          for (double r : {1.0, 1.26, 1.5, 2.0}) Tone(b, 0, 1.0, 262 * r, 262 * r, 0.3, 0.8, 0.015, 0.3);
-         return Finish(b);
        }},
-      {"WallHit", [] {
-         Buffer b;
+      {"WallHit", [](Buffer& b) {
          Thump(b, 0, 50, 1.0, 0.4);
          Hiss(b, 0, 0.6, 2500, 200, 1.0, 76, 0.002);
-         return Finish(b);
        }},
-      {"WallMiss", [] {
-         Buffer b;
+      {"WallMiss", [](Buffer& b) {
          Thump(b, 0, 70, 0.8, 0.2);
          Hiss(b, 0.02, 0.4, 900, 150, 0.6, 77, 0.01);
-         return Finish(b);
        }},
-      {"drawbrg", [] {
-         Buffer b;
+      {"drawbrg", [](Buffer& b) {
          for (int k = 0; k < 16; ++k) Clank(b, k * 0.07, 500 + 60 * (k % 3), 0.4, 0.06);
          Hiss(b, 0, 1.1, 300, 150, 0.3, 78, 0.1, true);
-         return Finish(b);
        }},
-      {"landkill", [] {
-         Buffer b;
+      {"landkill", [](Buffer& b) {
          Thump(b, 0, 40, 1.0, 0.5);
          Hiss(b, 0, 0.8, 3000, 150, 1.0, 79, 0.001);
-         return Finish(b);
        }},
   };
   for (int n = 0; n < 8; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "battle%02d", n);
-    list.push_back({name, [n] { return Opening(n); }});
+    list.push_back({name, [n](Buffer& b) { Opening(b, n); }});
   }
   return list;
 }
@@ -406,7 +381,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseCombatSample
       add(prefix + "ext2", Vanish(v, false));
     }
   }
-  for (const Named& n : BattleSamples()) add(n.name, n.make());
+  for (const Named& n : BattleSamples()) {
+    Buffer b;
+    n.layers(b);
+    add(n.name, Finish(b));
+  }
   std::vector<std::string> spells;
   for (int id : {17, 21, 29, 42, 62, 70, 71, 72, 73, 74, 75, 76, 78, 79}) {
     if (!spellTraits[id].sound) continue;
