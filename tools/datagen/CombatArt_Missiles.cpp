@@ -251,13 +251,13 @@ std::vector<EffectDef> Effects() {
            p.Ball(std::cos(k * PI / 2) * 5, 10 - 40 * t + std::sin(k * PI / 2) * 5, 5, 5, E_SECOND);
        }},
       {20, "C09spW0.def", CENTRE, 10, 100, 110, gold, {255, 250, 200}, {160, 100, 20}, white, [](Painter& p, int f, int n) {
-         double t = (f + 1.0) / n;
-         for (int k = 0; k < 6; ++k) {
-           double x = -30 + k * 12, y = 30 - 70 * t - Rand(k, 0, 20) * 15;
-           p.Limb(x, y + 16, x, y, 3 * (1 - t) + 1, 0.5, E_MAIN);
-           p.Ball(x, y, 3, 3, E_LIGHT);
+         // Golden rays fanning up from the feet, and sparkles rising with them.
+         double t = (f + 1.0) / n, reach = 70 * std::min(1.0, t * 1.6), fade = t > 0.7 ? (1 - t) / 0.3 : 1;
+         for (int k = 0; k < 7; ++k) {
+           double a = -0.6 + k * 0.2;
+           p.Limb(0, 40, std::sin(a) * reach, 40 - std::cos(a) * reach, 3.2 * fade + 0.4, 0.4, k % 2 ? E_MAIN : E_SECOND);
          }
-         Ring(p, 36 * t + 6, 14 * t + 3, 1.6, E_SECOND, 30);
+         Sparks(p, f, n, 10, 30, 60, 20, E_LIGHT);
        }},
       {30, "C14spE0.def", CENTRE, 10, 100, 110, grey, {150, 160, 190}, black, {200, 205, 220}, [](Painter& p, int f, int n) {
          double t = (f + 1.0) / n;
