@@ -238,7 +238,8 @@ TEST(GeneratedCombatData, EffectAnimationsHeroesAndBanners) {
     EXPECT_GT(f->Left() + f->StoredWidth(), 43);
   }
   // The banners wave (frames 0 and 3 at least) in the owner's colour.
-  const auto triples = std::span<const uint8_t, 768>(reinterpret_cast<const uint8_t*>(PlayersPalette().data()), 768);
+  const PaletteColours colours = PlayersPalette();
+  const auto triples = std::span<const uint8_t, 768>(reinterpret_cast<const uint8_t*>(colours.data()), 768);
   Palette players = Palette::PaletteFromRgb(Palette24::FromTriples(triples));
   Palette24 players24 = Palette24::FromTriples(triples);
   playersPalette = &players;
