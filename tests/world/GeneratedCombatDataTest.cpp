@@ -73,12 +73,14 @@ CombatData& Data() {
   return data;
 }
 
-// Draws a frame of a sprite into a buffer of 16-bit colours, as the battlefield draws stacks.
-std::vector<uint16_t> Render(const Sprite& s, int group, int frame, int width, int height, bool shadows = true) {
+// Draws the part of a frame from (left, top) into a buffer of 16-bit colours, as the
+// battlefield draws stacks.
+std::vector<uint16_t> Render(const Sprite& s, int group, int frame, int width, int height, bool shadows = true,
+                             int left = 0, int top = 0) {
   std::vector<uint16_t> px(static_cast<size_t>(width) * height, 0x0841);
   PixelTarget target{px.data(), width, height, width * 2};
-  if (shadows) s.DrawFrameWithShadow(group, frame, 0, 0, width, height, target, 0, 0, false, 0);
-  else s.DrawFrame(group, frame, 0, 0, width, height, target, 0, 0, false, true);
+  if (shadows) s.DrawFrameWithShadow(group, frame, left, top, width, height, target, 0, 0, false, 0);
+  else s.DrawFrame(group, frame, left, top, width, height, target, 0, 0, false, true);
   return px;
 }
 
@@ -160,13 +162,13 @@ TEST(GeneratedCombatData, EveryCreatureHasItsGroupsDrawnRoundTheHexReference) {
 TEST(GeneratedCombatData, CreaturesAreToldApart) {
   // Every creature's standing picture differs from every other's, and an upgraded creature
   // differs from its base form in a good part of its picture, not in a few pixels.
-  constexpr int W = 340, H = 290;
+  constexpr int LEFT = 80, TOP = 130, W = 260, H = 155;  // round the hex reference
   std::vector<std::vector<uint16_t>> standing(NUM_CREATURES);
   std::set<std::vector<uint16_t>> distinct;
   for (int id = 0; id < NUM_CREATURES; ++id) {
     Sprite* s = Data().Get(creatureTraits[id].combatSprite);
     ASSERT_TRUE(s);
-    standing[id] = Render(*s, 2, 0, W, H);
+    standing[id] = Render(*s, 2, 0, W, H, true, LEFT, TOP);
     distinct.insert(standing[id]);
   }
   EXPECT_EQ(distinct.size(), static_cast<size_t>(NUM_CREATURES));
