@@ -64,11 +64,6 @@ uint16_t Inks::Darker(uint16_t index, double factor) const {
   return slots_[m * shades_ + static_cast<int>(s * factor)];
 }
 
-void Inks::SetEntries(int first, int count, Colour dark, Colour light) {
-  for (int i = 0; i < count; ++i)
-    mapart::SetEntry(rgb_, first + i, mapart::Mix(dark, light, count > 1 ? i / double(count - 1) : 1.0));
-}
-
 Point Transform::Apply(double px, double py) const {
   double sx = px * scale * squash, sy = py * scale;
   double c = std::cos(angle), s = std::sin(angle);
@@ -178,15 +173,6 @@ void Painter::Shape(const std::vector<Point>& points, int material, double shade
     Touch(a, y, b, y);
     double t = shade + bias + 0.18 * (0.5 - (y - top) / std::max(1.0, bottom - top));
     uint16_t ink = inks_.Ink(material, std::clamp(t, 0.0, 1.0));
-    for (int x = a; x <= b; ++x) pic_.At(x, y) = ink;
-  });
-}
-
-void Painter::Fill(const std::vector<Point>& points, uint16_t ink) {
-  std::vector<Point> pts;
-  for (auto [x, y] : points) pts.push_back(tf.Apply(x, y));
-  ScanPolygon(pts, pic_.width, pic_.height, [&](int y, int a, int b, double, double) {
-    Touch(a, y, b, y);
     for (int x = a; x <= b; ++x) pic_.At(x, y) = ink;
   });
 }

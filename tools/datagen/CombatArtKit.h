@@ -19,7 +19,6 @@ using mapart::Colour;
 using Point = std::pair<double, double>;
 
 constexpr uint16_t CLEAR = FramePicture::kTransparent;
-constexpr uint16_t LIGHT_SHADOW = FramePicture::Code(1);
 constexpr uint16_t SHADOW = FramePicture::Code(4);
 constexpr uint16_t OUTLINE = FramePicture::Code(5);         // the selection outline, else clear
 constexpr uint16_t OUTLINE_SHADOW = FramePicture::Code(6);  // the selection outline, else shadow
@@ -33,13 +32,6 @@ using mapart::Noise;
 // Smooth value noise with a cell of `cell` pixels, 0..1.
 double SmoothNoise(double x, double y, double cell, int seed);
 
-inline Colour Shade(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
-inline Colour Hue(double turns, double saturation, double value) {
-  double a = turns * 2 * PI;
-  double r = 0.5 + 0.5 * std::cos(a), g = 0.5 + 0.5 * std::cos(a - 2.094), b = 0.5 + 0.5 * std::cos(a + 2.094);
-  auto mix = [&](double v) { return 255 * value * (1 - saturation + saturation * v); };
-  return {mix(r), mix(g), mix(b)};
-}
 
 // A palette of shading ramps, one per material, in entries 10-255. Entries 96-103 and 112-119
 // are kept out of the ramps: they hold the two outline colour cycles (blue and gold) that the
@@ -53,8 +45,6 @@ class Inks {
   // The same material, its shade scaled by `factor` (for edges); codes stay as they are.
   uint16_t Darker(uint16_t index, double factor) const;
   const mapart::Palette& Palette() const { return rgb_; }
-  // Writes a colour into entries [first, first + count) (player colours, glows).
-  void SetEntries(int first, int count, Colour dark, Colour light);
 
  private:
   mapart::Palette rgb_{};
@@ -87,14 +77,11 @@ class Painter {
   void Limb(double x0, double y0, double x1, double y1, double r0, double r1, int material);
   // A flat shape, lighter at its top.
   void Shape(const std::vector<Point>& points, int material, double shade);
-  // A shape of one palette entry or code, in local coordinates.
-  void Fill(const std::vector<Point>& points, uint16_t ink);
   // A ground shadow in frame coordinates, only where nothing is drawn yet.
   void GroundShadow(double cx, double cy, double rx, double ry);
   // Darkens the silhouette's edge and puts the selection outline around it.
   void Finish(bool edge = true, bool ring = true);
 
-  FramePicture& Picture() { return pic_; }
   // The right and bottom edge (exclusive) of everything drawn so far; (0, 0) when nothing.
   Point Reach() const { return {right_ + 1.0, bottom_ + 1.0}; }
 
@@ -107,8 +94,6 @@ class Painter {
   const Inks& inks_;
   int left_ = 1 << 20, top_ = 1 << 20, right_ = -1, bottom_ = -1;  // what was drawn
 };
-
-inline std::vector<Point> Polygon(std::initializer_list<Point> points) { return points; }
 
 // A one-group sprite of the given frames (all format 1), frames named stem_N.
 void AddPlainSprite(DataSet& data, const std::string& name, const mapart::Palette& palette,
