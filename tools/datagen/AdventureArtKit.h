@@ -17,13 +17,8 @@ namespace datagen::advart {
 
 constexpr int TYPE_HERO = 68, TYPE_TILESET = 69, TYPE_INTERFACE = 71;
 
-inline uint32_t Hash(int x, int y, int seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               static_cast<uint32_t>(seed) * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-inline double Noise(int x, int y, int seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0; }
+using mapart::Hash;
+using mapart::Noise;
 
 inline std::string FrameName(const std::string& stem, int i) { return stem + "_" + std::to_string(i); }
 

@@ -40,7 +40,7 @@ bool BuildLodArchive(std::vector<LodWriterEntry> entries, std::vector<uint8_t>& 
     if (entries[i].compress && !bytes.empty()) {
       uLongf packedSize = compressBound(bytes.size());
       std::vector<uint8_t> packed(packedSize);
-      if (compress2(packed.data(), &packedSize, bytes.data(), bytes.size(), Z_BEST_COMPRESSION) == Z_OK &&
+      if (compress2(packed.data(), &packedSize, bytes.data(), bytes.size(), Z_DEFAULT_COMPRESSION) == Z_OK &&
           packedSize < bytes.size()) {
         packed.resize(packedSize);
         stored[i] = std::move(packed);

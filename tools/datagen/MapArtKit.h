@@ -20,6 +20,15 @@ constexpr uint16_t DARK_SHADOW = FramePicture::Code(4);
 constexpr uint16_t FLAG_PIXEL = FramePicture::Code(5);  // drawn in the owner's colour
 constexpr double PI = 3.14159265358979;
 
+// Deterministic noise: a well-mixed hash of a position and a seed, and its value 0..1.
+inline uint32_t Hash(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+inline double Noise(int x, int y, int seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0; }
+
 struct Colour {
   double r, g, b;
 };

@@ -26,4 +26,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples();
 std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
                                        bool withSizes);
 
-void AddMedia(DataSet& data);
+// A WAV image of mono samples at the rate, stored with 8 or 16 bits.
+std::vector<uint8_t> WavImage(const std::vector<int16_t>& pcm, int rate, int bits);
+
+// The sound archive (the samples above and `moreSamples`), the video archive and the music.
+void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples = {});

@@ -55,24 +55,7 @@ uint32_t Hash(const std::string& s) {
   return h;
 }
 
-std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm) {
-  BinaryWriter out;
-  uint32_t dataSize = static_cast<uint32_t>(pcm.size() * 2);
-  out.Bytes("RIFF", 4);
-  out.U32(36 + dataSize);
-  out.Bytes("WAVEfmt ", 8);
-  out.U32(16);
-  out.U16(1);  // PCM
-  out.U16(1);  // mono
-  out.U32(kRate);
-  out.U32(kRate * 2);
-  out.U16(2);
-  out.U16(16);
-  out.Bytes("data", 4);
-  out.U32(dataSize);
-  for (int16_t s : pcm) out.I16(s);
-  return out.Take();
-}
+std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm) { return WavImage(pcm, kRate, 16); }
 
 // A walk loop of 600 ms: four hoof beats, each a short thump whose pitch and grit follow the
 // terrain (soft and low on sand and snow, sharp on rock), or for a flying hero two slow wing
@@ -184,6 +167,32 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples() {
   return samples;
 }
 
+std::vector<uint8_t> WavImage(const std::vector<int16_t>& pcm, int rate, int bits) {
+  BinaryWriter out;
+  const uint32_t bytes = bits == 8 ? 1 : 2;
+  uint32_t dataSize = static_cast<uint32_t>(pcm.size() * bytes), pad = dataSize & 1;  // chunks have even sizes
+  out.Bytes("RIFF", 4);
+  out.U32(36 + dataSize + pad);
+  out.Bytes("WAVEfmt ", 8);
+  out.U32(16);
+  out.U16(1);  // PCM
+  out.U16(1);  // mono
+  out.U32(static_cast<uint32_t>(rate));
+  out.U32(static_cast<uint32_t>(rate) * bytes);
+  out.U16(static_cast<uint16_t>(bytes));
+  out.U16(static_cast<uint16_t>(bits == 8 ? 8 : 16));
+  out.Bytes("data", 4);
+  out.U32(dataSize);
+  for (int16_t s : pcm) {
+    if (bytes == 1)
+      out.U8(static_cast<uint8_t>(std::min(255, (s + 32768 + 128) >> 8)));  // 8-bit samples are unsigned
+    else
+      out.I16(s);
+  }
+  if (pad) out.U8(0);
+  return out.Take();
+}
+
 std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries,
                                        bool withSizes) {
   BinaryWriter out;
@@ -199,8 +208,10 @@ std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, 
   return out.Take();
 }
 
-void AddMedia(DataSet& data) {
-  data.AddFile("DATA/tarnholt.snd", WriteMediaArchive(SynthesiseSamples(), true));
+void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples) {
+  auto samples = SynthesiseSamples();
+  samples.insert(samples.end(), moreSamples.begin(), moreSamples.end());
+  data.AddFile("DATA/tarnholt.snd", WriteMediaArchive(samples, true));
   std::vector<std::pair<std::string, std::vector<uint8_t>>> clips;
   for (const GeneratedClip& c : DrawClips()) clips.emplace_back(c.fileName, WriteSmacker(c.clip));
   data.AddFile("DATA/Video.vid", WriteMediaArchive(clips, false));

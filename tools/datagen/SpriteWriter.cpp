@@ -22,14 +22,16 @@ struct Box {
 
 Box OpaqueBox(const FramePicture& p) {
   int x0 = p.width, y0 = p.height, x1 = 0, y1 = 0;
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      if (p.At(x, y) == FramePicture::kTransparent) continue;
-      x0 = std::min(x0, x);
-      y0 = std::min(y0, y);
-      x1 = std::max(x1, x + 1);
-      y1 = std::max(y1, y + 1);
-    }
+  const uint16_t* row = p.pixels.data();
+  for (int y = 0; y < p.height; ++y, row += p.width) {
+    int first = 0, last = p.width - 1;
+    while (first < p.width && row[first] == FramePicture::kTransparent) ++first;
+    if (first == p.width) continue;
+    while (row[last] == FramePicture::kTransparent) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
   }
   if (x1 <= x0) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0, y1 - y0};

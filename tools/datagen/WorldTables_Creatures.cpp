@@ -179,7 +179,9 @@ std::string MakeCreatureAnim() {
     row[3] = Flt(c.flags & 0x2 ? 1.5 : 1.0);
     static constexpr int INTS[6] = {24, -36, 30, -40, 18, -20};
     for (int i = 0; i < 6; ++i) row[4 + i] = Num(INTS[i] + (id % 3));
-    for (int i = 0; i < 12; ++i) row[10 + i] = Flt((i % 4) * 0.25);
+    // The angles (degrees) of the 12 missile frames, from straight up to straight down: a shot
+    // shows the frame whose angle is nearest its own.
+    for (int i = 0; i < 12; ++i) row[10 + i] = Flt(90.0 - i * 180.0 / 11);
     row[22] = Num(c.flags & CREATURE_RANGED ? 1 : 0);
     row[23] = Num(0);
     t.Set(CreatureTableRow(id), row);

@@ -6,6 +6,7 @@
 
 #include "AdventureArt.h"
 #include "AdventureWindowArt.h"
+#include "CombatArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   // Each part of the generator adds its entries here.
   AddDialogAndQuickViewArt(data);
   AddDisplayPictures(data);
-  AddMedia(data);
+  AddMedia(data, SynthesiseCombatSamples());
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   AddMainMenuArt(data);
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   AddAdventureArt(data);
   AddAdventureWindowArt(data);
   AddStatusPanelArt(data);
+  AddCombatArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

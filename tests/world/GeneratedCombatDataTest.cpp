@@ -1,0 +1,319 @@
+// The battle's generated data reads with the engine's readers and has what the battle asks
+// for: every background and battlefield picture; a sprite for each creature, named as the
+// creature table names it, with the animation groups the battle plays (the shot groups for
+// shooters), drawn round the hex reference and told apart from every other creature; missiles
+// with their angle frames; the effect animations; the heroes and player-coloured banners;
+// every creature and battle sample; and the log texts with the specifiers the battle passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "CombatArt.h"
+#include "DataSet.h"
+#include "DisplayPictures.h"
+#include "TextTables.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/gfx/Palette.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/media/Sample.h"
+#include "engine/res/TextLines.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/SpellTraits.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// The battle's data, generated once, its sprites decoded; entries are found without regard to
+// case (as the archives find them).
+struct CombatData {
+  DataSet data;
+  OwnedFrameStore frames;
+  std::map<std::string, std::unique_ptr<Sprite>> sprites;
+  std::map<std::string, std::vector<uint8_t>> samples;
+
+  CombatData() {
+    AddCombatArt(data);
+    std::string error;
+    EXPECT_TRUE(AddTextTables(TextTableSourceDir(), data, error)) << error;
+    for (const auto& [name, bytes] : data.spriteArchive) {
+      std::string why;
+      auto sprite = Sprite::Decode(name, bytes, frames, &why);
+      EXPECT_TRUE(sprite) << why;
+      if (sprite) sprites[Lower(name)] = std::move(sprite);
+    }
+    for (auto& [name, bytes] : SynthesiseCombatSamples()) {
+      EXPECT_FALSE(samples.count(Lower(name))) << name << " is made twice";
+      samples[Lower(name)] = std::move(bytes);
+    }
+  }
+  Sprite* Get(const std::string& name) {
+    auto it = sprites.find(Lower(name));
+    return it == sprites.end() ? nullptr : it->second.get();
+  }
+  const DataSet::Bytes* Bitmap(const std::string& name) {
+    for (const auto& [n, bytes] : data.bitmapArchive)
+      if (Lower(n) == Lower(name)) return &bytes;
+    return nullptr;
+  }
+};
+
+CombatData& Data() {
+  static CombatData data;
+  return data;
+}
+
+// Draws the part of a frame from (left, top) into a buffer of 16-bit colours, as the
+// battlefield draws stacks.
+std::vector<uint16_t> Render(const Sprite& s, int group, int frame, int width, int height, bool shadows = true,
+                             int left = 0, int top = 0) {
+  std::vector<uint16_t> px(static_cast<size_t>(width) * height, 0x0841);
+  PixelTarget target{px.data(), width, height, width * 2};
+  if (shadows) s.DrawFrameWithShadow(group, frame, left, top, width, height, target, 0, 0, false, 0);
+  else s.DrawFrame(group, frame, left, top, width, height, target, 0, 0, false, true);
+  return px;
+}
+
+TEST(GeneratedCombatData, BattlefieldPicturesReadWithTheirSizes) {
+  const std::vector<std::string> backgrounds = {
+      "SgCsBack.pcx", "SgRmBack.pcx", "SgTwBack.pcx", "SgInBack.pcx", "SgNcBack.pcx", "SgDnBack.pcx", "SgStBack.pcx",
+      "SgFrBack.pcx", "CmBkMag.pcx",  "CmBkCur.pcx",  "CmBkBoat.pcx", "CmBkDeck.pcx", "CmBkBch.pcx",  "CmBkDrDd.pcx",
+      "CmBkDrMt.pcx", "CmBkDrTr.pcx", "CmBkDes.pcx",  "CmBkGrTr.pcx", "CmBkGrMt.pcx", "CmBkSnTr.pcx", "CmBkSnMt.pcx",
+      "CmBkSwmp.pcx", "CmBkRgh.pcx",  "CmBkSub.pcx",  "CmBkLava.pcx"};
+  std::set<std::vector<uint8_t>> distinct;
+  for (const std::string& name : backgrounds) {
+    SCOPED_TRACE(name);
+    const DataSet::Bytes* bytes = Data().Bitmap(name);
+    ASSERT_TRUE(bytes);
+    std::string error;
+    auto picture = Bitmap8::FromEntry(name.c_str(), *bytes, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 800);
+    EXPECT_EQ(picture->height, 556);
+    distinct.insert(picture->pixels);
+  }
+  EXPECT_EQ(distinct.size(), backgrounds.size());
+
+  // The hex pictures: clear at the corners, drawn in the middle (the shade) or on the rim (the
+  // grid); and the count box.
+  struct Small {
+    const char* name;
+    int width, height;
+  };
+  for (const Small& s : {Small{"ccellgrd.pcx", 45, 52}, Small{"ccellshd.pcx", 45, 52}, Small{"CmNumWin.pcx", 30, 11}}) {
+    SCOPED_TRACE(s.name);
+    const DataSet::Bytes* bytes = Data().Bitmap(s.name);
+    ASSERT_TRUE(bytes);
+    std::string error;
+    auto picture = Bitmap8::FromEntry(s.name, *bytes, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, s.width);
+    EXPECT_EQ(picture->height, s.height);
+    if (s.height != 52) continue;
+    auto at = [&](int x, int y) { return picture->pixels[y * picture->width + x]; };
+    for (auto [x, y] : {std::pair{0, 0}, {44, 0}, {0, 51}, {44, 51}}) EXPECT_EQ(at(x, y), 0) << x << "," << y;
+    EXPECT_NE(at(22, 0), 0);
+    EXPECT_NE(at(0, 26), 0);
+    bool grid = std::string(s.name) == "ccellgrd.pcx";
+    EXPECT_EQ(at(22, 26) != 0, !grid) << "the grid is an outline, the shade fills the hex";
+  }
+}
+
+TEST(GeneratedCombatData, EveryCreatureHasItsGroupsDrawnRoundTheHexReference) {
+  const std::vector<int> allGroups = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 20, 21};
+  for (int id = 0; id < NUM_CREATURES; ++id) {
+    const CreatureTraits& c = creatureTraits[id];
+    SCOPED_TRACE(c.combatSprite);
+    Sprite* s = Data().Get(c.combatSprite);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Type(), SPRITE_TYPE_CREATURE);
+    for (int g : allGroups) EXPECT_GE(s->FrameCount(g), 1) << "group " << g;
+    // Walking, dying and attacking are animated; turning has frames both ways.
+    EXPECT_GE(s->FrameCount(0), 4);
+    EXPECT_GE(s->FrameCount(5), 3);
+    for (int g : {11, 12, 13}) EXPECT_GE(s->FrameCount(g), 2) << g;
+    const bool shooter = (c.flags & CREATURE_RANGED) != 0;
+    for (int g : {14, 15, 16}) EXPECT_EQ(s->FrameCount(g) >= 2, shooter) << "shot group " << g;
+    // The standing frame: the creature's feet on the hex reference (x 196, or 22 further
+    // toward the front hex for a two-hex creature; y 267), its body above it.
+    const SpriteFrame* f = s->Frame(2, 0);
+    ASSERT_TRUE(f);
+    const int x = 196 + ((c.flags & 0x1) ? 22 : 0);
+    EXPECT_GT(f->FullWidth(), x);
+    EXPECT_GT(f->FullHeight(), 267);
+    EXPECT_LE(f->Left(), x);
+    EXPECT_GE(f->Left() + f->StoredWidth(), x);
+    EXPECT_LE(f->Top(), 267 - 30) << "at least 30 pixels tall";
+    EXPECT_GE(f->Top() + f->StoredHeight(), 262) << "standing on the reference";
+    EXPECT_LE(f->Top() + f->StoredHeight(), 267 + 12) << "not hanging below it";
+  }
+}
+
+TEST(GeneratedCombatData, CreaturesAreToldApart) {
+  // Every creature's standing picture differs from every other's, and an upgraded creature
+  // differs from its base form in a good part of its picture, not in a few pixels.
+  constexpr int LEFT = 80, TOP = 130, W = 260, H = 155;  // round the hex reference
+  std::vector<std::vector<uint16_t>> standing(NUM_CREATURES);
+  std::set<std::vector<uint16_t>> distinct;
+  for (int id = 0; id < NUM_CREATURES; ++id) {
+    Sprite* s = Data().Get(creatureTraits[id].combatSprite);
+    ASSERT_TRUE(s);
+    standing[id] = Render(*s, 2, 0, W, H, true, LEFT, TOP);
+    distinct.insert(standing[id]);
+  }
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(NUM_CREATURES));
+  for (int base = 0; base < NUM_TOWN_CREATURES; base += 2) {
+    int drawn = 0, differ = 0;
+    for (size_t i = 0; i < standing[base].size(); ++i) {
+      bool a = standing[base][i] != 0x0841, b = standing[base + 1][i] != 0x0841;
+      drawn += a || b;
+      differ += standing[base][i] != standing[base + 1][i];
+    }
+    EXPECT_GT(differ * 4, drawn) << creatureTraits[base].combatSprite << " and its upgrade";
+  }
+}
+
+TEST(GeneratedCombatData, MissilesTurnFromUpThroughLevelToDown) {
+  for (const char* name : {"plcbowx.def", "cprzeax.def", "pelfx.def", "cprgre.def", "pmagex.def", "cprgtix.def", "cprgogx.def",
+                           "PLICH.def", "pmedusx.def", "porchx.def", "PCYCLBX.def", "pplizax.def", "SMCatx.def", "SMBalx.def"}) {
+    SCOPED_TRACE(name);
+    Sprite* s = Data().Get(name);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->FrameCount(0), 12);
+    for (int k = 0; k < 12; ++k) EXPECT_GT(s->Frame(0, k)->StoredWidth(), 0) << k;
+  }
+  // A long missile (an arrow) stands upright in the first and the last frame and lies level
+  // in the middle ones; up and down are mirror images across the level line.
+  Sprite* arrow = Data().Get("plcbowx.def");
+  const SpriteFrame* up = arrow->Frame(0, 0);
+  const SpriteFrame* level = arrow->Frame(0, 6);
+  const SpriteFrame* down = arrow->Frame(0, 11);
+  EXPECT_GT(up->StoredHeight(), 2 * up->StoredWidth());
+  EXPECT_GT(level->StoredWidth(), 2 * level->StoredHeight());
+  EXPECT_GT(down->StoredHeight(), 2 * down->StoredWidth());
+  // The head (light steel) is at the top going up and at the bottom going down.
+  auto headRow = [&](int frame) {
+    std::vector<uint16_t> px = Render(*arrow, 0, frame, 48, 48, false);
+    int best = -1, bestSum = -1;
+    for (int y = 0; y < 48; ++y) {
+      int sum = 0;
+      for (int x = 0; x < 48; ++x) sum += px[y * 48 + x] != 0x0841 ? ((px[y * 48 + x] >> 11) + (px[y * 48 + x] & 31)) : 0;
+      if (sum > bestSum) bestSum = sum, best = y;
+    }
+    return best;
+  };
+  EXPECT_LT(headRow(0), 24);
+  EXPECT_GT(headRow(11), 24);
+}
+
+TEST(GeneratedCombatData, EffectAnimationsHeroesAndBanners) {
+  // The effect animations the battle plays: luck, morale, the creatures' abilities and the
+  // spells those cast, poison, regeneration, the land mine.
+  for (const char* name : {"C11spA0.def", "C02spF0.def", "C05spF0.def", "C09spA0.def", "C09spW0.def", "C14spE0.def",
+                           "C05spW0.def", "C11spA1.def", "C13spF.def", "C17spW0.def", "C09spF3.def", "sp11_.def",
+                           "sp02_.def", "sp05_.def", "sp10_.def", "sp01_.def", "sp04_.def", "sp03_.def", "sp06_.def",
+                           "sp08_.def", "sp12_.def", "c07spe0.def"}) {
+    Sprite* s = Data().Get(name);
+    ASSERT_TRUE(s) << name;
+    EXPECT_GE(s->FrameCount(0), 4) << name;
+  }
+  // The heroes' battle pictures: five groups of the combat hero type.
+  for (int k = 0; k < 8; ++k) {
+    std::string name = "CH0" + std::to_string(k) + ".def";
+    Sprite* s = Data().Get(name);
+    ASSERT_TRUE(s) << name;
+    EXPECT_EQ(s->Type(), SPRITE_TYPE_COMBAT_HERO);
+    for (int g = 0; g < 5; ++g) EXPECT_GE(s->FrameCount(g), 1) << name << " group " << g;
+    // Drawn in the hero's corner: the picture reaches its clickable area (x 43-100 of the frame).
+    const SpriteFrame* f = s->Frame(0, 0);
+    EXPECT_LT(f->Left(), 100);
+    EXPECT_GT(f->Left() + f->StoredWidth(), 43);
+  }
+  // The banners wave (frames 0 and 3 at least) in the owner's colour.
+  const PaletteColours colours = PlayersPalette();
+  const auto triples = std::span<const uint8_t, 768>(reinterpret_cast<const uint8_t*>(colours.data()), 768);
+  Palette players = Palette::PaletteFromRgb(Palette24::FromTriples(triples));
+  Palette24 players24 = Palette24::FromTriples(triples);
+  playersPalette = &players;
+  playersPalette24 = &players24;
+  for (const char* name : {"CmFlagL.def", "CmFlagR.def"}) {
+    SCOPED_TRACE(name);
+    Sprite* s = Data().Get(name);
+    ASSERT_TRUE(s);
+    EXPECT_GE(s->FrameCount(0), 4);
+    EXPECT_NE(Render(*s, 0, 0, 40, 64, false), Render(*s, 0, 3, 40, 64, false));
+    s->SetPlayerColour(0);
+    std::vector<uint16_t> first = Render(*s, 0, 0, 40, 64, false);
+    s->SetPlayerColour(5);
+    std::vector<uint16_t> other = Render(*s, 0, 0, 40, 64, false);
+    int changed = 0;
+    for (size_t i = 0; i < first.size(); ++i) changed += first[i] != other[i];
+    EXPECT_GT(changed, 100) << "the cloth takes the player colour";
+  }
+  playersPalette = nullptr;
+  playersPalette24 = nullptr;
+}
+
+TEST(GeneratedCombatData, EveryCreatureAndBattleSampleIsThere) {
+  auto have = [](const std::string& name) {
+    auto it = Data().samples.find(Lower(name));
+    if (it == Data().samples.end()) return false;
+    std::string error;
+    auto sample = Sample::FromEntry(name.c_str(), it->second, error);
+    EXPECT_TRUE(sample) << name << ": " << error;
+    return sample != nullptr;
+  };
+  for (int id = 0; id < NUM_CREATURES; ++id) {
+    const std::string p = creatureTraits[id].soundPrefix;
+    const bool machine = IsWarMachine(id), shooter = (creatureTraits[id].flags & CREATURE_RANGED) != 0;
+    // The eight sound slots of a stack, as the battle names them.
+    std::vector<std::string> slots = {p + "wnce", p + "kill"};
+    if (!machine) slots.insert(slots.end(), {p + "move", p + "attk", p + "dfnd"});
+    if (shooter || id == 37 || id == 91 || id == 119) slots.push_back(p + "shot");
+    if (id == 54 || id == 55 || id == 62 || id == 63) slots.insert(slots.end(), {p + "ext1", p + "ext2"});
+    for (const std::string& s : slots) EXPECT_TRUE(have(s)) << s;
+  }
+  for (int n = 0; n < 8; ++n) EXPECT_TRUE(have("battle0" + std::to_string(n)));
+  for (const char* name : {"goodluck", "Poison", "Regener", "Deathblo", "DrainLif", "LightBlt", "ManaDrai", "GoodMrle",
+                           "BadMrle", "Resurect", "WallHit", "WallMiss", "drawbrg", "landkill"})
+    EXPECT_TRUE(have(name)) << name;
+  // The spells the creatures' abilities cast in battle.
+  for (int spell : {17, 21, 29, 42, 62, 70, 71, 72, 73, 74, 75, 76, 78, 79}) {
+    std::string name = spellTraits[spell].sound;
+    EXPECT_TRUE(have(name.substr(0, name.find('.')))) << name;
+  }
+}
+
+TEST(GeneratedCombatData, LogTextsCarryTheSpecifiersTheBattlePasses) {
+  const DataSet::Bytes* bytes = Data().Bitmap("genrltxt.txt");
+  ASSERT_TRUE(bytes);
+  std::string error;
+  auto lines = TextLines::FromEntry("genrltxt.txt", *bytes, error);
+  ASSERT_TRUE(lines) << error;
+  // Line: the conversions in order (s a name, d a number).
+  const std::map<int, std::string> wanted = {
+      {43, ""},    {44, ""},    {119, "ss"}, {120, "dss"}, {362, "sds"}, {363, "sds"}, {364, ""}, {365, "d"},
+      {368, "s"},  {373, ""},   {377, "sd"}, {378, "sd"},  {379, "s"},   {380, "ds"},  {668, "s"},
+  };
+  for (const auto& [line, specifiers] : wanted) {
+    ASSERT_LT(static_cast<size_t>(line), lines->LineCount());
+    std::string text = lines->Line(line), found;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == '%') found += text[++i];
+    EXPECT_EQ(found, specifiers) << line << ": " << text;
+    EXPECT_FALSE(text.empty()) << line;
+    EXPECT_EQ(text.find("Text "), std::string::npos) << line << " is a placeholder";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "CombatArt.h"
+
+#include "CombatArtKit.h"
+
+void AddCombatArt(DataSet& data) {
+  using namespace datagen::combatart;
+  AddBackgrounds(data);
+  AddCreatureSprites(data);
+  AddMissiles(data);
+  AddEffectAnimations(data);
+  AddCombatHeroes(data);
+  AddBanners(data);
+}
