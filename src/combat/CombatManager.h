@@ -3,21 +3,34 @@
 // a battle: hexes, both sides' stacks, heroes and armies, the acting stack and the round.
 //
 // Its methods are split by aspect: CombatManager.cpp (the manager and the record),
-// CombatManager_Geometry.cpp, CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp.
+// CombatManager_Setup.cpp (a battle recorded and its stacks placed), CombatManager_Open.cpp
+// (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
+// CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp.
+//
+// A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
+// Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.
 //
 // A battle that is not displayed (IsHidden) runs the same rules; every drawing, sound,
-// animation and log step does nothing then.
+// animation and log step does nothing then. Init decides it once, so a battle never changes
+// between shown and hidden half-way.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
+#include "world/MapPoint.h"
 
+class Bitmap8;
+class Bitmap16;
+class Sprite;
 struct Army;
 struct Hero;
+struct MapCell;
 struct Town;
 
 constexpr int MAX_CORPSES_PER_HEX = 14;
@@ -77,6 +90,27 @@ double ReturnOneReal(int attack, int defence);
 // Steps between two hexes over the grid (edge columns included); 0 for a hex and itself.
 int GetHexDistance(int a, int b);
 
+// The "Combat Speed" setting's factor on every animation delay and pause between strikes:
+// 1.0, 0.63 or 0.40 for settings 0, 1 and 2 (a value out of range counts as the nearest).
+double CombatSpeedFactor();
+
+// What a stack's turn is spent on: kind 0 none; the three parameters by kind.
+struct CombatAction {
+  int32_t kind = 0;
+  int32_t param1 = 0;
+  int32_t param2 = 0;
+  int32_t param3 = 0;
+};
+
+// The defending hero's own attack, defence, power and spell points before the town's siege
+// bonuses, as they were (not clamped), so that the end of the battle can put them back.
+struct SavedHeroSkills {
+  int32_t attack = 0;
+  int32_t defence = 0;
+  int32_t power = 0;
+  int32_t spellPoints = 0;
+};
+
 class CombatManager : public Manager {
  public:
   CombatManager();
@@ -86,6 +120,51 @@ class CombatManager : public Manager {
   void Close() override;
   int Main(InputEvent& event) override;
   bool IsGameScreen() const override { return true; }
+
+  // --- A battle recorded and its stacks placed (CombatManager_Setup.cpp) ---
+  // Records one battle: the shared generator is seeded from the battle's map cell (seedX and
+  // seedY, the cell's column and row), so a battle fought again at the same cell draws the
+  // same numbers; owners and human flags, the siege level of the town, the terrain, the
+  // background and whether the battle is shown. Null heroes, armies and town where absent;
+  // defenderOwner is a player 0-7 or -1.
+  void Init(uint32_t mapPosition, Hero* attacker, Army* attackerArmy, int defenderOwner, Town* besieged,
+            Hero* defender, Army* defenderArmy, int seedX, int seedY, bool surroundedBattle);
+  // The terrain and the special-ground flags from the town, the heroes and the battle's cell.
+  void ChooseTerrain();
+  // The background picture's name for the terrain and flags ChooseTerrain set.
+  const char* ChooseBackground();
+  // The rule that decides whether a battle is shown: always with the game's show-every-battle
+  // byte; when two humans fight over the network only when either of them wants to see it;
+  // otherwise by this machine's "Quick Combat" setting. Init stores the answer.
+  bool DecideHidden() const;
+  // Puts every per-battle field back to its start, saves the defending hero's skills and gives
+  // it the town's bonuses, lays out the hexes and places the stacks (Open calls it).
+  void ResetForBattle();
+  // Fills both sides from their armies (by the formation tables, or the surrounded layout) and
+  // adds the war machines of the heroes' artifacts; every slot of a side starts empty.
+  void PlaceStacks(bool surroundedLayout);
+  // Writes the side's surviving stacks back into its army: war machines, copies and (for an
+  // owned side) stacks that spells made stay out.
+  void WriteBackArmy(int side);
+  // End of the battle: the defending hero gets back the attack, defence and power it had
+  // before the town's bonuses; after a town battle its spell points are lowered to the saved
+  // value when they are above it.
+  void RestoreDefenderSkills();
+
+  // --- The battle opened and closed (CombatManager_Open.cpp) ---
+  // Take and give back the pictures the battlefield needs; nothing is loaded for a hidden
+  // battle.
+  void LoadBattlefieldImages();
+  void ReleaseBattlefieldImages();
+  // Where the battlefield is drawn: the test's bitmap when one is set, else the window
+  // manager's screen; null when there is neither.
+  Bitmap16* DrawSurface() const;
+  // Drawing stops once the end of the battle has been decided.
+  bool IsDrawingSuspended() const { return battleOver != 0; }
+  // The battlefield drawn in its least form: the background picture and every stack, row by
+  // row and layer by layer (a stack with the excluded byte set is left out); with `update`
+  // the battlefield area goes to the display.
+  void DrawBattlefield(bool update);
 
   // --- The record (CombatManager.cpp) ---
   // True when the battle is not displayed: nothing is drawn, played or logged.
@@ -98,6 +177,8 @@ class CombatManager : public Manager {
   // Clears every stack, hex occupant, corpse and per-battle mark (stack counts 0, acting stack
   // side 1, round 0), keeping the heroes, armies and battlefield kind.
   void ClearBattleState();
+  // Every stack of the side empty (off its hexes, creature -1, count 0, no links or marks).
+  void ClearSide(int side);
   // Stops the sounds and releases the sprites of every stack.
   void ReleaseStackImages();
   // Luck and morale of every stack from its controlling side's hero and army against the other's.
@@ -204,6 +285,58 @@ class CombatManager : public Manager {
   uint8_t anyRemoved = 0;              // some removed mark is set
   std::array<std::array<uint8_t, MAX_STACKS_PER_SIDE>, COMBAT_SIDES> redrawMarks{};
   uint8_t targetHighlighted = 0;       // a target stack is outlined
+
+  // --- The battle's set-up (CombatManager_Setup.cpp) ---
+  uint32_t mapPosition = mappoint::INVALID;  // the battle's cell on the adventure map
+  MapCell* mapCell = nullptr;          // that cell; null without a game or off the map
+  uint8_t onShip = 0;                  // terrain 8 because of a boat or a ship's deck
+  uint8_t onBeach = 0;                 // the cell is on the coast
+  std::string backgroundName;          // the background picture ChooseBackground chose
+  int32_t backgroundState = 0;         // -1 once the background is chosen
+  int32_t paletteScreenKind = 0;       // the idle tick's screen kind while the battle is open
+  uint8_t retreatOffer = 0;            // ask a human before the computer retreats for it
+  std::array<uint8_t, COMBAT_SIDES> heroHasCast{};
+  std::array<int32_t, COMBAT_SIDES> heroSpellPower{};   // power 1-99 after the town's bonuses; 0 without hero
+  std::array<int32_t, COMBAT_SIDES> summonedKind{-1, -1};  // creature the side summoned, -1 none
+  std::array<std::set<int>, COMBAT_SIDES> spellsToLearn;    // spells each side saw cast
+  SavedHeroSkills savedDefender;       // the defending hero's skills before the town's bonuses
+  SavedHeroSkills defenderBonus;       // what the town's bonuses added (spell points included)
+  CombatAction currentAction;
+  int32_t autoCombat = 0;              // a human side lets the computer fight
+  int32_t battleOver = 0;              // the end of the battle has been decided
+  int32_t battleResult = 3;            // winner side, -1 nobody; 3 until the battle ends
+  uint8_t actionRan = 0;               // an action ran since the round's bookkeeping
+  uint8_t towersFired = 0;             // the siege towers have shot this round
+  int32_t pendingHex = -1;             // hex the input chose for the action being prepared
+
+  // --- The battle on screen (CombatManager_Open.cpp, stacks/CombatStack_Draw.cpp) ---
+  Bitmap16* drawTarget = nullptr;      // tests draw here; null: the window manager's screen
+  std::unique_ptr<Bitmap16> battlefieldPicture;  // 683 x 472
+  std::unique_ptr<Bitmap16> battlefieldBuffer;   // 800 x 600: the background a stack animates over
+  std::unique_ptr<Bitmap16> barBuffer;           // 855 x 52
+  std::unique_ptr<Bitmap16> backdrop;            // 800 x 556: the background picture the drawing starts from
+  Bitmap8* cellGrid = nullptr;         // "ccellgrd.pcx"
+  Bitmap8* cellShade = nullptr;        // "ccellshd.pcx"
+  Bitmap8* numberBox = nullptr;        // "CmNumWin.pcx", the box behind stack counts
+  std::array<Sprite*, COMBAT_SIDES> heroSprites{};
+  std::array<Sprite*, COMBAT_SIDES> flagSprites{};
+  std::array<int32_t, COMBAT_SIDES> heroAnimGroup{};
+  std::array<int32_t, COMBAT_SIDES> heroAnimFrame{};
+  std::array<int32_t, COMBAT_SIDES> flagFrames{0, 3};
+  std::array<uint8_t, NUM_COMBAT_HEXES> movementShade{};
+  uint8_t backgroundDrawn = 0;         // 0: the background must be drawn again
+  uint8_t logActive = 0;               // the log accepts lines
+  uint8_t actingOutline = 0;           // the acting stack is outlined (colour 96) on actingOutlineHex
+  int32_t actingOutlineHex = -1;
+  int32_t targetOutlineHex = -1;       // hex of the stack outlined as the target (colour 112)
+  uint8_t singleStackDrawing = 0;      // a stack's own animation draws it alone
+  int32_t stepOffsetY = 0;             // vertical part of the step being drawn
+  uint32_t animationClock = 0;         // ms: when the next animation frame may show
+  uint32_t idleAnimationClock = 0;     // ms: the second animation clock, set by Open
+  uint32_t heroAnimationClock = 0;     // ms: the heroes' and flags' animations start here
+  Sprite* effectSprite = nullptr;      // the effect animation playing over the battlefield
+  int32_t effectId = -1;               // its entry in the effect table, -1 none
+  int32_t effectFrame = 0;
 };
 
 extern CombatManager* combatManager;

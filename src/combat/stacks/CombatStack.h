@@ -248,6 +248,24 @@ class CombatStack {
   void RemoveSpellEffect(int id);
   void Cure(int level, int power, const Hero* caster);
 
+  // --- Drawing and animation (CombatStack_Draw.cpp); nothing is drawn or played while the
+  // battle is hidden or its end has been decided ---
+  // Draws the stack with its hex's reference point at (x, y) into the battlefield's surface:
+  // the frame of its group (mirrored when it faces left) with its outline and tint, the count
+  // box and the frame of an effect animation playing over it; with countOnly just the last two.
+  void Draw(int x, int y, bool countOnly);
+  // Sets or clears the hovered byte (a hovered stack shows its mouse-over group); false when it
+  // already had that value.
+  bool SetHovered(bool on);
+  // Keeps the battlefield drawn without this stack as the background of its animations.
+  void SaveBackground();
+  // Plays `frames` frames of `group` from `first` on the stack's hex (-1: to the group's end),
+  // each over the saved background; the last frame stays.
+  void PlayAnimation(int group, int frames, int first);
+  // Faces the other way; a two-hex stack keeps its two hexes (its own hex moves to the other
+  // one). With `animate` the turn groups play around it.
+  void TurnAround(bool animate);
+
   // --- Fields ---
   // Animation state read and written by the reaction pass and the drawing.
   uint8_t attackPending = 0;      // a resolved strike's animation is still to play
