@@ -244,6 +244,80 @@ class CombatManager : public Manager {
   // Clears every stack's hit marker (the multi-target strike's "already struck").
   void ClearStackMarkers();
 
+  // --- What moves and blows need of the manager (CombatManager_Reactions.cpp) ---
+  // The reaction pass after a blow, a shot or a spell: attackers play their strike, hit stacks
+  // flinch or defend, the dying fall, effect animation `effect` (-1 none) runs over the stacks
+  // with the effect marker; then the pending effects are cast and the dead leave the field (a
+  // killed war machine leaves its hero too). A hidden battle keeps only those rules.
+  void PlayReactions(int effect);
+  // Steps 1-3 of the pass: every stack's reaction group and frame count, the frames of the
+  // longest attack (A) and the number of steps the pass lasts, max(E, R, A, R + A - 1).
+  struct ReactionPlan {
+    int steps = 0;
+    int attackFrames = 0;
+  };
+  ReactionPlan PrepareReactions(int effect);
+  // Loads entry `effect` of the effect animation table as the animation playing over the
+  // battlefield, giving back the one before; false (none playing) when it cannot, for -1 and
+  // while hidden.
+  bool LoadEffectAnimation(int effect);
+  // Where a shot leaves the shooter, which shot group it plays and which missile frame flies:
+  // from the creature's missile origins (up, straight, down) and angle thresholds, the
+  // shooter's hex point and facing, the target point and the missile sprite's frames.
+  struct ShotGeometry {
+    int x = 0;
+    int y = 0;
+    int group = 15;
+    int frame = 0;
+  };
+  static ShotGeometry ComputeShotGeometry(int creature, int x, int y, bool facingRight, int targetX, int targetY,
+                                          const Sprite* missile);
+  // Flights over the battlefield, drawn over the saved background and restored behind them;
+  // nothing while the battle is hidden. A stone in an arc (steps of 100 ms), a spell bolt
+  // whose picture follows its direction, a missile whose frame does (steps of 33 ms); every
+  // step scaled by the combat speed.
+  void AnimateArc(int x0, int y0, int x1, int y1, const Sprite* sprite);
+  void AnimateBolt(int x0, int y0, int x1, int y1, const float* angles, int pictures, const char* const* names);
+  void AnimateMissile(int x0, int y0, int x1, int y1, const float* angles, const Sprite* sprite);
+  // A shooter's ray (creatures with the ray flag) from the launch to the target point.
+  void DrawRay(int x0, int y0, int x1, int y1, int colour, int length);
+  // The log line of a blow: what the source did and, when it killed, how many of the target
+  // (a war machine is destroyed; without a target "creature"/"creatures").
+  static std::string FormatDamageLine(const std::string& name, int count, int damage, const CombatStack* target,
+                                      int killed);
+  void LogDamage(const std::string& name, int count, int damage, const CombatStack* target, int killed);
+  // A finished line for the combat log; nothing while hidden.
+  void AddLogText(const std::string& line);
+  // The acting stack's outline on or off; the target's outline cleared (with a redraw).
+  void SetActingOutline(bool on);
+  void ClearTargetHighlight(bool redraw);
+  // Waits `ms` scaled by the combat speed while the battle is shown.
+  void Pause(int ms);
+  // Takes the stack off its hexes and puts it on `hex` (and its second hex).
+  void MoveStackToHex(CombatStack& stack, int hex);
+
+  // --- Siege tests of moves (CombatManager_Siege.cpp) ---
+  // Walls and obstacles (hex flag 2); the gate hexes 95 and 96 by the gate's state.
+  bool IsHexBlocked(int hex) const;
+  // The stack, standing on `hex`, would be a defender on the closed gate's hexes 94-96.
+  bool IsDefenderAtGate(const CombatStack& stack, int hex) const;
+  // Lets the drawbridge down (gate state 1).
+  void OpenGate();
+
+  // --- Spell services the stack rules call, in their least form (CombatManager_Spells.cpp) ---
+  // The chance 0..1 that a spell takes hold on a stack: 1 for a stack with creatures.
+  double GetSpellEffectChance(int spell, int casterSide, const CombatStack* target) const;
+  // One draw 1-100 against the chance.
+  bool RollSpellEffect(int spell, int casterSide, const CombatStack* target);
+  // A spell's damage after the modifiers of heroes and target: the base as it is.
+  int GetModifiedSpellDamage(int base, int spell, const Hero* caster, const Hero* targetHero,
+                             const CombatStack* target) const;
+  // A creature's ability cast on the stack on `hex`: its effect for `power` rounds at the level.
+  void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
+  // Hazards of a hex a stack enters (fire wall, land mine): none are laid yet.
+  bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
+  bool TriggerLandMine(int hex, CombatStack& stack, bool stopSound);
+
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};
   // Neighbour of every hex in directions 0 up-right .. 5 up-left; -1 none.
@@ -276,6 +350,8 @@ class CombatManager : public Manager {
   int32_t tacticsDifference = 0;       // tactics level of hero 0 minus hero 1
   uint8_t waitingPass = 0;             // the round's normal pass has run out of stacks
   int32_t round = 0;
+  // The hexes of the step being animated: old and new hex, old and new second hex (-1 none).
+  std::array<int32_t, 4> steppingHexes{-1, -1, -1, -1};
   // Per side: loss reaction, gain reaction and two states of the hero picture's reaction.
   std::array<std::array<uint8_t, COMBAT_SIDES>, 4> heroReactionMarks{};
   static constexpr int LOSS_REACTION = 0;
