@@ -5,7 +5,9 @@
 // Its methods are split by aspect: CombatManager.cpp (the manager and the record),
 // CombatManager_Setup.cpp (a battle recorded and its stacks placed), CombatManager_Open.cpp
 // (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
-// CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp.
+// CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp, CombatManager_Reactions.cpp (what
+// stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
+// services in their least form).
 //
 // A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
 // Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.

@@ -30,6 +30,25 @@ std::unique_ptr<Sprite> CountingSprite(std::initializer_list<std::pair<int, int>
   return sprite;
 }
 
+// An 8 x 8 sprite of one frame in one colour, its pictures owned with it.
+struct OwnedSprite {
+  std::unique_ptr<Sprite> sprite;
+  std::unique_ptr<SpriteFrame> frame;
+};
+OwnedSprite SolidSprite(uint16_t colour) {
+  OwnedSprite out;
+  out.sprite = std::make_unique<Sprite>("solid", SPRITE_TYPE_SPRITE, 8, 8);
+  std::array<uint16_t, 256> colours{};
+  colours[200] = colour;
+  out.sprite->SetPaletteColours(colours.data());
+  std::string error;
+  out.frame = SpriteFrame::CreateUntrimmed("solid0", 8, 8, 0, std::vector<uint8_t>(64, 200), &error);
+  EXPECT_TRUE(out.frame) << error;
+  out.sprite->CreateGroup(0, 1);
+  out.sprite->AddFrame(0, out.frame.get());
+  return out;
+}
+
 // A clock that moves only while the code under test waits, and looks at the battle each
 // millisecond it lets pass.
 class WatchingClock : public platform::ManualClock {
@@ -184,16 +203,7 @@ TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
   manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
   manager->battlefieldBuffer->FillRect(0, 0, 800, 600, FIELD);
 
-  Sprite missile("missile", SPRITE_TYPE_SPRITE, 8, 8);
-  std::array<uint16_t, 256> colours{};
-  colours[200] = WHITE;
-  missile.SetPaletteColours(colours.data());
-  std::string error;
-  const std::vector<uint8_t> pixels(64, 200);
-  auto frame = SpriteFrame::CreateUntrimmed("missile0", 8, 8, 0, pixels, &error);
-  ASSERT_TRUE(frame) << error;
-  missile.CreateGroup(0, 1);
-  missile.AddFrame(0, frame.get());
+  const auto missile = SolidSprite(WHITE);
 
   // Where the missile is drawn on its row, each millisecond.
   std::vector<std::pair<uint32_t, int>> seen;
@@ -204,7 +214,7 @@ TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
       if (screen.Pixel(x, 300) == WHITE) left = x;
     if (seen.empty() || seen.back().second != left) seen.emplace_back(now - start, left);
   };
-  manager->AnimateMissile(100, 300, 500, 300, nullptr, &missile);
+  manager->AnimateMissile(100, 300, 500, 300, nullptr, missile.sprite.get());
   manager->drawTarget = nullptr;
 
   ASSERT_EQ(seen.size(), 10u) << "(400 + 20) / 40 steps";
@@ -214,6 +224,55 @@ TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
   }
   EXPECT_EQ(clock.Now() - start, 130u);
   for (int x = 0; x < 800; ++x) ASSERT_EQ(screen.Pixel(x, 300), FIELD) << "the last position is restored";
+}
+
+TEST_F(ReactionsTest, AStoneFliesInAnArcHalfItsWidthHigh) {
+  manager->displayed = 1;
+  settings.combatSpeed = 2;
+  constexpr uint16_t FIELD = 0x1234, WHITE = 0xFFFF;
+  Bitmap16 screen(800, 600);
+  screen.FillRect(0, 0, 800, 600, FIELD);
+  manager->drawTarget = &screen;
+  manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
+  manager->battlefieldBuffer->FillRect(0, 0, 800, 600, FIELD);
+  const auto stone = SolidSprite(WHITE);
+
+  // The stone's top-left corner right after each step is drawn (steps of trunc(0.40 x 100) ms).
+  std::vector<std::pair<int, int>> seen;
+  const uint32_t start = clock.Now();
+  clock.watch = [&](uint32_t now) {
+    if ((now - start) % 40 != 1) return;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (screen.Pixel(x, y) == WHITE) {
+          seen.emplace_back(x, y);
+          return;
+        }
+  };
+  manager->AnimateArc(100, 300, 500, 300, stone.sprite.get());
+  manager->drawTarget = nullptr;
+  ASSERT_EQ(seen.size(), 20u) << "(400 + 10) / 20 steps";
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(seen[i].first, 100 + 20 * i - 4);
+    EXPECT_EQ(seen[i].second, 300 - 2 * i * (20 - i) - 4) << "the arc's top is 200 above the line";
+  }
+  EXPECT_EQ(clock.Now() - start, 800u);
+}
+
+TEST_F(ReactionsTest, AShotPlaysItsFramesOverTheAttackTimeThenTheRayWaits) {
+  manager->displayed = 1;
+  settings.combatSpeed = 1;
+  SetCreature(35, {.shots = 5}, STACK_SHOOTER | STACK_RAY | STACK_LIVING);
+  CombatStack& shooter = Put(0, 0, 35, 5, 69);
+  CombatStack& target = Put(1, 0, PLAIN, 5, 75);
+  const auto sprite = CountingSprite({{2, 1}, {14, 4}, {15, 4}, {16, 4}});
+  shooter.combatSprite = sprite.get();
+  shooter.animTraits.animTime2 = 400;  // the attack time
+  const uint32_t start = clock.Now();
+  shooter.AnimateMissile(&target);
+  EXPECT_EQ(clock.Now() - start, 4u * 63u + 72u) << "4 frames of 0.63 x 400 / 4 ms, then 0.63 x 115 ms";
+  EXPECT_EQ(shooter.animGroup, 15) << "a level shot";
+  EXPECT_EQ(shooter.animFrame, 3) << "it stays on the last frame";
 }
 
 TEST_F(ReactionsTest, AHiddenBattleFliesNothing) {

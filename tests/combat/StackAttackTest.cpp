@@ -332,6 +332,26 @@ TEST_F(AttackTest, AreaShotsStrikeAroundTheTarget) {
   }
 }
 
+TEST_F(AttackTest, TheStrikesGroupFollowsItsDirection) {
+  struct Case {
+    int creature, targetHex, group;
+  };
+  // From 70 (row 4): up-right 54, right 71, down-right 88, down-left 87, left 69, up-left 53.
+  const Case cases[] = {
+      {PLAIN, 54, 11}, {PLAIN, 71, 12}, {PLAIN, 88, 13}, {PLAIN, 87, 13}, {PLAIN, 69, 12}, {PLAIN, 53, 11},
+      {110, 54, 12}, {110, 88, 12},  // creatures 110 and 111 always strike level
+  };
+  SetCreature(110, Fixed(1), STACK_LIVING);
+  for (const Case& c : cases) {
+    CombatStack& attacker = Put(0, 0, c.creature, 1, 70);
+    Put(1, 0, PLAIN, 10, c.targetHex);
+    attacker.AttackAt(c.targetHex, false);
+    EXPECT_EQ(attacker.attackGroup, c.group) << c.creature << " on " << c.targetHex;
+    EXPECT_TRUE(attacker.IsNextToHex(c.targetHex));
+    manager->ClearBattleState();
+  }
+}
+
 TEST_F(AttackTest, AttacksOnNothingAreRefused) {
   CombatStack& s = Put(0, 0, PLAIN, 5, 69);
   for (int hex : {-1, 187, 75 /* empty */, 69 /* its own */}) {

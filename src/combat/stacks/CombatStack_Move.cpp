@@ -150,6 +150,7 @@ bool CombatStack::WalkTo(int target, bool turnBack) {
   moving = 1;
   const int startFacing = facing;
   bool result = true;
+  bool startMoving = true;  // the next step starts the move animation (and its sound)
 
   for (int i = first; i >= stop; --i) {
     const int direction = route[i];
@@ -159,12 +160,14 @@ bool CombatStack::WalkTo(int target, bool turnBack) {
       break;
     }
     if (cm.IsDefenderAtGate(*this, next)) {
+      // Mid-walk the stack stops while the drawbridge comes down, then sets off again.
       if (i != first && !cm.IsHidden()) {
         PlaySound(SOUND_STOP_MOVING);
         StopSound(SOUND_MOVE);
         PlayAnimation(GROUP_STOP_MOVING, -1, 0);
         PlayAnimation(GROUP_STANDING, 1, 0);
         cm.DrawBattlefield(true);
+        startMoving = true;
       }
       cm.OpenGate();
     }
@@ -179,7 +182,8 @@ bool CombatStack::WalkTo(int target, bool turnBack) {
         result = false;
       }
     }
-    StepInDirection(direction, last, i == first);
+    StepInDirection(direction, last, startMoving);
+    startMoving = false;
     CheckHexHazards(!last);
     if (count <= 0 || IsDead()) {
       result = false;
