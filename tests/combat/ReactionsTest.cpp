@@ -193,16 +193,28 @@ TEST_F(ReactionsTest, ShotGeometryByTheAngleToTheTarget) {
   EXPECT_EQ(CombatManager::ComputeShotGeometry(-1, 100, 300, true, 500, 270, nullptr).group, 15);
 }
 
-TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
-  manager->displayed = 1;
-  settings.combatSpeed = 2;
-  constexpr uint16_t FIELD = 0x1234, WHITE = 0xFFFF;
-  Bitmap16 screen(800, 600);
-  screen.FillRect(0, 0, 800, 600, FIELD);
-  manager->drawTarget = &screen;
-  manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
-  manager->battlefieldBuffer->FillRect(0, 0, 800, 600, FIELD);
+// A shown battle at the fastest combat speed drawing into a bitmap of one colour, over a
+// background of the same colour.
+class FlightTest : public ReactionsTest {
+ protected:
+  static constexpr uint16_t FIELD = 0x1234, WHITE = 0xFFFF;
+  void SetUp() override {
+    ReactionsTest::SetUp();
+    manager->displayed = 1;
+    settings.combatSpeed = 2;
+    screen.FillRect(0, 0, 800, 600, FIELD);
+    manager->drawTarget = &screen;
+    manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
+    manager->battlefieldBuffer->FillRect(0, 0, 800, 600, FIELD);
+  }
+  void TearDown() override {
+    manager->drawTarget = nullptr;
+    ReactionsTest::TearDown();
+  }
+  Bitmap16 screen{800, 600};
+};
 
+TEST_F(FlightTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
   const auto missile = SolidSprite(WHITE);
 
   // Where the missile is drawn on its row, each millisecond.
@@ -215,7 +227,6 @@ TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
     if (seen.empty() || seen.back().second != left) seen.emplace_back(now - start, left);
   };
   manager->AnimateMissile(100, 300, 500, 300, nullptr, missile.sprite.get());
-  manager->drawTarget = nullptr;
 
   ASSERT_EQ(seen.size(), 10u) << "(400 + 20) / 40 steps";
   for (int i = 0; i < 10; ++i) {
@@ -226,15 +237,7 @@ TEST_F(ReactionsTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
   for (int x = 0; x < 800; ++x) ASSERT_EQ(screen.Pixel(x, 300), FIELD) << "the last position is restored";
 }
 
-TEST_F(ReactionsTest, AStoneFliesInAnArcHalfItsWidthHigh) {
-  manager->displayed = 1;
-  settings.combatSpeed = 2;
-  constexpr uint16_t FIELD = 0x1234, WHITE = 0xFFFF;
-  Bitmap16 screen(800, 600);
-  screen.FillRect(0, 0, 800, 600, FIELD);
-  manager->drawTarget = &screen;
-  manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
-  manager->battlefieldBuffer->FillRect(0, 0, 800, 600, FIELD);
+TEST_F(FlightTest, AStoneFliesInAnArcHalfItsWidthHigh) {
   const auto stone = SolidSprite(WHITE);
 
   // The stone's top-left corner right after each step is drawn (steps of trunc(0.40 x 100) ms).
@@ -250,7 +253,6 @@ TEST_F(ReactionsTest, AStoneFliesInAnArcHalfItsWidthHigh) {
         }
   };
   manager->AnimateArc(100, 300, 500, 300, stone.sprite.get());
-  manager->drawTarget = nullptr;
   ASSERT_EQ(seen.size(), 20u) << "(400 + 10) / 20 steps";
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(seen[i].first, 100 + 20 * i - 4);
