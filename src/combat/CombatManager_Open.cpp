@@ -140,7 +140,7 @@ int CombatManager::Open(int newPriority) {
   state = MANAGER_OPEN;
   SetName("combatManager");
 
-  if (tacticsPhase && shown && game) {
+  if (tacticsPhase && shown && game && heroWindowManager) {
     const int owner = owners[actingSide & 1];
     if (game->IsLocalHumanPlayer(owner) && game->players[owner].showBattleHint) {
       ShowTimedMessageBox(GeneralText(TEXT_TACTICS_HINT), MESSAGE_BOX_STYLE_OK, TACTICS_HINT_MS, -1, -1, -1, 0, -1, 0,

@@ -18,13 +18,13 @@
 #include "world/MapRecords.h"
 #include "world/Town.h"
 #include "world/TurnNetwork.h"
-#include "world/tables/HeroTraits.h"
+#include "world/tables/HeroTraits.h"  // NUM_TOWN_TYPES
 
 namespace {
 
-constexpr int SEED_X_FACTOR = 110291;
-constexpr int SEED_Y_FACTOR = 167801;
-constexpr int SEED_OFFSET = 81569;
+constexpr uint32_t SEED_X_FACTOR = 110291;
+constexpr uint32_t SEED_Y_FACTOR = 167801;
+constexpr uint32_t SEED_OFFSET = 81569;
 
 // Town buildings: the three fortification stages, and the ones that strengthen a defending hero.
 constexpr int BUILDING_FORT = 7;
@@ -117,21 +117,24 @@ bool IsUndergroundMine(const Game& g, const MapCell& cell) {
 
 int8_t AddToSkill(int8_t value, int bonus) { return static_cast<int8_t>(std::clamp(value + bonus, -128, 127)); }
 
-// The town's bonuses for its defending hero.
+bool IsAboard(const Hero* hero) { return hero && (hero->heroFlags & HERO_ABOARD); }
+
+// The town's bonuses for its defending hero: some by a building built, some also by one that a
+// better building includes.
 void ApplyTownBonuses(const Town& town, Hero& hero) {
-  const bool type7 = town.townType == 7;
+  auto built = [&town](int building) { return town.TestBuildingBit(building, false); };
+  auto builtOrIncluded = [&town](int building) { return town.TestBuildingBit(building, true); };
   int attack = 0, defence = 0, power = 0, spellPoints = 0;
   switch (town.townType) {
-    case 2: if (town.TestBuildingBit(26, false)) spellPoints = 150; break;
-    case 3: if (town.TestBuildingBit(21, true)) power = 2; break;
-    case 5: if (town.TestBuildingBit(26, false)) power = 12; break;
-    case 6: if (town.TestBuildingBit(26, false)) attack = 20; break;
+    case 2: spellPoints = built(26) ? 150 : 0; break;
+    case 3: power = builtOrIncluded(21) ? 2 : 0; break;
+    case 5: power = built(26) ? 12 : 0; break;
+    case 6: attack = built(26) ? 20 : 0; break;
+    case 7:
+      attack = (builtOrIncluded(21) ? 2 : 0) + (builtOrIncluded(26) ? 10 : 0);
+      defence = (builtOrIncluded(22) ? 2 : 0) + (builtOrIncluded(26) ? 10 : 0);
+      break;
     default: break;
-  }
-  if (type7) {
-    if (town.TestBuildingBit(21, true)) attack += 2;
-    if (town.TestBuildingBit(22, true)) defence += 2;
-    if (town.TestBuildingBit(26, true)) attack += 10, defence += 10;
   }
   hero.primary[0] = AddToSkill(hero.primary[0], attack);
   hero.primary[1] = AddToSkill(hero.primary[1], defence);
@@ -143,7 +146,9 @@ void ApplyTownBonuses(const Town& town, Hero& hero) {
 
 void CombatManager::Init(uint32_t position, Hero* attacker, Army* attackerArmy, int defenderOwner, Town* besieged,
                          Hero* defender, Army* defenderArmy, int seedX, int seedY, bool surroundedBattle) {
-  SeedRandom(seedX * SEED_X_FACTOR + seedY * SEED_Y_FACTOR + SEED_OFFSET);
+  // Worked in unsigned numbers: any cell numbers give a seed, never an overflow.
+  SeedRandom(static_cast<int>(static_cast<uint32_t>(seedX) * SEED_X_FACTOR + static_cast<uint32_t>(seedY) * SEED_Y_FACTOR +
+                              SEED_OFFSET));
   mapPosition = position;
   mapCell = game ? game->GetCell(position) : nullptr;
   retreatOffer = 1;
@@ -183,13 +188,12 @@ void CombatManager::Init(uint32_t position, Hero* attacker, Army* attackerArmy, 
 void CombatManager::ChooseTerrain() {
   magicGround = cursedGround = spellsBlocked = onShip = onBeach = 0;
   const MapCell* cell = mapCell;
-  auto aboard = [](const Hero* h) { return h && (h->heroFlags & HERO_ABOARD); };
   const int baseClass = cell && game ? GetBaseObjectClass(*game, *cell) : 0;
   const bool objectHere = cell && (cell->flags & CELL_OBJECT_HERE);
 
   if (town) {
     terrain = town->GetNativeTerrain();
-  } else if (aboard(heroes[0]) || aboard(heroes[1]) ||
+  } else if (IsAboard(heroes[0]) || IsAboard(heroes[1]) ||
              (objectHere && (baseClass == CLASS_SHIP_A || baseClass == CLASS_SHIP_B))) {
     terrain = TERRAIN_WATER;
     onShip = 1;
@@ -219,8 +223,7 @@ const char* CombatManager::ChooseBackground() {
   if (siegeLevel > 0 && town) return SIEGE_BACKGROUNDS[std::clamp<int>(town->townType, 0, NUM_TOWN_TYPES - 1)];
   if (magicGround) return "CmBkMag.pcx";
   if (cursedGround) return "CmBkCur.pcx";
-  auto aboard = [](const Hero* h) { return h && (h->heroFlags & HERO_ABOARD); };
-  if (aboard(heroes[0]) && aboard(heroes[1])) return "CmBkBoat.pcx";
+  if (IsAboard(heroes[0]) && IsAboard(heroes[1])) return "CmBkBoat.pcx";
   // Water is always a ship's deck, with or without the ship flag.
   if (onShip || terrain == TERRAIN_WATER) return "CmBkDeck.pcx";
   if (onBeach) return "CmBkBch.pcx";

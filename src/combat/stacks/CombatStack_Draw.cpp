@@ -226,7 +226,7 @@ static void DrawEffectFrame(const CombatStack& s, const CombatManager& cm, const
 
 void CombatStack::Draw(int x, int y, bool countOnly) {
   CombatManager* cm = combatManager;
-  if (!cm || cm->IsHidden() || cm->IsDrawingSuspended()) return;
+  if (!cm || cm->IsHidden() || cm->IsDrawingSuspended() || creatureId < 0) return;
   Bitmap16* surface = cm->DrawSurface();
   if (!surface) return;
   const PixelTarget target = FieldTarget(*surface);
