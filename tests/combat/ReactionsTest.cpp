@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "BattleHarness.h"
+#include "TestSprites.h"
 #include "combat/CombatLogText.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap16.h"
@@ -19,35 +20,6 @@ namespace {
 
 constexpr int PLAIN = 0;
 constexpr int BALLISTA = 119;
-
-// Frames of a creature sprite's groups, without pictures: enough for the pass to count them.
-std::unique_ptr<Sprite> CountingSprite(std::initializer_list<std::pair<int, int>> groupFrames) {
-  auto sprite = std::make_unique<Sprite>("counting", SPRITE_TYPE_CREATURE, 450, 400);
-  for (auto [group, frames] : groupFrames) {
-    sprite->CreateGroup(group, frames);
-    for (int i = 0; i < frames; ++i) sprite->AddFrame(group, nullptr);
-  }
-  return sprite;
-}
-
-// An 8 x 8 sprite of one frame in one colour, its pictures owned with it.
-struct OwnedSprite {
-  std::unique_ptr<Sprite> sprite;
-  std::unique_ptr<SpriteFrame> frame;
-};
-OwnedSprite SolidSprite(uint16_t colour) {
-  OwnedSprite out;
-  out.sprite = std::make_unique<Sprite>("solid", SPRITE_TYPE_SPRITE, 8, 8);
-  std::array<uint16_t, 256> colours{};
-  colours[200] = colour;
-  out.sprite->SetPaletteColours(colours.data());
-  std::string error;
-  out.frame = SpriteFrame::CreateUntrimmed("solid0", 8, 8, 0, std::vector<uint8_t>(64, 200), &error);
-  EXPECT_TRUE(out.frame) << error;
-  out.sprite->CreateGroup(0, 1);
-  out.sprite->AddFrame(0, out.frame.get());
-  return out;
-}
 
 // A clock that moves only while the code under test waits, and looks at the battle each
 // millisecond it lets pass.
@@ -78,6 +50,12 @@ class ReactionsTest : public BattleTest {
     BattleTest::TearDown();
   }
 
+  // A creature sprite of one-pixel frames: group g gets framesPerGroup[g] of them.
+  Sprite* Frames(const std::vector<int>& framesPerGroup) {
+    return sprites.MakeGroups(SPRITE_TYPE_CREATURE, 1, 1, framesPerGroup, [](int, int, int, int) { return uint16_t(1); });
+  }
+
+  testart::TestSprites sprites;
   WatchingClock clock;
   std::array<CreatureAnimTraits, NUM_CREATURES> savedAnim;
   int savedSpeed = 0;
@@ -110,7 +88,7 @@ TEST_F(ReactionsTest, HiddenPassCastsPendingEffectsOnTheLivingAndRemovesTheDead)
 
 TEST_F(ReactionsTest, PassLengthIsTheLongerOfAttackThenFlinchAndTheEffect) {
   manager->displayed = 1;
-  const auto sprite = CountingSprite({{2, 1}, {3, 3}, {5, 6}, {12, 4}});
+  Sprite* sprite = Frames({0, 0, 1, 3, 0, 6, 0, 0, 0, 0, 0, 0, 4});
   struct Case {
     bool dies;
     int steps;
@@ -118,7 +96,7 @@ TEST_F(ReactionsTest, PassLengthIsTheLongerOfAttackThenFlinchAndTheEffect) {
   for (const Case c : {Case{false, 4 + 3 - 1}, Case{true, 4 + 6 - 1}}) {
     CombatStack& attacker = Put(0, 0, PLAIN, 5, 69);
     CombatStack& target = Put(1, 0, PLAIN, 5, 70);
-    attacker.combatSprite = target.combatSprite = sprite.get();
+    attacker.combatSprite = target.combatSprite = sprite;
     attacker.attackPending = 1;
     attacker.attackGroup = 12;
     target.wasHit = 1;
@@ -134,11 +112,11 @@ TEST_F(ReactionsTest, PassLengthIsTheLongerOfAttackThenFlinchAndTheEffect) {
 TEST_F(ReactionsTest, TheFlinchEndsWithTheAttackAndTheDeadStayDown) {
   manager->displayed = 1;
   settings.combatSpeed = 0;
-  const auto sprite = CountingSprite({{2, 1}, {3, 3}, {5, 2}, {12, 4}});
+  Sprite* sprite = Frames({0, 0, 1, 3, 0, 2, 0, 0, 0, 0, 0, 0, 4});
   CombatStack& attacker = Put(0, 0, PLAIN, 5, 69);
   CombatStack& hit = Put(1, 0, PLAIN, 5, 70);
   CombatStack& dying = Put(1, 1, PLAIN, 1, 53);
-  for (CombatStack* s : {&attacker, &hit, &dying}) s->combatSprite = sprite.get();
+  for (CombatStack* s : {&attacker, &hit, &dying}) s->combatSprite = sprite;
   attacker.attackPending = 1;
   attacker.attackGroup = 12;
   hit.wasHit = 1;
@@ -168,7 +146,7 @@ TEST_F(ReactionsTest, ShotGeometryByTheAngleToTheTarget) {
   CreatureAnimTraits& anim = creatureAnimTraits[2];
   anim.animValues = {10, -40, 20, -30, 15, -10};  // upward, straight, downward origins
   anim.animFloats = {90, 45, 0, -45, -90};
-  const auto missile = CountingSprite({{0, 5}});
+  Sprite* missile = sprites.Solid(SPRITE_TYPE_SPRITE, 1, 1, 5, 1);
   struct Case {
     bool facingRight;
     int targetX, targetY;
@@ -183,7 +161,7 @@ TEST_F(ReactionsTest, ShotGeometryByTheAngleToTheTarget) {
       {true, 120, 600, 115, 290, 16, 4},   // straight down: the last frame
   };
   for (const Case& c : cases) {
-    const auto shot = CombatManager::ComputeShotGeometry(2, 100, 300, c.facingRight, c.targetX, c.targetY, missile.get());
+    const auto shot = CombatManager::ComputeShotGeometry(2, 100, 300, c.facingRight, c.targetX, c.targetY, missile);
     EXPECT_EQ(shot.x, c.x) << c.targetX << "," << c.targetY;
     EXPECT_EQ(shot.y, c.y) << c.targetX << "," << c.targetY;
     EXPECT_EQ(shot.group, c.group) << c.targetX << "," << c.targetY;
@@ -197,7 +175,7 @@ TEST_F(ReactionsTest, ShotGeometryByTheAngleToTheTarget) {
 // background of the same colour.
 class FlightTest : public ReactionsTest {
  protected:
-  static constexpr uint16_t FIELD = 0x1234, WHITE = 0xFFFF;
+  static constexpr uint16_t FIELD = 0x1234;
   void SetUp() override {
     ReactionsTest::SetUp();
     manager->displayed = 1;
@@ -211,11 +189,18 @@ class FlightTest : public ReactionsTest {
     manager->drawTarget = nullptr;
     ReactionsTest::TearDown();
   }
+  // An 8 x 8 missile of one colour, and that colour on the screen.
+  Sprite* Missile() {
+    Sprite* missile = sprites.Solid(SPRITE_TYPE_SPRITE, 8, 8, 1, 200);
+    colour = missile->GetPaletteColours()[200];
+    return missile;
+  }
   Bitmap16 screen{800, 600};
+  uint16_t colour = 0;
 };
 
 TEST_F(FlightTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
-  const auto missile = SolidSprite(WHITE);
+  Sprite* missile = Missile();
 
   // Where the missile is drawn on its row, each millisecond.
   std::vector<std::pair<uint32_t, int>> seen;
@@ -223,10 +208,10 @@ TEST_F(FlightTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
   clock.watch = [&](uint32_t now) {
     int left = -1;
     for (int x = 0; x < 800 && left < 0; ++x)
-      if (screen.Pixel(x, 300) == WHITE) left = x;
+      if (screen.Pixel(x, 300) == colour) left = x;
     if (seen.empty() || seen.back().second != left) seen.emplace_back(now - start, left);
   };
-  manager->AnimateMissile(100, 300, 500, 300, nullptr, missile.sprite.get());
+  manager->AnimateMissile(100, 300, 500, 300, nullptr, missile);
 
   ASSERT_EQ(seen.size(), 10u) << "(400 + 20) / 40 steps";
   for (int i = 0; i < 10; ++i) {
@@ -238,7 +223,7 @@ TEST_F(FlightTest, AMissileFliesInStepsOfFortyPixelsAtTheFastestSpeed) {
 }
 
 TEST_F(FlightTest, AStoneFliesInAnArcHalfItsWidthHigh) {
-  const auto stone = SolidSprite(WHITE);
+  Sprite* stone = Missile();
 
   // The stone's top-left corner right after each step is drawn (steps of trunc(0.40 x 100) ms).
   std::vector<std::pair<int, int>> seen;
@@ -247,12 +232,12 @@ TEST_F(FlightTest, AStoneFliesInAnArcHalfItsWidthHigh) {
     if ((now - start) % 40 != 1) return;
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x)
-        if (screen.Pixel(x, y) == WHITE) {
+        if (screen.Pixel(x, y) == colour) {
           seen.emplace_back(x, y);
           return;
         }
   };
-  manager->AnimateArc(100, 300, 500, 300, stone.sprite.get());
+  manager->AnimateArc(100, 300, 500, 300, stone);
   ASSERT_EQ(seen.size(), 20u) << "(400 + 10) / 20 steps";
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(seen[i].first, 100 + 20 * i - 4);
@@ -267,8 +252,8 @@ TEST_F(ReactionsTest, AShotPlaysItsFramesOverTheAttackTimeThenTheRayWaits) {
   SetCreature(35, {.shots = 5}, STACK_SHOOTER | STACK_RAY | STACK_LIVING);
   CombatStack& shooter = Put(0, 0, 35, 5, 69);
   CombatStack& target = Put(1, 0, PLAIN, 5, 75);
-  const auto sprite = CountingSprite({{2, 1}, {14, 4}, {15, 4}, {16, 4}});
-  shooter.combatSprite = sprite.get();
+  Sprite* sprite = Frames({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4});
+  shooter.combatSprite = sprite;
   shooter.animTraits.animTime2 = 400;  // the attack time
   const uint32_t start = clock.Now();
   shooter.AnimateMissile(&target);
