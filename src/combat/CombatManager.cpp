@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Bitmap16.h"
 #include "engine/media/SoundManager.h"
 
 #include "world/Army.h"
@@ -11,17 +12,6 @@ CombatManager* combatManager = nullptr;
 
 CombatManager::CombatManager() { ClearBattleState(); }
 CombatManager::~CombatManager() = default;
-
-int CombatManager::Open(int newPriority) {
-  priority = newPriority;
-  state = MANAGER_OPEN;
-  return 0;
-}
-
-void CombatManager::Close() {
-  ReleaseStackImages();
-  state = MANAGER_CLOSED;
-}
 
 int CombatManager::Main(InputEvent&) { return EVENT_UNUSED; }
 
@@ -50,19 +40,7 @@ void CombatManager::ClearBattleState() {
     h.corpseCount = 0;
   }
   for (int side = 0; side < COMBAT_SIDES; ++side) {
-    for (int slot = 0; slot < MAX_STACKS_PER_SIDE; ++slot) {
-      CombatStack& s = stacks[side][slot];
-      s.Reset();
-      s.binds.clear();
-      s.boundBy.clear();
-      s.creatureId = -1;
-      s.count = 0;
-      s.traits.flags = 0;
-      s.side = side;
-      s.slot = slot;
-      stackMarks[side][slot] = removedMarks[side][slot] = redrawMarks[side][slot] = 0;
-    }
-    stackCounts[side] = 0;
+    ClearSide(side);
     retreated[side] = surrendered[side] = 0;
     nativeTerrain[side] = 0;
   }
@@ -74,6 +52,25 @@ void CombatManager::ClearBattleState() {
   tacticsPhase = 0;
   waitingPass = 0;
   round = 0;
+}
+
+void CombatManager::ClearSide(int side) {
+  if (side < 0 || side >= COMBAT_SIDES) return;
+  for (CombatHex& h : hexes)
+    if (h.occupantSide == side) h.occupantSide = h.occupantSlot = h.occupantPart = HEX_NONE;
+  for (int slot = 0; slot < MAX_STACKS_PER_SIDE; ++slot) {
+    CombatStack& s = stacks[side][slot];
+    s.Reset();
+    s.binds.clear();
+    s.boundBy.clear();
+    s.creatureId = -1;
+    s.count = 0;
+    s.traits.flags = 0;
+    s.side = side;
+    s.slot = slot;
+    stackMarks[side][slot] = removedMarks[side][slot] = redrawMarks[side][slot] = 0;
+  }
+  stackCounts[side] = 0;
 }
 
 void CombatManager::ReleaseStackImages() {

@@ -3,21 +3,36 @@
 // a battle: hexes, both sides' stacks, heroes and armies, the acting stack and the round.
 //
 // Its methods are split by aspect: CombatManager.cpp (the manager and the record),
-// CombatManager_Geometry.cpp, CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp.
+// CombatManager_Setup.cpp (a battle recorded and its stacks placed), CombatManager_Open.cpp
+// (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
+// CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp, CombatManager_Reactions.cpp (what
+// stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
+// services in their least form).
+//
+// A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
+// Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.
 //
 // A battle that is not displayed (IsHidden) runs the same rules; every drawing, sound,
-// animation and log step does nothing then.
+// animation and log step does nothing then. Init decides it once, so a battle never changes
+// between shown and hidden half-way.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
+#include "world/MapPoint.h"
 
+class Bitmap8;
+class Bitmap16;
+class Sprite;
 struct Army;
 struct Hero;
+struct MapCell;
 struct Town;
 
 constexpr int MAX_CORPSES_PER_HEX = 14;
@@ -77,6 +92,27 @@ double ReturnOneReal(int attack, int defence);
 // Steps between two hexes over the grid (edge columns included); 0 for a hex and itself.
 int GetHexDistance(int a, int b);
 
+// The "Combat Speed" setting's factor on every animation delay and pause between strikes:
+// 1.0, 0.63 or 0.40 for settings 0, 1 and 2 (a value out of range counts as the nearest).
+double CombatSpeedFactor();
+
+// What a stack's turn is spent on: kind 0 none; the three parameters by kind.
+struct CombatAction {
+  int32_t kind = 0;
+  int32_t param1 = 0;
+  int32_t param2 = 0;
+  int32_t param3 = 0;
+};
+
+// The defending hero's own attack, defence, power and spell points before the town's siege
+// bonuses, as they were (not clamped), so that the end of the battle can put them back.
+struct SavedHeroSkills {
+  int32_t attack = 0;
+  int32_t defence = 0;
+  int32_t power = 0;
+  int32_t spellPoints = 0;
+};
+
 class CombatManager : public Manager {
  public:
   CombatManager();
@@ -86,6 +122,51 @@ class CombatManager : public Manager {
   void Close() override;
   int Main(InputEvent& event) override;
   bool IsGameScreen() const override { return true; }
+
+  // --- A battle recorded and its stacks placed (CombatManager_Setup.cpp) ---
+  // Records one battle: the shared generator is seeded from the battle's map cell (seedX and
+  // seedY, the cell's column and row), so a battle fought again at the same cell draws the
+  // same numbers; owners and human flags, the siege level of the town, the terrain, the
+  // background and whether the battle is shown. Null heroes, armies and town where absent;
+  // defenderOwner is a player 0-7 or -1.
+  void Init(uint32_t mapPosition, Hero* attacker, Army* attackerArmy, int defenderOwner, Town* besieged,
+            Hero* defender, Army* defenderArmy, int seedX, int seedY, bool surroundedBattle);
+  // The terrain and the special-ground flags from the town, the heroes and the battle's cell.
+  void ChooseTerrain();
+  // The background picture's name for the terrain and flags ChooseTerrain set.
+  const char* ChooseBackground();
+  // The rule that decides whether a battle is shown: always with the game's show-every-battle
+  // byte; when two humans fight over the network only when either of them wants to see it;
+  // otherwise by this machine's "Quick Combat" setting. Init stores the answer.
+  bool DecideHidden() const;
+  // Puts every per-battle field back to its start, saves the defending hero's skills and gives
+  // it the town's bonuses, lays out the hexes and places the stacks (Open calls it).
+  void ResetForBattle();
+  // Fills both sides from their armies (by the formation tables, or the surrounded layout) and
+  // adds the war machines of the heroes' artifacts; every slot of a side starts empty.
+  void PlaceStacks(bool surroundedLayout);
+  // Writes the side's surviving stacks back into its army: war machines, copies and (for an
+  // owned side) stacks that spells made stay out.
+  void WriteBackArmy(int side);
+  // End of the battle: the defending hero gets back the attack, defence and power it had
+  // before the town's bonuses; after a town battle its spell points are lowered to the saved
+  // value when they are above it.
+  void RestoreDefenderSkills();
+
+  // --- The battle opened and closed (CombatManager_Open.cpp) ---
+  // Take and give back the pictures the battlefield needs; nothing is loaded for a hidden
+  // battle.
+  void LoadBattlefieldImages();
+  void ReleaseBattlefieldImages();
+  // Where the battlefield is drawn: the test's bitmap when one is set, else the window
+  // manager's screen; null when there is neither.
+  Bitmap16* DrawSurface() const;
+  // Drawing stops once the end of the battle has been decided.
+  bool IsDrawingSuspended() const { return battleOver != 0; }
+  // The battlefield drawn in its least form: the background picture and every stack, row by
+  // row and layer by layer (a stack with the excluded byte set is left out); with `update`
+  // the battlefield area goes to the display.
+  void DrawBattlefield(bool update);
 
   // --- The record (CombatManager.cpp) ---
   // True when the battle is not displayed: nothing is drawn, played or logged.
@@ -98,6 +179,8 @@ class CombatManager : public Manager {
   // Clears every stack, hex occupant, corpse and per-battle mark (stack counts 0, acting stack
   // side 1, round 0), keeping the heroes, armies and battlefield kind.
   void ClearBattleState();
+  // Every stack of the side empty (off its hexes, creature -1, count 0, no links or marks).
+  void ClearSide(int side);
   // Stops the sounds and releases the sprites of every stack.
   void ReleaseStackImages();
   // Luck and morale of every stack from its controlling side's hero and army against the other's.
@@ -163,6 +246,80 @@ class CombatManager : public Manager {
   // Clears every stack's hit marker (the multi-target strike's "already struck").
   void ClearStackMarkers();
 
+  // --- What moves and blows need of the manager (CombatManager_Reactions.cpp) ---
+  // The reaction pass after a blow, a shot or a spell: attackers play their strike, hit stacks
+  // flinch or defend, the dying fall, effect animation `effect` (-1 none) runs over the stacks
+  // with the effect marker; then the pending effects are cast and the dead leave the field (a
+  // killed war machine leaves its hero too). A hidden battle keeps only those rules.
+  void PlayReactions(int effect);
+  // Steps 1-3 of the pass: every stack's reaction group and frame count, the frames of the
+  // longest attack (A) and the number of steps the pass lasts, max(E, R, A, R + A - 1).
+  struct ReactionPlan {
+    int steps = 0;
+    int attackFrames = 0;
+  };
+  ReactionPlan PrepareReactions(int effect);
+  // Loads entry `effect` of the effect animation table as the animation playing over the
+  // battlefield, giving back the one before; false (none playing) when it cannot, for -1 and
+  // while hidden.
+  bool LoadEffectAnimation(int effect);
+  // Where a shot leaves the shooter, which shot group it plays and which missile frame flies:
+  // from the creature's missile origins (up, straight, down) and angle thresholds, the
+  // shooter's hex point and facing, the target point and the missile sprite's frames.
+  struct ShotGeometry {
+    int x = 0;
+    int y = 0;
+    int group = 15;
+    int frame = 0;
+  };
+  static ShotGeometry ComputeShotGeometry(int creature, int x, int y, bool facingRight, int targetX, int targetY,
+                                          const Sprite* missile);
+  // Flights over the battlefield, drawn over the saved background and restored behind them;
+  // nothing while the battle is hidden. A stone in an arc (steps of 100 ms), a spell bolt
+  // whose picture follows its direction, a missile whose frame does (steps of 33 ms); every
+  // step scaled by the combat speed.
+  void AnimateArc(int x0, int y0, int x1, int y1, const Sprite* sprite);
+  void AnimateBolt(int x0, int y0, int x1, int y1, const float* angles, int pictures, const char* const* names);
+  void AnimateMissile(int x0, int y0, int x1, int y1, const float* angles, const Sprite* sprite);
+  // A shooter's ray (creatures with the ray flag) from the launch to the target point.
+  void DrawRay(int x0, int y0, int x1, int y1, int colour, int length);
+  // The log line of a blow: what the source did and, when it killed, how many of the target
+  // (a war machine is destroyed; without a target "creature"/"creatures").
+  static std::string FormatDamageLine(const std::string& name, int count, int damage, const CombatStack* target,
+                                      int killed);
+  void LogDamage(const std::string& name, int count, int damage, const CombatStack* target, int killed);
+  // A finished line for the combat log; nothing while hidden.
+  void AddLogText(const std::string& line);
+  // The acting stack's outline on or off; the target's outline cleared (with a redraw).
+  void SetActingOutline(bool on);
+  void ClearTargetHighlight(bool redraw);
+  // Waits `ms` scaled by the combat speed while the battle is shown.
+  void Pause(int ms);
+  // Takes the stack off its hexes and puts it on `hex` (and its second hex).
+  void MoveStackToHex(CombatStack& stack, int hex);
+
+  // --- Siege tests of moves (CombatManager_Siege.cpp) ---
+  // Walls and obstacles (hex flag 2); the gate hexes 95 and 96 by the gate's state.
+  bool IsHexBlocked(int hex) const;
+  // The stack, standing on `hex`, would be a defender on the closed gate's hexes 94-96.
+  bool IsDefenderAtGate(const CombatStack& stack, int hex) const;
+  // Lets the drawbridge down (gate state 1).
+  void OpenGate();
+
+  // --- Spell services the stack rules call, in their least form (CombatManager_Spells.cpp) ---
+  // The chance 0..1 that a spell takes hold on a stack: 1 for a stack with creatures.
+  double GetSpellEffectChance(int spell, int casterSide, const CombatStack* target) const;
+  // One draw 1-100 against the chance.
+  bool RollSpellEffect(int spell, int casterSide, const CombatStack* target);
+  // A spell's damage after the modifiers of heroes and target: the base as it is.
+  int GetModifiedSpellDamage(int base, int spell, const Hero* caster, const Hero* targetHero,
+                             const CombatStack* target) const;
+  // A creature's ability cast on the stack on `hex`: its effect for `power` rounds at the level.
+  void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
+  // Hazards of a hex a stack enters (fire wall, land mine): none are laid yet.
+  bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
+  bool TriggerLandMine(int hex, CombatStack& stack, bool stopSound);
+
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};
   // Neighbour of every hex in directions 0 up-right .. 5 up-left; -1 none.
@@ -195,6 +352,8 @@ class CombatManager : public Manager {
   int32_t tacticsDifference = 0;       // tactics level of hero 0 minus hero 1
   uint8_t waitingPass = 0;             // the round's normal pass has run out of stacks
   int32_t round = 0;
+  // The hexes of the step being animated: old and new hex, old and new second hex (-1 none).
+  std::array<int32_t, 4> steppingHexes{-1, -1, -1, -1};
   // Per side: loss reaction, gain reaction and two states of the hero picture's reaction.
   std::array<std::array<uint8_t, COMBAT_SIDES>, 4> heroReactionMarks{};
   static constexpr int LOSS_REACTION = 0;
@@ -204,6 +363,58 @@ class CombatManager : public Manager {
   uint8_t anyRemoved = 0;              // some removed mark is set
   std::array<std::array<uint8_t, MAX_STACKS_PER_SIDE>, COMBAT_SIDES> redrawMarks{};
   uint8_t targetHighlighted = 0;       // a target stack is outlined
+
+  // --- The battle's set-up (CombatManager_Setup.cpp) ---
+  uint32_t mapPosition = mappoint::INVALID;  // the battle's cell on the adventure map
+  MapCell* mapCell = nullptr;          // that cell; null without a game or off the map
+  uint8_t onShip = 0;                  // terrain 8 because of a boat or a ship's deck
+  uint8_t onBeach = 0;                 // the cell is on the coast
+  std::string backgroundName;          // the background picture ChooseBackground chose
+  int32_t backgroundState = 0;         // -1 once the background is chosen
+  int32_t paletteScreenKind = 0;       // the idle tick's screen kind while the battle is open
+  uint8_t retreatOffer = 0;            // ask a human before the computer retreats for it
+  std::array<uint8_t, COMBAT_SIDES> heroHasCast{};
+  std::array<int32_t, COMBAT_SIDES> heroSpellPower{};   // power 1-99 after the town's bonuses; 0 without hero
+  std::array<int32_t, COMBAT_SIDES> summonedKind{-1, -1};  // creature the side summoned, -1 none
+  std::array<std::set<int>, COMBAT_SIDES> spellsToLearn;    // spells each side saw cast
+  SavedHeroSkills savedDefender;       // the defending hero's skills before the town's bonuses
+  SavedHeroSkills defenderBonus;       // what the town's bonuses added (spell points included)
+  CombatAction currentAction;
+  int32_t autoCombat = 0;              // a human side lets the computer fight
+  int32_t battleOver = 0;              // the end of the battle has been decided
+  int32_t battleResult = 3;            // winner side, -1 nobody; 3 until the battle ends
+  uint8_t actionRan = 0;               // an action ran since the round's bookkeeping
+  uint8_t towersFired = 0;             // the siege towers have shot this round
+  int32_t pendingHex = -1;             // hex the input chose for the action being prepared
+
+  // --- The battle on screen (CombatManager_Open.cpp, stacks/CombatStack_Draw.cpp) ---
+  Bitmap16* drawTarget = nullptr;      // tests draw here; null: the window manager's screen
+  std::unique_ptr<Bitmap16> battlefieldPicture;  // 683 x 472
+  std::unique_ptr<Bitmap16> battlefieldBuffer;   // 800 x 600: the background a stack animates over
+  std::unique_ptr<Bitmap16> barBuffer;           // 855 x 52
+  std::unique_ptr<Bitmap16> backdrop;            // 800 x 556: the background picture the drawing starts from
+  Bitmap8* cellGrid = nullptr;         // "ccellgrd.pcx"
+  Bitmap8* cellShade = nullptr;        // "ccellshd.pcx"
+  Bitmap8* numberBox = nullptr;        // "CmNumWin.pcx", the box behind stack counts
+  std::array<Sprite*, COMBAT_SIDES> heroSprites{};
+  std::array<Sprite*, COMBAT_SIDES> flagSprites{};
+  std::array<int32_t, COMBAT_SIDES> heroAnimGroup{};
+  std::array<int32_t, COMBAT_SIDES> heroAnimFrame{};
+  std::array<int32_t, COMBAT_SIDES> flagFrames{0, 3};
+  std::array<uint8_t, NUM_COMBAT_HEXES> movementShade{};
+  uint8_t backgroundDrawn = 0;         // 0: the background must be drawn again
+  uint8_t logActive = 0;               // the log accepts lines
+  uint8_t actingOutline = 0;           // the acting stack is outlined (colour 96) on actingOutlineHex
+  int32_t actingOutlineHex = -1;
+  int32_t targetOutlineHex = -1;       // hex of the stack outlined as the target (colour 112)
+  uint8_t singleStackDrawing = 0;      // a stack's own animation draws it alone
+  int32_t stepOffsetY = 0;             // vertical part of the step being drawn
+  uint32_t animationClock = 0;         // ms: when the next animation frame may show
+  uint32_t idleAnimationClock = 0;     // ms: the second animation clock, set by Open
+  uint32_t heroAnimationClock = 0;     // ms: the heroes' and flags' animations start here
+  Sprite* effectSprite = nullptr;      // the effect animation playing over the battlefield
+  int32_t effectId = -1;               // its entry in the effect table, -1 none
+  int32_t effectFrame = 0;
 };
 
 extern CombatManager* combatManager;

@@ -13,10 +13,9 @@ constexpr int GATE_HEX = 96;
 constexpr int DRAWBRIDGE_HEX = 95;
 constexpr int SECOND_DRAWBRIDGE_HEX = 94;
 constexpr int GATE_CLOSED = 3;
+constexpr int DRAWBRIDGE_STEP_MS = 100;
 constexpr int LONG_SHOT_DISTANCE = 10;
 constexpr int ARTIFACT_NO_RANGE_PENALTY = 91;
-
-bool OnField(int hex) { return hex >= 0 && hex < NUM_COMBAT_HEXES; }
 
 }  // namespace
 
@@ -26,7 +25,7 @@ const std::array<int, COMBAT_ROWS> CombatManager::SECOND_MOAT_COLUMN = {10, 27, 
                                                                         110, 128, 145, 163, 180};
 
 bool CombatManager::IsMoatHex(int hex) const {
-  if (!hasMoat || !OnField(hex)) return false;
+  if (!hasMoat || !IsFieldHex(hex)) return false;
   const int row = hex / COMBAT_COLUMNS;
   const bool gateClosed = gateState == GATE_CLOSED;
   if (hex == MOAT_COLUMN[row]) return hex != DRAWBRIDGE_HEX || gateClosed;
@@ -35,11 +34,11 @@ bool CombatManager::IsMoatHex(int hex) const {
 }
 
 bool CombatManager::IsAtOrBeyondWallLine(int hex) const {
-  return OnField(hex) && hex >= WALL_LINE[hex / COMBAT_COLUMNS];
+  return IsFieldHex(hex) && hex >= WALL_LINE[hex / COMBAT_COLUMNS];
 }
 
 bool CombatManager::IsLineClearOfWalls(int from, int to) const {
-  if (siegeLevel <= 0 || from == to || !OnField(from) || !OnField(to)) return true;
+  if (siegeLevel <= 0 || from == to || !IsFieldHex(from) || !IsFieldHex(to)) return true;
   double row = from / COMBAT_COLUMNS, column = from % COMBAT_COLUMNS;
   const int dr = to / COMBAT_COLUMNS - from / COMBAT_COLUMNS;
   const int dc = to % COMBAT_COLUMNS - from % COMBAT_COLUMNS;
@@ -50,7 +49,7 @@ bool CombatManager::IsLineClearOfWalls(int from, int to) const {
     row += stepRow;
     column += stepColumn;
     const int hex = static_cast<int>(row) * COMBAT_COLUMNS + static_cast<int>(column);
-    if (!OnField(hex)) continue;
+    if (!IsFieldHex(hex)) continue;
     if (hex == GATE_HEX) {
       if (gateState == GATE_CLOSED) return false;
     } else if (hex == WALL_LINE[hex / COMBAT_COLUMNS] && (hexes[hex].flags & HEX_BLOCKED)) {
@@ -61,7 +60,7 @@ bool CombatManager::IsLineClearOfWalls(int from, int to) const {
 }
 
 bool CombatManager::IsShotThroughWall(int side, int from, int to) const {
-  if (!OnField(from) || !OnField(to) || IsAtOrBeyondWallLine(from) || !IsAtOrBeyondWallLine(to)) return false;
+  if (!IsFieldHex(from) || !IsFieldHex(to) || IsAtOrBeyondWallLine(from) || !IsAtOrBeyondWallLine(to)) return false;
   const Hero* hero = side == 0 || side == 1 ? heroes[side] : nullptr;
   if (hero && hero->HasArtifact(ARTIFACT_NO_RANGE_PENALTY)) return false;
   return !IsLineClearOfWalls(from, to);
@@ -70,5 +69,35 @@ bool CombatManager::IsShotThroughWall(int side, int from, int to) const {
 bool CombatManager::IsLongShot(int side, int from, int to) const {
   const Hero* hero = side == 0 || side == 1 ? heroes[side] : nullptr;
   if (hero && hero->HasArtifact(ARTIFACT_NO_RANGE_PENALTY)) return false;
-  return OnField(from) && OnField(to) && GetHexDistance(from, to) > LONG_SHOT_DISTANCE;
+  return IsFieldHex(from) && IsFieldHex(to) && GetHexDistance(from, to) > LONG_SHOT_DISTANCE;
+}
+
+bool CombatManager::IsHexBlocked(int hex) const {
+  if (!IsFieldHex(hex)) return true;
+  if (siegeLevel > 0 && (hex == GATE_HEX || hex == DRAWBRIDGE_HEX)) {
+    if (gateState != GATE_CLOSED) return false;
+    // A defender may pass the closed gate while the drawbridge and the hex before it are clear.
+    auto clear = [&](int h) { return hexes[h].occupantSide == HEX_NONE && hexes[h].corpseCount == 0; };
+    return !(actingSide == 1 && clear(DRAWBRIDGE_HEX) && clear(SECOND_DRAWBRIDGE_HEX));
+  }
+  return (hexes[hex].flags & HEX_BLOCKED) != 0;
+}
+
+bool CombatManager::IsDefenderAtGate(const CombatStack& stack, int hex) const {
+  if (stack.GetControllingSide() != 1 || siegeLevel <= 0 || gateState != GATE_CLOSED) return false;
+  auto atGate = [](int h) { return h == SECOND_DRAWBRIDGE_HEX || h == DRAWBRIDGE_HEX || h == GATE_HEX; };
+  if (atGate(hex)) return true;
+  return stack.IsTwoHex() && atGate(stack.facing == 0 ? hex - 1 : hex + 1);
+}
+
+void CombatManager::OpenGate() {
+  if (!IsHidden()) {
+    PlayCombatSound("drawbrg.82m");
+    for (int state = GATE_CLOSED; state > 1; --state) {
+      gateState = state;
+      DrawBattlefield(true);
+      Pause(DRAWBRIDGE_STEP_MS);
+    }
+  }
+  gateState = 1;
 }

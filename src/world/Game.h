@@ -108,6 +108,7 @@ class Game {
   std::vector<MapRumour> rumours;
   std::array<std::vector<int32_t>, NUM_TELEPORTER_LISTS> teleporterLists;
   uint64_t puzzleRevealed = 0;                    // the revealed puzzle pieces (48 bits; not saved)
+  uint8_t showEveryBattle = 0;                    // no battle is hidden (a main-menu start sets it; not saved)
 
   // Prepares the game for a new scenario: players reset, the prepared-defaults mark
   // cleared, keymaster marks cleared.

@@ -412,6 +412,24 @@ int GetSpecialGroundClass(const Game& game, const MapCell& cell) {
   return 0;
 }
 
+int GetBattlefieldTerrain(const GameMap& map, uint32_t point) {
+  const int x = mappoint::X(point), y = mappoint::Y(point), level = mappoint::Level(point);
+  int counts[3] = {};  // kinds K1, K2, K3
+  for (int cy = y - 3; cy <= y + 3; ++cy)
+    for (int cx = x - 3; cx <= x + 3; ++cx) {
+      if (!map.IsOnMap(cx, cy, level)) continue;
+      switch (map.Cell(cx, cy, level).objectClass) {
+        case 114: case 115: case 135: case 137: case 155: case 159: case 160: ++counts[0]; break;
+        case 123: case 133: case 134: case 136: case 157: case 158: ++counts[1]; break;
+        case 119: ++counts[2]; break;
+        default: break;
+      }
+    }
+  if (counts[2] > counts[0] && counts[2] > counts[1]) return 0;
+  if (counts[1] > counts[0] && counts[1] > counts[2]) return 1;
+  return 2;
+}
+
 void MarkVisitedByTeam(const Game& game, MapCell& cell, int p) {
   if (p < 0 || p >= MAX_PLAYERS) return;
   int team = game.scenarioHeader.team[p];

@@ -239,5 +239,9 @@ bool IsDiggable(const Game& game, const MapCell& cell);
 bool IsEventActiveForCurrentPlayer(const Game& game, const MapCell& cell);
 // 33, 21, 46 or 0.
 int GetSpecialGroundClass(const Game& game, const MapCell& cell);
+// Which of the three battlefields of a terrain a battle at the packed point is fought on, from
+// the objects of the 7 x 7 cells around it: 0 where class 119 outnumbers both other kinds, 1
+// where classes 123, 133, 134, 136, 157 and 158 do, else 2 (also off the map).
+int GetBattlefieldTerrain(const GameMap& map, uint32_t point);
 // Sets bit 5 + i of the cell's data for every player i of player p's team.
 void MarkVisitedByTeam(const Game& game, MapCell& cell, int p);

@@ -30,6 +30,7 @@ void Player::Reset() {
   isLocal = 0;
   isHuman = 0;
   networkState = 0;
+  quickCombat = 0;
   income.fill(0);
 }
 

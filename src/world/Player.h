@@ -42,6 +42,7 @@ struct Player {
   uint8_t isLocal = 0;                         // not saved
   uint8_t isHuman = 0;                         // not saved
   int32_t networkState = 0;                    // not saved
+  int32_t quickCombat = 0;                     // not saved: the "Quick Combat" setting its machine sent
   std::array<int32_t, NUM_RESOURCES> income{}; // daily income (derived, not saved)
 
   // Start values; resources are kept (a new game sets them).

@@ -417,6 +417,34 @@ TEST_F(GameTest, CellsAndTheirQueries) {
   EXPECT_TRUE(IsEventActiveForCurrentPlayer(*g, event));
 }
 
+TEST_F(GameTest, BattlefieldOfATerrainFromTheObjectsAround) {
+  ASSERT_TRUE(g->map.Allocate(20, true));
+  // Objects at (x, y, class) around the battle's cell; the kind that outnumbers both others
+  // decides: class 119 gives 0, the second kind 1, anything else (ties too) 2.
+  struct Case {
+    int x, y, level;
+    std::vector<std::array<int, 3>> objects;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {10, 10, 0, {}, 2},
+      {10, 10, 0, {{13, 13, 119}}, 0},
+      {10, 10, 0, {{7, 7, 133}, {10, 11, 158}}, 1},
+      {10, 10, 0, {{10, 9, 119}, {10, 11, 133}}, 2},                  // a tie
+      {10, 10, 0, {{10, 9, 119}, {9, 9, 114}, {11, 11, 160}}, 2},     // the first kind outnumbers
+      {10, 10, 0, {{14, 10, 119}, {6, 10, 119}, {10, 13, 136}}, 1},   // outside the 7 x 7 block
+      {0, 0, 0, {{0, 3, 123}, {3, 0, 119}, {1, 1, 119}}, 0},          // a corner: the block is cut
+      {10, 10, 1, {{10, 10, 119}}, 2},                                // another level
+  };
+  for (const Case& c : cases) {
+    for (MapCell& cell : g->map.cells) cell.objectClass = 0;
+    for (const auto& o : c.objects) g->map.Cell(o[0], o[1], 0).objectClass = o[2];
+    EXPECT_EQ(GetBattlefieldTerrain(g->map, mappoint::Pack(c.x, c.y, c.level)), c.expected)
+        << c.x << "," << c.y << " with " << c.objects.size();
+  }
+  EXPECT_EQ(GetBattlefieldTerrain(g->map, mappoint::INVALID), 2);
+}
+
 TEST_F(GameTest, ANewMapSizeTellsTheRouteSearch) {
   const int32_t width = mapWidth, height = mapHeight;
   const bool changed = mapSizeChanged;

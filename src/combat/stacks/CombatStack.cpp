@@ -80,6 +80,9 @@ void CombatStack::Reset() {
   effectMarker = 0;
   turnStarted = 0;
   hovered = 0;
+  // Drawing state of a walk or an animation the last battle may have ended in.
+  moving = excluded = 0;
+  drawOffsetX = drawOffsetY = 0;
   hexesMoved = 0;
   auraCovers.clear();
   auraSources.clear();

@@ -38,6 +38,9 @@ constexpr int NUM_STACK_EFFECTS = NUM_SPELLS;  // effect arrays are indexed by s
 constexpr int STACK_SOUND_SLOTS = 8;
 constexpr int UNLIMITED_RETALIATIONS = 5000;
 
+// A hex number of the battlefield, 0-186.
+inline bool IsFieldHex(int hex) { return hex >= 0 && hex < NUM_COMBAT_HEXES; }
+
 // Bits of the traits' flags word: the creature table's static bits, then the ones the battle
 // sets at run time.
 enum StackFlag : int32_t {
@@ -241,12 +244,105 @@ class CombatStack {
   int GetFightValueOfDamage(int enemyAttackBonus, int enemyDefenceBonus, bool canShoot, int damage,
                             bool kill) const;
 
+  // --- Position, facing and movement (CombatStack_Move.cpp) ---
+  // True for directions 0-2 while facing right, 3-5 while facing left, and 6 and 7.
+  bool FacesDirection(int direction) const;
+  // Neighbour of a hex in direction 0-5 from the combat manager's table, no facing rules; -1 none.
+  int GetPlainNeighbourHex(int hex, int direction) const;
+  // The hex is a table neighbour of the stack's hex or, for a two-hex stack, of its second hex.
+  bool IsNextToHex(int hex) const;
+  // Whether the stack fits with its own hex on `hex`: inside columns 1-15, not blocked, free of
+  // other stacks, and for a two-hex stack the hex in front as well. With `allowShift` a two-hex
+  // stack that does not fit in front may use the hex behind instead (free, or the acting
+  // stack's); `headHex` (may be null) gets the own hex it would use.
+  bool CanStandAt(int hex, bool allowShift, int* headHex) const;
+  // A move order: flyers fly, creatures 54 and 55 teleport (both through the battlefield
+  // paths), the others walk. False when refused (off the field, no room, no route) or when a
+  // walk ended early.
+  bool MoveTo(int hex, bool turnBack);
+  // The route to `hex` within the stack's reach (its speed; 99 in the tactics phase; none while
+  // bound): the step directions from the destination back to the start. False when none.
+  bool FindPathTo(int hex, std::vector<int>& steps) const;
+  // Walks the route step by step; auras and bindings are left behind. A stop mark, a hidden
+  // hazard or the stack's death ends the walk on the hex reached (false); hexesMoved keeps the
+  // planned number of steps.
+  bool WalkTo(int hex, bool turnBack);
+  // One step of a walk in a neighbour direction, turning first when it points behind.
+  void StepInDirection(int direction, bool last, bool first);
+  // Fire walls and land mines on the stack's hexes; true when one struck.
+  bool CheckHexHazards(bool moreSteps);
+  // Bits of the neighbour directions of `hex` that hold no stack of the kind (1 enemies of this
+  // stack, 2 any other stack): 0-7 for a two-hex stack; a one-hex stack has 6 and 7 always set.
+  uint32_t GetEmptyDirectionMask(int hex, int kind) const;
+  // The direction 0-7 from `fromHex` to `targetHex` or the target's second hex; -1 when not
+  // adjacent.
+  int DirectionToStack(int fromHex, const CombatStack* target, int targetHex) const;
+  // The direction from `fromHex` to a hex of the target, one the stack faces if there is one;
+  // -1 when not adjacent.
+  int FindAttackDirection(int fromHex, const CombatStack* target) const;
+  // Combat AI measures: keeps the target reachable in the fewest turns (the better value on a
+  // tie) and marks the slots reachable this turn.
+  void NoteReachableTarget(CombatStack* target, double value, int distance);
+  int GetTurnsToReach(int speed) const;
+  // Direction bits an attack from `fromHex` strikes: all of them, but for creature 47 only the
+  // direction of the target and its two clockwise neighbours.
+  uint32_t GetAttackedHexMask(int fromHex, const CombatStack* target, int targetHex) const;
+
+  // --- Attacks, retaliation and attack abilities (CombatStack_Attack.cpp) ---
+  // The attack on the stack standing on `hex`: a shot when the stack may shoot now (creature
+  // 119 always), else melee, turning to face the target first (and back after with
+  // `turnBack`). False for a hex off the field, an empty hex or the stack's own.
+  bool AttackAt(int hex, bool turnBack);
+  // Melee on the stack in a neighbour direction: the strike, at most one retaliation, and the
+  // second strike of a creature that strikes twice.
+  void MeleeAttack(int direction);
+  // One melee strike on the target (all around, three directions for creature 47, or the
+  // target and the stack behind it for a breath); true when the target must not retaliate.
+  bool Strike(CombatStack* target, int direction);
+  // The ranged attack on the stack named by the target side and slot: one or two shots.
+  void Shoot();
+  void ShootOnce(CombatStack* target);
+  // The attacker's ability on the main target of a melee strike; true when it blocks the
+  // retaliation. What takes hold is left as the target's pending effect.
+  bool ApplyOnHitAbility(CombatStack* target);
+  // Life drain, thunderbolt and death stare after a strike that dealt `damage` and killed
+  // `kills` to a target that had `hitPointsBefore`.
+  void ApplyAfterHitAbility(CombatStack* target, int damage, int kills, int hitPointsBefore);
+  // Damage the defenders' shields returned to this attacker.
+  void TakeReflectedDamage(int damage);
+  // Fills the combat manager's current action for a berserk stack: attack a nearest stack of
+  // either side, skip when there is none.
+  void ChooseBerserkAction();
+  // The other stacks at the smallest distance (path cost for a stack that cannot shoot now,
+  // hex distance for one that can), of either side.
+  void ListEnemiesByDistance(std::vector<CombatStack*>& nearest) const;
+  // The shot animation, then the missile's flight or the ray to the target.
+  void AnimateMissile(const CombatStack* target);
+
   // --- Spell effects (CombatStack_Effects.cpp) ---
   // Starts or renews an effect: the queue length after a start, the stored level after a renewal;
   // 0 for an id outside 0-79.
   int ApplySpellEffect(int id, int rounds, int level, const Hero* caster);
   void RemoveSpellEffect(int id);
   void Cure(int level, int power, const Hero* caster);
+
+  // --- Drawing and animation (CombatStack_Draw.cpp); nothing is drawn or played while the
+  // battle is hidden or its end has been decided ---
+  // Draws the stack with its hex's reference point at (x, y) into the battlefield's surface:
+  // the frame of its group (mirrored when it faces left) with its outline and tint, the count
+  // box and the frame of an effect animation playing over it; with countOnly just the last two.
+  void Draw(int x, int y, bool countOnly);
+  // Sets or clears the hovered byte (a hovered stack shows its mouse-over group); false when it
+  // already had that value.
+  bool SetHovered(bool on);
+  // Keeps the battlefield drawn without this stack as the background of its animations.
+  void SaveBackground();
+  // Plays `frames` frames of `group` from `first` on the stack's hex (-1: to the group's end),
+  // each over the saved background; the last frame stays.
+  void PlayAnimation(int group, int frames, int first);
+  // Faces the other way; a two-hex stack keeps its two hexes (its own hex moves to the other
+  // one). With `animate` the turn groups play around it.
+  void TurnAround(bool animate);
 
   // --- Fields ---
   // Animation state read and written by the reaction pass and the drawing.
@@ -323,6 +419,9 @@ class CombatStack {
   uint32_t aiReachableMask = 0;   // bit per slot reachable this turn
 };
 
+// A direction and its two neighbours in the clockwise order around a one-hex or two-hex
+// stack, as direction bits (0 for a direction the stack does not have).
+uint32_t ThreeDirectionMask(int direction, bool twoHex);
 // The singular name for a count of 1, else the plural; "" for an id outside 0-121.
 std::string GetCreatureName(int creatureId, int count);
 // Removes one reference (the last one) and keeps the order of the rest.

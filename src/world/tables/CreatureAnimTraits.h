@@ -18,6 +18,15 @@ struct CreatureAnimTraits {
   int32_t animTime1 = 0;                // column 1 x 500, truncated
   int32_t animTime2 = 0;                // column 2 x 500, truncated
   int32_t animTime3 = 0;                // column 3 x 115, truncated
+
+  // The values the battle reads, by what they mean.
+  // Where a shot leaves the creature, relative to its hex: 0 upward, 1 straight, 2 downward.
+  int MissileOriginX(int aim) const { return aim >= 0 && aim < 3 ? animValues[2 * aim] : 0; }
+  int MissileOriginY(int aim) const { return aim >= 0 && aim < 3 ? animValues[2 * aim + 1] : 0; }
+  int CountBoxOffset() const { return animInt1; }   // pixels the count box moves out
+  int ShotFrameCount() const { return animInt2; }   // 0: the shot group's own count
+  int MovementTime() const { return animTime0; }    // ms of one step
+  int AttackTime() const { return animTime2; }      // ms of an attack or a shot
 };
 
 extern std::array<CreatureAnimTraits, NUM_CREATURES> creatureAnimTraits;
