@@ -75,6 +75,25 @@ enum StackFlag : int32_t {
 };
 constexpr int32_t STACK_ROUND_MARKS = STACK_BONUS_TURN | STACK_WAITING | STACK_HAS_ACTED;
 
+// Animation groups of a creature's battle sprite.
+enum StackAnimGroup : int {
+  ANIM_GROUP_MOVING = 0,
+  ANIM_GROUP_MOUSE_OVER = 1,
+  ANIM_GROUP_STANDING = 2,
+  ANIM_GROUP_HIT = 3,
+  ANIM_GROUP_DEFEND_HIT = 4,
+  ANIM_GROUP_DEATH = 5,
+  ANIM_GROUP_TURN_RIGHT_TO_LEFT = 7,       // then ANIM_GROUP_TURN_RIGHT_TO_LEFT_END
+  ANIM_GROUP_TURN_LEFT_TO_RIGHT_END = 8,
+  ANIM_GROUP_TURN_LEFT_TO_RIGHT = 9,       // then ANIM_GROUP_TURN_LEFT_TO_RIGHT_END
+  ANIM_GROUP_TURN_RIGHT_TO_LEFT_END = 10,
+  ANIM_GROUP_ATTACK_UP = 11,               // 11-13 up, straight, down
+  ANIM_GROUP_SHOT_UP = 14,                 // 14-16
+  ANIM_GROUP_BREATH_UP = 17,               // 17-19, breath or special attack
+  ANIM_GROUP_START_MOVING = 20,
+  ANIM_GROUP_STOP_MOVING = 21,
+};
+
 // Effect ids (spell ids) the stack rules give a meaning to.
 enum StackEffect : int {
   EFFECT_MELEE_WARD = 27,       // melee damage taken x factor

@@ -52,17 +52,6 @@ constexpr int HALF_HEX = 22;            // a two-hex stack's middle lies this fa
 constexpr int ANIMATION_FRAME_MS = 100;
 constexpr int ANIMATION_MARGIN = 17;    // the dirty rectangle's widening on either side
 
-// Animation groups.
-enum : int {
-  GROUP_MOVING = 0,
-  GROUP_MOUSE_OVER = 1,
-  GROUP_STANDING = 2,
-  GROUP_TURN_RIGHT_TO_LEFT = 7,
-  GROUP_TURN_LEFT_TO_RIGHT_END = 8,
-  GROUP_TURN_LEFT_TO_RIGHT = 9,
-  GROUP_TURN_RIGHT_TO_LEFT_END = 10,
-};
-
 struct Box {
   int left, top, right, bottom;  // inclusive
 };
@@ -128,8 +117,8 @@ static Box FrameBox(const CombatStack& s, int x, int y) {
 
 // Moves (x, y) along the step being animated; answers the vertical part.
 static int StepOffset(const CombatStack& s, int& x, int& y) {
-  if (s.animGroup != GROUP_MOVING || s.HasFlag(STACK_FLIES) || !s.combatSprite) return 0;
-  const int n = s.combatSprite->FrameCount(GROUP_MOVING);
+  if (s.animGroup != ANIM_GROUP_MOVING || s.HasFlag(STACK_FLIES) || !s.combatSprite) return 0;
+  const int n = s.combatSprite->FrameCount(ANIM_GROUP_MOVING);
   if (n <= 0) return 0;
   const int dy = s.animFrame * STEP_HEIGHT / n;
   const int dx = s.animFrame * STEP_WIDTH / n;
@@ -212,7 +201,7 @@ static void DrawEffectFrame(const CombatStack& s, const CombatManager& cm, const
     case EFFECT_ON_CREATURE: ex = cx - w / 2, ey = cy - h / 2 - s.spriteTop / 2; break;
     case EFFECT_ABOVE: ex = cx - w / 2, ey = cy - h - s.spriteTop; break;
     case EFFECT_BESIDE: {
-      const SpriteFrame* standing = s.combatSprite ? s.combatSprite->Frame(GROUP_STANDING, 0) : nullptr;
+      const SpriteFrame* standing = s.combatSprite ? s.combatSprite->Frame(ANIM_GROUP_STANDING, 0) : nullptr;
       const int right = standing ? standing->Left() + standing->StoredWidth() : REFERENCE_X;
       ex = s.facing == 1 ? x - REFERENCE_X + right : x + REFERENCE_X - right - w;
       ey = cy - h / 2 - s.spriteTop / 2;
@@ -235,7 +224,7 @@ void CombatStack::Draw(int x, int y, bool countOnly) {
   cm->stepOffsetY = StepOffset(*this, x, y);
 
   if (!countOnly) DrawCreature(*this, *cm, target, x, y);
-  const bool standing = animGroup == GROUP_STANDING || animGroup == GROUP_MOUSE_OVER;
+  const bool standing = animGroup == ANIM_GROUP_STANDING || animGroup == ANIM_GROUP_MOUSE_OVER;
   if (cm->singleStackDrawing || (!IsDead() && !IsWarMachine() && !moving && standing))
     DrawCountBox(*this, *cm, *surface, x, y);
   if (effectMarker && !countOnly) DrawEffectFrame(*this, *cm, target, x, y);
@@ -247,11 +236,11 @@ bool CombatStack::SetHovered(bool on) {
   if (combatManager && side >= 0 && side < COMBAT_SIDES && slot >= 0 && slot < MAX_STACKS_PER_SIDE)
     combatManager->redrawMarks[side][slot] = 1;
   if (on) {
-    const bool hasMouseOver = combatSprite && combatSprite->FrameCount(GROUP_MOUSE_OVER) > 0;
-    if (hasMouseOver && animGroup != GROUP_MOUSE_OVER)
-      animGroup = GROUP_MOUSE_OVER;
-    else if (animGroup != GROUP_STANDING)
-      animGroup = GROUP_STANDING;
+    const bool hasMouseOver = combatSprite && combatSprite->FrameCount(ANIM_GROUP_MOUSE_OVER) > 0;
+    if (hasMouseOver && animGroup != ANIM_GROUP_MOUSE_OVER)
+      animGroup = ANIM_GROUP_MOUSE_OVER;
+    else if (animGroup != ANIM_GROUP_STANDING)
+      animGroup = ANIM_GROUP_STANDING;
     animFrame = 0;
   }
   return true;
@@ -279,9 +268,9 @@ void CombatStack::PlayAnimation(int group, int frames, int first) {
   if (frames < 0) frames = available - first;
   animGroup = group;
   const double speed = CombatSpeedFactor();
-  const int moveFrames = combatSprite ? std::max(1, combatSprite->FrameCount(GROUP_MOVING)) : 1;
+  const int moveFrames = combatSprite ? std::max(1, combatSprite->FrameCount(ANIM_GROUP_MOVING)) : 1;
   const uint32_t frameTime = static_cast<uint32_t>(
-      group == GROUP_MOVING ? speed * animTraits.MovementTime() / moveFrames : speed * ANIMATION_FRAME_MS);
+      group == ANIM_GROUP_MOVING ? speed * animTraits.MovementTime() / moveFrames : speed * ANIMATION_FRAME_MS);
 
   Bitmap16* surface = cm->DrawSurface();
   for (int f = first; f < first + frames && f < available; ++f) {
@@ -308,7 +297,7 @@ void CombatStack::PlayAnimation(int group, int frames, int first) {
 }
 
 void CombatStack::TurnAround(bool animate) {
-  if (animate) PlayAnimation(facing == 1 ? GROUP_TURN_RIGHT_TO_LEFT : GROUP_TURN_LEFT_TO_RIGHT, -1, 0);
+  if (animate) PlayAnimation(facing == 1 ? ANIM_GROUP_TURN_RIGHT_TO_LEFT : ANIM_GROUP_TURN_LEFT_TO_RIGHT, -1, 0);
   // A two-hex stack keeps its two hexes: its own (rear) hex becomes the other one of the pair.
   if (IsTwoHex() && combatManager && hex >= 0) {
     combatManager->ClearStackFromHexes(*this);
@@ -319,7 +308,7 @@ void CombatStack::TurnAround(bool animate) {
     facing = 1 - facing;
   }
   if (animate) {
-    PlayAnimation(facing == 0 ? GROUP_TURN_RIGHT_TO_LEFT_END : GROUP_TURN_LEFT_TO_RIGHT_END, -1, 0);
-    PlayAnimation(GROUP_STANDING, 1, 0);
+    PlayAnimation(facing == 0 ? ANIM_GROUP_TURN_RIGHT_TO_LEFT_END : ANIM_GROUP_TURN_LEFT_TO_RIGHT_END, -1, 0);
+    PlayAnimation(ANIM_GROUP_STANDING, 1, 0);
   }
 }
