@@ -278,6 +278,12 @@ void Game::RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool
 }
 void Game::RecordBoatMoved(const Boat& boat, uint32_t position) { worldHooks.recordBoatMoved(boat, position); }
 void Game::RecordBoatRemoved(const Boat& boat) { worldHooks.recordBoatRemoved(boat); }
+void Game::RecordHeroTeleport(const Hero& hero, uint32_t destination) {
+  worldHooks.recordHeroTeleport(hero, destination);
+}
+void Game::RecordObjectRemoved(uint32_t position, int objectIndex, int32_t oldData, int oldSubtype) {
+  worldHooks.recordObjectRemoved(position, objectIndex, oldData, oldSubtype);
+}
 
 void Game::PlaceOnMap(MapPlacement& p, int objectClass, int index) {
   if (p.placed) return;

@@ -183,6 +183,10 @@ class Game {
   void RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool aboard);
   void RecordBoatMoved(const Boat& boat, uint32_t position);
   void RecordBoatRemoved(const Boat& boat);
+  // A hero moved at once from where it stands to a packed destination (teleporters, gates,
+  // spells), and an object taken off the packed cell (its data and subtype as they were).
+  void RecordHeroTeleport(const Hero& hero, uint32_t destination);
+  void RecordObjectRemoved(uint32_t position, int objectIndex, int32_t oldData, int oldSubtype);
 
   // Puts a placement on its cell as class `objectClass` with `index` as the cell's data.
   void PlaceOnMap(MapPlacement& placement, int objectClass, int index);

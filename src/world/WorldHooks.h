@@ -22,6 +22,9 @@ enum class WorldMessage {
   HeroToGarrison,      // hero id
   HeroGiven,           // hero id, packed position, current player
   HeroRemove,          // hero id, packed position
+  HeroTeleport,        // hero id, packed destination
+  ObjectPickup,        // packed position of the cell whose object was taken off the map
+  TeleportReveal,      // packed position, player, radius: the area explored around a teleport's exit
 };
 
 // The victory tests that a change made here may complete.
@@ -43,6 +46,11 @@ struct WorldHooks {
   std::function<void(const Hero& hero, int direction, uint32_t target)> recordHeroStep = [](const Hero&, int, uint32_t) {};
   std::function<void(const Boat& boat, uint32_t position)> recordBoatMoved = [](const Boat&, uint32_t) {};
   std::function<void(const Boat& boat)> recordBoatRemoved = [](const Boat&) {};
+  std::function<void(const Hero& hero, uint32_t destination)> recordHeroTeleport = [](const Hero&, uint32_t) {};
+  // An object taken off the map: the packed cell, the object index, the cell's data and
+  // subtype before the removal.
+  std::function<void(uint32_t position, int objectIndex, int32_t oldData, int oldSubtype)> recordObjectRemoved =
+      [](uint32_t, int, int32_t, int) {};
   // Network play: sends only while a network game runs.
   std::function<void(WorldMessage kind, const std::vector<int32_t>& fields)> broadcast =
       [](WorldMessage, const std::vector<int32_t>&) {};

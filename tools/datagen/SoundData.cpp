@@ -36,6 +36,12 @@ const char* const kSampleNames[] = {
     // the walk: hoof beats by the terrain under the hero (0-9), wing beats for a flying hero (10)
     "horse00", "horse01", "horse02", "horse03", "horse04", "horse05", "horse06", "horse07", "horse08",
     "horse09", "horse10",
+    // the visits of map objects by their kind ("Mystery" also serves a guarded mine)
+    "Mystery", "Nomad", "Treasure", "Cavehead", "Morale", "Expernce", "Lighthouse", "Luck", "Rogue", "Military",
+    "Dragon", "Genie", "GetProtection", "Gazebo", "Faerie", "flagmine", "Store", "Chest", "Quest", "Graveyard",
+    "Temple", "Danger",
+    // an object vanishing from the map, things picked up, a hero leaving through a teleporter
+    "killfade", "pickup01", "pickup02", "pickup03", "pickup04", "pickup05", "pickup06", "pickup07", "telptout",
 };
 
 // Every track the code asks for (without ".mp3").

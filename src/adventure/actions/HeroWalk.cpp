@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/loop/MainWindow.h"
@@ -279,4 +280,4 @@ MapCell* HeroWalkActions::MoveHeroStep(int direction, bool lastStep, uint32_t& v
   return ::MoveHeroStep(direction, lastStep, visitPoint, movementExhausted, automatic, stoppedByGuard, remote);
 }
 
-void HeroWalkActions::VisitObject(MapCell*, uint32_t) {}
+void HeroWalkActions::VisitObject(MapCell* cell, uint32_t point) { ::VisitObject(cell, point); }

@@ -40,7 +40,7 @@ class HeroWalkActions : public MapActions {
  public:
   MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& movementExhausted, bool automatic,
                         bool& stoppedByGuard, bool remote) override;
-  // The visits of map objects come with their own work; until then a visit does nothing.
+  // The visit of the object (Visits.h).
   void VisitObject(MapCell* cell, uint32_t point) override;
 };
 

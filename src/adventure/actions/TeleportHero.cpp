@@ -1,0 +1,141 @@
+// The teleport of a hero to a cell, for teleporters, gates, vortices, other machines'
+// teleports and the replay of the action log; and the body of the hero meeting message.
+#include <algorithm>
+
+#include "adventure/actions/VisitBoats.h"
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapViewTables.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/media/SoundManager.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/WorldHooks.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/CreatureTraits.h"
+
+namespace {
+
+constexpr int HERO_CLASS = 34;
+
+bool LocalHumanPlays() { return currentPlayer && currentPlayer->IsLocalHuman(); }
+
+// Whether a computer player's teleport is seen here: its hero's cell or the destination, or a
+// neighbour of either, is explored by the players this screen shows.
+bool TeleportSeen(const Hero& hero, uint32_t destination) {
+  if (settings.blackoutComputer) return false;
+  return IsCellOrNeighbourVisible(hero.placement.x, hero.placement.y, hero.placement.level, viewerMask) ||
+         IsCellOrNeighbourVisible(mappoint::X(destination), mappoint::Y(destination), mappoint::Level(destination),
+                                  viewerMask);
+}
+
+// A hero record of a message: ids, owner, army, skills and artifacts within their ranges.
+bool HeroRecordInRange(const Hero& h, std::string& error) {
+  if (h.id < 0 || h.id >= MAX_HEROES) return (error = "hero id out of range", false);
+  if (h.owner < -1 || h.owner >= MAX_PLAYERS) return (error = "hero owner out of range", false);
+  for (int s = 0; s < ARMY_SLOTS; ++s) {
+    const int type = h.army.types[s];
+    if (type < -1 || type >= NUM_CREATURES || h.army.counts[s] < 0 || (type == -1 && h.army.counts[s] != 0))
+      return (error = "army slot out of range", false);
+  }
+  for (uint8_t level : h.skillLevel)
+    if (level > 3) return (error = "skill level out of range", false);
+  if (h.skillCount < 0 || h.skillCount > 8) return (error = "skill count out of range", false);
+  auto artifactOk = [](const Artifact& a) { return a.id == -1 || (a.id >= 0 && a.id < NUM_ARTIFACTS); };
+  if (!std::all_of(h.worn.begin(), h.worn.end(), artifactOk) ||
+      !std::all_of(h.backpack.begin(), h.backpack.end(), artifactOk))
+    return (error = "artifact out of range", false);
+  return true;
+}
+
+}  // namespace
+
+void TeleportHero(Hero& hero, uint32_t destination, const char* sound, bool remote, bool show, bool unlogged) {
+  if (!game || !game->GetCell(destination) || hero.id < 0 || hero.id >= MAX_HEROES) return;
+  AdvManager* adv = advManager;
+  const bool savedShowMoves = showMoves;
+  if (!show) showMoves = false;
+  if (!remote && !unlogged) {
+    worldHooks.broadcast(WorldMessage::HeroTeleport, {hero.id, static_cast<int32_t>(destination)});
+    game->RecordHeroTeleport(hero, destination);
+  }
+  const bool wasLifted = adv && adv->selectedHeroLifted;
+  if (adv) adv->SelectHero(hero.id, false, false, show);
+  const bool localHuman = LocalHumanPlays();
+  SoundPlay played;
+  if (show || localHuman) {
+    if (sound) played = PlaySound(sound);
+    if (adv) adv->DrawMapView(false);
+    if (show && !localHuman) showMoves = TeleportSeen(hero, destination);
+  }
+  if (showMoves && adv) adv->ClearRouteDisplay(true, true, true);
+  const int x = mappoint::X(destination), y = mappoint::Y(destination), level = mappoint::Level(destination);
+  if (remote) {
+    game->RemoveFromMap(hero.placement);
+  } else if ((showMoves || localHuman) && adv) {
+    adv->CentreOn(x, y, level);
+    adv->shownLevel = level;
+  }
+  hero.placement.x = static_cast<int16_t>(x);
+  hero.placement.y = static_cast<int16_t>(y);
+  hero.placement.level = static_cast<int16_t>(level);
+  game->RevealCircle(x, y, level, currentPlayerIndex, hero.GetScoutingRadius());
+  if ((showMoves || localHuman) && !remote) {
+    if (showMoves && adv && heroWindowManager && heroWindowManager->screen) {
+      heroWindowManager->SaveRegion(AdvManager::VIEW_LEFT, AdvManager::VIEW_TOP, AdvManager::VIEW_WIDTH,
+                                    AdvManager::VIEW_HEIGHT);
+      adv->DrawScreen(false);
+      heroWindowManager->CrossFadeRegion(AdvManager::VIEW_LEFT, AdvManager::VIEW_TOP, AdvManager::VIEW_WIDTH,
+                                         AdvManager::VIEW_HEIGHT, -1);
+    }
+    if (played.sample) WaitForSoundAndRelease(-1, played.sample, played.handle);
+  } else {
+    if (played.sample) StopSoundAndRelease(played.sample, played.handle);
+    if (adv) adv->heroDrawnByWalk = false;
+    if (remote) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
+  }
+  if (!wasLifted && adv) adv->PutSelectedHeroOnMap(false, show);
+  if (showMoves && adv) {
+    adv->UpdateAmbientSoundsAtViewCentre(true);
+    const MapCell* centre = game->GetCell(destination);
+    if (centre && centre->terrain != adv->terrainMusicIndex) adv->PlayTerrainMusic(centre->terrain);
+  }
+  if (adv) adv->InvalidateRouteSearch();
+  if (showMoves && adv) {
+    adv->DrawRadar(false);
+    adv->DrawMapView(false);
+    if (adv->pointerX >= 0) adv->OnMouseMove(adv->pointerX, adv->pointerY);
+  }
+  showMoves = savedShowMoves;
+}
+
+std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other) {
+  BinaryWriter w;
+  visitor.WriteWire(w);
+  other.WriteWire(w);
+  return w.Take();
+}
+
+bool DecodeHeroMeeting(std::span<const uint8_t> body, Hero& visitor, Hero& other, std::string& error) {
+  if (body.size() != HERO_MEETING_BODY_SIZE) {
+    error = "hero meeting of " + std::to_string(body.size()) + " bytes";
+    return false;
+  }
+  BinaryReader r(body);
+  Hero first, second;
+  if (!first.ReadWire(r) || !second.ReadWire(r) || !r.Ok()) {
+    error = r.Ok() ? "hero meeting's hero records unreadable" : r.Error();
+    return false;
+  }
+  if (!HeroRecordInRange(first, error) || !HeroRecordInRange(second, error)) return false;
+  if (first.id == second.id) {
+    error = "a hero meets itself";
+    return false;
+  }
+  visitor = first;
+  other = second;
+  return true;
+}
+
+void SendHeroMeetingMsg(const Hero&, const Hero&) {}

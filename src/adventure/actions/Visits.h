@@ -1,0 +1,115 @@
+// Visits: the door through which every visit of a map object passes. A local human's visit
+// (VisitObject) plays the object's sound, runs the class's handler with messages and redraws;
+// a quiet visit (VisitObjectQuietly: computer players, and a boat boarded or left in another
+// machine's replayed step) has the same effect without texts, sounds or redraws. DispatchVisit
+// chooses the handler by the cell's object class (2-113); the families that later work builds
+// (monsters, captures, pickups, reward boxes, learning sites, creature banks, sites of map
+// knowledge, seer huts, battles with heroes, the trade screen) are reached through
+// VisitHandlers, whose silent default does nothing yet. Also here: the shared operations the
+// handlers use (an object taken off the map, the vanish and pickup effect, a hero taken out of
+// the game) and the meeting of two heroes with the spells their scholars share.
+//
+// The boats, shipyards, teleporters, gates and vortices are in VisitBoats.cpp; the teleport
+// itself in TeleportHero.cpp. Only the main thread visits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Hero;
+struct MapCell;
+
+// The boxes a visit with messages shows. The game's own message box serves; tests install a
+// recorder through `visitDialogs`.
+class VisitDialogs {
+ public:
+  virtual ~VisitDialogs() = default;
+  // A box with OK; (-1, -1) centres it.
+  virtual void Tell(const std::string& text, int x = -1, int y = -1);
+  // A question with Yes and No; true for Yes.
+  virtual bool Ask(const std::string& text);
+  // A box with OK and pictured components (message-box kind, value).
+  virtual void TellWithComponents(const std::string& text, const std::vector<std::pair<int, int>>& components);
+};
+
+extern VisitDialogs* visitDialogs;
+// The installed dialogs, or the game's message boxes.
+VisitDialogs& Dialogs();
+
+// The visit families that later work fills in, and the screens and battles a visit opens. Each
+// does nothing until installed through `visitHandlers`. `withMessages` is false for a quiet
+// visit, which asks the computer player wherever a human would decide.
+class VisitHandlers {
+ public:
+  virtual ~VisitHandlers() = default;
+  // A wandering monster: fight, join or flee (class 54).
+  virtual void EncounterMonster(Hero&, MapCell&, uint32_t, bool) {}
+  // Towns, mines, lighthouses, dwellings, garrisons and captive heroes (17, 20, 33, 42, 53, 62,
+  // 98), and an enemy hero met in its town.
+  virtual void Capture(Hero&, MapCell&, uint32_t, bool) {}
+  // Artifacts, resources, scrolls, chests and stores taken (5, 12, 22, 29, 39, 55, 79, 81, 82,
+  // 86, 93, 101, 105, 109, 112).
+  virtual void PickUp(Hero&, MapCell&, uint32_t, bool) {}
+  // A reward box: question, guards, reward (6).
+  virtual void OpenRewardBox(Hero&, MapCell&, uint32_t, bool) {}
+  // Sites that raise a hero's skills, morale, luck, movement or spell points once.
+  virtual void VisitLearningSite(Hero&, MapCell&, uint32_t, bool) {}
+  // Creature banks, guarded ruins, the spell vault and the graveyard (16, 24, 25, 63, 84, 85,
+  // 108).
+  virtual void RaidCreatureBank(Hero&, MapCell&, uint32_t, bool) {}
+  // Map knowledge, keys, markets and signs: altars, merchants, barriers, tents, map sellers,
+  // the shroud shrine, the hill fort, the viewpoint hut, obelisks, floating messages, camps,
+  // signs, the tavern, the thieves' den's ranking, the trading post, the university and the
+  // siege workshop.
+  virtual void VisitKnowledgeSite(Hero&, MapCell&, uint32_t, bool) {}
+  // A seer hut (83).
+  virtual void VisitSeerHut(Hero&, MapCell&, uint32_t, bool) {}
+  // A battle of the visitor against another team's hero on open ground.
+  virtual void FightHero(Hero&, Hero&) {}
+  // The trade screen of two heroes of one team; the computer player's meeting of its heroes.
+  virtual void RunHeroTrade(Hero&, Hero&) {}
+  virtual void ComputerHeroesMeet(Hero&, Hero&) {}
+};
+
+extern VisitHandlers* visitHandlers;
+// The installed handlers, or the silent ones.
+VisitHandlers& Handlers();
+
+// The visit by the current player's selected hero of the object on `cell` at the packed
+// point: stale route search, sound, dispatch with messages, redraws, music, victory tests.
+void VisitObject(MapCell* cell, uint32_t point);
+// The same without messages: a reached destination is cleared, one movement point is spent
+// (never below 0), the dispatch runs quietly, then the level-up check and the victory tests.
+void VisitObjectQuietly(Hero& hero, MapCell* cell, uint32_t point);
+// The class's handler. Classes outside 2-113, and those without a visit, do nothing.
+void DispatchVisit(Hero& hero, MapCell* cell, uint32_t point, bool withMessages);
+
+// The sample a visit of the class plays ("" for none); a mine's depends on its guards.
+std::string VisitSoundFor(int objectClass, int32_t data);
+void PlayVisitSound(int objectClass, int32_t data);
+
+// Takes the cell's object off the map: the first draw entry of the object on every cell of its
+// footprint that lies on the map, the cell's data -1, the guarded cells again, message 1058 and
+// the ambient sounds restarted. With `record`, the removal goes to the action log. An object
+// index outside the object list does nothing.
+void RemoveMapObject(MapCell* cell, uint32_t point, bool record);
+// The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still.
+void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect);
+// The sample and the cross-fade of the view's middle while moves are shown: 0 "killfade", 1 one
+// of "pickup01"-"pickup07" (drawn by the local generator, so machines that do not show the
+// move stay in step), anything else nothing.
+void PlayVanishEffect(int effect);
+// The sample and cross-fade alone (the map view drawn anew between them).
+void PlayVanishSampleAndFade(const char* sample);
+// Takes a hero out of the game with the effect; a hero whose loss loses the scenario ends it.
+void RemoveHeroWithEffect(Hero* hero, int effect);
+
+// The meeting of the visitor with the hero on `cell` (the cell's data is its id): allies share
+// spells and trade, another team's hero is fought, or met in its town.
+void VisitHero(Hero& visitor, MapCell* cell, uint32_t point, bool withMessages);
+// Two heroes of one team share the spells that the better scholar of them can teach.
+void ExchangeScholarSpells(Hero& first, Hero& second);
+// The trade screen of two heroes; the other hero's human owner on another machine is told.
+void OpenHeroTrade(Hero& visitor, Hero& other);
