@@ -1,5 +1,6 @@
 // The demo map "y7demo.y7m": two levels, four players with towns of several types, heroes,
-// mines, dwellings, monsters, treasure, the visitable objects and two timed events.
+// mines, dwellings, monsters, treasure, the visitable objects, a lake with boats, a shipyard
+// and a landing, teleporters, gates and vortices, and two timed events.
 #include "GameMaps.h"
 
 #include "GameMapsKit.h"
@@ -242,6 +243,12 @@ MapFileDef MakeDemoMap() {
   // Woods and hills.
   for (int k = 0; k < 24; ++k) b.Place(118, k % 3, (k * 13) % 36 + 2, (k * 7) % 36 + 2, k % 4 == 3 ? 1 : 0, {});
   for (int k = 0; k < 6; ++k) b.Place(119, k % 2, (k * 11) % 30 + 5, (k * 17) % 30 + 5, k % 2, {});
+  // A day's ride east of the first hero: a one-way teleporter to the lake's west shore, where a
+  // boat waits; a landing on the east shore.
+  b.Put(43, 2, 14, 10, 0, {});
+  b.Put(44, 2, 21, 17, 0, {});
+  b.Put(8, 0, 24, 18, 0, {});
+  b.Put(3, 0, 32, 20, 0, {});
 
   m.victory = Victory(6, true, false, Position(target.x, target.y, 0));
   m.loss = Loss(0, Position(starts[0].x - 1, starts[0].y, 0));

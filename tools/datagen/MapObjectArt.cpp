@@ -133,7 +133,7 @@ Look LookOf(int cls, int sub) {
     case 22: case 108: return {GRAVES, {180, 180, 170}};
     case 26: return {SPARKLE, {120, 200, 255}};
     case 36: return {SPARKLE, GLOW};
-    case 29: return {LOGS, WOOD};
+    case 3: case 29: return {LOGS, WOOD};  // a landing's planks, driftwood
     case 30: return {POOL, WATER};
     case 48: return {POOL, {120, 80, 255}};
     case 55: return {POOL, LEAF};
@@ -145,7 +145,7 @@ Look LookOf(int cls, int sub) {
     case 81: return {TENT, {120, 80, 220}};
     case 42: return {TOWER, {240, 240, 230}};
     case 32: case 47: return {TOWER, HUES[(cls / 3) % 8]};
-    case 44: return {PORTAL, {60, 220, 255}};
+    case 43: case 44: return {PORTAL, {60, 220, 255}};  // a one-way teleporter's two ends
     case 45: return {PORTAL, {255, 120, 40}};
     case 103: return {PORTAL, {40, 30, 25}};
     case 53: return {MINE, sub < 7 ? RESOURCE_COLOURS[sub] : Colour{90, 90, 90}};
