@@ -6,9 +6,7 @@
 
 namespace {
 
-using e2e::GameRun;
-using e2e::Shot;
-using e2e::WriteScript;
+using namespace e2e;
 
 // Colours of the generated art as the 16-bit screen shows them: the hero's body, the boat's
 // hull, open water and snow.
@@ -18,11 +16,14 @@ constexpr uint32_t WATER = 0x184DA5;
 constexpr uint32_t SNOW = 0xF7F7FF;
 
 // Pixels of a colour in the view's centre cell, where the selected hero stands.
-int AtCentre(const Shot& shot, uint32_t colour) {
-  int n = 0;
-  for (int y = 264; y < 296; ++y)
-    for (int x = 288; x < 320; ++x) n += shot.At(x, y) == colour;
-  return n;
+int AtCentre(const Shot& shot, uint32_t colour) { return shot.Count(colour, 288, 264, 32, 32); }
+
+// A press on the cell at (x, y) shows the route, a second walks it; then the shot, the pointer
+// off the map.
+std::string WalkAndShoot(int x, int y, int walkMs, const std::string& shot) {
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
+  return "click " + at + "\nwait 500\nclick " + at + "\nwait " + std::to_string(walkMs) +
+         "\nmove 700 500\nwait 300\nshot " + shot + "\n";
 }
 
 TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
@@ -34,45 +35,43 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   // view column 13, row 10; its exit is (21, 17), from where the boat (24, 18) shows at
   // column 12, row 9. The next day the boat sails to (28, 20) (column 13, row 10 of the view
   // around the boat) and lands on (32, 20) (column 13, row 8 of the view around (28, 20)).
-  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\n"
-                                        "move 700 500\nwait 200\nshot " + shot + "start.bmp\n"
-                                        "click 432 344\nwait 500\nclick 432 344\nwait 6000\n"
-                                        "move 700 500\nwait 300\nshot " + shot + "teleported.bmp\n"
-                                        "click 400 312\nwait 500\nclick 400 312\nwait 4000\n"
-                                        "move 700 500\nwait 300\nshot " + shot + "boarded.bmp\n"
-                                        "click 711 372\nwait 1500\nkey Return\nwait 6000\n"
-                                        "move 700 500\nwait 300\nshot " + shot + "nextday.bmp\n"
-                                        "click 432 344\nwait 500\nclick 432 344\nwait 4000\n"
-                                        "move 700 500\nwait 300\nshot " + shot + "sailed.bmp\n"
-                                        "click 432 280\nwait 500\nclick 432 280\nwait 4000\n"
-                                        "move 700 500\nwait 300\nshot " + shot + "landed.bmp\n");
+  std::string script = WriteScript(dir, std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 200\nshot " + shot +
+                                            "start.bmp\n" + WalkAndShoot(432, 344, 6000, shot + "teleported.bmp") +
+                                            WalkAndShoot(400, 312, 4000, shot + "boarded.bmp") +
+                                            "click 711 372\nwait 1500\nkey Return\nwait 6000\n"
+                                            "move 700 500\nwait 300\nshot " + shot + "nextday.bmp\n" +
+                                            WalkAndShoot(432, 344, 4000, shot + "sailed.bmp") +
+                                            WalkAndShoot(432, 280, 4000, shot + "landed.bmp"));
   ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
   EXPECT_EQ(game.Stderr().find("ResourceManager"), std::string::npos) << game.Stderr();
   const Shot start(shot + "start.bmp"), teleported(shot + "teleported.bmp"), boarded(shot + "boarded.bmp"),
       nextDay(shot + "nextday.bmp"), sailed(shot + "sailed.bmp"), landed(shot + "landed.bmp");
   for (const Shot* s : {&start, &teleported, &boarded, &nextDay, &sailed, &landed}) ASSERT_TRUE(s->Valid());
 
-  // The teleporter took the hero from the meadow to the snow by the lake; the view went with it.
-  EXPECT_GT(AtCentre(start, HERO_BODY), 200);
-  EXPECT_EQ(AtCentre(start, SNOW), 0);
-  EXPECT_GT(AtCentre(teleported, HERO_BODY), 200);
-  EXPECT_GT(AtCentre(teleported, SNOW), 50);
+  // What stands in the view's centre cell, where the selected hero is, shot by shot: the
+  // teleporter took the hero from the meadow to the snow by the lake; aboard, the boat with the
+  // hero's flag floats there (and still does the next day, boarding having ended the day's
+  // movement); sailing keeps it aboard; landed, the hero is on its horse again.
+  const struct {
+    const char* when;
+    const Shot& shot;
+    uint32_t colour;
+    int atLeast, below;
+  } centre[] = {
+      {"start", start, HERO_BODY, 200, 1025},  {"start", start, SNOW, 0, 1},
+      {"teleported", teleported, HERO_BODY, 200, 1025}, {"teleported", teleported, SNOW, 50, 1025},
+      {"boarded", boarded, HULL, 150, 1025},   {"boarded", boarded, WATER, 30, 1025},
+      {"boarded", boarded, HERO_BODY, 0, 20},  {"next day", nextDay, HULL, 150, 1025},
+      {"sailed", sailed, HULL, 150, 1025},     {"landed", landed, HERO_BODY, 200, 1025},
+      {"landed", landed, HULL, 0, 20},
+  };
+  for (const auto& c : centre) {
+    const int n = AtCentre(c.shot, c.colour);
+    EXPECT_TRUE(n >= c.atLeast && n < c.below) << c.when << ": " << n << " pixels of " << std::hex << c.colour;
+  }
+  // Each move took the view with it.
   EXPECT_GT(teleported.Differences(start, 8, 8, 592, 544), 20000);
-
-  // Aboard: the boat with the hero's flag on the water at the view's centre.
-  EXPECT_GT(AtCentre(boarded, HULL), 150);
-  EXPECT_GT(AtCentre(boarded, WATER), 30);
-  EXPECT_LT(AtCentre(boarded, HERO_BODY), 20);
-  // Boarding ended the day's movement; the next day the boat is where it was.
-  EXPECT_GT(AtCentre(nextDay, HULL), 150);
-
-  // Sailing: still aboard, the view moved with the boat.
-  EXPECT_GT(AtCentre(sailed, HULL), 150);
   EXPECT_GT(sailed.Differences(nextDay, 8, 8, 592, 544), 10000);
-
-  // Landed: the hero on its horse again, on land.
-  EXPECT_GT(AtCentre(landed, HERO_BODY), 200);
-  EXPECT_LT(AtCentre(landed, HULL), 20);
   EXPECT_GT(landed.Differences(sailed, 8, 8, 592, 544), 5000);
 }
 

@@ -128,6 +128,10 @@ class GameRun {
   std::string stderrPath_;
 };
 
+// The script's start of a new game on the demo map from the main menu: past the logos, the
+// main menu's new-game key, the adventure screen up.
+constexpr const char* NEW_DEMO_GAME = "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\n";
+
 inline std::string WriteScript(const TempDir& dir, const std::string& text) {
   std::string path = dir.path() + "/script.txt";
   std::ofstream(path) << text;
@@ -157,6 +161,13 @@ class Shot {
     return r;
   }
   // How many pixels of the rectangle differ from another shot.
+  // Pixels of a colour in a rectangle.
+  int Count(uint32_t colour, int x, int y, int w, int h) const {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) n += At(i, j) == colour;
+    return n;
+  }
   int Differences(const Shot& other, int x, int y, int w, int h) const {
     int n = 0;
     for (int j = y; j < y + h; ++j)

@@ -18,10 +18,7 @@ constexpr uint32_t SHROUD = 0x000000;
 
 // Pixels of a colour in the map view (x 8-599, y 8-551), or in one map cell of it.
 int CountInView(const Shot& shot, uint32_t colour, int left = 8, int top = 8, int width = 592, int height = 544) {
-  int n = 0;
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) n += shot.At(x, y) == colour;
-  return n;
+  return shot.Count(colour, left, top, width, height);
 }
 
 // Pixels that differ between a block of one shot and the block (dx, dy) away in another.
@@ -40,7 +37,7 @@ TEST(WalkRun, APressShowsTheRouteASecondWalksItAndMovementEndsTheDaysWalk) {
   // The demo hero stands at the view centre (cell 10, 8). The road cell (2, 12) shows at view
   // column 1, row 12; after the walk to it, the cell (10, 6) shows at view column 17, row 2
   // and lies beyond what is left of the day's movement.
-  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\n"
+  std::string script = WriteScript(dir, std::string(e2e::NEW_DEMO_GAME) +
                                         "move 700 500\nwait 200\nshot " + shot + "start.bmp\n"
                                         "click 48 408\nwait 500\nshot " + shot + "route.bmp\n"
                                         "click 48 408\nwait 6000\nshot " + shot + "walked.bmp\n"

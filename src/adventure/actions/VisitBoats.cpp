@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/FormatString.h"
-#include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
@@ -32,16 +30,6 @@ constexpr uint32_t NO_SPOT = 255;
 
 bool UnlimitedMovement(const Hero& hero) { return (hero.heroFlags & HERO_UNLIMITED_MOVEMENT) != 0; }
 
-void ShowAdventureText(int line, bool withMessages) {
-  if (withMessages && line >= 0 && line < ADVENTURE_EVENT_TEXT_COUNT) Dialogs().Tell(adventureEventTexts[line]);
-}
-
-void ShowAdventureCursor() {
-  if (!mouseManager) return;
-  mouseManager->SetCursor(0, CURSOR_SET_ADVENTURE);
-  mouseManager->Show(false);
-}
-
 // A hero standing on the exit is met first: the area around it is explored for the current
 // player's team and told to the other machines, then the heroes meet. False when the exit is
 // off the map, or when the visitor lost the meeting's battle (it has no owner any more).
@@ -49,7 +37,8 @@ bool MeetHeroAtExit(Hero& hero, uint32_t exit, bool withMessages) {
   MapCell* cell = game->GetCell(exit);
   if (!cell) return false;
   if (cell->objectClass != HERO_CLASS) return true;
-  worldHooks.broadcast(WorldMessage::TeleportReveal, {static_cast<int32_t>(exit), currentPlayerIndex, EXIT_REVEAL_RADIUS});
+  worldHooks.broadcast(WorldMessage::TeleportReveal,
+                       {static_cast<int32_t>(exit), currentPlayerIndex, EXIT_REVEAL_RADIUS});
   game->RevealCircle(mappoint::X(exit), mappoint::Y(exit), mappoint::Level(exit), currentPlayerIndex,
                      EXIT_REVEAL_RADIUS);
   VisitHero(hero, cell, exit, withMessages);
@@ -122,7 +111,8 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
   MapCell* spot = spotX == NO_SPOT ? nullptr : game->GetCell(mappoint::Pack(spotX, spotY, level));
   if (!spot) {
     // No spot, or one off the map.
-    const Hero* selected = currentPlayer->selectedHero < MAX_HEROES ? &game->heroes[currentPlayer->selectedHero] : nullptr;
+    const Hero* selected =
+        currentPlayer->selectedHero < MAX_HEROES ? &game->heroes[currentPlayer->selectedHero] : nullptr;
     Dialogs().Tell(FormatTableText(GeneralText(SHIPYARD_NO_SPOT_TEXT), selected ? selected->name : ""));
     return;
   }
@@ -168,7 +158,7 @@ void EnterGate(Hero& hero, MapCell& cell, bool withMessages) {
   if (!game) return;
   const uint32_t exit = game->GetLinkedGateExit(cell);
   if (mappoint::X(exit) == 255) {
-    ShowAdventureText(GATE_WITHOUT_PARTNER_TEXT, withMessages);
+    ShowAdventureEventText(GATE_WITHOUT_PARTNER_TEXT, withMessages);
     return;
   }
   if (!MeetHeroAtExit(hero, exit, withMessages)) return;
@@ -214,5 +204,5 @@ void PayVortexToll(Hero& hero, bool withMessages) {
   } else if (count > 1) {
     count /= 2;
   }
-  ShowAdventureText(VORTEX_TEXT, withMessages);
+  ShowAdventureEventText(VORTEX_TEXT, withMessages);
 }

@@ -140,10 +140,6 @@ AdvManager* Adv() { return advManager; }
 
 bool IsLocalHumanTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
 
-void ShowAdventureText(int line, bool withMessages) {
-  if (withMessages && line >= 0 && line < ADVENTURE_EVENT_TEXT_COUNT) Dialogs().Tell(adventureEventTexts[line]);
-}
-
 // The victory tests a visit can satisfy: the creatures gathered, then the resources.
 void TestVisitVictory() {
   if (!game) return;
@@ -170,7 +166,7 @@ void RunOwnVisit(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
       BoardBoat(hero, cell);
       break;
     case 27:
-      ShowAdventureText(ADV_TEXT_VIEWPOINT, withMessages);
+      ShowAdventureEventText(ADV_TEXT_VIEWPOINT, withMessages);
       break;
     case HERO_CLASS:
       VisitHero(hero, &cell, point, withMessages);
@@ -179,28 +175,25 @@ void RunOwnVisit(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
       EnterOneWayTeleport(hero, cell, point, withMessages);
       break;
     case 44:
-      ShowAdventureText(ONE_WAY_EXIT_TEXT, withMessages);
+      ShowAdventureEventText(ONE_WAY_EXIT_TEXT, withMessages);
       break;
     case 45:
       EnterTwoWayTeleport(hero, cell, point, withMessages);
       break;
     case 58:
-      ShowAdventureText(ADV_TEXT_WATCHTOWER, withMessages);
-      RevealFromTower(point, withMessages);
-      break;
     case 60:
-      ShowAdventureText(ADV_TEXT_BEACON, withMessages);
+      ShowAdventureEventText(cell.objectClass == 58 ? ADV_TEXT_WATCHTOWER : ADV_TEXT_BEACON, withMessages);
       RevealFromTower(point, withMessages);
       break;
     case 80:
-      ShowAdventureText(ADV_TEXT_SAFE_HAVEN, withMessages);
+      ShowAdventureEventText(ADV_TEXT_SAFE_HAVEN, withMessages);
       break;
     case 87:
       VisitShipyard(cell, point, withMessages);
       break;
     case 97:
       // The text, then the ranking screen of the sites of map knowledge.
-      ShowAdventureText(ADV_TEXT_THIEVES_DEN, withMessages);
+      ShowAdventureEventText(ADV_TEXT_THIEVES_DEN, withMessages);
       if (withMessages) Handlers().VisitKnowledgeSite(hero, cell, point, withMessages);
       break;
     case 103:
@@ -254,6 +247,9 @@ void VisitObjectQuietly(Hero& hero, MapCell* cell, uint32_t point) {
 void DispatchVisit(Hero& hero, MapCell* cell, uint32_t point, bool withMessages) {
   if (!game || !cell) return;
   if (Adv()) Adv()->EnsureSelection(true, false, withMessages);
+  // A garrison's or a town's visit may open a screen or a battle: the map's cursor first, with
+  // or without messages (the shipyard's visit sets it itself).
+  if (cell->objectClass == 33 || cell->objectClass == 98) ShowAdventureCursor();
   VisitHandlers& h = Handlers();
   switch (FamilyOf(cell->objectClass)) {
     case Family::None: break;
@@ -285,6 +281,16 @@ void PlayVisitSound(int objectClass, int32_t data) {
   if (!sample.empty()) PlaySoundAndForget(sample.c_str(), -1, 2);
 }
 
+void ShowAdventureCursor() {
+  if (!mouseManager) return;
+  mouseManager->SetCursor(0, CURSOR_SET_ADVENTURE);
+  mouseManager->Show(false);
+}
+
+void ShowAdventureEventText(int line, bool withMessages) {
+  if (withMessages && line >= 0 && line < ADVENTURE_EVENT_TEXT_COUNT) Dialogs().Tell(adventureEventTexts[line]);
+}
+
 void RemoveMapObject(MapCell* cell, uint32_t point, bool record) {
   if (!game || !cell) return;
   GameMap& map = game->map;
@@ -300,7 +306,8 @@ void RemoveMapObject(MapCell* cell, uint32_t point, bool record) {
       if (!map.IsOnMap(x, y, object.level)) continue;
       MapCell& c = map.Cell(x, y, object.level);
       auto& entries = c.drawEntries;
-      auto first = std::find_if(entries.begin(), entries.end(), [index](const DrawEntry& e) { return e.objectIndex == index; });
+      auto first =
+          std::find_if(entries.begin(), entries.end(), [index](const DrawEntry& e) { return e.objectIndex == index; });
       if (first != entries.end()) entries.erase(first);
       map.RefreshCellObject(*game, c, false);
     }
@@ -329,7 +336,8 @@ void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
 void PlayVanishSampleAndFade(const char* sample) {
   PlaySoundAndForget(sample, -1, 2);
   if (mouseManager) mouseManager->Hide();
-  if (heroWindowManager && heroWindowManager->screen) heroWindowManager->SaveRegion(VANISH_LEFT, VANISH_TOP, VANISH_SIZE, VANISH_SIZE);
+  if (heroWindowManager && heroWindowManager->screen)
+    heroWindowManager->SaveRegion(VANISH_LEFT, VANISH_TOP, VANISH_SIZE, VANISH_SIZE);
   if (Adv()) Adv()->DrawMapView(false);
   if (heroWindowManager && heroWindowManager->screen)
     heroWindowManager->CrossFadeRegion(VANISH_LEFT, VANISH_TOP, VANISH_SIZE, VANISH_SIZE, VANISH_FADE_MS);

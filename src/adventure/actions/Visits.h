@@ -86,6 +86,11 @@ void VisitObjectQuietly(Hero& hero, MapCell* cell, uint32_t point);
 // The class's handler. Classes outside 2-113, and those without a visit, do nothing.
 void DispatchVisit(Hero& hero, MapCell* cell, uint32_t point, bool withMessages);
 
+// The map's own cursor (frame 0 of the adventure set), shown.
+void ShowAdventureCursor();
+// advevent.txt's line in an OK box, only with messages.
+void ShowAdventureEventText(int line, bool withMessages);
+
 // The sample a visit of the class plays ("" for none); a mine's depends on its guards.
 std::string VisitSoundFor(int objectClass, int32_t data);
 void PlayVisitSound(int objectClass, int32_t data);

@@ -40,7 +40,9 @@ class RecordingDialogs : public VisitDialogs {
 class RecordingHandlers : public VisitHandlers {
  public:
   std::vector<std::string> calls;
-  void Note(const char* family, const MapCell& c) { calls.push_back(std::string(family) + " " + std::to_string(c.objectClass)); }
+  void Note(const char* family, const MapCell& c) {
+    calls.push_back(std::string(family) + " " + std::to_string(c.objectClass));
+  }
   void EncounterMonster(Hero&, MapCell& c, uint32_t, bool) override { Note("monster", c); }
   void Capture(Hero&, MapCell& c, uint32_t, bool) override { Note("capture", c); }
   void PickUp(Hero&, MapCell& c, uint32_t, bool) override { Note("pickup", c); }
@@ -49,8 +51,12 @@ class RecordingHandlers : public VisitHandlers {
   void RaidCreatureBank(Hero&, MapCell& c, uint32_t, bool) override { Note("bank", c); }
   void VisitKnowledgeSite(Hero&, MapCell& c, uint32_t, bool) override { Note("knowledge", c); }
   void VisitSeerHut(Hero&, MapCell& c, uint32_t, bool) override { Note("seer", c); }
-  void FightHero(Hero& a, Hero& b) override { calls.push_back("fight " + std::to_string(a.id) + " " + std::to_string(b.id)); }
-  void RunHeroTrade(Hero& a, Hero& b) override { calls.push_back("trade " + std::to_string(a.id) + " " + std::to_string(b.id)); }
+  void FightHero(Hero& a, Hero& b) override {
+    calls.push_back("fight " + std::to_string(a.id) + " " + std::to_string(b.id));
+  }
+  void RunHeroTrade(Hero& a, Hero& b) override {
+    calls.push_back("trade " + std::to_string(a.id) + " " + std::to_string(b.id));
+  }
   void ComputerHeroesMeet(Hero& a, Hero& b) override {
     calls.push_back("meet " + std::to_string(a.id) + " " + std::to_string(b.id));
   }
@@ -499,6 +505,17 @@ TEST_F(VisitsTest, TeleportersGatesAndVorticesMoveTheHeroAndRecordIt) {
   DispatchVisit(hero, &vortex, P(31, 30), false);
   EXPECT_EQ(hero.army.counts[0], 4);
   EXPECT_EQ(hero.placement.x, 30);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(VisitsTest, AnotherMachinesTeleportIsNeitherRecordedNorSentAndAnOffMapOneDoesNothing) {
+  Hero& hero = AddHero(2, 0, 5, 5);
+  TeleportHero(hero, mappoint::Pack(700, 5, 0), nullptr, false, true, false);
+  EXPECT_EQ(hero.placement.x, 5);
+  TeleportHero(hero, P(12, 14), nullptr, true, true, false);
+  EXPECT_EQ(hero.placement.x, 12);
+  EXPECT_EQ(game->map.Cell(12, 14, 0).objectClass, 34);  // put on its new cell
+  EXPECT_NE(game->map.Cell(5, 5, 0).objectClass, 34);
   EXPECT_TRUE(log.empty());
 }
 
