@@ -7,15 +7,17 @@
 #include "world/Game.h"
 #include "world/ScenarioSetup.h"
 
-bool StartDemoGame(Game& g, int seed, std::string* error) {
+bool StartDemoGame(Game& g, int seed, std::string* error) { return StartMapGame(g, DEMO_MAP_NAME, seed, error); }
+
+bool StartMapGame(Game& g, const char* mapName, int seed, std::string* error) {
   game = &g;
   for (int id = 0; id < MAX_HEROES; ++id) g.heroes[id].InitFromTraits(id);
   g.day = g.week = g.month = 1;
-  std::snprintf(g.setup.mapFileName.data(), g.setup.mapFileName.size(), "%s", DEMO_MAP_NAME);
+  std::snprintf(g.setup.mapFileName.data(), g.setup.mapFileName.size(), "%s", mapName);
   humanPlayerCount = 1;
   SeedRandom(seed);
   if (!g.ApplyScenarioHeader(nullptr)) {
-    if (error) *error = "the demo map has no scenario header";
+    if (error) *error = std::string(mapName) + " has no scenario header";
     return false;
   }
   g.setup.difficulty = 1;
@@ -23,5 +25,5 @@ bool StartDemoGame(Game& g, int seed, std::string* error) {
   g.setup.startingBonus.fill(1);
   g.players[0].isHuman = g.players[0].isLocal = 1;
   SetInitialCurrentPlayer(g);
-  return g.StartNewGame(DEMO_MAP_NAME, nullptr, error);
+  return g.StartNewGame(mapName, nullptr, error);
 }

@@ -10,3 +10,5 @@ class Game;
 // Resets `g`, makes it the shared game and starts the demo map with the shared generator
 // seeded by `seed`. False, with the reason, when the map cannot be started.
 bool StartDemoGame(Game& g, int seed, std::string* error);
+// The same on another map of MAPS.
+bool StartMapGame(Game& g, const char* mapName, int seed, std::string* error);
