@@ -180,6 +180,8 @@ NetMsgPtr CDPlaySession::GetNextMsg() {
 }
 
 void CDPlaySession::LogRefusal(int32_t senderId, int32_t type, const std::string& why) {
+  // A peer forging sender ids could otherwise make the set grow without end.
+  if (refusalsLogged_.size() >= MAX_LOGGED_REFUSALS) return;
   if (!refusalsLogged_.insert({senderId, type}).second) return;
   NetLog("refused a message of type " + std::to_string(type) + " from " + std::to_string(static_cast<uint32_t>(senderId)) +
          ": " + why);

@@ -74,7 +74,8 @@ class CDPlaySession {
     NetMsgPtr msg;
     bool fromWire = false;  // checked against the catalogue before a screen sees it
   };
-  // Logs why a block was refused, once per sender id and type.
+  // Logs why a block was refused, once per sender id and type, for the first few hundred pairs.
+  static constexpr size_t MAX_LOGGED_REFUSALS = 512;
   void LogRefusal(int32_t senderId, int32_t type, const std::string& why);
 
   Transport& transport_;
