@@ -139,17 +139,18 @@ void StartGraphicsLayer() { InitGraphics(); }
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() { ReleaseSharedFonts(); }
 void ReleaseCachesAndArchives() {
-  // The map holds references to its templates' sprites: they go back before the cache is
-  // emptied, or the game's deletion would give back sprites the cache has already deleted.
-  if (game) game->map.sprites.clear();
   ResourceManager::ReleaseAll();
+  Trace("emptied", "resource cache");
   VideoArchive::Free();
   SoundArchive::Close();
 }
 
-// The exit path's steps, in their order: sound stops before the fatal message shows, the
-// executive stops before the caches it used are emptied, and the singletons go before the
-// display and the window. Added once, however often the managers are created.
+// The exit path's steps, in their order: sound stops before the fatal message shows; the
+// executive stops the managers, and only then does the chat log give back its sounds; the
+// singletons are deleted while the cache they draw from still holds their pictures (a
+// screen left in the middle of a wait gives its pictures back as it goes), and the cache is
+// emptied after them; the display and the window go last. Added once, however often the
+// managers are created.
 void AddExitSteps() {
   static bool added = false;
   if (added) return;
@@ -160,13 +161,13 @@ void AddExitSteps() {
   AddExitStep(ShowExitMessage);
   AddExitStep(ReleaseGameTables);
   AddExitStep(LeaveNetworkSession);
-  AddExitStep([] { chatLog.ReleaseSounds(); });
   AddExitStep([] {
     if (executive) executive->Stop();
   });
-  AddExitStep(ReleaseCachesAndArchives);
+  AddExitStep([] { chatLog.ReleaseSounds(); });
   AddExitStep(platform::ReleaseSingleInstance);
   AddExitStep(DeleteManagers);
+  AddExitStep(ReleaseCachesAndArchives);
   AddExitStep(ShutdownDisplay);
   AddExitStep(platform::DestroyMainWindow);
 }

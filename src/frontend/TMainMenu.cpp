@@ -4,6 +4,7 @@
 #include "engine/core/ScanCodes.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
+#include "engine/loop/MouseManager.h"
 #include "engine/media/SoundManager.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/res/StartupTexts.h"
@@ -30,6 +31,9 @@ constexpr int LOW_DISK_WARNING = 708;
 
 bool firstShow = true;
 int32_t hoverId = -1;
+// The highlight must be taken again from where the pointer is, not from a move: the menu was
+// just built, or a box over it has closed.
+bool hoverStale = true;
 uint32_t builtAt = 0;  // taken only for a lobby launch
 
 bool IsMenuItem(int32_t item) { return item >= MAIN_MENU_NEW_GAME && item <= MAIN_MENU_QUIT; }
@@ -46,7 +50,19 @@ bool ConfirmQuit() {
   VideoPlayer::Pause();
   const bool yes = frontEndHooks.askOkCancel(GeneralText(QUIT_QUESTION));
   VideoPlayer::Resume();
+  hoverStale = true;
   return yes;
+}
+
+// Highlights the menu button at (x, y), and no other; true when that changed what shows.
+bool HighlightAt(int x, int y) {
+  const int id = mainMenu->WidgetIdAt(x, y);
+  if (id == hoverId) return false;
+  hoverId = id;
+  for (int32_t item = MAIN_MENU_NEW_GAME; item <= MAIN_MENU_QUIT; ++item)
+    if (mainMenu->FindWidget(item)) mainMenu->ClearWidgetFlags(item, WIDGET_HIGHLIGHTED);
+  if (id != -1) mainMenu->SetWidgetFlags(id, WIDGET_HIGHLIGHTED);
+  return true;
 }
 
 int EndMenu(InputEvent& event, int32_t choice) {
@@ -62,6 +78,8 @@ int EndMenu(InputEvent& event, int32_t choice) {
 
 TMainMenu::TMainMenu() : TWindow(0, 0, 800, 600, 0) {
   mainMenu = this;
+  hoverId = -1;
+  hoverStale = true;
   Own(new TButton(BUTTON_X, 4, BUTTON_WIDTH, BUTTON_HEIGHT, MAIN_MENU_NEW_GAME, "mmenung.def", 0, 1, false, SCAN_N, 0));
   Own(new TButton(BUTTON_X, 114, BUTTON_WIDTH, BUTTON_HEIGHT, MAIN_MENU_LOAD_GAME, "mmenulg.def", 0, 1, false, SCAN_L,
                   0));
@@ -87,6 +105,7 @@ int32_t TMainMenu::Run() {
 void ResetMainMenuState() {
   firstShow = true;
   hoverId = -1;
+  hoverStale = true;
   builtAt = 0;
 }
 
@@ -104,21 +123,21 @@ int MainMenuCallback(InputEvent& event) {
   bool redraw = false;
   if (event.type == EVENT_COMMAND && (event.modifiers & MOD_RIGHT_BUTTON)) {
     // Help on a right-click, never a choice.
-    if ((event.subtype == CMD_PRESSED || event.subtype == CMD_RIGHT_CLICK) && IsMenuItem(event.item) && !lobbyLaunched)
+    if ((event.subtype == CMD_PRESSED || event.subtype == CMD_RIGHT_CLICK) && IsMenuItem(event.item) && !lobbyLaunched) {
       frontEndHooks.showPopup(HelpText(event.item));
+      hoverStale = true;
+    }
   } else if (event.type == EVENT_COMMAND) {
     if (!IsMenuItem(event.item)) return EVENT_UNUSED;
     if (event.subtype == CMD_RELEASED && (event.item != MAIN_MENU_QUIT || ConfirmQuit()))
       return EndMenu(event, event.item);
   } else if (event.type == EVENT_MOUSE_MOVE && mainMenu) {
-    const int id = mainMenu->WidgetIdAt(event.x, event.y);
-    if (id != hoverId) {
-      hoverId = id;
-      for (int32_t item = MAIN_MENU_NEW_GAME; item <= MAIN_MENU_QUIT; ++item)
-        if (mainMenu->FindWidget(item)) mainMenu->ClearWidgetFlags(item, WIDGET_HIGHLIGHTED);
-      if (id != -1) mainMenu->SetWidgetFlags(id, WIDGET_HIGHLIGHTED);
-      redraw = true;
-    }
+    redraw = HighlightAt(event.x, event.y);
+  }
+  if (hoverStale && mainMenu && mouseManager) {
+    hoverStale = false;
+    hoverId = -2;  // whatever the pointer is over now, draw it so
+    redraw = HighlightAt(mouseManager->mouseX, mouseManager->mouseY) || redraw;
   }
 
   if ((VideoPlayer::IsFrameReady() || redraw) && mainMenu) {

@@ -380,10 +380,7 @@ int32_t RunLoadGameSelection() {
 }
 
 bool RunSaveGameSelection() {
-  int humansLeft = 0;
-  for (int i = 0; i < MAX_PLAYERS; ++i)
-    if (game->players[i].IsHuman() && !game->playerDefeated[i]) ++humansLeft;
-  saveExtension = campaignGameFlag ? ".CGM" : FormatString(".GM%d", humansLeft);
+  saveExtension = game->SavedGameExtension();
   if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
   {
     TSingleSelectionWindow window(SELECT_SAVE_GAME);

@@ -1,8 +1,11 @@
 // The main window's display. The preferred path is a renderer with a streaming RGB565
-// texture and a logical size of 800x600: full screen covers the desktop and SDL scales the
-// picture (and maps the mouse back to game coordinates). A renderer presents whole frames, so
-// every present uploads the whole frame. Where no renderer can be made, the frame is copied
-// to the window surface; without a window nothing is shown at all, and the game runs on.
+// texture. Each present asks the renderer how large its output really is (full screen on a
+// desktop without a window manager may leave the window at 800x600, a window manager may
+// resize it) and draws the 4:3 picture whole into the largest rectangle that fits, with black
+// bars where the aspect differs; mouse positions are mapped back through that rectangle.
+// Only the changed rectangle is uploaded. Where no renderer can be made, the frame is copied
+// to the window surface the same way; without a window nothing is shown at all, and the game
+// runs on.
 #include "platform/Display.h"
 
 #include <SDL.h>
@@ -16,6 +19,7 @@ namespace {
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 constexpr int PITCH = WIDTH * 2;
+constexpr SDL_Rect WHOLE{0, 0, WIDTH, HEIGHT};
 
 class WindowDisplay : public Display {
  public:
@@ -24,7 +28,6 @@ class WindowDisplay : public Display {
     if (!window) return;
     renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (renderer_) {
-      SDL_RenderSetLogicalSize(renderer_, WIDTH, HEIGHT);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
       if (!texture_) {
         SDL_DestroyRenderer(renderer_);
@@ -43,26 +46,44 @@ class WindowDisplay : public Display {
     if (frame_) SDL_FreeSurface(frame_);
   }
 
-  void Present(const uint16_t* frame, int, int, int, int) override {
+  void Present(const uint16_t* frame, int x, int y, int width, int height) override {
     SDL_Window* window = MainSdlWindow();
     if (!window) return;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
     if (renderer_) {
-      SDL_UpdateTexture(texture_, nullptr, frame, PITCH);
+      SDL_Rect changed{x, y, width, height};
+      if (!SDL_IntersectRect(&changed, &WHOLE, &changed)) changed = WHOLE;
+      SDL_UpdateTexture(texture_, &changed, frame + changed.y * WIDTH + changed.x, PITCH);
+      int outW = 0, outH = 0;
+      if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = WIDTH;
+        outH = HEIGHT;
+      }
+      const PictureRect target = LetterboxedPicture(outW, outH);
+      const SDL_Rect dst{target.x, target.y, target.width, target.height};
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
       SDL_RenderPresent(renderer_);
+      // The mouse speaks in window coordinates, the renderer in pixels (more on a dense screen).
+      SetPictureRect(LetterboxedPicture(windowW > 0 ? windowW : outW, windowH > 0 ? windowH : outH));
       return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || !frame_) return;
     frame_->pixels = const_cast<uint16_t*>(frame);
-    if (surface->w == WIDTH && surface->h == HEIGHT) {
+    const PictureRect target = LetterboxedPicture(surface->w, surface->h);
+    SDL_Rect dst{target.x, target.y, target.width, target.height};
+    if (dst.w == WIDTH && dst.h == HEIGHT && dst.x == 0 && dst.y == 0) {
       SDL_BlitSurface(frame_, nullptr, surface, nullptr);
     } else {
-      SDL_BlitScaled(frame_, nullptr, surface, nullptr);
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_BlitScaled(frame_, nullptr, surface, &dst);
     }
     frame_->pixels = nullptr;
     SDL_UpdateWindowSurface(window);
+    SetPictureRect(LetterboxedPicture(windowW > 0 ? windowW : surface->w, windowH > 0 ? windowH : surface->h));
   }
 
   bool SetFullScreen(bool fullScreen) override {

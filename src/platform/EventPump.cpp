@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 #include "platform/internal/SdlEvents.h"
+#include "platform/internal/SdlWindow.h"
 
 namespace platform {
 
@@ -68,6 +69,7 @@ bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out) {
       out.kind = MessageKind::MouseMove;
       out.x = event.motion.x;
       out.y = event.motion.y;
+      WindowToGame(out.x, out.y);
       SetModifiers(out, SDL_GetModState());
       return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -84,6 +86,7 @@ bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out) {
         return false;
       out.x = event.button.x;
       out.y = event.button.y;
+      WindowToGame(out.x, out.y);
       SetModifiers(out, SDL_GetModState());
       return true;
     }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/internal/SdlWindow.h"
 
 namespace platform {
@@ -18,6 +21,35 @@ bool HasFlag(Uint32 flag) { return window && (SDL_GetWindowFlags(window) & flag)
 
 SDL_Window* MainSdlWindow() { return window; }
 
+namespace {
+PictureRect pictureRect;
+}  // namespace
+
+PictureRect LetterboxedPicture(int width, int height) {
+  PictureRect r;
+  if (width <= 0 || height <= 0) return r;
+  // Whichever side limits the picture sets the scale; the other gets the bars.
+  if (int64_t{width} * SCREEN_HEIGHT <= int64_t{height} * SCREEN_WIDTH) {
+    r.width = width;
+    r.height = static_cast<int>(int64_t{width} * SCREEN_HEIGHT / SCREEN_WIDTH);
+  } else {
+    r.height = height;
+    r.width = static_cast<int>(int64_t{height} * SCREEN_WIDTH / SCREEN_HEIGHT);
+  }
+  r.x = (width - r.width) / 2;
+  r.y = (height - r.height) / 2;
+  return r;
+}
+
+void SetPictureRect(const PictureRect& rect) { pictureRect = rect; }
+
+void WindowToGame(int& x, int& y) {
+  const PictureRect& r = pictureRect;
+  if (r.width <= 0 || r.height <= 0) return;
+  x = std::clamp(static_cast<int>(int64_t{x - r.x} * SCREEN_WIDTH / r.width), 0, SCREEN_WIDTH - 1);
+  y = std::clamp(static_cast<int>(int64_t{y - r.y} * SCREEN_HEIGHT / r.height), 0, SCREEN_HEIGHT - 1);
+}
+
 bool CreateMainWindow(int x, int y, bool fullScreen, const char** error) {
   if (window) return true;
   // The close button is answered by the game itself (it may ask first), so closing the last
@@ -28,8 +60,16 @@ bool CreateMainWindow(int x, int y, bool fullScreen, const char** error) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow("Tarnholt", x, y, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+  if (fullScreen) {
+    // Full screen is asked of the window manager; without one nobody grows the window, so it
+    // is made as large as the desktop, at its corner, from the start.
+    SDL_DisplayMode desktop;
+    const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0;
+    window = SDL_CreateWindow("Tarnholt", known ? 0 : x, known ? 0 : y, known ? desktop.w : SCREEN_WIDTH,
+                              known ? desktop.h : SCREEN_HEIGHT, SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  // Full screen refused (or not asked for): a window of the game's size.
+  if (!window) window = SDL_CreateWindow("Tarnholt", x, y, SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_SHOWN);
   if (!window) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

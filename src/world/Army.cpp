@@ -4,9 +4,12 @@
 #include <array>
 
 #include "engine/core/BinaryReader.h"
+#include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Hero.h"
 #include "world/Town.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingNames.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/SpellTraits.h"
 
@@ -19,6 +22,29 @@ int CreatureValue(int type) {
 }
 
 bool HeroWears(const Hero* hero, int artifact) { return hero && hero->HasArtifact(artifact); }
+
+// Explanation lines of "Arraytxt.txt": section 6 luck, section 7 morale.
+constexpr int LUCK_TEXTS = 6, MORALE_TEXTS = 7;
+
+std::string CreatureName(int type, bool plural) {
+  if (type < 0 || type >= NUM_CREATURES) return {};
+  return plural ? creatureTraits[type].namePlural : creatureTraits[type].nameSingular;
+}
+
+std::string ArtifactName(int id) { return id >= 0 && id < NUM_ARTIFACTS ? artifactTraits[id].name : std::string(); }
+
+// The first of `preferred`, `other` that the army holds, or -1.
+int HeldOf(const Army* army, int preferred, int other) {
+  if (!army) return -1;
+  return army->HasCreatureType(preferred) ? preferred : army->HasCreatureType(other) ? other : -1;
+}
+
+// Explanation lines go one under the other.
+void AddLine(std::string& text, const std::string& line) {
+  if (line.empty()) return;
+  if (!text.empty()) text += '\n';
+  text += line;
+}
 
 int FirstEmptySlot(const Army& a, int from = 0) {
   for (int i = from; i < ARMY_SLOTS; ++i)
@@ -227,6 +253,52 @@ int Army::GetStackMorale(int slot, const Hero* hero, const Town* town, bool skip
   if (HeroWears(hero, 84) && m > 0) m = 0;
   if (types[slot] == 78 || types[slot] == 79) m = std::max(m, 1);
   return clamp ? Clamp3(m) : m;
+}
+
+std::string Army::DescribeMorale(int creatureType, int shown, const Hero* hero, const Town* town, const Army* enemy,
+                                 bool skip) const {
+  auto text = [](int entry) { return ArrayText(MORALE_TEXTS, entry); };
+  if (skip) return text(27);
+  if (CreatureHasFlag(creatureType, CREATURE_NOT_ALIVE)) return text(28);
+  int m = GetMorale(hero, town, enemy, false, false);
+  std::string out = hero ? hero->DescribeMorale() : std::string();
+  int factions = CountFactions();
+  if (factions > 2) AddLine(out, FormatString(text(29), factions, factions < 5 ? 2 - factions : -3));
+  if (factions == 1) AddLine(out, text(30));
+  if (std::any_of(types.begin(), types.end(), [](int t) { return IsUndeadCreature(t); })) AddLine(out, text(31));
+  if (int c = HeldOf(this, 13, 12); c >= 0) AddLine(out, FormatString(text(32), CreatureName(c, false).c_str()));
+  if (int c = HeldOf(enemy, 69, 68); c >= 0) AddLine(out, FormatString(text(33), CreatureName(c, false).c_str()));
+  if (town) {
+    if (town->TestBuildingBit(5, false)) AddLine(out, FormatString("%s +1", GetBuildingName(town->townType, 5)));
+    if (town->townType == 0 && town->TestBuildingBit(22, true))
+      AddLine(out, FormatString("%s +2", GetBuildingName(0, 22)));
+  }
+  if (HeroWears(hero, 84) && m > 0) {
+    AddLine(out, FormatString(text(34), ArtifactName(84).c_str()));
+    m = 0;
+  }
+  if ((creatureType == 78 || creatureType == 79) && m <= 0) {
+    AddLine(out, FormatString(text(35), CreatureName(creatureType, true).c_str()));
+    m = 1;
+  }
+  if (shown != m) AddLine(out, FormatString(text(36), shown - m));
+  return out;
+}
+
+std::string Army::DescribeLuck(int shown, const Hero* hero, const Town* town, const Hero* otherHero, const Army* enemy,
+                               bool skip) const {
+  if (skip) return ArrayText(LUCK_TEXTS, 22);
+  for (const Hero* wearer : {hero, otherHero})
+    if (HeroWears(wearer, 85)) return FormatString(ArrayText(LUCK_TEXTS, 23), ArtifactName(85).c_str());
+  int l = ComputeArmyLuck(hero, town, otherHero, enemy, false, false);
+  std::string out = hero ? hero->DescribeLuck() : std::string();
+  // The enemy's luck-breakers share the morale section's line for an enemy creature.
+  if (int c = HeldOf(enemy, 55, 54); c >= 0)
+    AddLine(out, FormatString(ArrayText(MORALE_TEXTS, 33), CreatureName(c, false).c_str()));
+  if (town && town->townType == 1 && town->TestBuildingBit(21, true))
+    AddLine(out, FormatString("%s +2", GetBuildingName(1, 21)));
+  if (shown != l) AddLine(out, FormatString(ArrayText(MORALE_TEXTS, 36), shown - l));
+  return out;
 }
 
 int ComputeArmyLuck(const Hero* hero, const Town* town, const Hero* otherHero, const Army* enemy, bool skip,

@@ -59,6 +59,14 @@ struct Army {
   // Morale and luck: skip makes the result 0; clamp limits it to -3..+3.
   int GetMorale(const Hero* hero, const Town* town, const Army* enemy, bool skip, bool clamp) const;
   int GetStackMorale(int slot, const Hero* hero, const Town* town, bool skip, bool clamp) const;
+  // The lines that explain a morale or luck shown to the player (`shown`, usually clamped),
+  // one contribution a line: the hero's own, then the army's, the enemy's and the town's; a
+  // last line accounts for the clamp. `creatureType` is the stack explained, or -1 for the
+  // whole army. Skip gives the one line that says morale (luck) does not count here.
+  std::string DescribeMorale(int creatureType, int shown, const Hero* hero, const Town* town, const Army* enemy,
+                             bool skip) const;
+  std::string DescribeLuck(int shown, const Hero* hero, const Town* town, const Hero* otherHero, const Army* enemy,
+                           bool skip) const;
 
   bool operator==(const Army&) const = default;
 };

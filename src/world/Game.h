@@ -216,6 +216,9 @@ class Game {
   // when the name is not a plain file name or the file cannot be written (the previous file
   // is then kept). Unless keepHeroLifted, the selected hero is first put back on the map.
   bool SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder);
+  // The extension of this game's saves, the same for the autosave and the save command:
+  // ".CGM" in a campaign, else ".GM" and the number of human players not yet defeated.
+  std::string SavedGameExtension() const;
   // Replaces the running game by the saved game `name` of GAMES (DATA for "RMT" names).
   // False, with the reason in *error, when it cannot be read or is refused; the running game
   // is then unchanged. With resetOnly the state is only reset (and the answer is false).

@@ -45,10 +45,17 @@ void ShowSaveFailed(const std::string& name) {
 
 }  // namespace
 
-std::string SavedGameFileName(const std::string& name, bool addExtension, bool campaign, int playerCount) {
+std::string SavedGameFileName(const std::string& name, bool addExtension, const std::string& extension) {
   if (!addExtension) return name;
-  std::string base = name.substr(0, name.find('.'));
-  return campaign ? base + ".CGM" : base + ".GM" + std::to_string(playerCount);
+  return name.substr(0, name.find('.')) + extension;
+}
+
+std::string Game::SavedGameExtension() const {
+  if (campaignGameFlag) return ".CGM";
+  int humans = 0;
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    if (players[i].IsHuman() && !playerDefeated[i]) ++humans;
+  return ".GM" + std::to_string(humans);
 }
 
 std::string SavedGamePath(const std::string& fileName, bool dataFolder) {
@@ -76,7 +83,7 @@ bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes,
 
 bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder) {
   if (!keepHeroLifted) Screen().PutSelectedHeroOnMap();
-  std::string fileName = SavedGameFileName(name, addExtension, campaignGameFlag, scenarioHeader.playableCount);
+  std::string fileName = SavedGameFileName(name, addExtension, SavedGameExtension());
   std::string path = SavedGamePath(fileName, dataFolder);
   if (path.empty()) {
     ShowSaveFailed(fileName);

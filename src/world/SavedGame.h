@@ -71,8 +71,8 @@ extern std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags;
 bool ReadSavedGameHeader(BinaryReader& r, SavedGameHeader& header);
 
 // The file name a save writes: with addExtension the name is cut at its first "." and gets
-// ".CGM" in a campaign, else ".GM" and the number of players.
-std::string SavedGameFileName(const std::string& name, bool addExtension, bool campaign, int playerCount);
+// `extension` (Game::SavedGameExtension).
+std::string SavedGameFileName(const std::string& name, bool addExtension, const std::string& extension);
 // The real path of a saved game in GAMES (or DATA); empty when the name is not a plain file
 // name, so that no name leaves its folder.
 std::string SavedGamePath(const std::string& fileName, bool dataFolder);

@@ -27,7 +27,8 @@ const char* const kShutdownTrace =
     "tarnholt: deleted heroWindowManager\n"
     "tarnholt: deleted mouseManager\n"
     "tarnholt: deleted inputManager\n"
-    "tarnholt: deleted executive\n";
+    "tarnholt: deleted executive\n"
+    "tarnholt: emptied resource cache\n";  // after the managers that drew from it
 
 TEST(GameRunTest, ScriptRunsToItsEndAndTheGameLeavesThroughItsExitPath) {
   // Running out of script and closing the window end the game the same way.
@@ -178,6 +179,27 @@ TEST(GameRunTest, DemoMapThatFailsItsTestShowsItsMessageAndTheMenuAgain) {
   }
 }
 
+// The button under the pointer keeps its highlight across a message box: the demo map's
+// changed-file box closes over the menu, and New Game, still under the pointer, shows as it
+// did before the box, without a move of the mouse.
+TEST(GameRunTest, MenuButtonUnderThePointerIsHighlightedAgainAfterAMessageBox) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::ofstream(dir.path() + "/MAPS/y7demo.y7m") << "not the shipped map";
+  const std::string p = dir.path() + "/";
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nmove 100 300\nwait 300\n"
+                                        "shot " + p + "plain.bmp\nmove 600 60\nwait 300\nshot " + p + "hover.bmp\n"
+                                        "click 600 60\nwait 500\nkey Return\nwait 500\nshot " + p + "after.bmp\n");
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  e2e::Shot plain(p + "plain.bmp"), hover(p + "hover.bmp"), after(p + "after.bmp");
+  ASSERT_TRUE(plain.Valid() && hover.Valid() && after.Valid());
+  const int x = 520, y = 4, w = 250, h = 140;  // the New Game button
+  EXPECT_GT(hover.Differences(plain, x, y, w, h), 100) << "the highlight shows";
+  EXPECT_EQ(after.Differences(hover, x, y, w, h), 0) << "and shows again after the box";
+}
+
 // The whole road: the logos skipped by a key, the main menu, a new game on the demo map by a
 // click and by the hot key, back to the menu each time (Esc, and yes to its question), the
 // load choice (no saved game to load yet: the load window says so, and Back leads to the
@@ -254,4 +276,25 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   EXPECT_GT(ctrl.Differences(edge, 8, 8, 592, 544), 1000);
   // The second hero of the list, selected, is centred: the view moved again.
   EXPECT_GT(second.Differences(ctrl, 8, 8, 592, 544), 1000);
+}
+
+// Closing the window while the adventure screen waits inside one of its own loops (here the
+// end-of-turn reminder, as during a step of an animation) leaves through the exit path from
+// that loop: the managers are stopped and deleted, giving their pictures back to the cache,
+// before the cache is emptied (a sanitizer build reports any picture given back too late).
+TEST(GameRunTest, ClosingTheWindowWhileTheAdventureScreenWaitsLeavesCleanly) {
+  TempDir dir;
+  GameRun game(dir);
+  SkipFirstRun(dir);
+  e2e::AddGeneratedDemoMap(dir.path());
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\n"
+                                        "key e\nwait 300\n"          // the reminder box waits
+                                        "quit\nwait 300\n");       // the window closes meanwhile
+  ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  std::string err = game.Stderr();
+  EXPECT_NE(err.find("A hero can still move."), std::string::npos) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game ended\n"), 0u) << err;  // never back to the menu loop
+  EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+  EXPECT_EQ(err.find("ERROR: AddressSanitizer"), std::string::npos) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
 }

@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/KeyCodes.h"
 #include "platform/internal/SdlEvents.h"
+#include "platform/internal/SdlWindow.h"
 
 namespace {
 
@@ -128,6 +131,32 @@ TEST(EventPumpTest, SdlEventsBecomeWindowMessages) {
   EXPECT_EQ(m.y, 40);
   platform::TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), m);
   EXPECT_TRUE(m.active);
+}
+
+// The picture fills whatever the window really is, whole and 4:3, and the mouse is read back
+// through the same rectangle.
+TEST(PictureRectTest, PictureIsLetterboxedAndTheMouseMapsBack) {
+  struct Case {
+    int w, h;
+    platform::PictureRect r;
+  } cases[] = {{800, 600, {0, 0, 800, 600}},      {1280, 1024, {0, 32, 1280, 960}}, {1920, 1080, {240, 0, 1440, 1080}},
+               {1600, 1200, {0, 0, 1600, 1200}},  {801, 600, {0, 0, 800, 600}},      {0, 0, {0, 0, 800, 600}}};
+  for (const Case& c : cases) {
+    platform::PictureRect r = platform::LetterboxedPicture(c.w, c.h);
+    EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.width, r.height}),
+              (std::array<int, 4>{c.r.x, c.r.y, c.r.width, c.r.height}))
+        << c.w << "x" << c.h;
+  }
+  platform::SetPictureRect(platform::LetterboxedPicture(1920, 1080));
+  int x = 240 + 720, y = 540;  // the middle of the picture
+  platform::WindowToGame(x, y);
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
+  x = 10, y = 2000;  // on a bar and below the window: the nearest edge of the picture
+  platform::WindowToGame(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 599);
+  platform::SetPictureRect(platform::LetterboxedPicture(800, 600));
 }
 
 }  // namespace

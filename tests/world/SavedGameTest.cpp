@@ -111,12 +111,14 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
   // Through files: compressed and stored saves both come back to the same bytes.
   for (bool compress : {true, false}) {
     SCOPED_TRACE(compress);
-    ASSERT_TRUE(g->SaveGame("Day 2", true, true, compress, false));
-    std::vector<uint8_t> file1 = FileBytes(GamesPath("Day 2.GM3"));
+    ASSERT_TRUE(g->SaveGame("Day 2", true, true, compress, false));  // one human: ".GM1"
+    std::vector<uint8_t> file1 = FileBytes(GamesPath("Day 2.GM1"));
     auto again = LoadingGame();
-    ASSERT_TRUE(again->LoadGame("day 2.gm3", false, &error)) << error;  // found without regard to case
+    ASSERT_TRUE(again->LoadGame("day 2.gm1", false, &error)) << error;  // found without regard to case
+    // The player set-up gives the loaded game its humans back from the saved flags.
+    for (int i = 0; i < MAX_PLAYERS; ++i) again->players[i].isHuman = savedGameHumanFlags[i] != 0;
     ASSERT_TRUE(again->SaveGame("Day 2", true, true, compress, false));
-    EXPECT_EQ(Compare(FileBytes(GamesPath("Day 2.GM3")), file1), "same");
+    EXPECT_EQ(Compare(FileBytes(GamesPath("Day 2.GM1")), file1), "same");
   }
   EXPECT_TRUE(screen.shown.empty());
 }
@@ -211,9 +213,17 @@ TEST_F(SavedGameTest, HeaderOnlyReadLeavesTheGameAlone) {
 }
 
 TEST_F(SavedGameTest, FileNamesAndCampaignMagic) {
-  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, false, 2), "Day 3.GM2");
-  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, true, 2), "Day 3.CGM");
-  EXPECT_EQ(SavedGameFileName("Day 3.GM4", false, false, 2), "Day 3.GM4");
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, ".GM2"), "Day 3.GM2");
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", true, ".CGM"), "Day 3.CGM");
+  EXPECT_EQ(SavedGameFileName("Day 3.GM4", false, ".GM2"), "Day 3.GM4");
+  // The extension counts the human players still in the game; a campaign has its own.
+  for (Player& p : g->players) p.isHuman = 0;
+  g->players[0].isHuman = g->players[1].isHuman = g->players[2].isHuman = 1;
+  g->playerDefeated[2] = 1;
+  EXPECT_EQ(g->SavedGameExtension(), ".GM2");
+  campaignGameFlag = true;
+  EXPECT_EQ(g->SavedGameExtension(), ".CGM");
+  campaignGameFlag = false;
   EXPECT_EQ(SavedGamePath("a/b", false), "");
   EXPECT_EQ(SavedGamePath("..", false), "");
 

@@ -252,8 +252,8 @@ TEST_F(TurnSequenceTest, AutosaveAtTheEndOfALocalHumansTurn) {
   settings.autosave = 1;
   std::strcpy(g->lastSaveName.data(), "Mine");
   g->EndTurn();
-  std::string fileName = SavedGameFileName(GeneralText(TEXT_AUTOSAVE_NAME), true, false, 3);
-  EXPECT_TRUE(platform::FileExists(dir.path() + "/GAMES/" + fileName));
+  // One human among the map's three players: the extension counts the humans, not the colours.
+  EXPECT_TRUE(platform::FileExists(dir.path() + "/GAMES/" + GeneralText(TEXT_AUTOSAVE_NAME) + ".GM1"));
   // The autosave does not become the last save name.
   EXPECT_STREQ(g->lastSaveName.data(), "Mine");
 }

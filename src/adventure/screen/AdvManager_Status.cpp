@@ -62,6 +62,8 @@ void AdvManager::ShowResourceMessage(const std::string& text, int resource, int 
   statusAmount = amount;
   SetStatusPanelMode(STATUS_RESOURCE_MESSAGE, 5000);
   UpdateStatusPanel(true, true, true);
+  // What gave the resource changed the treasury: the bar must not show the old amounts.
+  if (window) window->UpdateResourceBar(true, true);
 }
 
 void AdvManager::ShowStatusText(const std::string& text) {

@@ -11,12 +11,14 @@
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TAdvMapWindow.h"
+#include "adventure/screen/TResourceBar.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TPicture.h"
 #include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
 
 namespace {
@@ -467,6 +469,23 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   adventureTurnScreen.BeginHumanTurn("", 0);
   EXPECT_EQ(shown, 1);
   adventureTurnScreen.showBox = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdvWindowTest, ResourceMessageRedrawsTheResourceBar) {
+  viewingPlayerIndex = 0;
+  game->players[0].resources.fill(0);
+  win->UpdateResourceBar(true, false);
+  auto amount = [this](int k) { return static_cast<TTextWidget*>(Control(RESOURCE_BAR_AMOUNT + k))->Text(); };
+  ASSERT_EQ(amount(6), "0");
+  // A visit pays 750 gold and says so: the bar shows the new treasury at once.
+  game->players[0].resources[6] = 750;
+  adv.ShowResourceMessage("You find a chest of gold.", 6, 750);
+  EXPECT_EQ(adv.statusPanelKind, AdvManager::STATUS_RESOURCE_MESSAGE);
+  EXPECT_EQ(amount(6), "750");
 }
 
 }  // namespace

@@ -1,0 +1,239 @@
+// The texts a player meets: every table line that the built game reads holds
+// words of our own, never a stand-in. The generator keeps a line that nobody
+// has written yet as a name and a number ("Text 57", "Object 3", "Array
+// text 8.6", "Hero screen 12") or as a sentence about its own number
+// ("Description of neutral building 4."); the lists below name what the code
+// reads, table by table, through the same arrays the code reads them from. A
+// new reader of a table adds its lines here.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ResourceTestArchive.h"
+#include "WorldTables.h"
+#include "engine/core/FormatString.h"
+#include "engine/res/StartupTexts.h"
+#include "frontend/FrontEndTexts.h"
+#include "world/Army.h"
+#include "world/Hero.h"
+#include "world/Town.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingNames.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
+
+namespace {
+
+bool IsPlaceholder(const std::string &text) {
+  static const std::regex nameAndNumber(R"(^[A-Z][A-Za-z' ]* \d+(\.\d+)?$)");
+  static const std::regex ownNumber(
+      R"(\b(number|kind|type|message|control|building|text|line|entry|information|screen) \d+\b)", std::regex::icase);
+  return std::regex_search(text, nameAndNumber) || std::regex_search(text, ownNumber);
+}
+
+// Collects the lines that fail, so that one run names them all.
+class Texts {
+ public:
+  void Check(const std::string &where, const char *text) {
+    std::string t = text ? text : "";
+    if (t.empty() || IsPlaceholder(t)) failures_.push_back(where + ": \"" + t + "\"");
+  }
+  void Range(const std::string &table, int first, int last, const char *(*get)(int)) {
+    for (int i = first; i <= last; ++i) Check(table + " " + std::to_string(i), get(i));
+  }
+  std::string Report() const {
+    std::string all;
+    for (const std::string &f : failures_) all += f + "\n";
+    return all;
+  }
+
+ private:
+  std::vector<std::string> failures_;
+};
+
+// General text lines the code reads by number, alone or as the first of a run.
+const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
+    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {55, 56},   {63, 65},   {68, 70},   {77, 81},
+    {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {131, 134}, {142, 142}, {150, 150}, {153, 154},
+    {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 255}, {264, 265},
+    {277, 294}, {318, 326}, {351, 351}, {388, 388}, {391, 392}, {431, 431}, {438, 438}, {443, 443}, {445, 445},
+    {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536}, {580, 588}, {631, 654}, {656, 658}, {660, 660},
+    {663, 665}, {669, 669}, {671, 671}, {686, 686}, {688, 696}, {709, 709}};
+
+// "Arraytxt.txt" entries the code reads, by section: {section, first entry,
+// last entry}.
+struct ArrayRun {
+  int section, first, last;
+};
+const ArrayRun ARRAY_TEXTS_READ[] = {
+    {0, 0, 3},   // primary skill information
+    {4, 0, 9},   // month names
+    {5, 0, 14},  // week names
+    {6, 0, 2},
+    {6, 4, 17},
+    {6, 19, 23},  // luck: the box, the hero's and the
+                  // army's lines
+    {7, 0, 2},
+    {7, 4, 22},
+    {7, 24, 36},  // morale: the same
+    {8, 0, 7},    // the no-town warnings and the week and month announcements
+    {10, 0, 4},   // scenario difficulties
+    {11, 0, 8},   // map directions
+    {14, 0, 26},  // army size words
+    {16, 0, 2},
+    {17, 0, 2},
+    {18, 0, 2},
+    {19, 0, 8},
+    {20, 0, 2},  // the selection window
+};
+
+class PlayerTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<LodWriterEntry> entries = GeneratedTextTableEntries();
+    for (const auto &[name, text] : MakeWorldTables())
+      entries.push_back({name, std::vector<uint8_t>(text.begin(), text.end()), LodEntryTypeFor(name), true});
+    archive_ = std::make_unique<ResourceTestArchive>(std::move(entries));
+    using Loader = bool (*)();
+    for (Loader load : {LoadGeneralTexts,         LoadTerrainNames,         LoadObjectNames,     LoadResourceNames,
+                        LoadPlayerColorNames,     LoadPrimarySkillNames,    LoadSkillLevelNames, LoadHelpTexts,
+                        LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts,   LoadTownNames,
+                        LoadHeroScreenTexts,      LoadCreditsTexts,         LoadArrayTexts,      LoadCreatureTraits,
+                        LoadArtifactTraits,       LoadVictoryTexts,         LoadLossTexts,       LoadTurnDurationTexts})
+      ASSERT_TRUE(load());
+  }
+  std::unique_ptr<ResourceTestArchive> archive_;
+};
+
+TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
+  Texts t;
+  for (auto [first, last] : GENERAL_TEXTS_READ) t.Range("genrltxt.txt", first, last, GeneralText);
+  for (const ArrayRun &r : ARRAY_TEXTS_READ)
+    for (int i = r.first; i <= r.last; ++i)
+      t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
+              ArrayText(r.section, i));
+  // Help: the main menu, the selection window (its decorations, control 100,
+  // say nothing) and the adventure screen.
+  for (int section : {0, 2, 4})
+    for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
+      std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
+      t.Check(where + " caption", helpTexts[section][i].caption);
+      t.Check(where + " help", helpTexts[section][i].help);
+    }
+  auto names = [&t](const char *table, const char *const *array, int count) {
+    for (int i = 0; i < count; ++i) t.Check(std::string(table) + " " + std::to_string(i), array[i]);
+  };
+  names("terrname.txt", terrainNames, TERRAIN_NAME_COUNT);
+  names("objnames.txt", objectNames, OBJECT_NAME_COUNT);
+  names("restypes.txt", resourceNames, RESOURCE_NAME_COUNT);
+  names("plcolors.txt", playerColorNames, PLAYER_COLOR_NAME_COUNT);
+  names("priskill.txt", primarySkillNames, PRIMARY_SKILL_NAME_COUNT);
+  names("townname.txt", townNames, TOWN_NAME_COUNT);
+  names("Credits.txt", creditsText, CREDITS_TEXT_COUNT);
+  for (int level = 0; level <= 3; ++level)
+    t.Check("skilllev.txt level " + std::to_string(level), SkillLevelName(level));
+  for (int line : {11, 14, 15}) t.Check("HeroScrn.txt " + std::to_string(line), heroScreenText[line]);
+  for (int type = 0; type < 8; ++type)
+    for (int building = 0; building <= 29; ++building)
+      t.Check("building " + std::to_string(building) + " of town type " + std::to_string(type),
+              GetBuildingName(type, building));
+  for (int c = 0; c < NUM_CREATURES; ++c) {
+    t.Check("creature " + std::to_string(c), creatureTraits[c].nameSingular.c_str());
+    t.Check("creatures " + std::to_string(c), creatureTraits[c].namePlural.c_str());
+  }
+  for (int a = 0; a < NUM_ARTIFACTS; ++a) t.Check("artifact " + std::to_string(a), artifactTraits[a].name.c_str());
+  for (size_t i = 0; i < victoryTexts.size(); ++i) t.Check("vcdesc.txt " + std::to_string(i), victoryTexts[i].c_str());
+  for (size_t i = 0; i < lossTexts.size(); ++i) t.Check("lcdesc.txt " + std::to_string(i), lossTexts[i].c_str());
+  for (size_t i = 0; i < turnDurationTexts.size(); ++i)
+    t.Check("turndur.txt " + std::to_string(i), turnDurationTexts[i].c_str());
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The army's morale and luck explanations: one line per contribution, in the order the rules
+// add them, the stack's own rule last, then the line that accounts for the clamp.
+TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
+  auto army = [](std::initializer_list<std::pair<int, int>> stacks) {
+    Army a;
+    for (auto [type, count] : stacks) a.AddCreatures(type, count, -1);  // each type once
+    return a;
+  };
+
+  auto morale = [](int entry) { return std::string(ArrayText(7, entry)); };
+  auto lines = [](std::initializer_list<std::string> l) {
+    std::string text;
+    for (const std::string &line : l) text += (text.empty() ? "" : "\n") + line;
+    return text;
+  };
+  auto name = [](int creature) { return creatureTraits[creature].nameSingular.c_str(); };
+  Town keep;
+  keep.townType = 0;
+  keep.built |= BuildingBit(5);
+  keep.builtOrImplied |= BuildingBit(5) | BuildingBit(22);
+  Hero blocked;
+  blocked.worn[2] = Artifact{84, -1};
+  const Army none;
+  struct Case {
+    const char *what;
+    Army army, enemy;
+    const Town *town;
+    const Hero *hero;
+    int creature, shown;
+    std::string expected;
+  } cases[] = {
+      {"four alignments", army({{0, 1}, {14, 1}, {28, 1}, {112, 1}}), none, nullptr, nullptr, -1, -2,
+       FormatString(morale(29).c_str(), 4, -2)},
+      {"six alignments and the undead, clamped", army({{0, 1}, {14, 1}, {28, 1}, {42, 1}, {56, 1}, {70, 1}}), none,
+       nullptr, nullptr, -1, -3,
+       lines({FormatString(morale(29).c_str(), 6, -3), morale(31), FormatString(morale(36).c_str(), 2)})},
+      {"a seraph, the enemy's wyrm and the keep's buildings", army({{0, 1}, {12, 1}}), army({{69, 1}}), &keep, nullptr,
+       -1, 3,
+       lines({morale(30), FormatString(morale(32).c_str(), name(12)), FormatString(morale(33).c_str(), name(69)),
+              std::string(GetBuildingName(0, 5)) + " +1", std::string(GetBuildingName(0, 22)) + " +2",
+              FormatString(morale(36).c_str(), -1)})},
+      {"the artifact that stops good morale", army({{0, 1}}), none, nullptr, &blocked, 0, 0,
+       lines({morale(30), FormatString(morale(34).c_str(), artifactTraits[84].name.c_str())})},
+      {"a stack that never loses heart", army({{78, 1}, {0, 1}, {14, 1}, {28, 1}, {42, 1}}), none, nullptr, nullptr, 78,
+       1,
+       lines({FormatString(morale(29).c_str(), 5, -3),
+              FormatString(morale(35).c_str(), creatureTraits[78].namePlural.c_str())})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.army.DescribeMorale(c.creature, c.shown, c.hero, c.town, &c.enemy, false), c.expected);
+  }
+  EXPECT_EQ(army({{0, 1}}).DescribeMorale(0, 0, nullptr, nullptr, nullptr, true), morale(27));
+  EXPECT_EQ(army({{32, 1}}).DescribeMorale(32, 0, nullptr, &keep, nullptr, false), morale(28));
+  EXPECT_FALSE(morale(27).empty());
+
+  // Luck: the enemy's luck-breaker, the grove's fountain, the clamp; a worn charm of the
+  // other side silences everything else.
+  Town grove;
+  grove.townType = 1;
+  grove.builtOrImplied |= BuildingBit(21);
+  Army enemy = army({{54, 1}});
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(1, nullptr, &grove, nullptr, &enemy, false),
+            lines({FormatString(morale(33).c_str(), name(54)), std::string(GetBuildingName(1, 21)) + " +2"}));
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(-1, nullptr, nullptr, nullptr, &enemy, false),
+            FormatString(morale(33).c_str(), name(54)));
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(3, nullptr, nullptr, nullptr, nullptr, false),
+            FormatString(morale(36).c_str(), 3));
+  Hero charmed;
+  charmed.worn[5] = Artifact{85, -1};
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, &grove, &charmed, &enemy, false),
+            FormatString(ArrayText(6, 23), artifactTraits[85].name.c_str()));
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), ArrayText(6, 22));
+}
+
+TEST(PlaceholderForms, TheGeneratorsStandInsAreKnownAndRealTextsAreNot) {
+  for (const char *standIn : {"Text 57", "Array text 8.6", "Object 3", "Hero screen 12", "Neutral building 0",
+                              "Description of neutral building 4.", "Help for main menu extra control 1.",
+                              "Visited object kind 2.", "You pick up an artifact (number 7) lying in the grass."})
+    EXPECT_TRUE(IsPlaceholder(standIn)) << standIn;
+  for (const char *real : {"%s, your turn has come.", "Week", "Team %d", "1 minute", "Mage Guild, Level 1",
+                           "Light handicap", "500-1000 gold", "Gather %d %s."})
+    EXPECT_FALSE(IsPlaceholder(real)) << real;
+}
+
+}  // namespace
