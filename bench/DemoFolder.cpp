@@ -8,7 +8,6 @@
 #include "LodWriter.h"
 #include "engine/res/ResourceManager.h"
 #include "platform/Paths.h"
-#include "world/DemoMap.h"
 #include "world/WorldTablesFixture.h"
 
 DemoFolder::DemoFolder() {
@@ -22,9 +21,8 @@ DemoFolder::DemoFolder() {
   BuildLodArchive({}, empty, error);
   platform::WriteFileAtomically(dir.path() + "/DATA/y7sprite.lod", archive.data(), archive.size());
   platform::WriteFileAtomically(dir.path() + "/DATA/y7bitmap.lod", empty.data(), empty.size());
-  auto maps = datagen::MakeGameMaps();
-  const auto& demo = maps.at(DEMO_MAP_NAME);
-  platform::WriteFileAtomically(dir.path() + "/MAPS/" + DEMO_MAP_NAME, demo.data(), demo.size());
+  for (const auto& [name, bytes] : datagen::MakeGameMaps())
+    platform::WriteFileAtomically(dir.path() + "/MAPS/" + name, bytes.data(), bytes.size());
   platform::SetGameDirectory(dir.path());
   ResourceManager::SetDataPath(".\\DATA\\");
   ResourceManager::OpenArchives(true, true);

@@ -139,7 +139,8 @@ void BuildMap(Game& g, AdvManager& adv, Art& art) {
   currentPlayerIndex = 0;
   Hero& walker = g.heroes[0];
   walker.movementLeft = 500;
-  adv.MarkRoute(walker, {2, 2, 3, 4, 4, 5, 6}, [](int, int, int) { return 100; });
+  adv.MarkRoute(walker, RouteStepsFrom(mappoint::Pack(walker.placement.x, walker.placement.y, 0), {2, 2, 3, 4, 4, 5, 6}),
+                [](uint32_t, int, int) { return 100; });
 }
 
 void WritePng(const char* path, const Bitmap16& screen) {

@@ -4,9 +4,10 @@
 // the set-up room's tables and the hero meetings) and decoded (the incoming queue's checks, the
 // inflation and the body's checks), in messages and bytes per second.
 //
-// Two saves of a new game on a 144 x 144 map, a day apart (every player ended one turn), are
-// coded as a delta and rebuilt, beside zlib level 6 of the newer save and of the delta; the
-// counters give the bytes of each.
+// Two saves of a new game on the open 144 x 144 test map, a day apart (every player ended one
+// turn), are coded as a delta and rebuilt, beside zlib level 6 of the newer save and of the
+// delta; the counters give the bytes of each. The saves are the saved game's bytes before the
+// file's gzip: a delta of two gzip streams would find next to nothing in common.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,14 +17,12 @@
 
 #include "DemoFolder.h"
 #include "DemoGame.h"
-#include "GameMaps.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
 #include "net/CDPlaySession.h"
 #include "net/DeltaEncoder.h"
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
-#include "platform/Paths.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 
@@ -147,21 +146,8 @@ const bool registered = [] {
 
 // --- Deltas -------------------------------------------------------------------------------------
 
-constexpr const char* BIG_MAP_NAME = "t-144.y7m";
-constexpr int BIG_MAP_SIZE = 144;
-
-// The demo map's ground laid out 3 x 3 times over a 144 x 144 map, with its objects.
-void WriteBigMap() {
-  datagen::MapFileDef demo = datagen::MakeDemoMap();
-  datagen::MapFileDef big = demo;
-  big.size = BIG_MAP_SIZE;
-  big.FillTiles(2, 20);
-  for (int level = 0; level < (big.underground ? 2 : 1); ++level)
-    for (int y = 0; y < BIG_MAP_SIZE; ++y)
-      for (int x = 0; x < BIG_MAP_SIZE; ++x) big.Tile(x, y, level) = demo.Tile(x % demo.size, y % demo.size, level);
-  const datagen::MapBytes bytes = datagen::WriteMapFile(big);
-  platform::WriteFileAtomically(Folder().dir.path() + "/MAPS/" + BIG_MAP_NAME, bytes.data(), bytes.size());
-}
+// The open 144 x 144 plain of the test maps.
+constexpr const char* OPEN_MAP_NAME = "t-open.y7m";
 
 struct TwoSaves {
   std::vector<uint8_t> older;   // the game at its start
@@ -171,10 +157,9 @@ struct TwoSaves {
 
   TwoSaves() {
     Folder();
-    WriteBigMap();
     auto g = std::make_unique<Game>();
     std::string error;
-    if (!StartMapGame(*g, BIG_MAP_NAME, 1, &error)) std::fprintf(stderr, "the 144 map did not start: %s\n", error.c_str());
+    if (!StartMapGame(*g, OPEN_MAP_NAME, 1, &error)) std::fprintf(stderr, "%s did not start: %s\n", OPEN_MAP_NAME, error.c_str());
     older = Save(*g);
     const int day = g->DayNumber();
     for (int guard = 0; g->DayNumber() == day && guard < 16; ++guard) g->EndTurn();

@@ -20,7 +20,8 @@ class AdventureAI : public ComputerPlayer {
   AdventureAI& operator=(const AdventureAI&) = delete;
 
   // Until the computer players weigh skills, the level-up choice is ComputerPlayer's: skillA
-  // whenever there is one.
+  // whenever there is one; until they weigh objects, ValueOfObjectAt is ComputerPlayer's
+  // neutral 0 for every object.
 };
 
 extern AdventureAI* adventureAI;

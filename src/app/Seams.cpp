@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
@@ -114,7 +115,10 @@ void InstallScreensSeams() {}
 // ---- The adventure actions: routes, walks and visits ----
 
 void InstallAdventureActionsSeams() {
-  // The route search's node buffers are sized by the map.
+  // The screen's walk steps the hero through the map actions; its routes come from the
+  // route search, whose node buffers are sized by the map.
+  mapActions = &heroWalkActions;
+  if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();
   };

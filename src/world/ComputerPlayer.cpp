@@ -6,6 +6,8 @@ int ComputerPlayer::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool
   return skillA >= 0 ? skillA : skillB;
 }
 
+int ComputerPlayer::ValueOfObjectAt(const Hero&, uint32_t) { return 0; }
+
 ComputerPlayer& Computer() {
   static ComputerPlayer silent;
   return computerPlayer ? *computerPlayer : silent;

@@ -1,13 +1,19 @@
 // ComputerPlayer: what the game rules ask of the computer players: to study the map once a game
-// is started or loaded, and to pick a secondary skill at a level-up (for a computer's hero, a
-// hero being set up, or a level-up dialog that timed out). The computer players install
+// is started or loaded, to pick a secondary skill at a level-up (for a computer's hero, a
+// hero being set up, or a level-up dialog that timed out), and the worth of visiting an object
+// (the route search weighs guards and targets by it). The computer players install
 // theirs through `computerPlayer`; until they do (and in tests that install a recording one)
 // the calls reach one that studies nothing and takes the first offer.
 //
 // Only the main thread calls it.
 #pragma once
 
+#include <cstdint>
+
 struct Hero;
+
+// A worth at or below this forbids what it is the worth of.
+constexpr int32_t FORBIDDEN_WORTH = -500000000;
 
 class ComputerPlayer {
  public:
@@ -18,6 +24,9 @@ class ComputerPlayer {
   // The pick between two secondary skills offered at a level-up: skillA or skillB (-1 none).
   // The default takes skillA whenever there is one.
   virtual int ChooseLevelUpSkill(const Hero& hero, int skillA, int skillB, bool firstFlag, bool secondFlag);
+  // The worth for the hero of visiting the object at a packed position: negative for costs
+  // such as guards, FORBIDDEN_WORTH or less for never. The default weighs nothing: 0.
+  virtual int ValueOfObjectAt(const Hero& hero, uint32_t position);
 };
 
 // The installed computer players, or null for the silent one.

@@ -76,11 +76,6 @@ int TeamOf(const Game& game, int player) {
   return player >= 0 && player < MAX_PLAYERS ? game.scenarioHeader.team[player] : -1;
 }
 
-bool SameTeam(const Game& game, int a, int b) {
-  int ta = TeamOf(game, a);
-  return ta >= 0 && ta == TeamOf(game, b);
-}
-
 bool TownAt(const Town& t, uint8_t x, uint8_t y, uint8_t level) {
   return mappoint::Equals(mappoint::Pack(t.townX, t.townY, t.townLevel), mappoint::PackBytes(x, y, level));
 }

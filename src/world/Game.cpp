@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
+#include "world/WorldHooks.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
@@ -262,6 +263,21 @@ int Game::PickRandomFreeHero(int townType, int avoidClass, bool ownTownOnly) {
     if (heroPool[id] == HERO_POOL_FREE && heroes[id].heroClass == cls && --m == 0) return id;
   return NO_FREE_HERO;
 }
+
+bool SameTeam(const Game& g, int a, int b) {
+  auto valid = [](int p) { return p >= 0 && p < MAX_PLAYERS; };
+  return valid(a) && valid(b) && g.scenarioHeader.team[a] == g.scenarioHeader.team[b];
+}
+
+void Game::RecordHeroStep(const Hero& hero, int direction, uint32_t target) {
+  worldHooks.recordHeroStep(hero, direction, target);
+}
+void Game::RecordHeroRemoved(const Hero& hero, int owner) { worldHooks.recordHeroRemoved(hero, owner); }
+void Game::RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool aboard) {
+  worldHooks.recordHeroPlaced(hero, owner, position, aboard);
+}
+void Game::RecordBoatMoved(const Boat& boat, uint32_t position) { worldHooks.recordBoatMoved(boat, position); }
+void Game::RecordBoatRemoved(const Boat& boat) { worldHooks.recordBoatRemoved(boat); }
 
 void Game::PlaceOnMap(MapPlacement& p, int objectClass, int index) {
   if (p.placed) return;

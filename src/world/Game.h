@@ -174,6 +174,15 @@ class Game {
   // for the owner's team.
   void RevealOwnedAreas();
 
+  // The records of the action log that a hero's walk makes (told to worldHooks, where the
+  // action log takes them): a step towards a packed target, a hero taken off the map or put
+  // on it (aboard a boat or not), a boat moved to a packed position or taken away.
+  void RecordHeroStep(const Hero& hero, int direction, uint32_t target);
+  void RecordHeroRemoved(const Hero& hero, int owner);
+  void RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool aboard);
+  void RecordBoatMoved(const Boat& boat, uint32_t position);
+  void RecordBoatRemoved(const Boat& boat);
+
   // Puts a placement on its cell as class `objectClass` with `index` as the cell's data.
   void PlaceOnMap(MapPlacement& placement, int objectClass, int index);
   void RemoveFromMap(MapPlacement& placement);
@@ -308,6 +317,9 @@ class Game {
   uint32_t GetLinkedGateExit(const MapCell& gate) const;
   int CountBoats() const;
 };
+
+// Whether players a and b (0-7) are on one team of the scenario.
+bool SameTeam(const Game& game, int a, int b);
 
 // Makes the first human player current.
 void SetInitialCurrentPlayer(Game& game);

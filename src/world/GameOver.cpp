@@ -59,10 +59,6 @@ void TakeBackFlags(Game& g, int lent) {
   if (lent >= 0) g.players[lent].isHuman = g.players[lent].isLocal = 0;
 }
 
-bool SameTeam(const Game& g, int a, int b) {
-  return ValidPlayer(a) && ValidPlayer(b) && g.scenarioHeader.team[a] == g.scenarioHeader.team[b];
-}
-
 std::string ArtifactName(int id) { return id >= 0 && id < NUM_ARTIFACTS ? artifactTraits[id].name : std::string(); }
 std::string CreatureName(int id, int count) {
   if (id < 0 || id >= NUM_CREATURES) return {};

@@ -151,6 +151,11 @@ struct Hero {
   Player* GetOwner() const;
   void AddOwnerResource(int resource, int amount);
   bool IsWithinPatrolArea(uint32_t position) const;
+  // The negated worth of what the hero's owner needs at its own town or object at a packed
+  // position, for a computer player taking a boat there; NO_OWN_SITE when there is none. Until
+  // the computer players weigh their sites, none is known.
+  int AiOwnSiteCost(uint32_t position) const;
+  static constexpr int NO_OWN_SITE = -200000;
   bool HasVisitedObject(int32_t objectData) const;
   void MarkObjectVisited(int32_t objectData);
   bool HasTownVisitMark(int town) const;
@@ -237,6 +242,8 @@ struct Hero {
   int GetManaBarLevel() const;
   bool CanStopOnCurrentCell() const;
   int GetSpecialGround() const;
+  // Whether the movement left pays for the cheapest straight step out of the hero's cell.
+  bool CanMove() const;
 
   // --- Experience (Hero_Experience.cpp) ---
   // Levels the new experience is worth above heroLevel (0 when a campaign cap stops it).

@@ -31,7 +31,7 @@ bool Hero::GiveToPlayer(int player, uint32_t position, bool clearFlags) {
   if (!game || !ValidHeroId(id) || player < 0 || player >= MAX_PLAYERS) return false;
   Player& p = game->players[player];
   if (p.heroCount < 0 || p.heroCount >= MAX_PLAYER_HEROES) return false;  // a ninth hero is refused
-  worldHooks.recordHeroPlaced(*this, player, position);
+  worldHooks.recordHeroPlaced(*this, player, position, !clearFlags && (heroFlags & HERO_ABOARD));
   p.AddHero(id);
   game->heroPool[id] = static_cast<uint8_t>(player);
   placement.x = static_cast<int16_t>(mappoint::X(position));
@@ -122,6 +122,8 @@ bool Hero::IsWithinPatrolArea(uint32_t position) const {
   if (mappoint::Level(position) != placement.level) return false;
   return std::abs(mappoint::X(position) - patrolX) + std::abs(mappoint::Y(position) - patrolY) <= patrolRadius;
 }
+
+int Hero::AiOwnSiteCost(uint32_t) const { return NO_OWN_SITE; }
 
 bool Hero::HasVisitedObject(int32_t objectData) const {
   return (static_cast<uint32_t>(visitMarks[7]) >> (static_cast<uint32_t>(objectData) % 32)) & 1;

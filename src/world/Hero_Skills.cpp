@@ -9,6 +9,7 @@
 
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/MoveCost.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
@@ -297,6 +298,12 @@ bool Hero::CanStopOnCurrentCell() const {
   if (!IsBaseObjectEntrance(*game, *cell)) return true;
   int cls = GetBaseObjectClass(*game, *cell);
   return std::find(std::begin(NO_STOP), std::end(NO_STOP), cls) == std::end(NO_STOP);
+}
+
+bool Hero::CanMove() const {
+  HeroMoveLevels levels = GetHeroMoveLevels(*this);
+  uint32_t cell = mappoint::Pack(placement.x, placement.y, placement.level);
+  return GetCellMoveCost(cell, movementLeft, levels.pathfinding, levels.fly, levels.waterWalk) <= movementLeft;
 }
 
 int Hero::GetSpecialGround() const {

@@ -126,3 +126,5 @@ const char* Player::GetDisplayName() {
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
 }
+
+int Player::ValueOfResources(const std::array<int32_t, NUM_RESOURCES>&) const { return 0; }

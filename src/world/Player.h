@@ -65,4 +65,7 @@ struct Player {
   bool AddHero(int heroId);
   // Removes a hero from the list, later entries moving down.
   void RemoveHero(int heroId);
+  // The computer player's worth of 7 resource amounts with this player's weights. Until the
+  // computer players weigh resources, every amount is worth nothing: 0.
+  int ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) const;
 };

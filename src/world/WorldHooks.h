@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct Boat;
 struct Hero;
 
 // Messages that the world rules send to every other machine; the network code gives them their
@@ -36,9 +37,12 @@ struct WorldHooks {
   // Action log.
   std::function<void(int town, int newOwner)> recordTownOwner = [](int, int) {};
   std::function<void(int mine, int newOwner)> recordMineOwner = [](int, int) {};
-  std::function<void(const Hero& hero, int player, uint32_t position)> recordHeroPlaced =
-      [](const Hero&, int, uint32_t) {};
+  std::function<void(const Hero& hero, int player, uint32_t position, bool aboard)> recordHeroPlaced =
+      [](const Hero&, int, uint32_t, bool) {};
   std::function<void(const Hero& hero, int owner)> recordHeroRemoved = [](const Hero&, int) {};
+  std::function<void(const Hero& hero, int direction, uint32_t target)> recordHeroStep = [](const Hero&, int, uint32_t) {};
+  std::function<void(const Boat& boat, uint32_t position)> recordBoatMoved = [](const Boat&, uint32_t) {};
+  std::function<void(const Boat& boat)> recordBoatRemoved = [](const Boat&) {};
   // Network play: sends only while a network game runs.
   std::function<void(WorldMessage kind, const std::vector<int32_t>& fields)> broadcast =
       [](WorldMessage, const std::vector<int32_t>&) {};

@@ -8,6 +8,7 @@
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
+#include "app/Seams.h"
 #include "combat/CombatManager.h"
 #include "engine/loop/Executive.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -17,6 +18,7 @@
 #include "frontend/HighScoreManager.h"
 #include "town/TownManager.h"
 #include "world/Game.h"
+#include "world/WorldHooks.h"
 
 namespace {
 
@@ -58,6 +60,16 @@ TEST_F(StartupTest, SingletonsAreCreatedInOrderAndDeletedInReverse) {
   testing::internal::CaptureStderr();
   DeleteManagers();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarnholt: deleted inputManager\n");
+}
+
+TEST_F(StartupTest, TheRouteSearchServesTheAdventureScreensRoutes) {
+  testing::internal::CaptureStderr();
+  CreateManagers();
+  InstallAdventureActionsSeams();
+  EXPECT_EQ(advManager->routeProvider, static_cast<RouteProvider*>(pathFinder));
+  DeleteManagers();
+  worldHooks = WorldHooks{};
+  testing::internal::GetCapturedStderr();
 }
 
 TEST_F(StartupTest, ExitPathDeletesInReverseAndEndsWithCodeZero) {

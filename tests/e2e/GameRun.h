@@ -47,6 +47,21 @@ inline void AddGeneratedDemoMap(const std::string& dir) {
   std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir + "/MAPS/y7demo.y7m");
 }
 
+// A game folder whose settings say the first run is over (so the logos can be skipped by a
+// key), with the music low.
+inline void SkipFirstRun(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() + "/config");
+  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
+}
+
+// A game folder ready for a new game on the demo map from the main menu: past the first run,
+// with the generated demo map.
+inline void PrepareDemoGame(const TempDir& dir) {
+  SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  AddGeneratedDemoMap(dir.path());
+}
+
 class GameRun {
  public:
   // Every run in one folder shares its lock; each keeps its standard error in its own file.

@@ -134,11 +134,7 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
 
 namespace {
 
-// A game folder whose settings say the first run is over, so the logos can be skipped by a key.
-void SkipFirstRun(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/config");
-  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
-}
+using e2e::SkipFirstRun;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -207,8 +203,7 @@ TEST(GameRunTest, MenuButtonUnderThePointerIsHighlightedAgainAfterAMessageBox) {
 TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   const std::string shot = dir.path() + "/menu.bmp";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nshot " + shot + "\n"
                                         "rclick 600 60\nwait 200\n"                          // its help, no choice
@@ -237,8 +232,7 @@ TEST(GameRunTest, MainMenuStartsTheDemoGameReturnsAndQuitsWithTheClosingClip) {
 TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   const std::string p = dir.path() + "/";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey n\nwait 2000\nmove 400 300\nwait 300\n"
                                         "shot " + p + "start.bmp\n"

@@ -16,6 +16,7 @@
 namespace {
 
 using e2e::GameRun;
+using e2e::SkipFirstRun;
 using e2e::WriteScript;
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -35,11 +36,6 @@ void WriteSavedGames(const TempDir& dir, const std::vector<std::string>& names) 
   for (const std::string& name : names) ASSERT_TRUE(demo->SaveGame(name, false, true, true, false)) << name;
   MapTestFolder::Get();
   game = nullptr;
-}
-
-void SkipFirstRun(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/config");
-  std::ofstream(dir.path() + "/config/tarnholt.ini") << "Music Volume=5\nFirst Time=0\n";
 }
 
 // Screen points of the load window.
@@ -85,9 +81,7 @@ TEST(SelectionRunTest, BackLeavesTheLoadWindowWithoutLoading) {
 TEST(SelectionRunTest, GameSavedUnderATypedNameIsOfferedByTheLoadWindow) {
   TempDir dir;
   GameRun game(dir);
-  SkipFirstRun(dir);
-  std::filesystem::create_directories(dir.path() + "/MAPS");
-  e2e::AddGeneratedDemoMap(dir.path());
+  e2e::PrepareDemoGame(dir);
   // The demo game; S opens the save window, whose field proposes the last name: it is erased,
   // a new one typed (a full stop is not taken) and saved with Enter; the message is closed;
   // Esc leaves the game (Enter confirms); the load window preselects the saved game and

@@ -9,15 +9,15 @@
 
 bool StartDemoGame(Game& g, int seed, std::string* error) { return StartMapGame(g, DEMO_MAP_NAME, seed, error); }
 
-bool StartMapGame(Game& g, const char* mapName, int seed, std::string* error) {
+bool StartMapGame(Game& g, const std::string& map, int seed, std::string* error) {
   game = &g;
   for (int id = 0; id < MAX_HEROES; ++id) g.heroes[id].InitFromTraits(id);
   g.day = g.week = g.month = 1;
-  std::snprintf(g.setup.mapFileName.data(), g.setup.mapFileName.size(), "%s", mapName);
+  std::snprintf(g.setup.mapFileName.data(), g.setup.mapFileName.size(), "%s", map.c_str());
   humanPlayerCount = 1;
   SeedRandom(seed);
   if (!g.ApplyScenarioHeader(nullptr)) {
-    if (error) *error = std::string(mapName) + " has no scenario header";
+    if (error) *error = map + " has no scenario header";
     return false;
   }
   g.setup.difficulty = 1;
@@ -25,5 +25,5 @@ bool StartMapGame(Game& g, const char* mapName, int seed, std::string* error) {
   g.setup.startingBonus.fill(1);
   g.players[0].isHuman = g.players[0].isLocal = 1;
   SetInitialCurrentPlayer(g);
-  return g.StartNewGame(mapName, nullptr, error);
+  return g.StartNewGame(map, nullptr, error);
 }

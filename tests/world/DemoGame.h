@@ -1,6 +1,6 @@
-// The demo map started as the main menu's demo does it: a new game with the map's default
-// set-up, player 0 the local human and the current player. Shared by the tests and the
-// benchmarks; the map must be in the game folder's MAPS and the world tables loaded.
+// The demo map (or another) started as the main menu's demo does it: a new game with the
+// map's default set-up, player 0 the local human and the current player. Shared by the tests
+// and the benchmarks; the map must be in the game folder's MAPS and the world tables loaded.
 #pragma once
 
 #include <string>
@@ -10,5 +10,5 @@ class Game;
 // Resets `g`, makes it the shared game and starts the demo map with the shared generator
 // seeded by `seed`. False, with the reason, when the map cannot be started.
 bool StartDemoGame(Game& g, int seed, std::string* error);
-// The same on another map of MAPS.
-bool StartMapGame(Game& g, const char* mapName, int seed, std::string* error);
+// The same for another map of the folder's MAPS.
+bool StartMapGame(Game& g, const std::string& map, int seed, std::string* error);

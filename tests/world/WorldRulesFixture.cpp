@@ -29,7 +29,7 @@ void WorldRulesTest::SetUp() {
   worldHooks.broadcast = [this](WorldMessage k, const std::vector<int32_t>& f) { messages.push_back({k, f}); };
   worldHooks.recordTownOwner = [this](int t, int o) { townOwnerLog.emplace_back(t, o); };
   worldHooks.recordMineOwner = [this](int m, int o) { mineOwnerLog.emplace_back(m, o); };
-  worldHooks.recordHeroPlaced = [this](const Hero& h, int, uint32_t) { placedLog.push_back(h.id); };
+  worldHooks.recordHeroPlaced = [this](const Hero& h, int, uint32_t, bool) { placedLog.push_back(h.id); };
   worldHooks.recordHeroRemoved = [this](const Hero& h, int) { removedLog.push_back(h.id); };
   worldHooks.showMessage = [this](const std::string& s) { shown.push_back(s); };
   worldHooks.victoryTest = [this](VictoryTest t, int) {

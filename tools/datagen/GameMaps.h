@@ -3,13 +3,15 @@
 // heroes, mines, dwellings, monsters, treasure and the visitable objects; the small test maps
 // each show one thing: every object class once ("t-objects.y7m"), the underground and its
 // two-level gates ("t-under.y7m"), each victory condition ("t-vc00.y7m" to "t-vc10.y7m") and
-// each loss condition ("t-lc00.y7m" to "t-lc02.y7m"). "test.y7m" is the map the start-up
-// names by default.
+// each loss condition ("t-lc00.y7m" to "t-lc02.y7m"), the ground that routes cross
+// ("t-routes.y7m") and an open plain of 144 x 144 ("t-open.y7m"). "test.y7m" is the map the
+// start-up names by default.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MapWriter.h"
@@ -26,6 +28,23 @@ MapFileDef MakeObjectsTestMap();
 MapFileDef MakeUndergroundTestMap();
 MapFileDef MakeVictoryTestMap(int type);
 MapFileDef MakeLossTestMap(int type);
+MapFileDef MakeRoutesTestMap();
+MapFileDef MakeOpenTestMap();
+
+// The places of "t-routes.y7m" (one level) that route tests aim at.
+namespace routesmap {
+constexpr int SIZE = 24;
+constexpr int TERRAIN_LEFT = 2, TERRAIN_TOP = 2;  // terrain t in columns left + 2t and the next, 4 rows
+constexpr int ROAD_ROW = 7, ROAD_LEFT = 2;         // road 1, 2, 3 in runs of 6 cells
+constexpr int LAKE_LEFT = 10, LAKE_TOP = 11, LAKE_RIGHT = 20, LAKE_BOTTOM = 19;
+constexpr std::pair<int, int> LANDINGS[2] = {{9, 13}, {21, 17}};
+constexpr int BOAT_X = 10, BOAT_Y = 14;  // on the shore water beside the west landing
+constexpr int MONSTER_X = 4, MONSTER_Y = 16;
+constexpr int TOWN_ENTRANCE_X = 6, TOWN_ENTRANCE_Y = 22;
+constexpr int MINE_X = 18, MINE_Y = 22;
+constexpr int HERO_X = 3, HERO_Y = 10;
+}  // namespace routesmap
+constexpr int OPEN_MAP_SIZE = 144;
 // The sprites (".def") and masks (".msk", with "default.msk") of every map object the maps
 // and the game's object rules name, by entry name.
 std::map<std::string, MapBytes> MakeMapObjectEntries();

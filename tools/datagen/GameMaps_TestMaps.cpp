@@ -1,5 +1,6 @@
-// The small test maps, each showing one thing: every object class once, the underground and
-// its two-level gates, each victory condition and each loss condition.
+// The test maps, each showing one thing: every object class once, the underground and its
+// two-level gates, each victory condition and each loss condition, the ground that routes
+// cross, and an open plain for the route search's speed.
 #include "GameMaps.h"
 
 #include "GameMapsKit.h"
@@ -197,6 +198,71 @@ MapFileDef MakeLossTestMap(int type) {
   if (type == 0) m.loss = Loss(0, Position(4, 4, 0));
   if (type == 1) m.loss = Loss(1, Position(8, 2, 0));
   if (type == 2) m.loss = Loss(2, MapBytes{30, 0});
+  return m;
+}
+
+MapFileDef MakeRoutesTestMap() {
+  using namespace routesmap;
+  MapBuilder b(SIZE, false);
+  MapFileDef& m = b.map;
+  m.name = "Crossings";
+  m.description = "Every ground a hero crosses: each terrain, roads, a lake with a boat and landing places, "
+                  "a guarded pass and entrances closed on their north side.";
+  m.players[0].human = m.players[0].computer = 1;
+  m.players[0].townTypes = 1;
+  m.players[1].computer = 1;
+  m.players[1].townTypes = 1 << 2;
+  // Terrains 0-7 in stripes two columns wide, a block of rock beside them.
+  for (int t = 0; t < 8; ++t)
+    for (int y = TERRAIN_TOP; y < TERRAIN_TOP + 4; ++y)
+      for (int x = TERRAIN_LEFT + 2 * t; x < TERRAIN_LEFT + 2 * t + 2; ++x) b.SetTerrain(x, y, 0, static_cast<uint8_t>(t), 20);
+  for (int y = TERRAIN_TOP; y < TERRAIN_TOP + 4; ++y)
+    for (int x = 19; x <= 21; ++x) b.SetTerrain(x, y, 0, ROCK, 20);
+  // Roads of the three kinds along one row.
+  for (int x = ROAD_LEFT; x < ROAD_LEFT + 18; ++x) {
+    b.map.Tile(x, ROAD_ROW, 0).road = static_cast<uint8_t>(1 + (x - ROAD_LEFT) / 6);
+    b.Reserve(x, ROAD_ROW, 0);
+  }
+  // A lake with shore pieces round it, a boat inside and two landing places on its shores.
+  for (int y = LAKE_TOP; y <= LAKE_BOTTOM; ++y)
+    for (int x = LAKE_LEFT; x <= LAKE_RIGHT; ++x) {
+      bool shore = y == LAKE_TOP || y == LAKE_BOTTOM || x == LAKE_LEFT || x == LAKE_RIGHT;
+      b.SetTerrain(x, y, 0, WATER, shore ? 5 : 21);
+    }
+  for (const auto& [x, y] : LANDINGS) {
+    b.map.Tile(x, y, 0).flags |= 0x40;
+    b.Reserve(x, y, 0);
+  }
+  b.Put(8, 0, BOAT_X, BOAT_Y, 0, {});
+  // A monster guarding the cells round it.
+  b.Put(54, 10, MONSTER_X, MONSTER_Y, 0, Monster(6, 4));
+  // Entrances that are not entered from the row above: a town and a mine.
+  TownDef town;
+  town.name = "Fordham";
+  b.Put(98, 0, TOWN_ENTRANCE_X + 1, TOWN_ENTRANCE_Y, 0, Town(town));
+  b.Put(53, 0, MINE_X, MINE_Y, 0, Owned(255));
+  HeroDef hero;
+  hero.owner = 0;
+  hero.heroId = 3;
+  hero.army = ArmyDef{{3, 10}};
+  b.Put(34, 0, HERO_X, HERO_Y, 0, Hero(hero));
+  return m;
+}
+
+MapFileDef MakeOpenTestMap() {
+  MapBuilder b(OPEN_MAP_SIZE, false);
+  MapFileDef& m = b.map;
+  m.name = "Open plain";
+  m.description = "A plain without end, for heroes who like to wander.";
+  m.players[0].human = m.players[0].computer = 1;
+  m.players[0].townTypes = 1;
+  m.players[1].computer = 1;
+  m.players[1].townTypes = 1 << 2;
+  HeroDef hero;
+  hero.owner = 0;
+  hero.heroId = 3;
+  hero.army = ArmyDef{{3, 10}};
+  b.Put(34, 0, OPEN_MAP_SIZE / 2, OPEN_MAP_SIZE / 2, 0, Hero(hero));
   return m;
 }
 

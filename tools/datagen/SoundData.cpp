@@ -33,6 +33,9 @@ const char* const kSampleNames[] = {
     "loopcurs", "loopden", "loopdwar", "loopeart", "loopelf", "loopfaer", "loopgard", "loopgate",
     "loopgobl", "looplepr", "loopmant", "loopmedu", "loopnaga", "loopogre", "loopsire", "loopskel",
     "looptav", "loopvent", "loopwind", "loopwhir", "loopwolf", "loopocea",
+    // the walk: hoof beats by the terrain under the hero (0-9), wing beats for a flying hero (10)
+    "horse00", "horse01", "horse02", "horse03", "horse04", "horse05", "horse06", "horse07", "horse08",
+    "horse09", "horse10",
 };
 
 // Every track the code asks for (without ".mp3").
@@ -71,7 +74,37 @@ std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm) {
   return out.Take();
 }
 
+// A walk loop of 600 ms: four hoof beats, each a short thump whose pitch and grit follow the
+// terrain (soft and low on sand and snow, sharp on rock), or for a flying hero two slow wing
+// beats of rushing air. The loop starts and ends quiet, so it repeats without a click.
+std::vector<int16_t> SynthesiseWalk(int terrain) {
+  const size_t count = static_cast<size_t>(kRate) * 600 / 1000;
+  std::vector<int16_t> pcm(count);
+  uint32_t noise = 0x9E3779B9u + static_cast<uint32_t>(terrain) * 7919u;
+  const bool flying = terrain == 10;
+  const double pitch = 70.0 + 14.0 * terrain;
+  const double grit = flying ? 1.0 : 0.15 + 0.07 * terrain;
+  const double beat = flying ? 0.3 : 0.15;  // seconds between beats
+  for (size_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double since = std::fmod(flying ? t : t + beat / 2, beat);  // hoof beats fall mid-loop
+    noise = noise * 1103515245u + 12345u;
+    double n = static_cast<double>((noise >> 16) & 0x7FFF) / 16384.0 - 1.0;
+    double v;
+    if (flying) {
+      double swell = std::sin(3.14159265358979 * since / beat);
+      v = n * swell * swell * 0.8;
+    } else {
+      double envelope = std::exp(-since * 60.0);
+      v = (std::sin(kTwoPi * pitch * since) * (1.0 - grit) + n * grit) * envelope;
+    }
+    pcm[i] = static_cast<int16_t>(std::clamp(v * 14000.0, -32000.0, 32000.0));
+  }
+  return pcm;
+}
+
 std::vector<int16_t> Synthesise(const std::string& name) {
+  if (name.size() == 7 && name.compare(0, 5, "horse") == 0) return SynthesiseWalk(std::stoi(name.substr(5)));
   uint32_t h = Hash(name);
   int kind = static_cast<int>(h % 3);
   int ms = 120 + static_cast<int>((h >> 4) % 280);

@@ -1,6 +1,823 @@
 #include "adventure/actions/PathFinder.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "world/ComputerPlayer.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/MoveCost.h"
+
 PathFinder* pathFinder = nullptr;
+
+namespace {
+
+constexpr int LANDING_CLASS = 3;
+constexpr int BORDER_GATE_CLASS = 9;
+constexpr int BOAT_CLASS = 8;
+constexpr int GARRISON_CLASS = 33;
+constexpr int HERO_CLASS = 34;
+constexpr int ONE_WAY_ENTRANCE_CLASS = 43;
+constexpr int ONE_WAY_EXIT_CLASS = 44;
+constexpr int TWO_WAY_TELEPORTER_CLASS = 45;
+constexpr int MONSTER_CLASS = 54;
+constexpr int SANCTUARY_CLASS = 80;
+constexpr int SHORE_VISIT_CLASS = 85;  // visited on water from the shore, like a boat
+constexpr int TOWN_CLASS = 98;
+constexpr int TWO_LEVEL_GATE_CLASS = 103;
+constexpr int WHIRLPOOL_CLASS = 111;
+
+constexpr int SPELL_SUMMON_BOAT = 0;
+constexpr int SPELL_FLY = 6;
+constexpr int SPELL_WATER_WALK = 7;
+constexpr int SPELL_JUMP = 8;
+constexpr int SPELL_TOWN_PORTAL = 9;
+constexpr int SPECIAL_GROUND_CURSED = 21;
+constexpr int SPECIAL_GROUND_GARRISON = 33;
+constexpr int SPECIAL_GROUND_MAGIC = 46;
+constexpr int SPELL_POINT_MARGIN = 20;  // the computer keeps this much over a spell's cost
+
+constexpr int GATE_TOWN_TYPE = 3;
+constexpr int TOWN_GATE_BUILDING = 22;
+
+constexpr uint16_t CELL_BOAT_SPOT = 0x800;  // a water cell the computer player can get a boat at
+constexpr uint16_t VISIBILITY_GUARDED = 0x100;
+
+// Penalties on the weighted cost.
+constexpr int PASS_PENALTY = 100;   // a cell crossed by a jump or over rock
+constexpr int SPELL_PENALTY = 500;  // a spell cast or a boat got on the way
+constexpr int JUMP_COLUMNS = 9, JUMP_ROWS = 8;
+constexpr int ROUTE_CEILING = 3200000;
+
+bool IsNorthward(int direction) { return direction == 7 || direction == 0 || direction == 1; }
+bool IsSouthward(int direction) { return direction >= 3 && direction <= 5; }
+
+const MapCell* CellAt(uint32_t p) { return game->GetCell(p); }
+
+bool IsGuardedCell(uint32_t p) {
+  int x = mappoint::X(p), y = mappoint::Y(p), level = mappoint::Level(p);
+  return game->map.IsOnMap(x, y, level) && (game->map.Visibility(x, y, level) & VISIBILITY_GUARDED);
+}
+
+const Hero* HeroOnCell(const MapCell& cell) {
+  return cell.objectClass == HERO_CLASS ? game->GetHero(cell.data) : nullptr;
+}
+
+}  // namespace
+
+// The context of one node's expansion.
+struct PathFinder::Expansion {
+  Hero& hero;
+  const PathNode& n;
+  const MapCell& a;
+  int x, y, level;
+  int remaining;
+  int costLimit;
+  bool guarded;
+  uint32_t guard;
+  int mode;
+};
 
 PathFinder::PathFinder() = default;
 PathFinder::~PathFinder() = default;
+
+void PathFinder::FreeNodeBuffers() {
+  std::vector<PathNode>().swap(grid_);
+  std::vector<OpenEntry>().swap(open_);
+  route.clear();
+  reachedStoppable.clear();
+  gridSize_ = gridLevels_ = 0;
+  searchHero_ = -1;
+  passOverUsed_ = false;
+}
+
+void PathFinder::AllocateGrids() {
+  FreeNodeBuffers();
+  if (!game || game->map.size <= 0) return;
+  gridSize_ = game->map.size;
+  gridLevels_ = game->map.Levels();
+  windowX0 = windowY0 = 0;
+  windowX1 = windowY1 = gridSize_;
+  grid_.assign(static_cast<size_t>(gridLevels_) * 2 * gridSize_ * gridSize_, PathNode{});
+}
+
+bool PathFinder::HasGridFor(int size, int levels) const {
+  return !grid_.empty() && gridSize_ == size && gridLevels_ == levels;
+}
+
+size_t PathFinder::Slot(uint32_t position, bool stoppable) const {
+  size_t layer = stoppable ? 0 : 1;
+  size_t level = static_cast<size_t>(mappoint::Level(position));
+  return ((level * 2 + layer) * gridSize_ + static_cast<size_t>(mappoint::Y(position))) * gridSize_ +
+         static_cast<size_t>(mappoint::X(position));
+}
+
+bool PathFinder::OnGrid(uint32_t position) const {
+  int x = mappoint::X(position), y = mappoint::Y(position), level = mappoint::Level(position);
+  return level < gridLevels_ && x >= windowX0 && x < windowX1 && y >= windowY0 && y < windowY1 && x < gridSize_ &&
+         y < gridSize_;
+}
+
+const PathNode* PathFinder::NodeAt(int x, int y, int level, int layer) const {
+  if (x < 0 || y < 0 || x >= gridSize_ || y >= gridSize_ || level < 0 || level >= gridLevels_) return nullptr;
+  return &grid_[Slot(mappoint::Pack(x, y, level), layer == 0)];
+}
+
+int32_t PathFinder::EffectiveValue(const PathNode& node) const {
+  return node.value + (node.cost > movementAtStart_ ? node.cellValue : 0);
+}
+
+void PathFinder::ResetSearch(bool bothLayers, int firstLevel, int endLevel) {
+  open_.clear();
+  route.clear();
+  reachedStoppable.clear();
+  // A search without spell movement adds no pass-over node, so layer 1 is cleared only when
+  // this search may use it or an earlier one left nodes in it.
+  bothLayers = bothLayers || passOverUsed_;
+  passOverUsed_ = false;
+  int x0 = std::max(windowX0, 0), x1 = std::min(windowX1, gridSize_);
+  int y0 = std::max(windowY0, 0), y1 = std::min(windowY1, gridSize_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int level = firstLevel; level < endLevel; ++level)
+    for (int layer = 0; layer < (bothLayers ? 2 : 1); ++layer)
+      for (int y = y0; y < y1; ++y) {
+        PathNode* row = &grid_[Slot(mappoint::Pack(x0, y, level), layer == 0)];
+        std::fill(row, row + (x1 - x0), PathNode{});
+      }
+}
+
+bool PathFinder::CanCast(const Hero& hero, int spell) const {
+  bool forced = hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC;
+  return hero.inBook[static_cast<size_t>(spell)] &&
+         hero.GetSpellCost(spell, nullptr, forced) + SPELL_POINT_MARGIN <= hero.spellPoints;
+}
+
+void PathFinder::MakeJump(const Hero& hero, PathNode& m, int& stepCost) const {
+  m.flags |= NODE_JUMP;
+  bool forced = hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC;
+  stepCost = hero.GetSpellSchoolLevel(SPELL_JUMP, forced) == 3 ? 200 : 300;
+}
+
+// ---- The open list: a binary heap, best on top; stale entries are skipped when taken ----
+
+namespace {
+
+struct EntryWorse {
+  template <typename Entry>
+  bool operator()(const Entry& a, const Entry& b) const {
+    if (a.value != b.value) return a.value < b.value;
+    if (a.weightedCost != b.weightedCost) return a.weightedCost > b.weightedCost;
+    return a.sequence > b.sequence;
+  }
+};
+
+}  // namespace
+
+bool PathFinder::PopBest(PathNode*& node) {
+  while (!open_.empty()) {
+    std::pop_heap(open_.begin(), open_.end(), EntryWorse{});
+    OpenEntry entry = open_.back();
+    open_.pop_back();
+    PathNode& n = grid_[entry.slot];
+    if (n.queued != entry.sequence) continue;  // the node has a better state since
+    node = &n;
+    return true;
+  }
+  return false;
+}
+
+bool PathFinder::AddNode(const PathNode& parent, PathNode c, int direction, int stepCost, int costLimit,
+                         int32_t value, uint32_t target, bool entrance) {
+  int newCost = parent.cost + stepCost;
+  int newWeighted = c.weightedCost - c.cost + newCost;
+  if (!OnGrid(c.position)) return false;
+  c.parent = parent.position;
+  c.flags = (c.flags & ~(NODE_PARENT_STOPPABLE | NODE_SETTLED)) | (parent.Stoppable() ? NODE_PARENT_STOPPABLE : 0u);
+  if (c.flags & NODE_JUMP) {
+    // Every node of a jump links to the stoppable cell where the jump began.
+    if (c.Stoppable() && entrance) return false;
+    if (!parent.Stoppable()) {
+      c.parent = parent.parent;
+      c.flags |= NODE_PARENT_STOPPABLE;
+    }
+    int dx = mappoint::X(c.position) - mappoint::X(c.parent), dy = mappoint::Y(c.position) - mappoint::Y(c.parent);
+    if (std::abs(dx) > JUMP_COLUMNS || std::abs(dy) > JUMP_ROWS) return false;
+    c.flags = (c.flags & ~NODE_JUMP_BITS) | ((static_cast<uint32_t>(dx) & 31u) << NODE_JUMP_X_SHIFT) |
+              ((static_cast<uint32_t>(dy) & 31u) << NODE_JUMP_Y_SHIFT);
+  } else {
+    c.flags &= ~NODE_JUMP_BITS;
+  }
+  int32_t f = 0;
+  if (cellValues) {
+    size_t index = static_cast<size_t>(game->map.CellIndex(mappoint::X(c.position), mappoint::Y(c.position),
+                                                           mappoint::Level(c.position)));
+    f = cellValues[index];
+    if (newCost > movementAtStart_) f = std::min(f, parent.cellValue);
+    if (f <= FORBIDDEN_WORTH) return false;
+  }
+  int32_t effective = value + (newCost > movementAtStart_ ? f : 0);
+
+  PathNode& slot = GridNode(c.position, c.Stoppable());
+  bool wasReached = (slot.flags & NODE_REACHED) != 0;
+  bool betterByValue = false;
+  if (wasReached) {
+    int32_t old = EffectiveValue(slot);
+    if (old > effective || (old == effective && newWeighted >= slot.weightedCost)) return false;
+    betterByValue = old < effective;
+  }
+  if (costLimit > 0 && newCost > costLimit && !betterByValue) {
+    cutByLimit = true;
+    return false;
+  }
+  if (wasReached) {
+    c.flags = (c.flags & ~NODE_NO_SPELL) | (slot.flags & NODE_NO_SPELL);
+  } else {
+    c.flags &= ~NODE_NO_SPELL;
+    if (canSummonBoat_ || canJump_ || canFly_ || canWaterWalk_) {
+      int ground = GetSpecialGroundClass(*game, *CellAt(c.position));
+      if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) c.flags |= NODE_NO_SPELL;
+    }
+  }
+  c.flags = (c.flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
+            (static_cast<uint32_t>(direction & 7) << NODE_DIRECTION_SHIFT) | (entrance ? NODE_ENTRANCE : 0u) |
+            NODE_REACHED;
+  c.cost = newCost;
+  c.value = value;
+  c.cellValue = f;
+  c.weightedCost = newWeighted;
+  c.target = target;
+  c.queued = ++sequence_;
+  uint32_t slotIndex = static_cast<uint32_t>(&slot - grid_.data());
+  open_.push_back({effective, newWeighted, c.queued, slotIndex});
+  std::push_heap(open_.begin(), open_.end(), EntryWorse{});
+  peakOpenEntries = std::max(peakOpenEntries, open_.size());
+  if (!wasReached && c.Stoppable()) reachedStoppable.push_back(&slot);
+  if (!c.Stoppable()) passOverUsed_ = true;
+  slot = c;
+  return true;
+}
+
+// ---- The search ----
+
+void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination, int costLimit, bool startsInBoat,
+                                int mode, int movementLeft, bool continueSearch) {
+  if (!game) return;
+  // 1. The hero leaves its cell for the search, so that its own cell does not block.
+  movementAtStart_ = movementLeft;
+  bool wasPlaced = hero.placement.placed != 0;
+  if (wasPlaced) game->RemoveFromMap(hero.placement);
+
+  // 2-3. What the hero can do on the way.
+  cutByLimit = newTurnRule_ = false;
+  canSummonBoat_ = canJump_ = canFly_ = canWaterWalk_ = false;
+  mode_ = mode;
+  landMovement_ = hero.GetMovementPoints(false);
+  seaMovement_ = hero.GetMovementPoints(true);
+  flyLevel_ = hero.HasArtifact(ARTIFACT_FLYING) ? 3 : hero.flyLevel;
+  waterWalkLevel_ = hero.HasArtifact(ARTIFACT_WATER_WALKING) ? 3 : hero.waterWalkLevel;
+  pathfindingLevel_ = GetHeroMoveLevels(hero).pathfinding;
+  nativeTerrain_ = hero.army.GetNativeTerrain();
+  bool flyUsable = flyLevel_ != -1 && !startsInBoat;
+  bool waterWalkUsable = waterWalkLevel_ != -1 && !startsInBoat;
+  if (mode >= SEARCH_MODE_FULL) newTurnRule_ = true;
+  if (mode == SEARCH_MODE_FULL) {
+    bool forced = hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC;
+    canJump_ = CanCast(hero, SPELL_JUMP);
+    canSummonBoat_ = hero.CanSummonBoat();
+    for (const auto& offset : DirectionOffsets) {
+      const MapCell* c = CellAt(mappoint::Pack(hero.placement.x + offset[0], hero.placement.y + offset[1],
+                                               hero.placement.level));
+      if (c && c->objectClass == BOAT_CLASS && (c->flags & CELL_ENTRANCE)) canSummonBoat_ = false;
+    }
+    auto spellMovement = [&](int artifact, int spell, int& level, int effect) {
+      if (hero.HasArtifact(artifact)) return true;
+      if (!CanCast(hero, spell)) return false;
+      level = hero.GetSpellSchoolLevel(spell, forced);
+      if (effect != -1 && effect < level) level = effect;
+      return true;
+    };
+    canFly_ = spellMovement(ARTIFACT_FLYING, SPELL_FLY, flyLevel_, hero.flyLevel);
+    canWaterWalk_ = spellMovement(ARTIFACT_WATER_WALKING, SPELL_WATER_WALK, waterWalkLevel_, hero.waterWalkLevel);
+  }
+
+  // 4-5. The grid, fresh unless the previous search of this hero goes on.
+  if (!HasGridFor(game->map.size, game->map.Levels())) {
+    AllocateGrids();
+    continueSearch = false;
+  }
+  if (grid_.empty()) {
+    if (wasPlaced) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
+    return;
+  }
+  if (searchHero_ != hero.id || !mappoint::Equals(start_, start)) continueSearch = false;
+  if (!continueSearch) {
+    if (advManager) advManager->routeSearchComplete = false;
+    bool spellMovement = flyLevel_ != -1 || waterWalkLevel_ != -1;
+    if (mode != SEARCH_MODE_SCREEN) spellMovement = spellMovement || canJump_ || canFly_ || canWaterWalk_;
+    ResetSearch(spellMovement, 0, gridLevels_);
+    settledCount = 0;
+    peakOpenEntries = 0;
+  }
+  if (advManager) advManager->routeSearchValid = true;
+  searchHero_ = hero.id;
+  start_ = start;
+
+  // 6. The start node, its own parent.
+  if (!continueSearch && OnGrid(start)) {
+    PathNode s;
+    s.position = s.parent = start;
+    s.flags = NODE_STOPPABLE | (startsInBoat ? NODE_BOAT : 0u) | (flyUsable ? NODE_FLYING : 0u) |
+              (waterWalkUsable ? NODE_WATER_WALKING : 0u);
+    s.target = NO_TARGET;
+    s.movementLeft = movementLeft;
+    AddNode(s, s, 2, 0, costLimit, 0, NO_TARGET, false);
+    if (mode >= 3) {
+      int town = game->FindTownAt(mappoint::X(start), mappoint::Y(start), mappoint::Level(start));
+      if (town >= 0) AddTownGateExits(hero, game->towns[static_cast<size_t>(town)], GridNode(start, true), costLimit, mode);
+    }
+    if (mode == SEARCH_MODE_FULL) AddTownPortalStarts(hero, GridNode(start, true), costLimit);
+  }
+
+  // 7-9. Best first until the destination is settled or nothing is left.
+  int dx = mappoint::X(destination), dy = mappoint::Y(destination), dl = mappoint::Level(destination);
+  const PathNode* goal = game->map.IsOnMap(dx, dy, dl) && OnGrid(destination) ? &GridNode(destination, true) : nullptr;
+  PathNode* taken = nullptr;
+  while (!(goal && (goal->flags & NODE_SETTLED)) && PopBest(taken)) {
+    taken->flags |= NODE_SETTLED;
+    ++settledCount;
+    PathNode n = *taken;
+    n.flags &= ~(NODE_TOWN_PORTAL | NODE_TOWN_GATE);
+    int remaining = movementAtStart_ - n.cost;
+    if ((n.flags & NODE_ENTRANCE) && !PassObjectNode(hero, n, costLimit, mode)) continue;
+    const MapCell& cell = *CellAt(n.position);
+    if ((n.flags & NODE_BOAT) && cell.terrain != TERRAIN_WATER) continue;
+    bool guarded = false;
+    uint32_t guard = NO_TARGET;
+    if (!(n.flags & (NODE_JUMP | NODE_FLYING | NODE_BOAT)) && mode < SEARCH_MODE_FULL && IsGuardedCell(n.position) &&
+        !mappoint::Equals(n.position, start))
+      guarded = AdvManager::FindGuardingMonster(n.position, guard, n.target);
+    ExpandNode(hero, n, remaining, costLimit, guarded, guard, mode);
+  }
+  if (open_.empty() && advManager) advManager->routeSearchComplete = true;
+  if (wasPlaced) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
+}
+
+void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded,
+                            uint32_t guard, int mode) {
+  int x = mappoint::X(node.position), y = mappoint::Y(node.position), level = mappoint::Level(node.position);
+  Expansion e{hero, node, game->map.Cell(x, y, level), x, y, level, remaining, costLimit, guarded, guard, mode};
+  for (int direction = 0; direction < 8; ++direction) ExpandDirection(e, direction);
+}
+
+void PathFinder::ExpandDirection(Expansion& e, int direction) {
+  const GameMap& map = game->map;
+  const PathNode& n = e.n;
+  const MapCell& a = e.a;
+  const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
+  int x = e.x + offset[0], y = e.y + offset[1];
+  // 1. On the map; a guarded hero may only attack its guard.
+  if (!map.IsOnMap(x, y, e.level)) return;
+  uint32_t position = mappoint::Pack(x, y, e.level);
+  if (e.guarded && !mappoint::Equals(position, e.guard)) return;
+  const MapCell& d = map.Cell(x, y, e.level);
+  bool nStoppable = n.Stoppable(), nBoat = (n.flags & NODE_BOAT) != 0;
+  PathNode m = n;
+  m.position = position;
+  m.flags |= NODE_STOPPABLE;
+  auto passOver = [&m] { m.flags &= ~NODE_STOPPABLE; };
+  // 2. A jump that has landed ends.
+  if ((n.flags & NODE_JUMP) && nStoppable) m.flags &= ~NODE_JUMP;
+
+  // 3. The step's cost.
+  bool stop = false, needsJump = false, ontoWater = false;
+  auto walkCost = [&](bool spells) {
+    return GetMoveCost(a, direction, e.remaining, pathfindingLevel_, d.road,
+                       spells && (m.flags & NODE_FLYING) ? flyLevel_ : -1,
+                       spells && (m.flags & NODE_WATER_WALKING) ? waterWalkLevel_ : -1, nativeTerrain_);
+  };
+  int s;
+  if (d.terrain == TERRAIN_ROCK) {
+    passOver();
+    s = 0;
+    m.weightedCost += PASS_PENALTY;
+    needsJump = true;
+  } else if (m.flags & NODE_JUMP) {
+    s = 0;
+    m.weightedCost += PASS_PENALTY;
+  } else if (nBoat) {
+    s = GetMoveCost(a, direction, e.remaining, pathfindingLevel_, 0, -1, -1, -1);
+  } else {
+    s = walkCost(true);
+  }
+  // 4. A step that does not fit starts a new day with the full allowance; spells end with the day.
+  bool fits = s <= n.movementLeft;
+  if (fits) {
+    m.movementLeft = n.movementLeft - s;
+  } else {
+    if (!nStoppable) return;
+    m.movementLeft = nBoat ? seaMovement_ : landMovement_;
+    if (m.flags & (NODE_FLYING | NODE_WATER_WALKING)) {
+      m.flags &= ~(NODE_FLYING | NODE_WATER_WALKING);
+      s = walkCost(false);
+    }
+  }
+  // 5-7. Blocked and unexplored cells are passed over at best.
+  if (d.flags & CELL_BLOCKED) {
+    passOver();
+    stop = true;
+  }
+  int owner = e.hero.owner;
+  auto explored = [owner](int cx, int cy, int cl) {
+    return owner >= 0 && owner < MAX_PLAYERS && ((game->map.Visibility(cx, cy, cl) >> owner) & 1);
+  };
+  if (e.mode != 3 && !explored(x, y, e.level)) {
+    bool human = owner >= 0 && owner < MAX_PLAYERS && game->players[static_cast<size_t>(owner)].IsHuman();
+    bool ownsTown = owner >= 0 && owner < MAX_PLAYERS && game->players[static_cast<size_t>(owner)].townCount > 0;
+    if (human || (!explored(e.x, e.y, e.level) && ownsTown)) {
+      passOver();
+      stop = true;
+    }
+  }
+  bool dEntrance = (d.flags & CELL_ENTRANCE) != 0;
+  if (e.mode == 3 && dEntrance && d.objectClass == SANCTUARY_CLASS) {
+    passOver();
+    stop = true;
+  }
+  // 8. Entrances closed on their north side.
+  if (IsNorthward(direction) && IsBaseObjectEntrance(*game, a) && !IsOpenAboveClass(GetBaseObjectClass(*game, a)))
+    stop = true;
+  if (IsSouthward(direction) && IsBaseObjectEntrance(*game, d) && !IsOpenAboveClass(GetBaseObjectClass(*game, d)))
+    return;
+  // 9. Water and boats.
+  bool dWater = d.terrain == TERRAIN_WATER;
+  if (dWater && nBoat) {
+    if (dEntrance && d.objectClass == BOAT_CLASS) {
+      passOver();
+      needsJump = true;
+    }
+    if (IsDiagonalDirection(direction)) {
+      // No cutting of corners by boat: both side cells must be water.
+      const MapCell* side1 = CellAt(mappoint::Pack(e.x + offset[0], e.y, e.level));
+      const MapCell* side2 = CellAt(mappoint::Pack(e.x, e.y + offset[1], e.level));
+      if (!side1 || !side2 || side1->terrain != TERRAIN_WATER || side2->terrain != TERRAIN_WATER) needsJump = true;
+    }
+  } else if (dWater) {
+    int cls = d.objectClass;
+    if (!(dEntrance && (cls == BOAT_CLASS || cls == HERO_CLASS || cls == SHORE_VISIT_CLASS))) {
+      passOver();
+      ontoWater = true;
+    }
+    if (n.flags & NODE_JUMP) {
+      passOver();
+      needsJump = true;
+    }
+  } else if (nBoat) {
+    if ((n.flags & NODE_JUMP) || d.objectClass != LANDING_CLASS) {
+      passOver();
+      needsJump = true;
+    } else if (m.Stoppable() && newTurnRule_) {
+      // Landing takes the rest of the day.
+      s = fits ? n.movementLeft : seaMovement_ + n.movementLeft;
+      m.movementLeft = landMovement_;
+      m.flags &= ~(NODE_BOAT | NODE_FLYING | NODE_WATER_WALKING);
+    }
+  }
+  // 10. Nobody stops on another player's hero in a sanctuary.
+  if (const Hero* other = HeroOnCell(d); other && dEntrance && GetBaseObjectClass(*game, d) == SANCTUARY_CLASS &&
+                                         other->owner != e.hero.owner) {
+    passOver();
+    stop = true;
+  }
+  // 11. The computer weighs the heroes, garrisons and monsters it meets.
+  if (e.mode == SEARCH_MODE_FULL && dEntrance &&
+      (d.objectClass == HERO_CLASS || d.objectClass == GARRISON_CLASS || d.objectClass == MONSTER_CLASS) &&
+      !ApplyTargetValue(e.hero, m)) {
+    passOver();
+    stop = true;
+  }
+  // 12. Only a jump crosses rock, another boat or a corner.
+  if (needsJump && !(m.flags & NODE_JUMP)) {
+    if (!canJump_ || !nStoppable || (n.flags & NODE_NO_SPELL)) return;
+    m.weightedCost += SPELL_PENALTY;
+    MakeJump(e.hero, m, s);
+  }
+  // 13. A cell that stops a walker is jumped or flown over, or not entered.
+  auto resolveStop = [&] {
+    if (m.flags & (NODE_JUMP | NODE_FLYING)) {
+      passOver();
+      return true;
+    }
+    if (!nStoppable || (n.flags & NODE_NO_SPELL) || !(canJump_ || canFly_)) return false;
+    if (!canJump_ && nBoat) return false;
+    m.weightedCost += SPELL_PENALTY;
+    if (canJump_) {
+      MakeJump(e.hero, m, s);
+    } else {
+      m.flags |= NODE_FLYING;
+      s = walkCost(true);
+      m.movementLeft = landMovement_ - s;
+    }
+    return true;
+  };
+  if (stop && !resolveStop()) return;
+  // 14. The computer weighs the guards next to the cell.
+  if (e.mode == SEARCH_MODE_FULL && !stop && !needsJump && !ApplyGuardValue(e.hero, m, e.mode)) {
+    passOver();
+    if (!resolveStop()) return;
+  }
+  // 15. Onto water: a boat got there, or a spell.
+  if (ontoWater && !(m.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING))) {
+    if (!nStoppable) return;
+    bool summon = canSummonBoat_ && !(n.flags & NODE_NO_SPELL);
+    if (!dEntrance && (summon || (d.flags & CELL_BOAT_SPOT))) {
+      PathNode boat = m;
+      boat.flags |= NODE_BOAT | NODE_STOPPABLE;
+      int boarding = GetMoveCost(a, direction, e.remaining, pathfindingLevel_, 0, -1, -1, -1);
+      boat.weightedCost += SPELL_PENALTY;
+      if (!summon) boat.value += e.hero.AiOwnSiteCost(position);
+      bool boardingFits = boarding <= n.movementLeft;
+      if (newTurnRule_) {
+        boarding = boardingFits ? n.movementLeft : landMovement_ + n.movementLeft;
+        boat.movementLeft = seaMovement_;
+        boat.flags &= ~(NODE_FLYING | NODE_WATER_WALKING);
+      } else {
+        boat.movementLeft = boardingFits ? n.movementLeft - boarding : seaMovement_;
+      }
+      AddNode(n, boat, direction, boarding, e.costLimit, boat.value, boat.target, false);
+    }
+    if (n.flags & NODE_NO_SPELL) return;
+    if (canJump_) {
+      m.weightedCost += SPELL_PENALTY;
+      MakeJump(e.hero, m, s);
+    } else if (!nBoat && (canFly_ || canWaterWalk_)) {
+      bool fly = canFly_ && (!canWaterWalk_ || flyLevel_ > waterWalkLevel_);
+      if (!e.hero.HasArtifact(fly ? ARTIFACT_FLYING : ARTIFACT_WATER_WALKING)) m.weightedCost += SPELL_PENALTY;
+      m.flags |= fly ? NODE_FLYING : NODE_WATER_WALKING;
+      s = walkCost(true);
+      m.movementLeft = landMovement_ - s;
+    } else {
+      return;
+    }
+  }
+  // 16. Offer the node; a pass-over node is only entered into an object visited from beside
+  // (or a town) from a cell where the hero may stand.
+  if (nStoppable || !dEntrance || (!IsVisitFromBesideClass(d.objectClass) && d.objectClass != TOWN_CLASS))
+    AddNode(n, m, direction, s, e.costLimit, m.value, m.target, dEntrance);
+  if ((m.flags & (NODE_JUMP | NODE_FLYING)) && dEntrance && m.Stoppable()) {
+    // A flying or jumping hero may also pass over the object without visiting it.
+    PathNode over = m;
+    over.flags &= ~NODE_STOPPABLE;
+    AddNode(n, over, direction, s, e.costLimit, over.value, over.target, false);
+  }
+}
+
+// ---- Objects on the way ----
+
+bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode) {
+  const MapCell& cell = *CellAt(node.position);
+  int cls = cell.objectClass;
+  bool computerModes = mode >= 3;
+  switch (cls) {
+    case BOAT_CLASS: {
+      if (mode != SEARCH_MODE_FULL || (node.flags & NODE_BOAT)) return false;
+      node.flags |= NODE_BOAT;
+      if (newTurnRule_) {
+        node.cost += std::max(node.movementLeft, 0);
+        node.weightedCost += std::max(node.movementLeft, 0);
+        node.movementLeft = seaMovement_;
+        node.flags &= ~(NODE_FLYING | NODE_WATER_WALKING);
+      }
+      PathNode& slot = GridNode(node.position, node.Stoppable());
+      uint32_t kept = slot.flags & (NODE_SETTLED | NODE_REACHED);
+      uint32_t queued = slot.queued;
+      slot = node;
+      slot.flags |= kept;
+      slot.queued = queued;
+      return true;
+    }
+    case BORDER_GATE_CLASS: {
+      if (mode != SEARCH_MODE_FULL || hero.owner < 0 || hero.owner >= MAX_PLAYERS || cell.subtype < 0 ||
+          static_cast<size_t>(cell.subtype) >= game->keymasterVisitedBy.size())
+        return false;
+      return (game->keymasterVisitedBy[static_cast<size_t>(cell.subtype)] >> hero.owner) & 1;
+    }
+    case GARRISON_CLASS: {
+      for (const Garrison& g : game->garrisons)
+        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode == SEARCH_MODE_FULL;
+      return mode == SEARCH_MODE_FULL;
+    }
+    case MONSTER_CLASS:
+      return mode == SEARCH_MODE_FULL;
+    case HERO_CLASS: {
+      const Hero* other = HeroOnCell(cell);
+      if (other && SameTeam(*game, other->owner, hero.owner)) return false;
+      return computerModes;
+    }
+    case ONE_WAY_ENTRANCE_CLASS:
+    case TWO_WAY_TELEPORTER_CLASS:
+    case WHIRLPOOL_CLASS:
+      if (computerModes) AddTeleporterExits(hero, node, cls, costLimit, mode);
+      return false;
+    case TOWN_CLASS: {
+      if (!computerModes || !ApplyGuardValue(hero, node, mode)) return false;
+      int town = game->FindTownAt(mappoint::X(node.position), mappoint::Y(node.position), mappoint::Level(node.position));
+      if (town >= 0) AddTownGateExits(hero, game->towns[static_cast<size_t>(town)], node, costLimit, mode);
+      return true;
+    }
+    case TWO_LEVEL_GATE_CLASS:
+      if (computerModes && ApplyGuardValue(hero, node, mode)) AddGateExit(node, costLimit);
+      return false;
+    default:
+      return mode != SEARCH_MODE_SCREEN && !IsVisitFromBesideClass(cls);
+  }
+}
+
+bool PathFinder::ApplyGuardValue(const Hero& hero, PathNode& node, int mode) {
+  uint32_t guard = NO_TARGET;
+  if (!IsGuardedCell(node.position) || !AdvManager::FindGuardingMonster(node.position, guard, node.target)) return true;
+  if (mode == 3) return false;
+  int worth = Computer().ValueOfObjectAt(hero, guard);
+  if (worth <= FORBIDDEN_WORTH) return false;
+  if (worth < 0) {
+    node.target = guard;
+    node.value += worth;
+  }
+  return true;
+}
+
+bool PathFinder::ApplyTargetValue(const Hero& hero, PathNode& node) {
+  if (mappoint::Equals(node.target, node.position)) return true;
+  int worth = Computer().ValueOfObjectAt(hero, node.position);
+  if (worth <= FORBIDDEN_WORTH) return false;
+  if (worth < 0) {
+    node.value += worth;
+    node.target = node.position;
+  }
+  return true;
+}
+
+void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int entranceClass, int costLimit,
+                                    int mode) {
+  const MapCell& cell = *CellAt(node.position);
+  size_t subtype = static_cast<size_t>(std::clamp<int>(cell.subtype, 0, 2));
+  size_t list = entranceClass == WHIRLPOOL_CLASS ? 6 : entranceClass == ONE_WAY_ENTRANCE_CLASS ? 3 + subtype : subtype;
+  int exitClass = entranceClass == ONE_WAY_ENTRANCE_CLASS ? ONE_WAY_EXIT_CLASS : entranceClass;
+  const std::vector<int32_t>& exits = game->teleporterLists[list];
+  int spread = static_cast<int>(exits.size()) - 1;
+  int64_t lowest = 0;
+  if (mode == SEARCH_MODE_FULL)
+    for (int32_t exit : exits) {
+      uint32_t guard;
+      if (AdvManager::FindGuardingMonster(static_cast<uint32_t>(exit), guard, NO_TARGET))
+        lowest = std::min<int64_t>(lowest, Computer().ValueOfObjectAt(hero, guard));
+    }
+  if (lowest <= FORBIDDEN_WORTH) return;
+  for (int32_t exit : exits) {
+    uint32_t at = static_cast<uint32_t>(exit);
+    const MapCell* c = CellAt(at);
+    if (!c || mappoint::Equals(at, node.position) || !(c->flags & CELL_ENTRANCE)) continue;
+    bool open = c->objectClass == exitClass;
+    if (const Hero* other = HeroOnCell(*c))
+      open = GetBaseObjectClass(*game, *c) == exitClass && !SameTeam(*game, other->owner, hero.owner);
+    if (!open) continue;
+    if (entranceClass == WHIRLPOOL_CLASS) lowest -= 500;
+    PathNode candidate = node;
+    candidate.position = at;
+    candidate.weightedCost = node.weightedCost + (entranceClass == WHIRLPOOL_CLASS ? 16 : 100) * spread;
+    uint32_t target = node.target, guard;
+    if (mode == SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
+    int32_t value = static_cast<int32_t>(std::max<int64_t>(node.value + lowest, FORBIDDEN_WORTH));
+    AddNode(node, candidate, node.Direction(), 0, costLimit, value, target, true);
+  }
+}
+
+void PathFinder::AddGateExit(const PathNode& node, int costLimit) {
+  uint32_t exit = game->GetLinkedGateExit(*CellAt(node.position));
+  const MapCell* c = CellAt(exit);
+  if (!c) return;
+  PathNode candidate = node;
+  candidate.position = exit;
+  AddNode(node, candidate, node.Direction(), 0, costLimit, node.value, node.target, (c->flags & CELL_ENTRANCE) != 0);
+}
+
+void PathFinder::AddTownGateExits(const Hero& hero, const Town& town, const PathNode& node, int costLimit, int mode) {
+  if (town.townType != GATE_TOWN_TYPE || !SameTeam(*game, town.townOwner, hero.owner)) return;
+  const Player& owner = game->players[static_cast<size_t>(hero.owner)];
+  const auto& cost = town.GetBuildingCost(TOWN_GATE_BUILDING);
+  int32_t worth = owner.ValueOfResources(cost);
+  int affordable = 0;
+  if (mode == SEARCH_MODE_FULL) {
+    affordable = 2;
+    for (size_t r = 0; r < cost.size(); ++r)
+      if (cost[r] > 0) affordable = std::min(affordable, owner.resources[r] / cost[r]);
+  }
+  int32_t value = node.value;
+  if (!town.TestBuildingBit(TOWN_GATE_BUILDING, true)) {
+    if (!town.CanBuild(TOWN_GATE_BUILDING) || affordable <= 0) return;
+    value -= worth;
+    --affordable;
+  }
+  for (int i = 0; i < owner.townCount; ++i) {
+    size_t id = owner.townIds[static_cast<size_t>(i)];
+    if (id >= game->towns.size() || id == town.townId) continue;
+    const Town& other = game->towns[id];
+    if (other.townType != GATE_TOWN_TYPE || other.visitingHero != -1) continue;
+    int32_t offer = value;
+    if (!other.TestBuildingBit(TOWN_GATE_BUILDING, true)) {
+      if (!other.CanBuild(TOWN_GATE_BUILDING) || affordable <= 0) continue;
+      offer -= worth;
+      --affordable;
+    }
+    PathNode candidate = node;
+    candidate.position = mappoint::Pack(other.townX, other.townY, other.townLevel);
+    candidate.flags |= NODE_TOWN_GATE;
+    AddNode(node, candidate, 0, 0, costLimit, offer, node.target, true);
+  }
+}
+
+void PathFinder::AddTownPortalStarts(const Hero& hero, const PathNode& node, int costLimit) {
+  if (!CanCast(hero, SPELL_TOWN_PORTAL) || (node.flags & NODE_BOAT) || hero.owner < 0 || hero.owner >= MAX_PLAYERS)
+    return;
+  const Player& owner = game->players[static_cast<size_t>(hero.owner)];
+  int school = hero.GetSpellSchoolLevel(SPELL_TOWN_PORTAL, hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC);
+  int nx = mappoint::X(node.position), ny = mappoint::Y(node.position), nl = mappoint::Level(node.position);
+  std::vector<const Town*> destinations;
+  const Town* nearest = nullptr;
+  int nearestDistance = 0;
+  for (int i = 0; i < owner.townCount; ++i) {
+    size_t id = owner.townIds[static_cast<size_t>(i)];
+    if (id >= game->towns.size()) continue;
+    const Town& t = game->towns[id];
+    if (school >= 2) {
+      if (t.visitingHero == -1) destinations.push_back(&t);
+    } else if (t.townLevel == nl) {
+      int distance = (t.townX - nx) * (t.townX - nx) + (t.townY - ny) * (t.townY - ny);
+      if (!nearest || distance < nearestDistance) {
+        nearest = &t;
+        nearestDistance = distance;
+      }
+    }
+  }
+  if (nearest && nearest->visitingHero == -1) destinations.push_back(nearest);
+  int cost = school == 3 ? 200 : 300;
+  int size = game->map.size;
+  for (const Town* t : destinations) {
+    int far = std::abs(t->townX - nx) + std::abs(t->townY - ny) + std::abs(t->townLevel - nl) * (size + size) / 2;
+    PathNode candidate = node;
+    candidate.position = mappoint::Pack(t->townX, t->townY, t->townLevel);
+    candidate.flags |= NODE_TOWN_PORTAL;
+    candidate.weightedCost += (far + 4) * 50;
+    candidate.movementLeft = std::max(node.movementLeft - cost, 0);
+    AddNode(node, candidate, node.Direction(), cost, costLimit, node.value, node.target, true);
+  }
+}
+
+// ---- Routes ----
+
+int PathFinder::BuildHeroRoute(const Hero& hero, int movementLimit) {
+  route.clear();
+  if (!game || !HasGridFor(game->map.size, game->map.Levels())) return 0;
+  uint32_t current = mappoint::Pack(hero.destX, hero.destY, hero.destLevel);
+  uint32_t home = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
+  bool stoppable = true;
+  int64_t ceiling = ROUTE_CEILING;
+  // Each node of a route is a different grid slot: a walk longer than the grid is a loop.
+  for (size_t guard = 0; mappoint::Differs(current, home); ++guard) {
+    bool ok = guard < grid_.size() && game->map.IsOnMap(mappoint::X(current), mappoint::Y(current), mappoint::Level(current)) &&
+              OnGrid(current);
+    const PathNode* node = ok ? &GridNode(current, stoppable) : nullptr;
+    ok = ok && node->weightedCost <= ceiling && (node->flags & NODE_REACHED) && mappoint::Equals(node->position, current) &&
+         !mappoint::Equals(node->parent, node->position);
+    if (!ok) {
+      route.clear();
+      return 0;
+    }
+    ceiling = node->weightedCost;
+    if (node->cost <= movementLimit) route.push_back(node);
+    current = node->parent;
+    stoppable = (node->flags & NODE_PARENT_STOPPABLE) != 0;
+  }
+  return static_cast<int>(route.size());
+}
+
+std::vector<RouteStep> PathFinder::BuildRoute(Hero& hero, int movementLimit) {
+  std::vector<RouteStep> steps;
+  if (!game || hero.destX < 0 || hero.id < 0) return steps;
+  uint32_t start = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
+  uint32_t destination = mappoint::Pack(hero.destX, hero.destY, hero.destLevel);
+  bool valid = advManager && advManager->routeSearchValid && searchHero_ == hero.id && mappoint::Equals(start_, start) &&
+               HasGridFor(game->map.size, game->map.Levels());
+  if (!(valid && advManager->routeSearchComplete))
+    SearchFromHero(hero, start, destination, WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0, SEARCH_MODE_SCREEN,
+                   hero.movementLeft, valid);
+  BuildHeroRoute(hero, movementLimit);
+  for (auto it = route.rbegin(); it != route.rend(); ++it) {
+    const PathNode& node = **it;
+    steps.push_back({node.Direction(), node.position, node.Stoppable(), node.cost, node.movementLeft});
+  }
+  return steps;
+}
+
+int PathFinder::StepCost(const Hero& hero, int x, int y, int level, int direction) {
+  return GetHeroStepCost(hero, direction, mappoint::Pack(x, y, level), hero.movementLeft);
+}

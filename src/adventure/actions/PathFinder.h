@@ -1,17 +1,169 @@
-// PathFinder: route search over the adventure map (a placeholder until route search is built).
-// Created once at start-up and deleted at shutdown; reached through `pathFinder`.
+// PathFinder: route search over the adventure map. One object lives for the run (created at
+// start-up, deleted at shutdown, reached through `pathFinder`); the computer players may keep
+// instances of their own.
+//
+// It keeps a grid of PathNodes, two layers per map level (layer 0 the cells where the hero may
+// end its move, layer 1 the cells it can only pass over: flying over a blocked cell, walking on
+// water, passing an unexplored cell), and runs a best-first search from the hero's cell that
+// spreads over the whole reachable map. The search stops once a requested destination is
+// settled and resumes later from where it stopped; routes are read back from the grid by the
+// parent links. The adventure screen's valid/complete flags say whether a search still holds.
+//
+// Mode 0 is the adventure screen's search for a human's hero. The computer players search in
+// modes 1 to 4: mode 3 adds teleporters, two-level gates and town gates, mode 4 also boats,
+// adventure spells (summon boat, fly, water walk, jump, town portal), the new-turn rule and the
+// worth of what lies on the way.
 #pragma once
 
-class PathFinder {
+#include <cstdint>
+#include <vector>
+
+#include "adventure/screen/AdvManager.h"  // RouteProvider
+
+struct Hero;
+struct MapCell;
+struct Town;
+
+// Node flag bits.
+enum PathNodeFlag : uint32_t {
+  NODE_REACHED = 0x1,            // the grid slot holds a node
+  NODE_ENTRANCE = 0x2,           // the cell was an object entrance when the node was added
+  NODE_BOAT = 0x4,               // the hero is in a boat here
+  NODE_NO_SPELL = 0x8,           // special ground 21 or 33: no adventure spell may be cast
+  NODE_FLYING = 0x10,            // flying is in effect on this route
+  NODE_WATER_WALKING = 0x20,     // water walking is in effect on this route
+  NODE_TOWN_PORTAL = 0x40,       // reached by the town portal
+  NODE_JUMP = 0x80,              // part of a jump
+  NODE_TOWN_GATE = 0x100,        // reached through a town gate
+  NODE_STOPPABLE = 0x200,        // the hero may end a move here (layer 0)
+  NODE_PARENT_STOPPABLE = 0x400, // the parent lies in layer 0
+  NODE_DIRECTION_SHIFT = 11,     // bits 11-14: the direction from the parent
+  NODE_JUMP_X_SHIFT = 15,        // bits 15-19, 20-24: a jump node's offsets from its origin
+  NODE_JUMP_Y_SHIFT = 20,
+  NODE_DIRECTION_BITS = 0xFu << 11,
+  NODE_JUMP_BITS = 0x3FFu << 15,
+  NODE_SETTLED = 1u << 25,       // the node's state has been expanded
+};
+
+struct PathNode {
+  uint32_t position = 0;     // packed MapPoint
+  uint32_t flags = 0;        // PathNodeFlag
+  uint32_t parent = 0;       // the cell this node was reached from; the start is its own parent
+  uint32_t target = 0;       // the guard, hero or object the route meets (computer modes)
+  int32_t value = 0;         // worth of the route so far (computer modes); higher is better
+  int32_t cellValue = 0;     // the computer player's worth of the cell
+  int32_t cost = 0;          // movement points from the start, across days
+  int32_t weightedCost = 0;  // cost plus penalties: the ordering key
+  int32_t movementLeft = 0;  // movement the hero still has on the day it reaches the node
+  uint32_t queued = 0;       // the open-list entry that holds the node's present state
+
+  int Direction() const { return static_cast<int>((flags & NODE_DIRECTION_BITS) >> NODE_DIRECTION_SHIFT); }
+  bool Stoppable() const { return (flags & NODE_STOPPABLE) != 0; }
+};
+
+// The target of a node that meets nothing: x 255, y 255, level 15.
+constexpr uint32_t NO_TARGET = (255u) | (255u << 16) | (15u << 26);
+// The search's mode of the adventure screen (a human's hero) and the computer players' fullest.
+constexpr int SEARCH_MODE_SCREEN = 0;
+constexpr int SEARCH_MODE_FULL = 4;
+constexpr int OPEN_LIST_SOFT_LIMIT = 500;
+
+class PathFinder : public RouteProvider {
  public:
   PathFinder();
-  ~PathFinder();
+  ~PathFinder() override;
   PathFinder(const PathFinder&) = delete;
   PathFinder& operator=(const PathFinder&) = delete;
 
-  // Frees the node buffers so that they are made again for the next map size. Route search
-  // keeps no buffers yet, so there is nothing to free.
-  void FreeNodeBuffers() {}
+  // Frees the node buffers so that they are made again for the next map size.
+  void FreeNodeBuffers();
+  // Sizes the grid for the running game's map and sets the search window to the whole map.
+  void AllocateGrids();
+
+  // Runs the search from `start` (a packed MapPoint) towards `destination`, or resumes the
+  // previous search of the same hero without clearing the grid. Candidates whose cost passes
+  // a positive cost limit are refused (cutByLimit tells). Puts the hero back on its cell
+  // before returning when it was placed.
+  void SearchFromHero(Hero& hero, uint32_t start, uint32_t destination, int costLimit, bool startsInBoat,
+                      int mode, int movementLeft, bool continueSearch);
+  // Fills `route` for the hero's destination, destination first, the start excluded, keeping
+  // the nodes whose cost is within the limit; the number of route nodes, 0 when there is none.
+  int BuildHeroRoute(const Hero& hero, int movementLimit);
+
+  // The grid node of a cell in a layer (0 stoppable, 1 pass-over); null off the grid.
+  const PathNode* NodeAt(int x, int y, int level, int layer) const;
+  bool IsReachable(int x, int y, int level) const;
+
+  // RouteProvider: the adventure screen's mode-0 search and routes.
+  std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) override;
+  int StepCost(const Hero& hero, int x, int y, int level, int direction) override;
+
+  std::vector<const PathNode*> route;              // destination first
+  std::vector<const PathNode*> reachedStoppable;   // layer-0 nodes in the order first reached
+  bool cutByLimit = false;
+  // Optional worth per cell set by a computer player: index (level x height + y) x width + x.
+  const int32_t* cellValues = nullptr;
+  // Nodes are added only inside [windowX0, windowX1) x [windowY0, windowY1); AllocateGrids
+  // sets the whole map, a caller may narrow it afterwards.
+  int windowX0 = 0, windowY0 = 0, windowX1 = 0, windowY1 = 0;
+
+  // Search statistics: nodes expanded since the last fresh search, and the open list's peak.
+  int64_t settledCount = 0;
+  size_t peakOpenEntries = 0;
+
+ private:
+  struct OpenEntry {
+    int64_t value;        // effective value: higher first
+    int32_t weightedCost; // lower first
+    uint32_t sequence;    // older first among equal keys
+    uint32_t slot;
+  };
+  struct Expansion;
+
+  bool HasGridFor(int size, int levels) const;
+  size_t Slot(uint32_t position, bool stoppable) const;
+  PathNode& GridNode(uint32_t position, bool stoppable) { return grid_[Slot(position, stoppable)]; }
+  void ResetSearch(bool bothLayers, int firstLevel, int endLevel);
+  bool OnGrid(uint32_t position) const;
+  bool AddNode(const PathNode& parent, PathNode candidate, int direction, int stepCost, int costLimit, int32_t value,
+               uint32_t target, bool entrance);
+  bool PopBest(PathNode*& node);
+  void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
+                  int mode);
+  void ExpandDirection(Expansion& e, int direction);
+  bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
+  bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
+  bool ApplyTargetValue(const Hero& hero, PathNode& node);
+  void AddTeleporterExits(const Hero& hero, const PathNode& node, int entranceClass, int costLimit, int mode);
+  void AddGateExit(const PathNode& node, int costLimit);
+  void AddTownGateExits(const Hero& hero, const Town& town, const PathNode& node, int costLimit, int mode);
+  void AddTownPortalStarts(const Hero& hero, const PathNode& node, int costLimit);
+  bool CanCast(const Hero& hero, int spell) const;
+  void MakeJump(const Hero& hero, PathNode& m, int& stepCost) const;
+  int32_t EffectiveValue(const PathNode& node) const;
+
+  std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
+  std::vector<OpenEntry> open_;       // a binary heap, best on top
+  uint32_t sequence_ = 0;
+  int gridSize_ = 0;
+  int gridLevels_ = 0;
+  // The search in progress.
+  int mode_ = 0;
+  uint32_t start_ = 0;
+  int searchHero_ = -1;
+  int movementAtStart_ = 0;
+  int landMovement_ = 0;
+  int seaMovement_ = 0;
+  int flyLevel_ = -1;
+  int waterWalkLevel_ = -1;
+  int pathfindingLevel_ = 0;
+  int nativeTerrain_ = -1;
+  bool newTurnRule_ = false;
+  bool canSummonBoat_ = false;
+  bool canJump_ = false;
+  bool canFly_ = false;
+  bool canWaterWalk_ = false;
+  bool passOverUsed_ = false;  // layer 1 holds nodes of an earlier search
 };
 
 extern PathFinder* pathFinder;

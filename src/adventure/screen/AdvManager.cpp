@@ -114,6 +114,7 @@ int AdvManager::Open(int newPriority) {
   if (game && game->map.Levels() < 2) window->SetControlDimmed(LEVEL_BUTTON, true);
   PreloadResources();
   LoadMapSprites();
+  LoadWalkSamples();
   nextMapAnimationTime = platform::TimeGetTime() + MAP_ANIMATION_TICK_MS;
   bool localTurn = currentPlayer && currentPlayer->IsLocalHuman();
   showMoves = localTurn;
@@ -151,6 +152,7 @@ void AdvManager::Close() {
   if (window) window->DeleteStatusPanel();
   statusPanelKind = 0;
   ReleaseAmbientSounds();
+  ReleaseWalkSamples();
   if (soundManager) soundManager->StopAllSamples(true);
   ReleaseMapSprites();
   if (window) {
@@ -317,13 +319,17 @@ void AdvManager::AnimationTick() {
   if (!walking) walkFrame = 0;
   DrawMapView(false);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, VIEW_TOP, 608, VIEW_HEIGHT);
-  now = platform::TimeGetTime();
+  AdvanceAnimationCounter();
+  PumpMessages();
+}
+
+void AdvManager::AdvanceAnimationCounter() {
+  uint32_t now = platform::TimeGetTime();
   int32_t late = static_cast<int32_t>(now - nextMapAnimationTime);
   if (late >= 0 && !animationHold) {
     ++animationFrame;
     nextMapAnimationTime += static_cast<uint32_t>(std::max<int32_t>(MAP_ANIMATION_TICK_MS, late));
   }
-  PumpMessages();
 }
 
 void AdvManager::UpdateMapViewOnScreen() {

@@ -29,6 +29,7 @@ class TAdvMapWindow;
 class GameMap;
 class Sprite;
 struct Hero;
+struct MapPlacement;
 struct MapCell;
 struct Player;
 
@@ -61,16 +62,35 @@ struct FigureSlot {
 };
 using FigureSlots = std::array<FigureSlot, 6>;
 
-// The route display's source of routes and step costs (the path finder, once it exists).
+// One step of a hero's route: the direction taken, the cell entered (a packed MapPoint),
+// whether the hero may end its move there, the movement spent from the start (across days)
+// and the movement the hero still has on the day it arrives.
+struct RouteStep {
+  int direction;
+  uint32_t position;
+  bool stoppable;
+  int cost;
+  int movementLeft;
+};
+
+// The steps of a route that takes the given directions from a packed position, each
+// stoppable, with no cost recorded.
+std::vector<RouteStep> RouteStepsFrom(uint32_t start, const std::vector<int>& directions);
+
+// The route display's and the walk's source of routes and step costs (the path finder).
 class RouteProvider {
  public:
   virtual ~RouteProvider() = default;
-  // The selected hero's route to its destination, first step first, as directions 0-7; empty
-  // when there is none.
-  virtual std::vector<int> BuildRoute(const Hero& hero) = 0;
+  // Runs or resumes the search for the hero's destination as the screen's valid/complete
+  // flags say, then the route to it, first step first, limited to `movementLimit` (59999
+  // all). Empty when there is none.
+  virtual std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) = 0;
   // Movement points of a step from (x, y) in a direction.
   virtual int StepCost(const Hero& hero, int x, int y, int level, int direction) = 0;
 };
+
+// The movement limit of a route that is not cut at today's movement.
+constexpr int WHOLE_ROUTE = 59999;
 
 class AdvManager : public Manager {
  public:
@@ -115,12 +135,20 @@ class AdvManager : public Manager {
   int GetShroudEdgeCode(int x, int y, int level) const;
   bool FindNearbyFigures(int x, int y, int level, int objectClass, FigureSlots& slots) const;
   void DrawMapViewCorners();
-  // The lifted selected hero whole at the view centre (over the passes, half see-through).
+  // The lifted selected hero whole at the view centre (over the passes, half see-through),
+  // cut to the map; then the walk frame advances while walking.
   void DrawWalkingHero();
+  // One 32 x 32 piece (column 0-2, row 0-1) of the lifted selected hero, or only its shadow
+  // pixels, so that the map drawing can interleave the hero with the objects of its cells.
+  void DrawSelectedHero(int column, int row);
+  void DrawSelectedHeroShadow(int column, int row);
   // Copies the map view to the display, advances the animation tick and pumps messages.
   void UpdateMapViewOnScreen();
   // The 180 ms animation tick.
   void AnimationTick();
+  // The tick's counter alone: one frame on when the tick is due (and the hold is clear), the
+  // next tick at least 180 ms on.
+  void AdvanceAnimationCounter();
 
   // --- Radar (AdvManager_Radar.cpp) ---
   void DrawRadarAt(int originX, int originY, int level, bool updateScreen, bool showMines, bool showHeroes,
@@ -142,9 +170,11 @@ class AdvManager : public Manager {
   // One scroll step in a direction 0-7; false when the origin did not change.
   bool ScrollView(int direction, bool showArrow);
   void DrawScreen(bool updateDisplay);
-  // Marks the route of the selected hero; answers whether a step can be made this turn.
-  bool MarkRoute(const Hero& hero, const std::vector<int>& directions,
-                 const std::function<int(int x, int y, int direction)>& stepCost);
+  // Marks the route of the selected hero, paying each step from the hero's movement left
+  // (stepCost: from a packed position, in a direction, with the movement still left);
+  // answers whether a step can be made this turn.
+  bool MarkRoute(const Hero& hero, const std::vector<RouteStep>& route,
+                 const std::function<int(uint32_t position, int direction, int movementLeft)>& stepCost);
   void ShowRoute(bool redraw, bool setMoveButton);
   void ClearRouteDisplay(bool redraw, bool clearDestination, bool dimMoveButton);
   uint16_t GetRouteMark(int x, int y, int level) const;
@@ -172,7 +202,8 @@ class AdvManager : public Manager {
   // Route display.
   std::vector<uint16_t> routeMarks;  // per cell of every level; 0 none, 1 destination, 2 + shape, + 25 later turns
   bool routeShown = false;
-  bool routeSearchValid = false;
+  bool routeSearchValid = false;     // the last route search from the selected hero still holds
+  bool routeSearchComplete = false;  // ... and it reached every cell it can (no search is needed)
   bool moveButtonEnabled = false;    // the move button's state (dimmed while false)
   bool nextHeroButtonEnabled = false;
   int shownLevel = 0;                // the level the level button shows
@@ -234,9 +265,57 @@ class AdvManager : public Manager {
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
-  void WalkSelectedHero() {}                   // along its route (the walk of the hero)
   void StepSelectedHero(int direction) { (void)direction; }  // one step by a cursor key
   void Dig() {}                                // with the selected hero at its cell
+
+  // --- The hero walk (AdvManager_Walk.cpp) ---
+  // What a press on the map or the move button asks of the walk: walk to the cell just made
+  // the destination, or along the route to the destination.
+  enum WalkCommand : int { WALK_TO_PRESSED_CELL = 1, WALK_ALONG_ROUTE = 7 };
+  // Walks the current player's selected hero along its route, step by step through the map
+  // actions, until the destination, a visit, a guard, the end of its movement or the player's
+  // key or press (after a step on which the hero could stop); then the visit that is due.
+  void WalkSelectedHero(int command);
+  // A left press on the map view: on a reachable cell the first press shows the route, a
+  // second press on the same cell walks (a press walks at once when "Show Route" is off).
+  void OnMapViewPressed(const InputEvent& event);
+  // One step's movement on the screen: the placement moves by (dx, dy), the view follows it,
+  // and when the step is visible the map slides under the hero at the walk speed.
+  void StartStepAnimation(MapPlacement& placement, int direction, int dx, int dy);
+  // The walk is over for now: the walk frame 0, the walk samples silenced and (when asked) the
+  // standing sprite group of the selected hero's facing.
+  void ResetWalkAnimation(bool resetGroup);
+  void SetWalkDirection(int direction);
+  // A step onto a cell of the shown route takes that cell's arrow away.
+  void ClearRouteMark(int x, int y, int level);
+  // Whether a step of the hero is shown: the hero's or the target's cell or a neighbour is
+  // explored by the players this screen shows (a computer's steps only without "Blackout
+  // Computer"), and the network listener is not holding messages.
+  bool IsStepVisible(const Hero& hero, int direction) const;
+  // A wandering monster's entrance in the 3 x 3 cells around a packed point (columns outer,
+  // rows inner), other than `excluded`: true with its position in `out` (level kept).
+  static bool FindGuardingMonster(uint32_t point, uint32_t& out, uint32_t excluded);
+  // The walk sample (0-9 by terrain under the hero, 10 flying); it starts at once when the walk
+  // frame is 0, else at the walk frame's next wrap.
+  static int WalkSampleFor(const Hero& hero);
+  void ChooseWalkSample(int sample);
+  void StartWalkSample(int sample);
+  void LoadWalkSamples();
+  void ReleaseWalkSamples();
+  // The map slides under the walking hero by these pixels per frame, 50 ms a frame; speed 4
+  // shows only the step's end and speed 5 nothing.
+  static const std::vector<int>& StepFramePixels(int speed);
+  static constexpr int WALK_SAMPLES = 11;
+  static constexpr int FLYING_WALK_SAMPLE = 10;
+  static constexpr int STEP_FRAME_MS = 50;
+  std::array<Sample*, WALK_SAMPLES> walkSamples{};
+  int walkSample = -1;         // the walk sample playing, -1 none
+  int pendingWalkSample = -1;  // started at the next wrap of the walk frame, -1 none
+  SoundHandle walkSoundHandle;
+  int walkDirection = 2;       // of the current or last step
+  bool heroDrawnByWalk = false;  // the step is shown with the hero apart from the map
+  bool stepVisible = true;     // the lifted hero is drawn (the current step is shown)
+  bool eventStop = false;      // the last step ended on an event that fired
 
   // --- Ambient loops of map objects near the view centre (AdvManager_Ambient.cpp) ---
   static constexpr int AMBIENT_CHANNELS = 4;
@@ -320,6 +399,8 @@ class AdvManager : public Manager {
   void DrawHeroPiece(int slot, const FigureSlot& found, const Piece& piece, bool shadow);
   void DrawBoatPiece(int slot, const FigureSlot& found, const Piece& piece, bool shadow);
   void DrawSelectedHeroPiece(int column, int row, bool shadow);
+  // The lifted hero's 96 x 64 sprite rectangle cut to the map and the view, in screen pixels.
+  bool LiftedHeroClip(int& srcX, int& srcY, int& x, int& y, int& width, int& height) const;
   void DrawLiftedHeroOnCell(int column, int row, int pieceRow, const Piece& piece, bool shadow);
   void DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& piece,
                       bool shadow, int liftedFrame);
@@ -353,6 +434,10 @@ class AdvManager : public Manager {
 };
 
 extern AdvManager* advManager;
+
+// True when the cell or one of its 8 neighbours inside the map is explored by a player of
+// `mask` (visibility bits 0-7).
+bool IsCellOrNeighbourVisible(int x, int y, int level, uint8_t mask);
 
 // The ambient loop (0-69) a cell of the running game sounds, or -1 for none.
 int AmbientSoundForCell(int x, int y, int level);

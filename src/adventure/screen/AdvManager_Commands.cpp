@@ -126,7 +126,9 @@ int AdvManager::OnControlPressed(InputEvent& event) {
   if (!game) return 1;
   const int id = event.item;
   Player& local = game->GetLocalPlayer();
-  if (id == ADV_RADAR) {
+  if (id == ADV_MAP_VIEW || id == ADV_CHAT_HISTORY) {
+    OnMapViewPressed(event);
+  } else if (id == ADV_RADAR) {
     OnRadarPressed(event);
   } else if (id >= ADV_HERO_PORTRAIT && id < ADV_HERO_PORTRAIT + ADV_LIST_ROWS && window) {
     int hero = window->HeroIdAtRow(id - ADV_HERO_PORTRAIT);
@@ -183,7 +185,7 @@ int AdvManager::OnCommandButton(InputEvent& event, bool& exit) {
     case ADV_LEVEL: SwitchLevel(); break;
     case ADV_QUEST_LOG: OpenQuestLog(); break;
     case ADV_SLEEP: ToggleSleep(); break;
-    case ADV_MOVE: WalkSelectedHero(); break;
+    case ADV_MOVE: WalkSelectedHero(WALK_ALONG_ROUTE); break;
     case ADV_SPELL: OpenSpellBook(); break;
     case ADV_ADVENTURE_OPTIONS: OpenAdventureOptions(); break;
     case ADV_SYSTEM_OPTIONS: exit = OpenSystemOptions(); break;

@@ -11,6 +11,7 @@
 #include "engine/loop/IdleTick.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
+#include "world/MoveCost.h"
 
 // A 32 x 32 piece after clipping: the part of the frame to take and where it lands.
 struct AdvManager::Piece {
@@ -127,7 +128,7 @@ int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePa
   pass(&AdvManager::DrawCellObjects);
   if (arrows) pass(&AdvManager::DrawCellRoute);
   if (!SelectedHero()) selectedHeroLifted = false;
-  if (selectedHeroLifted && !terrainOnlyView) DrawWalkingHero();
+  if (selectedHeroLifted && stepVisible && !terrainOnlyView) DrawWalkingHero();
   if (!terrainOnlyView) pass(&AdvManager::DrawCellShroud);
   DrawMapViewCorners();
   IdleTick();
@@ -249,7 +250,8 @@ void AdvManager::DrawCellShadows(int x, int y, int level, int column, int row) {
     if (terrainOnlyView && !IsNaturalObstacleClass(tmpl.objectClass)) continue;
     DrawObjectPiece(cell, i, level, p, true);
   }
-  if (selectedHeroLifted && !terrainOnlyView && row >= 7 && row <= 8) DrawLiftedHeroOnCell(column, row, row - 7, p, true);
+  if (selectedHeroLifted && stepVisible && !terrainOnlyView && row >= 7 && row <= 8)
+    DrawLiftedHeroOnCell(column, row, row - 7, p, true);
   FigureSlots heroes, boats;
   bool anyHero = FindNearbyFigures(x, y, level, 34, heroes);
   bool anyBoat = FindNearbyFigures(x, y, level, 8, boats);
@@ -281,7 +283,7 @@ void AdvManager::DrawCellObjects(int x, int y, int level, int column, int row) {
   FigureSlots heroes, boats;
   FindNearbyFigures(x, y, level, 34, heroes);
   FindNearbyFigures(x, y, level, 8, boats);
-  bool lifted = selectedHeroLifted && !terrainOnlyView;
+  bool lifted = selectedHeroLifted && stepVisible && !terrainOnlyView;
   if (cell.drawEntries.empty()) {
     DrawFigurePieces(heroes, boats, 0, 5, p, false);
     if (lifted && (row == 7 || row == 8)) DrawLiftedHeroOnCell(column, row, row - 7, p, false);
@@ -384,16 +386,23 @@ void DrawFigureSprite(const Sprite* sprite, int group, int frame, int srcX, int 
 
 }  // namespace
 
-// A boat with its wake and (when it carries a hero) its flag, as one figure piece.
+// A boat with its wake (left out on coastal water, whose cells carry flag 0x200) and, when it
+// carries a hero, its flag, as one figure piece. A boat under the lifted hero sails with the
+// hero, so its cell is the hero's.
 void AdvManager::DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& p,
                                 bool shadow, int liftedFrame) {
   if (boat.kind >= 3) return;
   int group = liftedFrame >= 0 ? walkGroup : Hero::SpriteGroupOfFacing(facing);
   bool mirror = FacingMirrored(facing);
   PixelTarget t = Target();
+  const MapPlacement* at = &boat.placement;
+  if (liftedFrame >= 0)
+    if (const Hero* hero = SelectedHero()) at = &hero->placement;
   bool coast = false;
-  if (game->map.IsOnMap(boat.placement.x, boat.placement.y, boat.placement.level))
-    coast = game->map.Cell(boat.placement.x, boat.placement.y, boat.placement.level).flags & CELL_MAP_BLOCKED;
+  if (game->map.IsOnMap(at->x, at->y, at->level)) {
+    const MapCell& cell = game->map.Cell(at->x, at->y, at->level);
+    coast = cell.terrain == TERRAIN_WATER && (cell.flags & CELL_MAP_BLOCKED);
+  }
   auto frameOf = [&](const Sprite* s) { return liftedFrame >= 0 ? liftedFrame : AnimatedFrame(s, 0); };
   const Sprite* wake = sprites.wakes[boat.kind];
   if (!coast) DrawFigureSprite(wake, group, frameOf(wake), srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
@@ -439,9 +448,14 @@ void AdvManager::DrawBoatPiece(int slot, const FigureSlot& found, const Piece& p
 // the view centre whatever the walk's pixel offsets, as the map slides under it.
 void AdvManager::DrawLiftedHeroOnCell(int column, int row, int pieceRow, const Piece&, bool shadow) {
   if (column < 8 || column > 10) return;
-  DrawSelectedHeroPiece(column - 8, pieceRow, shadow);
+  if (shadow) DrawSelectedHeroShadow(column - 8, pieceRow);
+  else DrawSelectedHero(column - 8, pieceRow);
   (void)row;
 }
+
+void AdvManager::DrawSelectedHero(int column, int row) { DrawSelectedHeroPiece(column, row, false); }
+
+void AdvManager::DrawSelectedHeroShadow(int column, int row) { DrawSelectedHeroPiece(column, row, true); }
 
 void AdvManager::DrawSelectedHeroPiece(int column, int row, bool shadow) {
   Hero* hero = SelectedHero();
@@ -467,32 +481,58 @@ void AdvManager::DrawSelectedHeroPiece(int column, int row, bool shadow) {
   DrawFigureSprite(body, walkGroup, walkFrame, srcX, srcY, p.width, p.height, t, p.x, p.y, mirror, shadow);
 }
 
+bool AdvManager::LiftedHeroClip(int& srcX, int& srcY, int& x, int& y, int& width, int& height) const {
+  // The map's rectangle on the screen as the view (with the walk's sliding offsets) shows it,
+  // cut to the view.
+  const int size = game->map.size;
+  int left = std::max(VIEW_LEFT, viewShiftX - CELL * viewX);
+  int right = std::min(VIEW_LEFT + VIEW_WIDTH, viewShiftX + CELL * (size - viewX));
+  int top = std::max(VIEW_TOP, VIEW_TOP + viewShiftY - CELL * viewY);
+  int bottom = std::min(VIEW_TOP + VIEW_HEIGHT, VIEW_TOP + viewShiftY + CELL * (size - viewY));
+  x = std::max(LIFTED_LEFT, left);
+  y = std::max(LIFTED_TOP + VIEW_TOP, top);
+  width = std::min(LIFTED_LEFT + 3 * CELL, right) - x;
+  height = std::min(LIFTED_TOP + VIEW_TOP + 2 * CELL, bottom) - y;
+  srcX = x - LIFTED_LEFT;
+  srcY = y - LIFTED_TOP - VIEW_TOP;
+  return width > 0 && height > 0;
+}
+
 // The lifted hero whole and half see-through over everything drawn so far, so that it shows
-// through the objects in front of it.
+// through the objects in front of it. The parts off the map (a hero beside the map's edge)
+// are cut away. Each picture of a walk shows the next walk frame; a walk sample chosen in the
+// middle of the 8 frames starts when they wrap.
 void AdvManager::DrawWalkingHero() {
   Hero* hero = SelectedHero();
   if (!hero || hero->owner < 0 || hero->owner >= 8) return;
   bool mirror = FacingMirrored(walkFacing);
   PixelTarget t = Target();
-  int x = LIFTED_LEFT, y = LIFTED_TOP + VIEW_TOP;
-  auto draw = [&](const Sprite* s, int frame) {
-    if (s && frame >= 0) s->DrawObjectGroupFrameTranslucent(walkGroup, frame, 0, 0, 96, 64, t, x, y, mirror);
-  };
-  if (walkClass == 8) {
-    const Boat* boat = game->FindBoat(hero->id, 1);
-    if (!boat || boat->kind >= 3) return;
-    if (boat->owner >= 0 && boat->owner < 8) {
-      const Sprite* flag = sprites.boatFlags[boat->kind][boat->owner];
+  int srcX, srcY, x, y, w, h;
+  if (LiftedHeroClip(srcX, srcY, x, y, w, h)) {
+    auto draw = [&](const Sprite* s, int frame) {
+      if (s && frame >= 0) s->DrawObjectGroupFrameTranslucent(walkGroup, frame, srcX, srcY, w, h, t, x, y, mirror);
+    };
+    if (walkClass == 8) {
+      const Boat* boat = game->FindBoat(hero->id, 1);
+      if (boat && boat->kind < 3) {
+        if (boat->owner >= 0 && boat->owner < 8) {
+          const Sprite* flag = sprites.boatFlags[boat->kind][boat->owner];
+          draw(flag, AnimatedFrame(flag, walkFrame));
+        }
+        draw(sprites.boats[boat->kind], walkFrame);
+      }
+    } else {
+      const Sprite* flag = sprites.heroFlags[hero->owner];
       draw(flag, AnimatedFrame(flag, walkFrame));
+      draw(hero->heroClass >= 0 && hero->heroClass < 16 ? sprites.heroes[hero->heroClass] : nullptr, walkFrame);
     }
-    draw(sprites.boats[boat->kind], walkFrame);
-  } else {
-    const Sprite* flag = sprites.heroFlags[hero->owner];
-    draw(flag, AnimatedFrame(flag, walkFrame));
-    draw(hero->heroClass >= 0 && hero->heroClass < 16 ? sprites.heroes[hero->heroClass] : nullptr, walkFrame);
   }
-  if (walking) walkFrame = (walkFrame + 1) % 8;
-  else walkFrame = 0;
+  if (!walking) {
+    walkFrame = 0;
+    return;
+  }
+  walkFrame = (walkFrame + 1) % 8;
+  if (walkFrame == 0 && pendingWalkSample >= 0) StartWalkSample(pendingWalkSample);
 }
 
 void AdvManager::DrawMapViewCorners() {

@@ -16,21 +16,24 @@
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/MoveCost.h"
 
 namespace {
 
 constexpr uint8_t NONE = 255;
 
-bool IsCellOrNeighbourVisible(int x, int y, int level) {
+}  // namespace
+
+bool IsCellOrNeighbourVisible(int x, int y, int level, uint8_t mask) {
+  if (!game) return false;
   const GameMap& map = game->map;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
-      if (map.IsOnMap(x + dx, y + dy, level) && (map.visibility[map.CellIndex(x + dx, y + dy, level)] & viewerMask))
+      if (map.IsOnMap(x + dx, y + dy, level) && (map.visibility[map.CellIndex(x + dx, y + dy, level)] & mask))
         return true;
   return false;
 }
-
-}  // namespace
 
 int AdvManager::NextMovableHero(const Player& p) {
   if (p.heroCount <= 0) return -1;
@@ -39,7 +42,7 @@ int AdvManager::NextMovableHero(const Player& p) {
     int id = p.heroIds[((start + k) % p.heroCount + p.heroCount) % p.heroCount];
     if (id < 0 || id >= MAX_HEROES) continue;
     const Hero& h = game->heroes[id];
-    if (h.movementLeft > 0 && !h.asleep) return id;
+    if (h.CanMove() && !h.asleep) return id;
   }
   return -1;
 }
@@ -100,8 +103,9 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
     game->RemoveFromMap(hero.placement);
   }
   int x = hero.placement.x, y = hero.placement.y, level = hero.placement.level;
-  if (!(!p->IsLocalHuman() && settings.blackoutComputer) && IsCellOrNeighbourVisible(x, y, level)) {
+  if (!(!p->IsLocalHuman() && settings.blackoutComputer) && IsCellOrNeighbourVisible(x, y, level, viewerMask)) {
     if (update) showMoves = true;
+    if (isCurrent) stepVisible = true;
     int oldLevel = viewLevel;
     CentreOn(x, y, level);
     ShowLevel(level);
@@ -219,7 +223,7 @@ bool AdvManager::ScrollView(int direction, bool showArrow) {
   }
   int step = speed + 1;
   scrollClock = platform::TimeGetTime();
-  int dx = kDirectionOffsets[direction & 7][0], dy = kDirectionOffsets[direction & 7][1];
+  int dx = DirectionOffsets[direction & 7][0], dy = DirectionOffsets[direction & 7][1];
   int size = game->map.size;
   int x = std::clamp(viewX + step * dx, -CENTRE_COLUMN, size - 10);
   int y = std::clamp(viewY + step * dy, -CENTRE_ROW, size - 9);
@@ -255,22 +259,33 @@ uint16_t AdvManager::GetRouteMark(int x, int y, int level) const {
   return index < routeMarks.size() ? routeMarks[index] : 0;
 }
 
-bool AdvManager::MarkRoute(const Hero& hero, const std::vector<int>& directions,
-                           const std::function<int(int, int, int)>& stepCost) {
+std::vector<RouteStep> RouteStepsFrom(uint32_t start, const std::vector<int>& directions) {
+  std::vector<RouteStep> route;
+  int x = mappoint::X(start), y = mappoint::Y(start), level = mappoint::Level(start);
+  for (int d : directions) {
+    x += DirectionOffsets[static_cast<size_t>(d & 7)][0];
+    y += DirectionOffsets[static_cast<size_t>(d & 7)][1];
+    route.push_back({d & 7, mappoint::Pack(x, y, level), true, 0, 0});
+  }
+  return route;
+}
+
+bool AdvManager::MarkRoute(const Hero& hero, const std::vector<RouteStep>& route,
+                           const std::function<int(uint32_t, int, int)>& stepCost) {
   const GameMap& map = game->map;
   routeMarks.assign(static_cast<size_t>(map.size) * map.size * map.Levels(), 0);
   routeShown = true;
-  int x = hero.placement.x, y = hero.placement.y, level = hero.placement.level;
+  uint32_t from = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
   int left = hero.movementLeft;
   bool movable = false;
-  for (size_t i = 0; i < directions.size(); ++i) {
-    int direction = directions[i] & 7;
-    left -= stepCost(x, y, direction);
-    x += kDirectionOffsets[direction][0];
-    y += kDirectionOffsets[direction][1];
-    uint16_t mark = i + 1 == directions.size() ? 1 : static_cast<uint16_t>(2 + TurnShape(direction, directions[i + 1]));
+  for (size_t i = 0; i < route.size(); ++i) {
+    int direction = route[i].direction & 7;
+    left -= stepCost(from, direction, left);
+    from = route[i].position;
+    uint16_t mark = i + 1 == route.size() ? 1 : static_cast<uint16_t>(2 + TurnShape(direction, route[i + 1].direction & 7));
     if (left < 0) mark += 25;
     else movable = true;
+    int x = mappoint::X(from), y = mappoint::Y(from), level = mappoint::Level(from);
     if (map.IsOnMap(x, y, level)) routeMarks[static_cast<size_t>((level * map.size + y) * map.size + x)] = mark;
   }
   return movable;
@@ -279,8 +294,8 @@ bool AdvManager::MarkRoute(const Hero& hero, const std::vector<int>& directions,
 void AdvManager::ShowRoute(bool redraw, bool setMoveButton) {
   if (!currentPlayer || !currentPlayer->IsLocalHuman()) return;
   Hero* hero = SelectedHero();
-  std::vector<int> route;
-  if (hero && hero->destX >= 0 && routeProvider) route = routeProvider->BuildRoute(*hero);
+  std::vector<RouteStep> route;
+  if (hero && hero->destX >= 0 && routeProvider) route = routeProvider->BuildRoute(*hero, WHOLE_ROUTE);
   if (route.empty()) {
     SetMoveButtonEnabled(false);
     if (routeShown) {
@@ -292,8 +307,8 @@ void AdvManager::ShowRoute(bool redraw, bool setMoveButton) {
     }
     return;
   }
-  bool movable = MarkRoute(*hero, route, [&](int x, int y, int direction) {
-    return routeProvider->StepCost(*hero, x, y, hero->placement.level, direction);
+  bool movable = MarkRoute(*hero, route, [&](uint32_t position, int direction, int movementLeft) {
+    return GetHeroStepCost(*hero, direction, position, movementLeft);
   });
   if (setMoveButton) SetMoveButtonEnabled(movable);
   if (redraw) {

@@ -1,9 +1,10 @@
 // The fixed tables and small rules of the adventure map view: the global drawing states shared
 // with the rest of the adventure screen, the shroud edge pieces, the route-arrow turn shapes,
-// the step directions, the owner-flagged object classes and the sprite group of a facing.
+// the owner-flagged object classes and the sprite group of a facing.
 #pragma once
 
 #include "world/GameMap.h"  // IsFlaggedObjectClass
+#include "world/MoveCost.h"  // DirectionOffsets
 
 #include <array>
 #include <cstdint>
@@ -22,10 +23,6 @@ extern bool soloPlay;             // the computer plays soloPlayer's turns
 extern int32_t soloPlayer;
 
 constexpr int MAP_ANIMATION_TICK_MS = 180;
-
-// Adventure directions 0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W, 7 NW: column and row steps.
-constexpr std::array<std::array<int, 2>, 8> kDirectionOffsets{{
-    {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
 // The shroud piece of an unexplored cell by the mask of its unexplored neighbours (1 above,
 // 2 right, 4 below, 8 left, 16 above right, 32 below right, 64 below left, 128 above left):

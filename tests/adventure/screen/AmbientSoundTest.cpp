@@ -182,5 +182,49 @@ TEST_F(AmbientSoundTest, TrimKeepsThePlayingLoopsAndAsManyMoreAsTheBudgetAllows)
   }
 }
 
+// The walk sound shares the mixer: a loop by the ground under the hero (or the flying one),
+// changed only when the 8 walk frames wrap, and silent once the walk animation is reset.
+TEST_F(AmbientSoundTest, TheWalkSoundChangesWhenTheWalkFramesWrap) {
+  adv.LoadWalkSamples();
+  EXPECT_EQ(samples.gets["horse00.wav"], 1);
+  EXPECT_EQ(samples.gets["horse10.wav"], 1);
+  Hero& hero = AddHero(1, 0, 10, 10);
+  game->map.Cell(10, 10, 0).terrain = 4;
+  hero.flyLevel = hero.waterWalkLevel = -1;
+  EXPECT_EQ(AdvManager::WalkSampleFor(hero), 4);
+  hero.flyLevel = 0;
+  EXPECT_EQ(AdvManager::WalkSampleFor(hero), AdvManager::FLYING_WALK_SAMPLE);
+  adv.SelectHero(1, false, false, false);
+
+  adv.StartWalkSample(2);
+  const SoundHandle first = adv.walkSoundHandle;
+  EXPECT_TRUE(sound->IsPlaying(first));
+  EXPECT_EQ(adv.walkSamples[2]->loops, 0);  // it loops until the walk stops
+  adv.walking = true;
+  adv.walkFrame = 5;
+  adv.ChooseWalkSample(4);
+  for (int frame = 6; frame <= 7; ++frame) {
+    adv.DrawWalkingHero();
+    EXPECT_EQ(adv.walkFrame, frame);
+    EXPECT_EQ(adv.walkSample, 2);
+  }
+  adv.DrawWalkingHero();
+  EXPECT_EQ(adv.walkFrame, 0);
+  EXPECT_EQ(adv.walkSample, 4);
+  EXPECT_FALSE(sound->IsPlaying(first));
+  EXPECT_TRUE(sound->IsPlaying(adv.walkSoundHandle));
+  adv.ChooseWalkSample(7);  // at frame 0 the change is at once
+  EXPECT_EQ(adv.walkSample, 7);
+
+  const SoundHandle last = adv.walkSoundHandle;
+  adv.ResetWalkAnimation(true);
+  EXPECT_EQ(adv.walkSample, -1);
+  EXPECT_EQ(adv.pendingWalkSample, -1);
+  EXPECT_FALSE(sound->IsPlaying(last));
+  adv.walking = false;
+  adv.ReleaseWalkSamples();
+  EXPECT_EQ(samples.released.size(), 11u);
+}
+
 }  // namespace
 }  // namespace advtest

@@ -109,7 +109,12 @@ TEST_F(MapView, RouteMarksFollowTheTurnShapesAndTheMovementLeft) {
   EXPECT_EQ(TurnShape(4, 0), 8);
   EXPECT_EQ(TurnShape(7, 3), 11);
   Hero& hero = AddHero(1, 0, 5, 5);
-  auto cost = [](int, int, int) { return 100; };
+  auto steps = [](const std::vector<int>& directions) { return RouteStepsFrom(mappoint::Pack(5, 5, 0), directions); };
+  std::vector<int> paidFrom;  // the movement left each step is paid from; each step costs 100
+  auto cost = [&](uint32_t, int, int movementLeft) {
+    paidFrom.push_back(movementLeft);
+    return 100;
+  };
   struct Case {
     int movement;
     std::vector<int> route;
@@ -123,17 +128,19 @@ TEST_F(MapView, RouteMarksFollowTheTurnShapesAndTheMovementLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.movement);
     hero.movementLeft = c.movement;
-    EXPECT_EQ(adv.MarkRoute(hero, c.route, cost), c.movable);
+    paidFrom.clear();
+    EXPECT_EQ(adv.MarkRoute(hero, steps(c.route), cost), c.movable);
+    EXPECT_EQ(paidFrom, (std::vector<int>{c.movement, c.movement - 100, c.movement - 200}));
     int x = 5, y = 5;
     for (size_t i = 0; i < c.route.size(); ++i) {
-      x += kDirectionOffsets[c.route[i]][0];
-      y += kDirectionOffsets[c.route[i]][1];
+      x += DirectionOffsets[c.route[i]][0];
+      y += DirectionOffsets[c.route[i]][1];
       EXPECT_EQ(adv.GetRouteMark(x, y, 0), c.marks[i]) << i;
     }
   }
   // The arrows are frame mark - 1, drawn while the route is shown.
   hero.movementLeft = 200;
-  adv.MarkRoute(hero, {2, 2, 2}, cost);
+  adv.MarkRoute(hero, steps({2, 2, 2}), cost);
   Draw();
   EXPECT_EQ(CellPixel(6, 5), TileColour(ARROW + 11));
   EXPECT_EQ(CellPixel(8, 5), TileColour(ARROW + 25));

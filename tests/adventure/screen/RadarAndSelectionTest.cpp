@@ -167,5 +167,22 @@ TEST_F(Selection, ScrollingMovesBySpeedAndStopsAtTheMapsEdge) {
   EXPECT_FALSE(adv.ScrollView(0, false));
 }
 
+TEST_F(Selection, TheNextMovableHeroCanPayAStepFromItsCellAndIsAwake) {
+  // A step on grass costs 100.
+  struct Case {
+    int id, movement;
+    bool asleep;
+  } heroes[] = {{1, 99, false}, {2, 500, true}, {3, 100, false}};
+  for (const Case& c : heroes) {
+    Hero& h = AddHero(c.id, 0, 4 * c.id, 10);
+    h.flyLevel = h.waterWalkLevel = -1;
+    h.movementLeft = c.movement;
+    h.asleep = c.asleep;
+  }
+  EXPECT_EQ(AdvManager::NextMovableHero(*currentPlayer), 3);
+  game->heroes[3].movementLeft = 99;
+  EXPECT_EQ(AdvManager::NextMovableHero(*currentPlayer), -1);
+}
+
 }  // namespace
 }  // namespace advtest

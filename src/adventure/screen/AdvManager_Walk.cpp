@@ -1,0 +1,293 @@
+// The hero walk on the screen: the walk along the selected hero's route (each step is the map
+// actions' MoveHeroStep), the press on the map view that shows a route or starts the walk, the
+// step animation (the map slides under the hero, who stays at the view centre), the walk
+// state of the lifted hero and the looping walk samples.
+#include <cstdio>
+
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapActions.h"
+#include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/TWidget.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/InputManager.h"
+#include "engine/loop/MainWindow.h"
+#include "engine/loop/MouseManager.h"
+#include "engine/media/SoundManager.h"
+#include "platform/Clock.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/MoveCost.h"
+
+namespace {
+
+constexpr int CELL = 32;
+constexpr int MONSTER_CLASS = 54;
+constexpr uint8_t NONE = 255;
+
+// Walking sprite groups by direction: 5 N, 6 NE, 7 E, 8 SE, 9 S; the westward directions use
+// the groups of their eastward mirror images.
+constexpr int kWalkGroups[8] = {5, 6, 7, 8, 9, 8, 7, 6};
+
+// Whether the player's press or key asks the walk to stop: whatever the ring holds is taken,
+// so that it does not act once the walk is over.
+bool InputInterruptsWalk() {
+  if (!inputManager) return false;
+  PumpMessages();
+  bool interrupt = false;
+  for (InputEvent e = inputManager->GetEvent(); e.type != EVENT_NONE; e = inputManager->GetEvent()) {
+    if (e.type == EVENT_KEY_DOWN || e.type == EVENT_LEFT_PRESS || e.type == EVENT_RIGHT_PRESS ||
+        e.type == EVENT_COMMAND)
+      interrupt = true;
+  }
+  return interrupt;
+}
+
+}  // namespace
+
+const std::vector<int>& AdvManager::StepFramePixels(int speed) {
+  static const std::vector<int> kSpeeds[6] = {{}, {8, 8, 8, 8}, {10, 12, 10}, {16, 16}, {}, {}};
+  return kSpeeds[speed >= 1 && speed <= 5 ? speed : 2];
+}
+
+bool AdvManager::FindGuardingMonster(uint32_t point, uint32_t& out, uint32_t excluded) {
+  if (!game) return false;
+  const GameMap& map = game->map;
+  int x = mappoint::X(point), y = mappoint::Y(point), level = mappoint::Level(point);
+  for (int cx = x - 1; cx <= x + 1; ++cx)
+    for (int cy = y - 1; cy <= y + 1; ++cy) {
+      if (!map.IsOnMap(cx, cy, level)) continue;
+      const MapCell& cell = map.Cell(cx, cy, level);
+      if (cell.objectClass != MONSTER_CLASS || !(cell.flags & CELL_ENTRANCE)) continue;
+      if (mappoint::Equals(mappoint::Pack(cx, cy, level), excluded)) continue;
+      out = (out & ~mappoint::FIELD_BITS) | mappoint::Pack(cx, cy, level);
+      return true;
+    }
+  return false;
+}
+
+bool AdvManager::IsStepVisible(const Hero& hero, int direction) const {
+  if (NetworkListenerHolds()) return false;
+  if (!(currentPlayer && currentPlayer->IsLocalHuman()) && settings.blackoutComputer) return false;
+  int x = hero.placement.x, y = hero.placement.y, level = hero.placement.level;
+  const auto& step = DirectionOffsets[direction & 7];
+  return IsCellOrNeighbourVisible(x, y, level, viewerMask) ||
+         IsCellOrNeighbourVisible(x + step[0], y + step[1], level, viewerMask);
+}
+
+void AdvManager::SetWalkDirection(int direction) {
+  walkDirection = direction & 7;
+  walkFacing = walkDirection;
+}
+
+void AdvManager::ClearRouteMark(int x, int y, int level) {
+  const GameMap& map = game->map;
+  if (!map.IsOnMap(x, y, level)) return;
+  size_t index = static_cast<size_t>((level * map.size + y) * map.size + x);
+  if (index < routeMarks.size()) routeMarks[index] = 0;
+}
+
+void AdvManager::StartStepAnimation(MapPlacement& placement, int direction, int dx, int dy) {
+  viewShiftX = viewShiftY = 0;
+  SetWalkDirection(direction);
+  walkGroup = kWalkGroups[walkDirection];
+  walking = true;
+  placement.x = static_cast<int16_t>(placement.x + dx);
+  placement.y = static_cast<int16_t>(placement.y + dy);
+  if (stepVisible) {
+    bool localHuman = currentPlayer && currentPlayer->IsLocalHuman();
+    int speed = localHuman ? settings.walkSpeed : settings.computerWalkSpeed;
+    CentreOn(placement.x, placement.y, placement.level);
+    if (speed == 4) {
+      DrawMapViewAt(viewX, viewY, viewLevel, true, false);
+      if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, VIEW_TOP, 608, VIEW_HEIGHT);
+    } else {
+      // The first picture would show the old view: the map starts a whole cell back.
+      viewShiftX = CELL * dx;
+      viewShiftY = CELL * dy;
+      for (int pixels : StepFramePixels(speed)) {
+        uint32_t start = platform::TimeGetTime();
+        viewShiftX -= pixels * dx;
+        viewShiftY -= pixels * dy;
+        DrawMapViewAt(viewX, viewY, viewLevel, true, false);
+        if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, VIEW_TOP, 608, VIEW_HEIGHT);
+        AdvanceAnimationCounter();
+        WaitUntil(start + STEP_FRAME_MS);
+      }
+    }
+  }
+  walking = false;
+}
+
+void AdvManager::ResetWalkAnimation(bool resetGroup) {
+  if (resetGroup) {
+    Hero* hero = SelectedHero();
+    walkGroup = hero ? Hero::SpriteGroupOfFacing(hero->direction) : 2;
+  }
+  walkFrame = 0;
+  if (walkSample >= 0 && soundManager) soundManager->StopSample(walkSoundHandle);
+  walkSample = pendingWalkSample = -1;
+  walkSoundHandle = {};
+}
+
+int AdvManager::WalkSampleFor(const Hero& hero) {
+  if (GetHeroMoveLevels(hero).fly >= 0) return FLYING_WALK_SAMPLE;
+  const MapCell* cell = game ? game->GetCell(mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level))
+                             : nullptr;
+  return cell && cell->terrain < FLYING_WALK_SAMPLE ? cell->terrain : 0;
+}
+
+void AdvManager::StartWalkSample(int sample) {
+  if (walkSample >= 0 && soundManager) soundManager->StopSample(walkSoundHandle);
+  walkSample = pendingWalkSample = -1;
+  walkSoundHandle = {};
+  if (sample < 0 || sample >= WALK_SAMPLES || !walkSamples[sample] || !soundManager) return;
+  walkSamples[sample]->loops = 0;  // until the walk animation is reset
+  walkSoundHandle = soundManager->PlaySample(walkSamples[sample]);
+  walkSample = sample;
+}
+
+void AdvManager::ChooseWalkSample(int sample) {
+  if (walkFrame == 0) StartWalkSample(sample);
+  else pendingWalkSample = sample;
+}
+
+void AdvManager::LoadWalkSamples() {
+  ReleaseWalkSamples();
+  if (!soundManager) return;
+  char name[16];
+  for (int i = 0; i < WALK_SAMPLES; ++i) {
+    std::snprintf(name, sizeof name, "horse%02d.wav", i);
+    walkSamples[i] = soundManager->Samples().Get(name);
+  }
+}
+
+void AdvManager::ReleaseWalkSamples() {
+  ResetWalkAnimation(false);
+  for (Sample*& sample : walkSamples) {
+    if (sample && soundManager) soundManager->Samples().Release(sample);
+    sample = nullptr;
+  }
+}
+
+void AdvManager::WalkSelectedHero(int command) {
+  if (!game || !currentPlayer) return;
+  Hero* hero = SelectedHero();
+  if (!hero || hero->destX < 0) return;
+  const bool localHuman = currentPlayer->IsLocalHuman();
+  const int heroId = hero->id;
+
+  StartWalkSample(WalkSampleFor(*hero));
+  // A flying or water-walking hero's route is cut where today's movement ends: beyond it the
+  // hero could be left over water or somewhere it cannot stop.
+  HeroMoveLevels levels = GetHeroMoveLevels(*hero);
+  bool spellWalk = levels.fly >= 0 || levels.waterWalk >= 0;
+  std::vector<RouteStep> route;
+  if (routeProvider) route = routeProvider->BuildRoute(*hero, spellWalk ? hero->movementLeft : WHOLE_ROUTE);
+  hero->asleep = 0;
+  if (window) window->ShowSleepButton(0);
+  if (route.empty()) {
+    ResetWalkAnimation(false);  // the walk sound stops with the walk that did not start
+    return;
+  }
+  EnsureSelection(true, false, true);
+  if (settings.showRoute || routeShown) ShowRoute(true, true);
+  if (mouseManager) mouseManager->Hide();
+  if (inputManager) inputManager->Flush();
+
+  uint32_t visitPoint = mappoint::INVALID;
+  MapCell* visit = nullptr;
+  bool interrupted = false;
+  eventStop = false;
+  for (size_t i = 0; i < route.size(); ++i) {
+    const MapPlacement before = hero->placement;
+    const int32_t movementBefore = hero->movementLeft;
+    bool exhausted = false, stoppedByGuard = false;
+    visit = Actions().MoveHeroStep(route[i].direction, i + 1 == route.size(), visitPoint, exhausted, false,
+                                   stoppedByGuard, false);
+    hero = SelectedHero();
+    if (window) window->RedrawHeroList(-1, true, true);
+    if (!hero || hero->id != heroId) break;  // the hero left the player (a lost fight)
+    // A step that neither moved the hero nor cost anything changed nothing: the route no
+    // longer fits the map (or the step was refused), and the next steps would go astray.
+    bool stuck = hero->placement.x == before.x && hero->placement.y == before.y &&
+                 hero->placement.level == before.level && hero->movementLeft == movementBefore;
+    if (visit || exhausted || stoppedByGuard || eventStop || stuck) break;
+    if (i + 1 == route.size()) break;
+    bool mayStop = !spellWalk || hero->CanStopOnCurrentCell();
+    if (mayStop && InputInterruptsWalk()) {
+      interrupted = true;
+      ResetWalkAnimation(true);
+      break;
+    }
+  }
+
+  routeSearchValid = false;
+  hero = SelectedHero();
+  bool arrived = hero && hero->placement.x == hero->destX && hero->placement.y == hero->destY &&
+                 hero->placement.level == hero->destLevel;
+  if (arrived || (interrupted && !settings.showRoute) || visit) {
+    if (localHuman) {
+      SetMoveButtonEnabled(false);
+      if (hero) hero->destX = hero->destY = -1;
+      routeShown = false;
+    }
+  } else if (command == WALK_ALONG_ROUTE || settings.showRoute) {
+    ShowRoute(true, true);
+  }
+  ResetWalkAnimation(true);
+  if (visit) {
+    Actions().VisitObject(visit, visitPoint);
+    routeSearchValid = false;
+  }
+  if (!localHuman) return;
+  mouseColumn = -1;
+  if (pointerX >= 0) OnMouseMove(pointerX, pointerY);
+  if (mouseManager) mouseManager->Show(false);
+  if (const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel))
+    PlayTerrainMusic(centre->terrain);
+  hero = SelectedHero();
+  if (!hero || !hero->CanMove()) {
+    ShowRoute(true, true);
+    RedrawSelectionControls();
+  }
+  DrawMapView(false);
+  UpdateMapViewOnScreen();
+}
+
+void AdvManager::OnMapViewPressed(const InputEvent& event) {
+  if (!game || !currentPlayer || (event.modifiers & MOD_RIGHT_BUTTON)) return;
+  const GameMap& map = game->map;
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  int x = viewX + floorDiv(event.x - viewShiftX, CELL);
+  int y = viewY + floorDiv(event.y - VIEW_TOP - viewShiftY, CELL);
+  int level = viewLevel;
+  if (!map.IsOnMap(x, y, level)) return;
+  int local = game->GetLocalPlayerIndex();
+  if (local < 0 || local >= MAX_PLAYERS || !(map.visibility[map.CellIndex(x, y, level)] & (1 << local))) return;
+  Player& player = game->GetLocalPlayer();
+  if (player.selectedHero == NONE || player.selectedHero >= MAX_HEROES) return;
+  Hero& hero = game->heroes[player.selectedHero];
+  if (hero.placement.level != level) return;
+  if (hero.placement.x == x && hero.placement.y == y) {
+    OpenHeroScreen();
+    return;
+  }
+  if (!currentPlayer->IsLocalHuman() || &player != currentPlayer || !routeProvider) return;
+  // The press makes the cell the destination when a route leads there.
+  const int oldX = hero.destX, oldY = hero.destY;
+  const int16_t oldLevel = hero.destLevel;
+  hero.destX = x;
+  hero.destY = y;
+  hero.destLevel = static_cast<int16_t>(level);
+  if (routeProvider->BuildRoute(hero, WHOLE_ROUTE).empty()) {
+    hero.destX = oldX;
+    hero.destY = oldY;
+    hero.destLevel = oldLevel;
+    return;
+  }
+  bool sameCell = oldX == x && oldY == y;
+  if (hero.CanMove() && !(event.modifiers & MOD_CTRL) && (!settings.showRoute || sameCell)) WalkSelectedHero(WALK_TO_PRESSED_CELL);
+  else ShowRoute(true, true);
+}

@@ -1,0 +1,34 @@
+// MapActions: what the adventure screen asks of the map actions above it: one step of the
+// current player's selected hero (paid, recorded, revealed and animated there) and the visit
+// of the object a walk reached. The map actions install theirs through `mapActions`; until
+// they do (and in tests that install a recording one) the calls reach a MapActions whose step
+// neither moves nor pays, so a walk ends at once, and whose visit does nothing.
+//
+// Only the main thread calls it.
+#pragma once
+
+#include <cstdint>
+
+struct MapCell;
+
+class MapActions {
+ public:
+  virtual ~MapActions() = default;
+
+  // One step of the current player's selected hero in a direction 0-7. `lastStep`: the last
+  // step of its walk; `automatic`: a computer's or replayed step (events do not stop it, a
+  // refused step empties its movement); `remote`: the replay of another machine's step. The
+  // visit point receives the cell stepped towards; `movementExhausted` is set when the step
+  // could not be paid, `stoppedByGuard` when a wandering monster stopped the hero. Returns the
+  // cell whose object is to be visited, or null.
+  virtual MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& movementExhausted,
+                                bool automatic, bool& stoppedByGuard, bool remote);
+  // The visit of the object on `cell` at the packed point by the current player's selected
+  // hero.
+  virtual void VisitObject(MapCell* cell, uint32_t point);
+};
+
+extern MapActions* mapActions;
+
+// The installed map actions, or the silent ones.
+MapActions& Actions();

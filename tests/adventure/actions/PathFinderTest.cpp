@@ -1,0 +1,443 @@
+// Route search: which cells a hero reaches and how (stopping or only passing over), boats and
+// landing cells, guards, the day's movement, entrance sides, routes read back from the grid,
+// the search resumed through the adventure screen's flags, and a large open map.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameMaps.h"
+#include "MapTestFolder.h"
+#include "WorldTablesFixture.h"
+#include "adventure/actions/PathFinder.h"
+#include "adventure/screen/AdvManager.h"
+#include "world/DemoGame.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/MoveCost.h"
+
+namespace {
+
+constexpr int HERO_ID = 0;
+
+class RouteSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadGeneratedWorldTables());
+    g = std::make_unique<Game>();
+    g->ResetForScenario();
+    for (int i = 0; i < MAX_PLAYERS; ++i) g->scenarioHeader.team[i] = static_cast<uint8_t>(i);
+    for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
+    game = g.get();
+    currentPlayerIndex = 0;
+    currentPlayer = &g->players[0];
+    g->players[0].isHuman = g->players[0].isLocal = 1;
+    advManager = nullptr;
+  }
+  void TearDown() override {
+    advManager = nullptr;
+    currentPlayer = nullptr;
+    game = nullptr;
+  }
+
+  // A one-level map from rows of cells, explored by player 0:
+  //   .  grass          ,  swamp        ~  water        #  rock
+  //   X  blocked grass  ?  unexplored   L  landing cell (grass)
+  //   H  the hero       h  the hero aboard a boat on water
+  //   b  a boat         M  a monster    T  a town's entrance     G  a garrison's entrance
+  // The hero is hero 0 of player 0 with `movement` points left.
+  Hero& Map(const std::vector<std::string>& rows, int movement = 2000) {
+    int size = static_cast<int>(std::max(rows.size(), rows[0].size()));
+    EXPECT_TRUE(g->map.Allocate(size, false));
+    uint32_t heroAt = 0;
+    bool aboard = false;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        char c = y < static_cast<int>(rows.size()) && x < static_cast<int>(rows[y].size()) ? rows[y][x] : '#';
+        MapCell& cell = g->map.Cell(x, y, 0);
+        cell.terrain = c == '~' || c == 'h' || c == 'b' ? 8 : c == '#' ? 9 : c == ',' ? 4 : 2;
+        cell.flags = c == '#' ? CELL_BLOCKED : c == 'X' ? CELL_BLOCKED : CELL_PASSABLE;
+        g->map.Visibility(x, y, 0) = c == '?' ? 0 : 1;
+        auto entrance = [&](int cls) {
+          cell.objectClass = cls;
+          cell.flags |= CELL_ENTRANCE;
+        };
+        switch (c) {
+          case 'L': cell.objectClass = 3; break;
+          case 'b': entrance(8); break;
+          case 'M': entrance(54); break;
+          case 'T': entrance(98); break;
+          case 'G': entrance(33); break;
+          case 'H': case 'h': heroAt = mappoint::Pack(x, y, 0); aboard = c == 'h'; break;
+          default: break;
+        }
+      }
+    g->MarkMonsterGuardedCells();
+    Hero& hero = g->heroes[HERO_ID];
+    EXPECT_TRUE(hero.GiveToPlayer(0, heroAt, true));
+    if (aboard) hero.heroFlags |= HERO_ABOARD;
+    hero.movementLeft = movement;
+    return hero;
+  }
+
+  void Search(Hero& hero, int mode = SEARCH_MODE_SCREEN, int toX = -1, int toY = -1) {
+    uint32_t from = mappoint::Pack(hero.placement.x, hero.placement.y, 0);
+    uint32_t to = toX < 0 ? NO_TARGET : mappoint::Pack(toX, toY, 0);
+    pf.SearchFromHero(hero, from, to, WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0, mode, hero.movementLeft, false);
+  }
+
+  bool Reached(int x, int y, int layer) const {
+    const PathNode* n = pf.NodeAt(x, y, 0, layer);
+    return n && (n->flags & NODE_REACHED);
+  }
+  const PathNode& Node(int x, int y, int layer = 0) const { return *pf.NodeAt(x, y, 0, layer); }
+
+  // The route to a cell read from the last search, first step first.
+  std::vector<const PathNode*> RouteTo(Hero& hero, int x, int y, int limit = WHOLE_ROUTE) {
+    hero.destX = x;
+    hero.destY = y;
+    hero.destLevel = 0;
+    pf.BuildHeroRoute(hero, limit);
+    return {pf.route.rbegin(), pf.route.rend()};
+  }
+  // The screen's route: the search run or resumed as the screen's flags say.
+  std::vector<RouteStep> ScreenRouteTo(Hero& hero, int x, int y) {
+    hero.destX = x;
+    hero.destY = y;
+    hero.destLevel = 0;
+    return pf.BuildRoute(hero, WHOLE_ROUTE);
+  }
+
+  std::unique_ptr<Game> g;
+  PathFinder pf;
+};
+
+uint32_t At(int x, int y) { return mappoint::Pack(x, y, 0); }
+
+TEST_F(RouteSearch, AWalkerNeverReachesWaterAndAWaterWalkerOnlyPassesOverIt) {
+  std::vector<std::string> rows = {
+      "....~~~...",
+      ".H..~~~...",
+      "....~~~...",
+  };
+  Hero& walker = Map(rows);
+  Search(walker);
+  for (int x = 4; x <= 9; ++x)
+    for (int layer : {0, 1}) EXPECT_FALSE(Reached(x, 1, layer)) << x << " layer " << layer;
+  EXPECT_TRUE(RouteTo(walker, 8, 1).empty());
+
+  for (bool artifact : {false, true}) {
+    SCOPED_TRACE(artifact ? "artifact" : "spell");
+    SetUp();
+    Hero& hero = Map(rows);
+    if (artifact) hero.worn[0] = Artifact{ARTIFACT_WATER_WALKING, -1};
+    else hero.waterWalkLevel = 2;
+    Search(hero);
+    for (int x = 4; x <= 6; ++x) {
+      EXPECT_FALSE(Reached(x, 1, 0)) << x;  // no move ends on water
+      EXPECT_TRUE(Reached(x, 1, 1)) << x;
+    }
+    EXPECT_TRUE(RouteTo(hero, 5, 1).empty());
+    std::vector<const PathNode*> route = RouteTo(hero, 8, 1);
+    ASSERT_EQ(route.size(), 7u);
+    for (size_t i = 0; i < route.size(); ++i) EXPECT_EQ(route[i]->Stoppable(), i < 2 || i > 4) << i;
+    // Off the land 100, then across the water at the spell's price (level 3 with the artifact).
+    int water = artifact ? 100 : 120;
+    EXPECT_EQ(route.back()->cost, 3 * 100 + 3 * water + 100);
+  }
+}
+
+TEST_F(RouteSearch, ABoatRouteEndsOnALandingCellAndCutsNoCorner) {
+  Hero& hero = Map({
+      "~~~~..",
+      "~h.~..",
+      "~.~~..",
+      "~~~~~~",
+      "LL.~..",
+  });
+  Search(hero);
+  // Only a landing cell can be stepped onto from the boat; the route ends there, aboard.
+  std::vector<const PathNode*> route = RouteTo(hero, 0, 4);
+  ASSERT_FALSE(route.empty());
+  EXPECT_EQ(route.back()->position, At(0, 4));
+  EXPECT_TRUE(Node(0, 4).flags & NODE_BOAT);
+  EXPECT_FALSE(Reached(2, 4, 0));  // beside the landing cell: not reached by landing
+  EXPECT_FALSE(Reached(2, 1, 0));  // land next to the boat
+  // (2, 2) lies between two land corners (2, 1) and (1, 2) of the boat's diagonal: the boat
+  // gets there round the corner, never across it.
+  ASSERT_TRUE(Reached(2, 2, 0));
+  EXPECT_FALSE(mappoint::Equals(Node(2, 2).parent, At(1, 1)));
+  // (3, 1) likewise: along the top row and down, not across the corner from (2, 0).
+  ASSERT_TRUE(Reached(3, 1, 0));
+  EXPECT_EQ(Node(3, 1).parent, At(3, 0));
+}
+
+TEST_F(RouteSearch, ANodeBesideAMonsterExpandsOnlyOntoTheMonster) {
+  Hero& hero = Map({
+      ".......",
+      ".H.....",
+      ".......",
+      "....M..",
+      ".......",
+  });
+  Search(hero);
+  auto guarded = [&](uint32_t p) { return (g->map.Visibility(mappoint::X(p), mappoint::Y(p), 0) & 0x100) != 0; };
+  ASSERT_TRUE(Reached(4, 3, 0));
+  // The ring of cells beside the monster is reached from outside it only, and a hero in the
+  // ring goes nowhere but onto the monster: the cell below the monster, reachable only through
+  // the ring, is never reached.
+  for (int y = 2; y <= 4; ++y)
+    for (int x = 3; x <= 5; ++x) {
+      if (x == 4 && y == 3) continue;
+      if (x == 4 && y == 4) {
+        EXPECT_FALSE(Reached(x, y, 0));
+        continue;
+      }
+      ASSERT_TRUE(Reached(x, y, 0)) << x << "," << y;
+      EXPECT_FALSE(guarded(Node(x, y).parent)) << x << "," << y;
+    }
+  EXPECT_TRUE(guarded(Node(4, 3).parent));
+  std::vector<const PathNode*> attack = RouteTo(hero, 4, 3);
+  ASSERT_GE(attack.size(), 2u);
+  EXPECT_TRUE(guarded(attack[attack.size() - 2]->position));
+  EXPECT_TRUE(Reached(6, 4, 0));  // round the ring
+}
+
+TEST_F(RouteSearch, AStepBeyondTheDaysMovementStartsANewDayWithTheFullAllowance) {
+  Hero& hero = Map({"H...."}, 150);
+  int land = hero.GetMovementPoints(false);
+  ASSERT_GT(land, 200);
+  Search(hero);
+  EXPECT_EQ(Node(1, 0).movementLeft, 50);
+  EXPECT_EQ(Node(2, 0).cost, 200);
+  EXPECT_EQ(Node(2, 0).movementLeft, land);  // not the allowance less the step
+  EXPECT_EQ(Node(3, 0).movementLeft, land - 100);
+  // The route display marks the steps beyond today's movement.
+  std::vector<const PathNode*> route = RouteTo(hero, 4, 0);
+  ASSERT_EQ(route.size(), 4u);
+  EXPECT_EQ(route[0]->movementLeft, 50);
+  EXPECT_EQ(route[1]->movementLeft, land);
+}
+
+TEST_F(RouteSearch, EntrancesClosedAboveAreNeitherEnteredFromTheNorthNorLeftTowardsIt) {
+  struct Case {
+    char entrance;
+    bool openAbove;
+  } cases[] = {{'T', false}, {'G', true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entrance);
+    SetUp();
+    Hero& hero = Map({
+        "...",
+        std::string(".") + c.entrance + ".",
+        "...",
+    });
+    // Start above the entrance: the entrance is reached from its row or from below, or from
+    // the north when it is open above.
+    g->RemoveFromMap(hero.placement);
+    hero.placement.x = 1;
+    hero.placement.y = 0;
+    g->PlaceOnMap(hero.placement, 34, HERO_ID);
+    Search(hero);
+    ASSERT_TRUE(Reached(1, 1, 0));
+    EXPECT_EQ(mappoint::Y(Node(1, 1).parent) == 0, c.openAbove);
+  }
+  // Leaving a town northwards: the hero standing on the entrance reaches the row above only
+  // round the town.
+  SetUp();
+  Hero& hero = Map({
+      "#.#",
+      "#T#",
+      "#.#",
+  });
+  g->RemoveFromMap(hero.placement);
+  hero.placement.x = hero.placement.y = 1;
+  g->PlaceOnMap(hero.placement, 34, HERO_ID);
+  Search(hero);
+  EXPECT_TRUE(Reached(1, 2, 0));
+  EXPECT_FALSE(Reached(1, 0, 0));
+}
+
+TEST_F(RouteSearch, UnexploredAndBlockedCellsAreOnlyFlownOver) {
+  for (char hidden : {'?', 'X'}) {
+    SCOPED_TRACE(hidden);
+    SetUp();
+    std::vector<std::string> rows = {std::string("H.") + hidden + ".."};
+    Hero& walker = Map(rows);
+    Search(walker);
+    EXPECT_FALSE(Reached(2, 0, 0) || Reached(2, 0, 1));
+    EXPECT_FALSE(Reached(3, 0, 0));
+
+    SetUp();
+    Hero& flyer = Map(rows);
+    flyer.flyLevel = 0;
+    Search(flyer);
+    EXPECT_FALSE(Reached(2, 0, 0));
+    EXPECT_TRUE(Reached(2, 0, 1));
+    EXPECT_TRUE(Reached(3, 0, 0));
+    EXPECT_TRUE(RouteTo(flyer, 2, 0).empty());
+    EXPECT_EQ(RouteTo(flyer, 4, 0).size(), 4u);
+  }
+}
+
+TEST_F(RouteSearch, RoutesAreReadBackDestinationFirstWithinTheMovementLimit) {
+  Hero& hero = Map({
+      "H..",
+      "##.",
+      "##.",
+  }, 250);
+  hero.destX = 2;
+  hero.destY = 2;
+  Search(hero, SEARCH_MODE_SCREEN, 2, 2);
+  // East, south-east, south: 100, then 141 with 150 left, then a new day.
+  ASSERT_EQ(pf.BuildHeroRoute(hero, WHOLE_ROUTE), 3);
+  std::vector<uint32_t> cells;
+  std::vector<int> directions, costs;
+  for (const PathNode* n : pf.route) {
+    cells.push_back(n->position);
+    directions.push_back(n->Direction());
+    costs.push_back(n->cost);
+  }
+  EXPECT_EQ(cells, (std::vector<uint32_t>{At(2, 2), At(2, 1), At(1, 0)}));
+  EXPECT_EQ(directions, (std::vector<int>{4, 3, 2}));
+  EXPECT_EQ(costs, (std::vector<int>{341, 241, 100}));
+  EXPECT_EQ(pf.BuildHeroRoute(hero, 250), 2);
+  EXPECT_EQ(pf.route.front()->position, At(2, 1));
+  std::vector<RouteStep> steps = pf.BuildRoute(hero, WHOLE_ROUTE);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps.front().position, At(1, 0));
+  EXPECT_EQ(steps.back().direction, 4);
+  // Nowhere to go: no destination, the hero's own cell, an unreachable cell.
+  hero.destX = -1;
+  EXPECT_EQ(pf.BuildHeroRoute(hero, WHOLE_ROUTE), 0);
+  hero.destX = 0;
+  EXPECT_EQ(pf.BuildHeroRoute(hero, WHOLE_ROUTE), 0);
+  hero.destX = 0;
+  hero.destY = 2;
+  EXPECT_EQ(pf.BuildHeroRoute(hero, WHOLE_ROUTE), 0);
+  EXPECT_TRUE(pf.route.empty());
+}
+
+TEST_F(RouteSearch, TheScreenResumesASearchUntilItIsCompleteAndStartsAfreshWhenStale) {
+  AdvManager adv;
+  advManager = &adv;
+  std::vector<std::string> rows(20, std::string(20, '.'));
+  rows[10][10] = 'H';
+  rows[19][19] = '#';
+  Hero& hero = Map(rows);
+  // A near destination stops the search early: valid, not complete.
+  ASSERT_EQ(ScreenRouteTo(hero, 11, 10).size(), 1u);
+  EXPECT_TRUE(adv.routeSearchValid);
+  EXPECT_FALSE(adv.routeSearchComplete);
+  EXPECT_FALSE(Reached(0, 0, 0));
+  int64_t early = pf.settledCount;
+  // A far one resumes it.
+  ASSERT_EQ(ScreenRouteTo(hero, 0, 0).size(), 10u);
+  EXPECT_GT(pf.settledCount, early);
+  int64_t resumed = pf.settledCount;
+  EXPECT_TRUE(ScreenRouteTo(hero, 19, 19).empty());  // rock: the search runs to its end
+  EXPECT_TRUE(adv.routeSearchComplete);
+  // Complete: another destination needs no search.
+  int64_t complete = pf.settledCount;
+  EXPECT_EQ(ScreenRouteTo(hero, 0, 19).size(), 10u);
+  EXPECT_EQ(pf.settledCount, complete);
+  EXPECT_GE(complete, resumed);
+  // Stale: a fresh search.
+  adv.InvalidateRouteSearch();
+  EXPECT_EQ(ScreenRouteTo(hero, 11, 10).size(), 1u);
+  EXPECT_LE(pf.settledCount, early);
+  EXPECT_FALSE(adv.routeSearchComplete);
+  // The hero is back on its cell after every search.
+  EXPECT_EQ(g->map.Cell(10, 10, 0).objectClass, 34);
+}
+
+TEST_F(RouteSearch, ALargeOpenMapKeepsTheBestCandidatesWhenTheOpenListOutgrowsFiveHundred) {
+  // With at most 500 entries and the best one thrown away when full, the frontier of an open
+  // 144 x 144 map loses the nodes that would be taken next, and the corner gets a worse route
+  // or none. The open list keeps every candidate: the route is the 72 diagonal steps.
+  std::vector<std::string> rows(144, std::string(144, '.'));
+  rows[72][72] = 'H';
+  Hero& hero = Map(rows, 1500);
+  Search(hero);
+  EXPECT_GT(pf.peakOpenEntries, static_cast<size_t>(OPEN_LIST_SOFT_LIMIT));
+  EXPECT_EQ(pf.reachedStoppable.size(), 144u * 144u);
+  std::vector<const PathNode*> route = RouteTo(hero, 0, 0);
+  ASSERT_EQ(route.size(), 72u);
+  for (const PathNode* n : route) EXPECT_EQ(n->Direction(), 7);
+}
+
+TEST_F(RouteSearch, TheComputersFullSearchTakesABoatAndLandsAtTheEndOfTheDay) {
+  g->players[0].isHuman = 0;
+  Hero& hero = Map({
+      ".H.~~~~~~.",
+      "..b~~~~~L.",
+      "...~~~~~..",
+  });
+  hero.inBook.fill(0);  // no spell to fly, jump or summon a boat
+  hero.spellPoints = 0;
+  Search(hero, SEARCH_MODE_SCREEN);
+  EXPECT_FALSE(Reached(9, 1, 0));  // the screen's search ends at the boat
+  Search(hero, SEARCH_MODE_FULL);
+  ASSERT_TRUE(Reached(9, 1, 0));
+  const PathNode& landing = Node(8, 1);
+  EXPECT_FALSE(landing.flags & NODE_BOAT);
+  EXPECT_EQ(landing.movementLeft, hero.GetMovementPoints(false));
+  EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);  // boarded
+}
+
+TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
+  using namespace datagen::routesmap;
+  MapTestFolder::Get();
+  auto g = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
+  g->RevealWholeMap(0);
+  Hero& hero = g->heroes[3];
+  ASSERT_EQ(hero.owner, 0);
+  ASSERT_EQ(At(hero.placement.x, hero.placement.y), At(HERO_X, HERO_Y));
+  PathFinder pf;
+  auto reached = [&](int x, int y) { return (pf.NodeAt(x, y, 0, 0)->flags & NODE_REACHED) != 0; };
+  auto search = [&](bool aboard) {
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, WHOLE_ROUTE, aboard, SEARCH_MODE_SCREEN,
+                      1500, false);
+  };
+  search(false);
+  // Each terrain and road costs its own price.
+  int level = GetHeroMoveLevels(hero).pathfinding;
+  for (int t = 0; t < 8; ++t) {
+    if (t == hero.army.GetNativeTerrain()) continue;
+    EXPECT_EQ(GetHeroStepCost(hero, 4, At(TERRAIN_LEFT + 2 * t, TERRAIN_TOP), 1000), TerrainMoveCost[t][level]) << t;
+  }
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(GetHeroStepCost(hero, 2, At(ROAD_LEFT + 6 * r - 5, ROAD_ROW), 1000), TerrainMoveCost[RoadCostRow[r]][level]);
+  EXPECT_FALSE(reached(20, TERRAIN_TOP + 1));  // rock
+  // The boat is reached, the water beyond it is not.
+  EXPECT_TRUE(reached(BOAT_X, BOAT_Y));
+  EXPECT_FALSE(reached(BOAT_X + 1, BOAT_Y));
+  // The monster is attacked from the ring of cells it guards.
+  ASSERT_TRUE(reached(MONSTER_X, MONSTER_Y));
+  uint32_t attacker = pf.NodeAt(MONSTER_X, MONSTER_Y, 0, 0)->parent;
+  EXPECT_TRUE(g->map.Visibility(mappoint::X(attacker), mappoint::Y(attacker), 0) & 0x100);
+  // The town and the mine are entered from their own row or from below.
+  for (auto [x, y] : {std::pair{TOWN_ENTRANCE_X, TOWN_ENTRANCE_Y}, std::pair{MINE_X, MINE_Y}}) {
+    ASSERT_TRUE(reached(x, y)) << x;
+    EXPECT_GE(mappoint::Y(pf.NodeAt(x, y, 0, 0)->parent), y) << x;
+  }
+  // Aboard the boat the hero reaches the landing places and stays aboard there.
+  g->RemoveFromMap(hero.placement);
+  hero.placement.x = BOAT_X;
+  hero.placement.y = BOAT_Y;
+  hero.heroFlags |= HERO_ABOARD;
+  search(true);
+  for (auto [x, y] : LANDINGS) {
+    ASSERT_TRUE(reached(x, y)) << x;
+    EXPECT_TRUE(pf.NodeAt(x, y, 0, 0)->flags & NODE_BOAT);
+  }
+  EXPECT_FALSE(reached(8, 13));   // behind the west landing
+  EXPECT_FALSE(reached(9, 12));   // the shore beside it
+  EXPECT_TRUE(reached(LAKE_RIGHT - 1, LAKE_BOTTOM - 1));
+  game = nullptr;
+}
+
+}  // namespace
