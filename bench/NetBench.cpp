@@ -24,6 +24,7 @@
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
 #include "world/Game.h"
+#include "world/GameOver.h"
 #include "world/Hero.h"
 
 namespace {
@@ -162,7 +163,10 @@ struct TwoSaves {
     if (!StartMapGame(*g, OPEN_MAP_NAME, 1, &error)) std::fprintf(stderr, "%s did not start: %s\n", OPEN_MAP_NAME, error.c_str());
     older = Save(*g);
     const int day = g->DayNumber();
+    // The plain has no rival for the human, which would end the game at once.
+    gameOverChecksEnabled = false;
     for (int guard = 0; g->DayNumber() == day && guard < 16; ++guard) g->EndTurn();
+    gameOverChecksEnabled = true;
     daysApart = g->DayNumber() - day;
     newer = Save(*g);
     delta = DeltaEncoder(older.data(), older.size(), newer.data(), newer.size()).Encode();
