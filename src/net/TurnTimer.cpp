@@ -72,7 +72,8 @@ void TurnTimer::Resume() {
 
 int64_t TurnTimer::Remaining() const {
   if (!IsRunning()) return 0;
-  return static_cast<int64_t>(startTime_ + length_) - static_cast<int64_t>(WideClockNow());
+  const uint64_t now = IsPaused() ? pausedAt_ : WideClockNow();  // a pause stops the count
+  return static_cast<int64_t>(startTime_ + length_) - static_cast<int64_t>(now);
 }
 
 bool TurnTimer::IsExpired() const {

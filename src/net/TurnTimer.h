@@ -35,7 +35,8 @@ class TurnTimer {
 
   bool IsRunning() const { return startTime_ != 0; }
   bool IsPaused() const { return pausedAt_ != 0; }
-  // Milliseconds left of the running turn (negative once it ran out; 0 when not running).
+  // Milliseconds left of the running turn, as at the pause while paused (negative once it ran
+  // out; 0 when not running).
   int64_t Remaining() const;
 
  private:

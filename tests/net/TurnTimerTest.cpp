@@ -120,6 +120,7 @@ TEST_F(TurnTimerTest, APauseKeepsTheRestOfTheTurn) {
   clock.Advance(100000);
   turnTimer.Tick();
   EXPECT_EQ(chatLog.Count(), 0);
+  EXPECT_EQ(turnTimer.Remaining(), 40000);
   EXPECT_FALSE(turnTimer.IsExpired());
   EXPECT_FALSE(turnTimer.ExpiresWithin(1000000));
   turnTimer.Resume();
