@@ -9,6 +9,9 @@
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/media/SoundManager.h"
+#include "net/CDPlaySession.h"
+#include "net/NetMsg.h"
+#include "net/NetMsgCatalogue.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
@@ -138,4 +141,10 @@ bool DecodeHeroMeeting(std::span<const uint8_t> body, Hero& visitor, Hero& other
   return true;
 }
 
-void SendHeroMeetingMsg(const Hero&, const Hero&) {}
+void SendHeroMeetingMsg(const Hero& visitor, const Hero& other) {
+  NetMsg msg;
+  msg.InitHeader(MSG_HERO_MEETING, static_cast<int32_t>(NET_MSG_HEADER_SIZE + HERO_MEETING_BODY_SIZE));
+  const std::vector<uint8_t> body = EncodeHeroMeeting(visitor, other);
+  std::copy(body.begin(), body.end(), msg.block.begin() + NET_MSG_HEADER_SIZE);
+  SendNetMsg(msg, other.owner, true, true);
+}

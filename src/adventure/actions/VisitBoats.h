@@ -50,6 +50,6 @@ std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other);
 // False (heroes unchanged, the reason in `error`) for a body of another size or a hero record
 // with an id, owner, creature, count, skill level or artifact out of range.
 bool DecodeHeroMeeting(std::span<const uint8_t> body, Hero& visitor, Hero& other, std::string& error);
-// Sends 1064 to the other hero's owner. The network messages of the map come with their own
-// work; until then it sends nothing.
+// Sends 1064 to the other hero's owner, compressed and guaranteed (nothing outside a network
+// game).
 void SendHeroMeetingMsg(const Hero& visitor, const Hero& other);
