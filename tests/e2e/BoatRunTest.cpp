@@ -51,7 +51,7 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   // What stands in the view's centre cell, where the selected hero is, shot by shot: the
   // teleporter took the hero from the meadow to the snow by the lake; aboard, the boat with the
   // hero's flag floats there (and still does the next day, boarding having ended the day's
-  // movement); sailing keeps it aboard; landed, the hero is on its horse again.
+  // movement); sailing keeps it aboard; landed, the hero is on its horse again, ashore.
   const struct {
     const char* when;
     const Shot& shot;
@@ -63,7 +63,7 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
       {"boarded", boarded, HULL, 150, 1025},   {"boarded", boarded, WATER, 30, 1025},
       {"boarded", boarded, HERO_BODY, 0, 20},  {"next day", nextDay, HULL, 150, 1025},
       {"sailed", sailed, HULL, 150, 1025},     {"landed", landed, HERO_BODY, 200, 1025},
-      {"landed", landed, HULL, 0, 20},
+      {"landed", landed, HULL, 0, 20},         {"landed", landed, WATER, 0, 1},
   };
   for (const auto& c : centre) {
     const int n = AtCentre(c.shot, c.colour);

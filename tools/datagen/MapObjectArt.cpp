@@ -133,7 +133,7 @@ Look LookOf(int cls, int sub) {
     case 22: case 108: return {GRAVES, {180, 180, 170}};
     case 26: return {SPARKLE, {120, 200, 255}};
     case 36: return {SPARKLE, GLOW};
-    case 3: case 29: return {LOGS, WOOD};  // a landing's planks, driftwood
+    case 29: return {LOGS, WOOD};
     case 30: return {POOL, WATER};
     case 48: return {POOL, {120, 80, 255}};
     case 55: return {POOL, LEAF};
