@@ -2,11 +2,12 @@
 // press there would do (and the pending command that a press carries out), and the cell's
 // description in the bottom line. On another player's turn the pointer only tells this
 // machine's heroes and towns apart.
+#include <algorithm>
+
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/RolloverText.h"
 #include "adventure/screen/TAdvMapWindow.h"
-#include "engine/loop/MouseManager.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
@@ -220,8 +221,6 @@ void AdvManager::PointAtCellOnLocalTurn(int x, int y, int level) {
 
 void AdvManager::RefreshMouseOver() {
   if (!currentPlayer || !currentPlayer->IsLocalHuman()) return;
-  int x = pointerX, y = pointerY;
-  if (mouseManager) mouseManager->GetPosition(x, y);
   mouseColumn = -1;
-  OnMouseMove(x, y);
+  if (pointerX >= 0) OnMouseMove(pointerX, pointerY);
 }
