@@ -251,47 +251,50 @@ std::string BankRolloverText(const Game& game, const MapCell& cell, const CellVi
   return text + "(" + GuardWords(bank->guards.GetTotalCount(), name) + ")";
 }
 
-std::string ShrineRolloverText(const Game& game, const MapCell& cell, const CellViewer& v, const CellTextSeparators& sep) {
+namespace {
+
+// The first addition of spell shrines, level shrines and skill huts: what the object teaches
+// once the current player has visited it (with the hero's own note), else the kind's line once
+// the player's team knows the kind. The object's name when the cell is not its entrance.
+std::string TeachingSiteText(const Game& game, const MapCell& cell, const CellViewer& v, const CellTextSeparators& sep,
+                             const std::string& taught, const std::string& heroNote) {
   std::string text = ObjectName(cell.objectClass);
   if (!IsEntrance(cell)) return text;
+  const int kind = VisitedKindOfClass(cell.objectClass);
   if (VisitedBy(cell.data, v.currentPlayer)) {
-    int spell = SignedBits(cell.data, 13, 10);
-    Append(text, sep.first, FormatTableText(GeneralText(TEXT_SHRINE_SPELL), SpellName(spell).c_str()));
-    if (v.hero && spell >= 0 && spell < static_cast<int>(v.hero->inBook.size()) && v.hero->inBook[spell])
-      Append(text, sep.second, GeneralText(TEXT_KNOWS_SPELL));
-  } else if (KindVisitedBy(game, VisitedKindOfClass(cell.objectClass), v.currentPlayer)) {
-    Append(text, sep.first, ExtraInfo(VisitedKindOfClass(cell.objectClass)));
+    Append(text, sep.first, taught);
+    if (!heroNote.empty()) Append(text, sep.second, heroNote);
+  } else if (KindVisitedBy(game, kind, v.currentPlayer)) {
+    Append(text, sep.first, ExtraInfo(kind));
   }
   return text;
 }
 
+}  // namespace
+
+std::string ShrineRolloverText(const Game& game, const MapCell& cell, const CellViewer& v, const CellTextSeparators& sep) {
+  const int spell = SignedBits(cell.data, 13, 10);
+  const bool known = v.hero && spell >= 0 && spell < static_cast<int>(v.hero->inBook.size()) && v.hero->inBook[spell];
+  return TeachingSiteText(game, cell, v, sep, FormatTableText(GeneralText(TEXT_SHRINE_SPELL), SpellName(spell).c_str()),
+                          known ? GeneralText(TEXT_KNOWS_SPELL) : "");
+}
+
 std::string Class102RolloverText(const Game& game, const MapCell& cell, const CellViewer& v,
                                  const CellTextSeparators& sep) {
-  std::string text = ObjectName(cell.objectClass);
-  if (!IsEntrance(cell)) return text;
-  if (VisitedBy(cell.data, v.currentPlayer)) {
-    int price = SignedBits(cell.data, 13, 3);
-    Append(text, sep.first, (price >= 0 && price <= 2 ? ArrayText(ARRAY_SECTION_SHRINE_PRICES, price) : ""));
-  } else if (KindVisitedBy(game, 18, v.currentPlayer)) {
-    Append(text, sep.first, ExtraInfo(18));
-  }
-  if (v.hero) Append(text, sep.second, VisitMark(v.hero->HasUsedObject(102, cell.data)));
+  const int price = SignedBits(cell.data, 13, 3);
+  std::string text =
+      TeachingSiteText(game, cell, v, sep, price >= 0 && price <= 2 ? ArrayText(ARRAY_SECTION_SHRINE_PRICES, price) : "", "");
+  if (IsEntrance(cell) && v.hero) Append(text, sep.second, VisitMark(v.hero->HasUsedObject(102, cell.data)));
   return text;
 }
 
 std::string Class113RolloverText(const Game& game, const MapCell& cell, const CellViewer& v,
                                  const CellTextSeparators& sep) {
-  std::string text = ObjectName(cell.objectClass);
-  if (!IsEntrance(cell)) return text;
-  if (VisitedBy(cell.data, v.currentPlayer)) {
-    // The hut's skill is kept in data bits 13-19, where the map start puts it.
-    int skill = SignedBits(cell.data, 13, 7);
-    Append(text, sep.first, FormatTableText(GeneralText(TEXT_HUT_SKILL), SkillName(skill).c_str()));
-    if (v.hero && v.hero->GetSkillLevel(skill) > 0) Append(text, sep.second, GeneralText(TEXT_HAS_SKILL));
-  } else if (KindVisitedBy(game, 12, v.currentPlayer)) {
-    Append(text, sep.first, ExtraInfo(12));
-  }
-  return text;
+  // The hut's skill is kept in data bits 13-19, where the map start puts it.
+  const int skill = SignedBits(cell.data, 13, 7);
+  const bool has = v.hero && v.hero->GetSkillLevel(skill) > 0;
+  return TeachingSiteText(game, cell, v, sep, FormatTableText(GeneralText(TEXT_HUT_SKILL), SkillName(skill).c_str()),
+                          has ? GeneralText(TEXT_HAS_SKILL) : "");
 }
 
 std::string DescribeCell(const Game& game, int x, int y, int level, const CellViewer& v,
