@@ -16,7 +16,7 @@ std::string FormatString(const char* format, ...) {
 
 namespace {
 
-// True when the format's conversions are exactly `expected` in order, each 'd' or 's' ('d'
+// True when the format's conversions are exactly `expected` in order, each 'd', 's' or 'f' ('d'
 // also takes 'i').
 bool HasConversions(const char* format, const char* expected) {
   for (const char* p = format; *p; ++p) {
@@ -46,4 +46,9 @@ std::string FormatTableTexts(const char* format, const char* first, const char* 
   if (!format) return std::string();
   return HasConversions(format, "ss") ? FormatString(format, first ? first : "", second ? second : "")
                                       : std::string(format);
+}
+
+std::string FormatTableReal(const char* format, double value) {
+  if (!format) return std::string();
+  return HasConversions(format, "f") ? FormatString(format, value) : std::string(format);
 }
