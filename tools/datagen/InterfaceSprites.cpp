@@ -188,6 +188,106 @@ std::vector<FramePicture> NumberedCursors(int count, int size, int hue) {
   return frames;
 }
 
+// The adventure map's cursors: 0 the pointer, 1 the wait cursor, 2 hero, 3 town; 4-27 move,
+// attack, board, disembark, meet and visit, each for 1, 2, 3 and 4 or more days (the day count
+// written in the corner away from the hot spot); 28-31 visit by boat by days; 32-39 scroll
+// arrows for directions 0 (north) to 7, clockwise, each tip at its hot spot. Frames 40-42 as
+// before. The hot spots are the mouse manager's table.
+std::vector<FramePicture> AdventureCursors() {
+  std::vector<FramePicture> frames = NumberedCursors(43, 32, 0);
+  frames[0] = Arrow(32, kWhite, "");
+  auto polygon = [](FramePicture& p, std::vector<std::pair<double, double>> pts, uint16_t fill) {
+    Paint(p, [&](int x, int y) { return InPolygon(pts, x, y); }, fill, kBlack);
+  };
+  auto disc = [](FramePicture& p, double cx, double cy, double r, uint16_t fill) {
+    Paint(p, [&](int x, int y) { return (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r; },
+          fill, kBlack);
+  };
+  auto hull = [&](FramePicture& p, double cx, double cy, uint16_t fill) {
+    polygon(p, {{cx - 10, cy - 3}, {cx + 10, cy - 3}, {cx + 6, cy + 4}, {cx - 6, cy + 4}}, fill);
+    polygon(p, {{cx - 1, cy - 13}, {cx + 1, cy - 13}, {cx + 1, cy - 3}, {cx - 1, cy - 3}}, kBrown);
+    polygon(p, {{cx + 1, cy - 12}, {cx + 8, cy - 5}, {cx + 1, cy - 5}}, kWhite);
+  };
+  {
+    FramePicture wait(32, 32);  // an hourglass
+    polygon(wait, {{6, 2}, {22, 2}, {14, 14}}, kGold);
+    polygon(wait, {{14, 14}, {22, 26}, {6, 26}}, kGold);
+    frames[1] = wait;
+  }
+  {
+    FramePicture hero(32, 32);  // a shield
+    polygon(hero, {{4, 2}, {20, 2}, {20, 12}, {12, 22}, {4, 12}}, kBlue);
+    polygon(hero, {{11, 4}, {13, 4}, {13, 18}, {11, 18}}, kGold);
+    frames[2] = hero;
+  }
+  {
+    FramePicture town(32, 32);  // a keep with battlements
+    polygon(town, {{4, 8}, {7, 8}, {7, 5}, {10, 5}, {10, 8}, {14, 8}, {14, 5}, {17, 5}, {17, 8}, {20, 8}, {20, 5},
+                   {23, 5}, {23, 24}, {4, 24}},
+            kStone);
+    polygon(town, {{11, 16}, {16, 16}, {16, 24}, {11, 24}}, kDarkBrown);
+    frames[3] = town;
+  }
+  // The glyph of each action at its hot spot (move, attack, board, disembark, meet, visit).
+  const std::pair<int, int> spots[6] = {{15, 13}, {13, 13}, {20, 22}, {13, 16}, {8, 9}, {14, 14}};
+  auto glyph = [&](FramePicture& p, int action, double cx, double cy) {
+    switch (action) {
+      case 0:  // a green arrow onwards
+        polygon(p, {{cx - 10, cy - 3}, {cx + 1, cy - 3}, {cx + 1, cy - 8}, {cx + 10, cy}, {cx + 1, cy + 8},
+                    {cx + 1, cy + 3}, {cx - 10, cy + 3}},
+                kGreen);
+        break;
+      case 1:  // crossed swords
+        polygon(p, {{cx - 10, cy - 8}, {cx - 7, cy - 10}, {cx + 10, cy + 8}, {cx + 7, cy + 10}}, kRed);
+        polygon(p, {{cx + 10, cy - 8}, {cx + 7, cy - 10}, {cx - 10, cy + 8}, {cx - 7, cy + 10}}, kLight);
+        break;
+      case 2: hull(p, cx, cy, kBlue); break;
+      case 3:  // a boat and the way ashore
+        hull(p, cx - 3, cy - 2, kBrown);
+        polygon(p, {{cx + 6, cy + 2}, {cx + 12, cy + 2}, {cx + 9, cy + 8}}, kGreen);
+        break;
+      case 4:  // two heads: a meeting
+        disc(p, cx - 3, cy, 5, kGold);
+        disc(p, cx + 5, cy + 1, 5, kDarkGold);
+        break;
+      default:  // a star: the object is visited
+        polygon(p, {{cx, cy - 10}, {cx + 3, cy - 3}, {cx + 10, cy}, {cx + 3, cy + 3}, {cx, cy + 10}, {cx - 3, cy + 3},
+                    {cx - 10, cy}, {cx - 3, cy - 3}},
+                Hue(11, 3));
+        break;
+    }
+  };
+  auto days = [](FramePicture& p, int turns, bool top) {
+    std::string label = turns == 3 ? "4+" : std::to_string(turns + 1);
+    DrawLabel(p, top ? 0 : 31 - LabelWidth(label), top ? 0 : 32 - LabelFont().lineHeight, label, kWhite);
+  };
+  for (int turns = 0; turns < 4; ++turns) {
+    for (int action = 0; action < 6; ++action) {
+      FramePicture p(32, 32);
+      glyph(p, action, spots[action].first, spots[action].second);
+      days(p, turns, spots[action].second > 15);
+      frames[4 + 6 * turns + action] = p;
+    }
+    FramePicture boatVisit(32, 32);
+    hull(boatVisit, 20, 22, kBlue);
+    glyph(boatVisit, 5, 8, 10);
+    days(boatVisit, turns, false);
+    frames[28 + turns] = boatVisit;
+  }
+  // Scroll arrows: a triangle pointing away from the middle, its tip at the hot spot.
+  const std::pair<int, int> tips[8] = {{6, 0}, {17, 1}, {22, 6}, {17, 17}, {6, 22}, {0, 17}, {0, 5}, {0, 1}};
+  for (int d = 0; d < 8; ++d) {
+    const double angle = d * 3.14159265 / 4;
+    const double dx = std::sin(angle), dy = -std::cos(angle);  // direction of the tip
+    const double tx = tips[d].first + 0.5, ty = tips[d].second + 0.5;
+    const double bx = tx - 14 * dx, by = ty - 14 * dy;         // middle of the base
+    FramePicture p(32, 32);
+    polygon(p, {{tx, ty}, {bx - 8 * dy, by + 8 * dx}, {bx + 8 * dy, by - 8 * dx}}, kGold);
+    frames[32 + d] = p;
+  }
+  return frames;
+}
+
 std::vector<FramePicture> SpellCursor() {
   std::vector<FramePicture> frames;
   for (int i = 0; i < 20; ++i) {
@@ -370,7 +470,7 @@ void AddInterfaceSprites(DataSet& data) {
   // (10, 12)), 1 adventure map, 2 combat, 3 spell (animated), 4 artifacts.
   AddSprite(data, "crdeflt.def", 70,
             {Arrow(32, kWhite, ""), Arrow(32, kGold, ""), Crosshair(32, 10, 12, kWhite, "")}, 1);
-  AddSprite(data, "cradvntr.def", 70, NumberedCursors(43, 32, 0), 3);
+  AddSprite(data, "cradvntr.def", 70, AdventureCursors(), 3);
   {
     std::vector<FramePicture> combat = NumberedCursors(20, 64, 6);
     combat[8] = Crosshair(64, 31, 6, kRed, "8");

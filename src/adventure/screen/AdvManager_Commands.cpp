@@ -252,12 +252,6 @@ void AdvManager::SwitchLevel() {
   DrawScreen(true);
 }
 
-void AdvManager::OnMouseMove(int x, int y) {
-  // Away from the screen's edges the scroll arrow gives way to the plain pointer.
-  if (cursorFrame >= 32 && cursorFrame <= 39 && x >= 16 && x <= 784 && y >= 16 && y <= 584) SetCursorFrame(0);
-  if (window) window->UpdateStatusLine(x, y);
-}
-
 bool AdvManager::RunSaveGameDialog() {
   // The command buttons stay out of the way while the save window runs on top.
   if (window) window->SetControlsIgnoreEvents(true);

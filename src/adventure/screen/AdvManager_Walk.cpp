@@ -242,8 +242,7 @@ void AdvManager::WalkSelectedHero(int command) {
     routeSearchValid = false;
   }
   if (!localHuman) return;
-  mouseColumn = -1;
-  if (pointerX >= 0) OnMouseMove(pointerX, pointerY);
+  RefreshMouseOver();
   if (mouseManager) mouseManager->Show(false);
   if (const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel))
     PlayTerrainMusic(centre->terrain);

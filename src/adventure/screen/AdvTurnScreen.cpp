@@ -125,9 +125,7 @@ void AdvTurnScreen::SelectNextHeroOrTown() {
 }
 
 void AdvTurnScreen::RefreshMouseOver() {
-  if (!advManager) return;
-  advManager->mouseColumn = -1;
-  if (advManager->pointerX >= 0) advManager->OnMouseMove(advManager->pointerX, advManager->pointerY);
+  if (advManager) advManager->RefreshMouseOver();
 }
 
 void AdvTurnScreen::RedrawMapView() {

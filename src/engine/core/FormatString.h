@@ -12,9 +12,10 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 
 // Formats a text from the text tables that should hold exactly one conversion: %d for
 // FormatTableNumber, %s for FormatTableText, %f for FormatTableReal (flags, width and precision
-// allowed, %% kept). A
-// text with any other conversions is data gone wrong: it is used as it stands rather than as a
-// format.
+// allowed, %% kept). A text with any other conversions is data gone wrong: it is used as it
+// stands rather than as a format.
 std::string FormatTableNumber(const char* format, int value);
 std::string FormatTableText(const char* format, const char* text);
 std::string FormatTableReal(const char* format, double value);
+// The same for a text that should hold exactly two %s conversions.
+std::string FormatTableTexts(const char* format, const char* first, const char* second);

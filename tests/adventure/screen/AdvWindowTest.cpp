@@ -2,6 +2,7 @@
 // controls with their ids, places and hot keys; the hero and town list rules; the help index
 // and the status line; the level and sleep buttons; keys and buttons (leaving, scrolling, end
 // of turn with its reminder); and the turn hand-over between a computer and a human player.
+#include <cstdio>
 #include <set>
 
 #include "AdventureWindowArt.h"
@@ -281,6 +282,34 @@ TEST_F(AdvWindowTest, HelpIndexAndStatusLine) {
   win->chatLine->Activate();
   win->SetStatusLineText("chat");
   win->UpdateStatusLine(720, 370);
+  EXPECT_EQ(win->StatusLineText(), "chat");
+  win->chatLine->Deactivate();
+}
+
+TEST_F(AdvWindowTest, ThePointerDescribesTheCellInTheBottomLineExceptWhileTheChatLineIsOpen) {
+  game->players[0].selectedHero = game->players[0].selectedTown = 255;
+  game->towns.resize(1);
+  std::snprintf(game->towns[0].townName, sizeof game->towns[0].townName, "Burg");
+  MapCell& town = game->map.Cell(5, 5, 0);
+  town.objectClass = 98;
+  town.data = 0;
+  town.flags |= CELL_ENTRANCE;
+  const std::string described = std::string("Burg, ") + game->towns[0].GetTypeName();
+  auto pointAt = [this](int x, int y) {
+    adv.mouseColumn = -1;
+    adv.OnMouseMove(32 * x + 16, 8 + 32 * y + 16);
+  };
+  pointAt(5, 5);
+  EXPECT_EQ(win->StatusLineText(), described);
+  // An unexplored cell leaves the line as it was.
+  game->map.Visibility(6, 6, 0) = 0;
+  game->map.Cell(6, 6, 0) = town;
+  pointAt(6, 6);
+  EXPECT_EQ(win->StatusLineText(), described);
+  EXPECT_EQ(adv.cursorFrame, 0);
+  win->chatLine->Activate();
+  win->SetStatusLineText("chat");
+  pointAt(5, 5);
   EXPECT_EQ(win->StatusLineText(), "chat");
   win->chatLine->Deactivate();
 }
