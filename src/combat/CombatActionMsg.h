@@ -1,0 +1,52 @@
+// CombatActionMsg: the combat action as it travels between the two machines of a network
+// battle, with the seed both reseed the shared generator with before running it, so that they
+// compute the same outcome without exchanging results. Forty bytes: the 20-byte message header
+// (sender, sender id, type, total size, uncompressed size), then kind, p1, p2, p3 and seed, all
+// little-endian int32.
+//
+// A received message is read through the bounded reader and checked before anything of it is
+// used: its size and type, a kind 1-12 and parameters within the ranges of that kind.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "combat/CombatManager.h"
+
+constexpr int32_t MSG_COMBAT_ACTION = 1006;
+constexpr int32_t MSG_TACTICS_PHASE_END = 1008;
+constexpr int32_t NET_MSG_HEADER_SIZE = 20;
+constexpr int32_t COMBAT_ACTION_MSG_SIZE = 40;
+
+// Kinds of CombatAction.
+enum CombatActionKind : int32_t {
+  ACTION_NONE = 0,
+  ACTION_CAST_SPELL = 1,         // p1 spell, p2 target hex, p3 second target
+  ACTION_MOVE = 2,               // p2 destination hex
+  ACTION_DEFEND = 3,
+  ACTION_RETREAT = 4,
+  ACTION_SURRENDER = 5,          // p1 gold paid
+  ACTION_MOVE_AND_ATTACK = 6,    // p1 hex to move to (-1 stay), p2 target hex
+  ACTION_ATTACK = 7,             // p2 target hex
+  ACTION_WAIT = 8,
+  ACTION_WALL_SHOT = 9,          // p2 wall target hex or tower zone 254/255
+  ACTION_CREATURE_ABILITY = 10,  // p2 target hex
+  ACTION_HEAL = 11,              // p2 target hex
+  ACTION_SKIP = 12,
+  NUM_ACTION_KINDS = 13,
+};
+
+struct CombatActionMsg {
+  CombatAction action;
+  int32_t seed = 0;
+};
+
+// The message the acting side sends: sender -1 and id 0 (the session stamps them).
+std::vector<uint8_t> EncodeCombatActionMsg(const CombatAction& action, int32_t seed);
+// Reads and checks a received message; false (with the reason) for anything malformed.
+bool DecodeCombatActionMsg(std::span<const uint8_t> bytes, CombatActionMsg& out, std::string& error);
+// Whether the parameters are within what the kind allows (hexes 0-186, the hero and tower
+// zones 252-255 where the kind may name them, -1 where a parameter may be absent).
+bool IsValidCombatAction(const CombatAction& action);
