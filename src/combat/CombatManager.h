@@ -383,8 +383,8 @@ class CombatManager : public Manager {
   // Decides whether the battle is over (a hidden battle past round 30 is first finished by
   // simulation, once); then ends it and turns the event into the exit request. 1 when it ended.
   int CheckBattleEnd(InputEvent& event);
-  // Finishes the battle from the stacks as they stand: the stronger side keeps its counts, the
-  // other's fighting stacks fall. No count ever rises.
+  // Finishes the battle from the stacks as they stand: the stronger side (hit points times
+  // damage) keeps its counts, the other's fighting stacks fall. No count ever rises.
   void FinishBySimulation();
   // The aftermath: the grail, counts to remove, raised undead, write-back, the defender's skills,
   // experience, learned spells and taken artifacts, the winner named.

@@ -3,7 +3,7 @@
 // artifacts taken, the winner named).
 //
 // A hidden battle still running after round 30 is finished once, from the stacks as they stand:
-// the side with the greater fighting value keeps its counts and the other side's fighting stacks
+// the side with the greater strength (hit points times damage) keeps its counts and the other side's fighting stacks
 // fall. Nothing is ever taken from the armies the sides brought, so no stack can come back with
 // more creatures than it had, and a stack that keeps the battle alive cannot make it start over.
 #include <algorithm>
@@ -64,10 +64,12 @@ int CombatManager::CheckBattleEnd(InputEvent& event) {
 
 void CombatManager::FinishBySimulation() {
   finishedBySimulation = 1;
-  std::array<int64_t, COMBAT_SIDES> value{};
+  // Each side's strength: what its stacks can take times what they deal.
+  std::array<double, COMBAT_SIDES> value{};
   for (int side = 0; side < COMBAT_SIDES; ++side)
     for (const CombatStack& s : stacks[side])
-      if (s.IsAlive() && !s.IsWarMachine()) value[side] += s.GetFightValue(0, 0);
+      if (s.IsAlive() && !s.IsWarMachine())
+        value[side] += s.GetTotalHitPoints(false) * std::max(1.0, s.GetAverageDamage() * s.count);
   // The defender holds its ground on a tie.
   const int loser = value[0] > value[1] ? 1 : 0;
   for (CombatStack& s : stacks[loser]) {
