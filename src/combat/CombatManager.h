@@ -473,7 +473,6 @@ class CombatManager : public Manager {
   int32_t pendingHex = -1;             // hex the input chose for the action being prepared
   std::array<int32_t, COMBAT_SIDES> sidePlayers{-1, -1};  // player index of each side's machine
   uint8_t idleGuard = 0;               // an action runs: the idle animations wait
-  uint8_t askBeforeRetreat = 1;        // ask the human before the computer leaves for it
   uint8_t finishedBySimulation = 0;    // a hidden battle past round 30 was finished once
   int32_t raisedCount = 0;             // undead the winner raised
   int32_t raisedCreature = -1;         // 56 or 57

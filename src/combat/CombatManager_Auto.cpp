@@ -164,8 +164,8 @@ void CombatManager::AiChooseAction() {
   };
   const std::string heroName = heroes[side] ? heroes[side]->name : std::string();
   if (sideIsHuman[side]) {
-    if (!askBeforeRetreat || !ask(FormatString(GeneralText(TEXT_ASK_RETREAT), heroName.c_str()), COMPONENT_NONE, 0)) {
-      askBeforeRetreat = 0;
+    if (!retreatOffer || !ask(FormatString(GeneralText(TEXT_ASK_RETREAT), heroName.c_str()), COMPONENT_NONE, 0)) {
+      retreatOffer = 0;
       AiChooseStackAction();
       return;
     }
