@@ -352,6 +352,8 @@ class CombatManager : public Manager {
   // parameters; the generator is reseeded and the action becomes the current one. False, with
   // the reason, for anything else (nothing changes).
   bool AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
+  // Either hero wears the artifact that keeps both sides from retreating or surrendering.
+  bool IsEscapeBarred() const;
   // The defence the defend action adds: 20% of the defence, at least 1.
   static int DefendBonus(int defence);
   // The drawbridge closes when it is down and nobody stands in the gate.

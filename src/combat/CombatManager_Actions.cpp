@@ -54,6 +54,10 @@ std::string HeroName(const Hero* hero) { return hero ? hero->name : std::string(
 
 }  // namespace
 
+bool CombatManager::IsEscapeBarred() const {
+  return std::any_of(heroes.begin(), heroes.end(), [](const Hero* h) { return h && h->HasArtifact(ARTIFACT_NO_ESCAPE); });
+}
+
 int CombatManager::DefendBonus(int defence) { return std::max(1, defence * 20 / 100); }
 
 bool CombatManager::IsActingSideLocal() const {
@@ -133,8 +137,6 @@ int CombatManager::ExecuteAction(InputEvent& event) {
   if (CheckBattleEnd(event)) return finish(2);
 
   const CombatAction action = currentAction;
-  const bool eitherHeroBarsEscape = (heroes[0] && heroes[0]->HasArtifact(ARTIFACT_NO_ESCAPE)) ||
-                                    (heroes[1] && heroes[1]->HasArtifact(ARTIFACT_NO_ESCAPE));
   bool turnUsed = true;
   switch (action.kind) {
     case ACTION_CAST_SPELL:
@@ -172,7 +174,7 @@ int CombatManager::ExecuteAction(InputEvent& event) {
     case ACTION_RETREAT:
     case ACTION_SURRENDER: {
       const bool retreat = action.kind == ACTION_RETREAT;
-      if (eitherHeroBarsEscape) {
+      if (IsEscapeBarred()) {
         ShowBattleMessage(retreat ? TEXT_NO_RETREAT : TEXT_NO_SURRENDER, HeroName(heroes[controlling]));
         turnUsed = false;
         break;

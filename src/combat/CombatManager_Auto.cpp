@@ -27,7 +27,6 @@ namespace {
 constexpr int CATAPULT = 118;
 constexpr int BALLISTA = 119;
 constexpr int FIRST_AID_TENT = 120;
-constexpr int ARTIFACT_NO_ESCAPE = 125;
 constexpr int RESOURCE_GOLD = 6;
 constexpr int SURRENDER_MARGIN = 2500;   // gold the computer keeps beyond the price
 constexpr int TEXT_ASK_RETREAT = 414;
@@ -150,9 +149,7 @@ bool CombatManager::AiShouldRetreat() const { return false; }
 
 void CombatManager::AiChooseAction() {
   const int side = actingSide & 1;
-  const bool escapeBarred = (heroes[0] && heroes[0]->HasArtifact(ARTIFACT_NO_ESCAPE)) ||
-                            (heroes[1] && heroes[1]->HasArtifact(ARTIFACT_NO_ESCAPE));
-  if (tacticsPhase || escapeBarred || !AiShouldRetreat()) {
+  if (tacticsPhase || IsEscapeBarred() || !AiShouldRetreat()) {
     AiChooseStackAction();
     return;
   }

@@ -37,12 +37,6 @@ class ActionsTest : public BattleTest {
     BattleTest::TearDown();
   }
 
-  // Makes the stack the acting one.
-  void Acting(const CombatStack& s) {
-    manager->actingStackSide = s.side;
-    manager->actingStackSlot = s.slot;
-    manager->actingSide = s.GetControllingSide();
-  }
   int Run(int kind, int p1 = 0, int p2 = 0, int p3 = 0) {
     manager->currentAction = {kind, p1, p2, p3};
     return manager->ExecuteAction(event);

@@ -33,11 +33,6 @@ class AutoTest : public BattleTest {
     autoPlayFlag = false;
     BattleTest::TearDown();
   }
-  void Acting(const CombatStack& s) {
-    manager->actingStackSide = s.side;
-    manager->actingStackSlot = s.slot;
-    manager->actingSide = s.GetControllingSide();
-  }
   Settings savedSettings;
 };
 
