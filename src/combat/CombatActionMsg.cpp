@@ -34,13 +34,45 @@ bool IsValidCombatAction(const CombatAction& a) {
   }
 }
 
+namespace {
+
+// The header the sender fills: sender -1 and id 0 (the session stamps them), no compression.
+void WriteHeader(BinaryWriter& w, int32_t type, int32_t size) {
+  for (int32_t v : {-1, 0, type, size, 0}) w.I32(v);
+}
+
+// Reads the header; false unless it is of the type and size and the bytes are that long.
+bool ReadHeader(BinaryReader& r, size_t bytes, int32_t type, int32_t size, const char* what, std::string& error) {
+  if (bytes != static_cast<size_t>(size)) {
+    error = std::string(what) + ": " + std::to_string(bytes) + " bytes, not " + std::to_string(size);
+    return false;
+  }
+  r.I32();  // sender and id: the transport's word counts, not these
+  r.I32();
+  const int32_t gotType = r.I32();
+  const int32_t total = r.I32();
+  r.I32();
+  if (r.Ok() && gotType == type && total == size) return true;
+  error = std::string(what) + ": type " + std::to_string(gotType) + ", size " + std::to_string(total);
+  return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeTacticsPhaseEndMsg() {
+  BinaryWriter w;
+  WriteHeader(w, MSG_TACTICS_PHASE_END, NET_MSG_HEADER_SIZE);
+  return w.Take();
+}
+
+bool DecodeTacticsPhaseEndMsg(std::span<const uint8_t> bytes, std::string& error) {
+  BinaryReader r(bytes);
+  return ReadHeader(r, bytes.size(), MSG_TACTICS_PHASE_END, NET_MSG_HEADER_SIZE, "tactics phase end message", error);
+}
+
 std::vector<uint8_t> EncodeCombatActionMsg(const CombatAction& action, int32_t seed) {
   BinaryWriter w;
-  w.I32(-1);
-  w.I32(0);
-  w.I32(MSG_COMBAT_ACTION);
-  w.I32(COMBAT_ACTION_MSG_SIZE);
-  w.I32(0);
+  WriteHeader(w, MSG_COMBAT_ACTION, COMBAT_ACTION_MSG_SIZE);
   w.I32(action.kind);
   w.I32(action.param1);
   w.I32(action.param2);
@@ -52,15 +84,8 @@ std::vector<uint8_t> EncodeCombatActionMsg(const CombatAction& action, int32_t s
 bool DecodeCombatActionMsg(std::span<const uint8_t> bytes, CombatActionMsg& out, std::string& error) {
   BinaryReader r(bytes);
   r.SetRecord("combat action message");
-  if (bytes.size() != static_cast<size_t>(COMBAT_ACTION_MSG_SIZE)) {
-    error = "combat action message: " + std::to_string(bytes.size()) + " bytes, not 40";
+  if (!ReadHeader(r, bytes.size(), MSG_COMBAT_ACTION, COMBAT_ACTION_MSG_SIZE, "combat action message", error))
     return false;
-  }
-  r.I32();  // sender: the transport's word counts, not this one
-  r.I32();
-  const int32_t type = r.I32();
-  const int32_t total = r.I32();
-  r.I32();
   CombatActionMsg m;
   m.action.kind = r.I32();
   m.action.param1 = r.I32();
@@ -69,10 +94,6 @@ bool DecodeCombatActionMsg(std::span<const uint8_t> bytes, CombatActionMsg& out,
   m.seed = r.I32();
   if (!r.Ok()) {
     error = r.Error();
-    return false;
-  }
-  if (type != MSG_COMBAT_ACTION || total != COMBAT_ACTION_MSG_SIZE) {
-    error = "combat action message: type " + std::to_string(type) + ", size " + std::to_string(total);
     return false;
   }
   if (!IsValidCombatAction(m.action)) {

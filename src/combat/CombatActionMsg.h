@@ -47,6 +47,9 @@ struct CombatActionMsg {
 std::vector<uint8_t> EncodeCombatActionMsg(const CombatAction& action, int32_t seed);
 // Reads and checks a received message; false (with the reason) for anything malformed.
 bool DecodeCombatActionMsg(std::span<const uint8_t> bytes, CombatActionMsg& out, std::string& error);
+// The end of the tactics phase: a bare 20-byte header of type 1008.
+std::vector<uint8_t> EncodeTacticsPhaseEndMsg();
+bool DecodeTacticsPhaseEndMsg(std::span<const uint8_t> bytes, std::string& error);
 // Whether the parameters are within what the kind allows (hexes 0-186, the hero and tower
 // zones 252-255 where the kind may name them, -1 where a parameter may be absent).
 bool IsValidCombatAction(const CombatAction& action);

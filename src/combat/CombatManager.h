@@ -354,6 +354,11 @@ class CombatManager : public Manager {
   bool AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
   // Either hero wears the artifact that keeps both sides from retreating or surrendering.
   bool IsEscapeBarred() const;
+  // The message comes from the other machine, which controls the acting stack.
+  bool IsFromActingPeer(int senderPlayer, std::string& error) const;
+  // The other machine's end of the tactics phase, taken on the same terms: the phase ends and
+  // the first round begins. False, with the reason, for anything else.
+  bool AcceptTacticsEndMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
   // The defence the defend action adds: 20% of the defence, at least 1.
   static int DefendBonus(int defence);
   // The drawbridge closes when it is down and nobody stands in the gate.

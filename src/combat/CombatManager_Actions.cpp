@@ -16,7 +16,6 @@
 #include "combat/CombatActionMsg.h"
 #include "combat/CombatLink.h"
 #include "combat/CombatManager.h"
-#include "engine/core/BinaryReader.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
@@ -92,17 +91,30 @@ void CombatManager::ShowBattleMessage(int line, const std::string& name) {
   ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, -1, 0, -1, 0, -1, 0, -1, 0);
 }
 
-bool CombatManager::AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error) {
+bool CombatManager::IsFromActingPeer(int senderPlayer, std::string& error) const {
   const int controlling = actingSide & 1;
-  if (senderPlayer < 0 || senderPlayer != sidePlayers[controlling] || sideIsLocalHuman[controlling]) {
-    error = "combat action message from player " + std::to_string(senderPlayer) +
-            ", who does not control the acting stack";
-    return false;
-  }
+  if (senderPlayer >= 0 && senderPlayer == sidePlayers[controlling] && !sideIsLocalHuman[controlling]) return true;
+  error = "a battle message from player " + std::to_string(senderPlayer) + ", who does not control the acting stack";
+  return false;
+}
+
+bool CombatManager::AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error) {
+  if (!IsFromActingPeer(senderPlayer, error)) return false;
   CombatActionMsg m;
   if (!DecodeCombatActionMsg(bytes, m, error)) return false;
   currentAction = m.action;
   SeedRandom(m.seed);
+  return true;
+}
+
+bool CombatManager::AcceptTacticsEndMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error) {
+  if (!IsFromActingPeer(senderPlayer, error) || !DecodeTacticsPhaseEndMsg(bytes, error)) return false;
+  if (!tacticsPhase) return true;
+  tacticsPhase = 0;
+  actingSide = 1;
+  round = 0;
+  StartNewRound();
+  SelectNextStack(true);
   return true;
 }
 
@@ -325,11 +337,8 @@ void CombatManager::StartNewRound() {
   if (tacticsPhase && IsAutoControlled() && (!actionRan || round > 2)) {
     tacticsPhase = 0;
     round = 0;
-    if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1]) {
-      BinaryWriter w;
-      for (int32_t v : {-1, 0, MSG_TACTICS_PHASE_END, NET_MSG_HEADER_SIZE, 0}) w.I32(v);
-      BattleLink().Send(sidePlayers[1 - (actingSide & 1)], w.Take());
-    }
+    if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1])
+      BattleLink().Send(sidePlayers[1 - (actingSide & 1)], EncodeTacticsPhaseEndMsg());
   }
   ClearTargetHighlight(false);
   actionRan = 0;

@@ -5,6 +5,7 @@
 
 #include "BattleHarness.h"
 #include "combat/CombatActionMsg.h"
+#include "combat/CombatLink.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "world/Game.h"
@@ -297,6 +298,65 @@ TEST_F(ActionsTest, ActionMessagesComeOnlyFromTheActingSidesMachine) {
   manager->sideIsLocalHuman = {1, 1};
   manager->currentAction = {};
   EXPECT_FALSE(manager->AcceptActionMessage(3, bytes, error));
+}
+
+TEST_F(ActionsTest, TheTacticsPhaseEndsByTheOtherMachinesMessageOnly) {
+  CombatStack& s = Put(1, 0, FOOT, 5, 49);
+  Put(0, 0, FOOT, 5, 35);
+  manager->sidePlayers = {0, 3};
+  manager->sideIsHuman = {1, 1};
+  manager->sideIsLocalHuman = {1, 0};
+  manager->tacticsPhase = 1;
+  Acting(s);
+  std::string error;
+  std::vector<uint8_t> bytes = EncodeTacticsPhaseEndMsg();
+  ASSERT_EQ(bytes.size(), 20u);
+  EXPECT_FALSE(manager->AcceptTacticsEndMessage(0, bytes, error)) << "not from this machine's own side";
+  EXPECT_FALSE(manager->AcceptTacticsEndMessage(3, EncodeCombatActionMsg({ACTION_SKIP, 0, 0, 0}, 1), error));
+  EXPECT_TRUE(manager->tacticsPhase);
+  ASSERT_TRUE(manager->AcceptTacticsEndMessage(3, bytes, error)) << error;
+  EXPECT_FALSE(manager->tacticsPhase);
+  EXPECT_EQ(manager->round, 1);
+}
+
+TEST_F(ActionsTest, APeerThatCannotBeReachedLeavesTheBattle) {
+  struct DeadLink : CombatLink {
+    bool Send(int, const std::vector<uint8_t>&) override { return false; }
+  } link;
+  combatLink = &link;
+  const bool savedNetwork = networkGameFlag;
+  networkGameFlag = true;
+  GiveHero(0);
+  GiveHero(1);
+  manager->owners = {0, 1};
+  manager->sideIsHuman = {1, 1};
+  manager->sideIsLocalHuman = {1, 0};
+  manager->sidePlayers = {0, 1};
+  CombatStack& s = Put(0, 0, FOOT, 5, 35);
+  Put(1, 0, FOOT, 5, 49);
+  Acting(s);
+  EXPECT_EQ(Run(ACTION_DEFEND), 2) << "the battle ends instead of the program";
+  EXPECT_TRUE(manager->retreated[1]);
+  EXPECT_EQ(manager->battleResult, 0);
+  networkGameFlag = savedNetwork;
+  combatLink = nullptr;
+}
+
+TEST_F(ActionsTest, IdleAnimationsDrawFromThisMachinesOwnGenerator) {
+  CombatStack& s = Put(0, 0, FOOT, 5, 35);
+  CombatStack& still = Put(1, 0, FOOT, 5, 49);
+  s.idleInterval = 400;
+  still.idleInterval = 51;
+  still.nextIdleTime = 7;
+  const uint32_t shared = SharedRandomState();
+  for (int i = 0; i < 20; ++i) {
+    manager->RandomizeIdleAnimations();
+    const int32_t offset = static_cast<int32_t>(s.nextIdleTime - manager->idleAnimationClock);
+    EXPECT_GE(offset, 2 * 50 - 400);
+    EXPECT_LE(offset, 400);
+  }
+  EXPECT_EQ(SharedRandomState(), shared) << "the rules' generator is untouched";
+  EXPECT_EQ(still.nextIdleTime, 7u) << "51 ms or less: no idle animation";
 }
 
 }  // namespace

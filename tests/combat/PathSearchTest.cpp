@@ -179,6 +179,18 @@ TEST_F(PathSearchTest, FlightsTurnTowardHexesBehind) {
   EXPECT_EQ(manager->GetStackOnHex(58), nullptr);
 }
 
+TEST_F(PathSearchTest, ATeleportReachesFreeHexesAndTheEnemiesBesideThem) {
+  CombatStack& s = Put(0, 0, WALKER, 5, 35);
+  Put(1, 0, WALKER, 5, 60);
+  Put(0, 1, WALKER, 5, 100);
+  paths.MarkEnemyReach(s, 0);
+  EXPECT_TRUE(paths.IsReachable(171));
+  EXPECT_FALSE(paths.IsReachable(17)) << "an edge column";
+  EXPECT_TRUE(paths.IsReachable(60)) << "an enemy with a free hex beside it";
+  EXPECT_FALSE(paths.IsReachable(100)) << "its own side";
+  EXPECT_EQ(paths.NodeCost(60), 1);
+}
+
 TEST(OppositeDirectionTest, PairsEveryDirection) {
   const int expected[] = {3, 4, 5, 0, 1, 2, 7, 6};
   for (int d = 0; d < 8; ++d) EXPECT_EQ(OppositeDirection(d), expected[d]);
