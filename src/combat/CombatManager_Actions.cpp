@@ -196,10 +196,15 @@ int CombatManager::ExecuteAction(InputEvent& event) {
         retreated[controlling] = 1;
       } else {
         // The price is worked out here, never taken from the action: a message could name any sum.
-        const int cost = GetSurrenderCost(controlling);
+        // A player pays what he has at most, so no treasury goes below nothing.
+        int cost = GetSurrenderCost(controlling);
         const int payer = owners[controlling];
         const int payee = owners[1 - controlling];
-        if (game && payer >= 0 && payer < MAX_PLAYERS) game->players[payer].resources[RESOURCE_GOLD] -= cost;
+        if (game && payer >= 0 && payer < MAX_PLAYERS) {
+          int32_t& gold = game->players[payer].resources[RESOURCE_GOLD];
+          cost = std::clamp(cost, 0, std::max(0, gold));
+          gold -= cost;
+        }
         if (game && payee >= 0 && payee < MAX_PLAYERS) game->players[payee].resources[RESOURCE_GOLD] += cost;
         surrendered[controlling] = 1;
       }

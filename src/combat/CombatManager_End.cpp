@@ -151,7 +151,8 @@ void CombatManager::EndBattle(int winner) {
   } else if (Hero* hero = heroes[winner]) {
     const int loser = 1 - winner;
     experienceGained = ComputeExperience(winner);
-    if (!sideIsLocalHuman[winner] || IsHidden()) hero->GainExperience(experienceGained, true, true);
+    // A hero of this machine's player levels up later, on the map; any other one now.
+    hero->GainExperience(experienceGained, !sideIsLocalHuman[winner], true);
     if (raisedCount > 0 && armies[winner]) {
       if (armies[winner]->AddCreatures(SKELETON, raisedCount, -1)) {
         raisedCreature = SKELETON;
@@ -199,7 +200,6 @@ void CombatManager::EndBattle(int winner) {
   ShowMessageBox(outcome.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
                  COMPONENT_NONE, 0);
   if (hasWinner && sideIsLocalHuman[winner] && heroes[winner]) {
-    heroes[winner]->GainExperience(experienceGained, false, true);
     ShowLearnedSpells(winner, 0);
     ShowCapturedArtifacts(0);
   }

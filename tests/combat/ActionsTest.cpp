@@ -163,6 +163,18 @@ TEST_F(ActionsTest, RetreatAndSurrenderEndTheBattleUnlessBarred) {
     EXPECT_EQ(game->players[0].resources[6], surrender ? 10000 - cost : 10000);
     EXPECT_EQ(game->players[1].resources[6], surrender ? 500 + cost : 500);
   }
+  // A side that cannot pay the whole price pays what it has.
+  manager->ClearBattleState();
+  manager->surrendered.fill(0);
+  manager->battleOver = 0;
+  game->players[0].resources[6] = 100;
+  game->players[1].resources[6] = 0;
+  CombatStack& s = Put(0, 0, ARCHER, 7, 35);
+  Put(1, 0, FOOT, 5, 49);
+  Acting(s);
+  EXPECT_EQ(Run(ACTION_SURRENDER, 350), 2);
+  EXPECT_EQ(game->players[0].resources[6], 0);
+  EXPECT_EQ(game->players[1].resources[6], 100);
 }
 
 TEST_F(ActionsTest, FirstAidHealsTheTopCreatureUpToItsDamage) {
