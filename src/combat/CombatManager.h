@@ -7,7 +7,9 @@
 // (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
 // CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp, CombatManager_Reactions.cpp (what
 // stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
-// services in their least form).
+// services in their least form), CombatManager_Actions.cpp (every action run, the network
+// exchange), CombatManager_Auto.cpp (the stacks that choose by themselves) and
+// CombatManager_End.cpp (the end of the battle and its aftermath).
 //
 // A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
 // Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/SiegeWalls.h"
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
 #include "world/MapPoint.h"
@@ -334,7 +337,7 @@ class CombatManager : public Manager {
   bool ExecuteMoveAndAttack(InputEvent& event);
   // Kind 11: the tent heals the top creature of the stack on p2 by 1 .. 25 x its hero's factor.
   void ExecuteHeal(CombatStack& tent);
-  // A new stack for the side in the first empty slot 0-19, or the slot of a dead summoned stack;
+  // A new stack for the side in the first empty slot, or the slot of a dead summoned stack;
   // null when there is no slot or the hex is taken. With `show` it fades in (75 ms steps).
   CombatStack* AddStack(int side, int creature, int count, int hex, int32_t flags, bool show);
   // Every stack's next idle-animation time, drawn from this machine's own generator.
@@ -424,7 +427,7 @@ class CombatManager : public Manager {
   int32_t siegeLevel = 0;              // 0 none, 1-3 fortification stage
   int32_t gateState = 3;               // 3 closed, 2 and 1 opening/open, 0 destroyed
   uint8_t hasMoat = 0;
-  std::array<int32_t, 18> wallHitPoints{};  // per wall piece of the siege wall table; 0 destroyed
+  std::array<int32_t, SIEGE_WALL_PIECES> wallHitPoints{};  // per wall piece of the siege wall table; 0 destroyed
   uint8_t doubleMoat = 0;
   Town* town = nullptr;                // the besieged town, null outside sieges
   std::array<Hero*, COMBAT_SIDES> heroes{};

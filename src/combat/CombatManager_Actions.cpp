@@ -33,7 +33,6 @@ constexpr int CREATURE_RETURNS_1 = 72;    // return to where they stood after th
 constexpr int CREATURE_RETURNS_2 = 73;
 constexpr int FIRST_AID_BASE = 25;
 constexpr int IDLE_MIN_INTERVAL = 51;
-constexpr int ADDED_STACK_SLOTS = 20;     // AddStack uses slots 0-19
 constexpr int FADE_STEP_MS = 75;
 constexpr int HEAL_ANIMATION = 79;
 
@@ -314,7 +313,7 @@ CombatStack* CombatManager::AddStack(int side, int creature, int count, int hex,
   if (side < 0 || side >= COMBAT_SIDES || !IsFieldHex(hex) || creature < 0 || creature >= NUM_CREATURES) return nullptr;
   int slot = -1;
   bool emptySlot = false;
-  for (int k = 0; k < ADDED_STACK_SLOTS && slot < 0; ++k) {
+  for (int k = 0; k < MAX_STACKS_PER_SIDE && slot < 0; ++k) {
     const CombatStack& s = stacks[side][k];
     if (s.creatureId == -1) {
       slot = k;

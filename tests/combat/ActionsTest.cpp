@@ -227,8 +227,8 @@ TEST_F(ActionsTest, AddedStacksTakeFreeSlotsOrDeadSummonedOnes) {
   EXPECT_EQ(manager->GetStackOnHex(120), added);
   EXPECT_EQ(manager->AddStack(0, ARCHER, 4, 36, 0, false), nullptr) << "the hex is taken";
 
-  // Slots 0-19 full: a dead summoned stack's slot is reused, the 21st slot never.
-  for (int k = 6; k < 20; ++k) Put(0, k, FOOT, 1, 52 + k);
+  // Every slot full, the 21st too: a dead summoned stack's slot is reused.
+  for (int k = 6; k < MAX_STACKS_PER_SIDE; ++k) Put(0, k, FOOT, 1, 52 + k);
   At(0, 3).Kill();
   At(0, 3).count = 0;
   EXPECT_EQ(manager->AddStack(0, ARCHER, 4, 140, STACK_TEMPORARY, false), nullptr) << "not summoned";
