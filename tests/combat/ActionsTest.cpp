@@ -43,6 +43,18 @@ class ActionsTest : public BattleTest {
     return manager->ExecuteAction(event);
   }
   CombatStack* ActingStack() { return manager->GetStack(manager->actingStackSide, manager->actingStackSlot); }
+  // A network battle of two humans seen from the machine of side 0 (player 0); side 1's player
+  // 3 plays on the other machine, and its stack acts.
+  CombatStack& RemoteSideActs() {
+    CombatStack& s = Put(1, 0, FOOT, 5, 49);
+    Put(0, 0, FOOT, 5, 35);
+    manager->owners = {0, 3};
+    manager->sidePlayers = {0, 3};
+    manager->sideIsHuman = {1, 1};
+    manager->sideIsLocalHuman = {1, 0};
+    Acting(s);
+    return s;
+  }
 
   InputEvent event;
   Game* savedGame = nullptr;
@@ -287,12 +299,7 @@ TEST(CombatActionMsgTest, RefusesWhatNoActionCouldBe) {
 }
 
 TEST_F(ActionsTest, ActionMessagesComeOnlyFromTheActingSidesMachine) {
-  CombatStack& s = Put(1, 0, FOOT, 5, 49);
-  Put(0, 0, FOOT, 5, 35);
-  manager->sidePlayers = {0, 3};
-  manager->sideIsHuman = {1, 1};
-  manager->sideIsLocalHuman = {1, 0};
-  Acting(s);
+  RemoteSideActs();
   const std::vector<uint8_t> bytes = EncodeCombatActionMsg({ACTION_MOVE, -1, 47, 0}, 777);
   std::string error;
   for (int sender : {-1, 0, 2, 5}) {
@@ -313,13 +320,8 @@ TEST_F(ActionsTest, ActionMessagesComeOnlyFromTheActingSidesMachine) {
 }
 
 TEST_F(ActionsTest, TheTacticsPhaseEndsByTheOtherMachinesMessageOnly) {
-  CombatStack& s = Put(1, 0, FOOT, 5, 49);
-  Put(0, 0, FOOT, 5, 35);
-  manager->sidePlayers = {0, 3};
-  manager->sideIsHuman = {1, 1};
-  manager->sideIsLocalHuman = {1, 0};
+  RemoteSideActs();
   manager->tacticsPhase = 1;
-  Acting(s);
   std::string error;
   std::vector<uint8_t> bytes = EncodeTacticsPhaseEndMsg();
   ASSERT_EQ(bytes.size(), 20u);
@@ -338,15 +340,8 @@ TEST_F(ActionsTest, APeerThatCannotBeReachedLeavesTheBattle) {
   combatLink = &link;
   const bool savedNetwork = networkGameFlag;
   networkGameFlag = true;
-  GiveHero(0);
-  GiveHero(1);
-  manager->owners = {0, 1};
-  manager->sideIsHuman = {1, 1};
-  manager->sideIsLocalHuman = {1, 0};
-  manager->sidePlayers = {0, 1};
-  CombatStack& s = Put(0, 0, FOOT, 5, 35);
-  Put(1, 0, FOOT, 5, 49);
-  Acting(s);
+  RemoteSideActs();
+  Acting(At(0, 0));  // this machine's stack acts and sends the action
   EXPECT_EQ(Run(ACTION_DEFEND), 2) << "the battle ends instead of the program";
   EXPECT_TRUE(manager->retreated[1]);
   EXPECT_EQ(manager->battleResult, 0);
