@@ -1,11 +1,11 @@
 // CombatActionMsg: the combat action as it travels between the two machines of a network
 // battle, with the seed both reseed the shared generator with before running it, so that they
-// compute the same outcome without exchanging results. Forty bytes: the 20-byte message header
-// (sender, sender id, type, total size, uncompressed size), then kind, p1, p2, p3 and seed, all
-// little-endian int32.
+// compute the same outcome without exchanging results. Forty bytes: the message header, then
+// kind, p1, p2, p3 and seed, all little-endian int32. TacticsPhaseEndMsg is the bare header.
 //
-// A received message is read through the bounded reader and checked before anything of it is
-// used: its size and type, a kind 1-12 and parameters within the ranges of that kind.
+// A received message is read through the network layer's bounded decoder and checked before
+// anything of it is used: its size and type, a kind 1-12 and parameters within the ranges of
+// that kind.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,7 @@
 #include <vector>
 
 #include "combat/CombatManager.h"
-
-constexpr int32_t MSG_COMBAT_ACTION = 1006;
-constexpr int32_t MSG_TACTICS_PHASE_END = 1008;
-constexpr int32_t NET_MSG_HEADER_SIZE = 20;
-constexpr int32_t COMBAT_ACTION_MSG_SIZE = 40;
+#include "net/NetMessages.h"
 
 // Kinds of CombatAction.
 enum CombatActionKind : int32_t {
@@ -39,15 +35,21 @@ enum CombatActionKind : int32_t {
 };
 
 struct CombatActionMsg {
+  static constexpr int32_t TYPE = MSG_COMBAT_ACTION;
   CombatAction action;
   int32_t seed = 0;
+
+  void WriteBody(BinaryWriter& w) const;
+  // Fails the reader for an action no stack could take.
+  void ReadBody(BinaryReader& r);
 };
+
+using TacticsPhaseEndMsg = EmptyNetMsg<MSG_TACTICS_PHASE_END>;
 
 // The message the acting side sends: sender -1 and id 0 (the session stamps them).
 std::vector<uint8_t> EncodeCombatActionMsg(const CombatAction& action, int32_t seed);
 // Reads and checks a received message; false (with the reason) for anything malformed.
 bool DecodeCombatActionMsg(std::span<const uint8_t> bytes, CombatActionMsg& out, std::string& error);
-// The end of the tactics phase: a bare 20-byte header of type 1008.
 std::vector<uint8_t> EncodeTacticsPhaseEndMsg();
 bool DecodeTacticsPhaseEndMsg(std::span<const uint8_t> bytes, std::string& error);
 // Whether the parameters are within what the kind allows (hexes 0-186, the hero and tower
