@@ -7,7 +7,9 @@
 // (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
 // CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp, CombatManager_Reactions.cpp (what
 // stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
-// services in their least form).
+// services in their least form), CombatManager_Actions.cpp (every action run, the network
+// exchange), CombatManager_Auto.cpp (the stacks that choose by themselves) and
+// CombatManager_End.cpp (the end of the battle and its aftermath).
 //
 // A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
 // Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.
@@ -21,8 +23,12 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "combat/SiegeWalls.h"
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
 #include "world/MapPoint.h"
@@ -31,6 +37,7 @@ class Bitmap8;
 class Bitmap16;
 class Sprite;
 struct Army;
+struct InputEvent;
 struct Hero;
 struct MapCell;
 struct Town;
@@ -320,6 +327,93 @@ class CombatManager : public Manager {
   bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
   bool TriggerLandMine(int hex, CombatStack& stack, bool stopSound);
 
+  // --- Actions (CombatManager_Actions.cpp) ---
+  // Runs the pending action of the acting stack, whoever chose it: sent first to the other
+  // machine of a two-human network battle with the seed both reseed with; then by kind, and the
+  // battle moves on to the next stack or round. 1, or 2 when the battle ended (the event then
+  // holds the exit request).
+  int ExecuteAction(InputEvent& event);
+  // Kind 6: a move (when p1 names another hex) and the attack on p2; true when the battle ended.
+  bool ExecuteMoveAndAttack(InputEvent& event);
+  // Kind 11: the tent heals the top creature of the stack on p2 by 1 .. 25 x its hero's factor.
+  void ExecuteHeal(CombatStack& tent);
+  // A new stack for the side in the first empty slot, or the slot of a dead summoned stack;
+  // null when there is no slot or the hex is taken. With `show` it fades in (75 ms steps).
+  CombatStack* AddStack(int side, int creature, int count, int hex, int32_t flags, bool show);
+  // Every stack's next idle-animation time, drawn from this machine's own generator.
+  void RandomizeIdleAnimations();
+  // Every stack back to its standing group.
+  void ResetStackAnimations();
+  // The next round: marks, per-round flags and every stack's start-of-round reset; the tactics
+  // phase ends here once the computer places stacks or the third round comes.
+  void StartNewRound();
+  // Whether this machine chooses the acting stack's action: not when two humans fight over the
+  // network and the controlling side's owner is the other machine's human.
+  bool IsActingSideLocal() const;
+  // A combat action message received from `senderPlayer` (as the transport names it): taken only
+  // from the machine of the side that controls the acting stack, with a valid kind and
+  // parameters; the generator is reseeded and the action becomes the current one. False, with
+  // the reason, for anything else (nothing changes).
+  bool AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
+  // Either hero wears the artifact that keeps both sides from retreating or surrendering.
+  bool IsEscapeBarred() const;
+  // The message comes from the other machine, which controls the acting stack.
+  bool IsFromActingPeer(int senderPlayer, std::string& error) const;
+  // The other machine's end of the tactics phase, taken on the same terms: the phase ends and
+  // the first round begins. False, with the reason, for anything else.
+  bool AcceptTacticsEndMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
+  // The defence the defend action adds: 20% of the defence, at least 1.
+  static int DefendBonus(int defence);
+  // The drawbridge closes when it is down and nobody stands in the gate.
+  void UpdateDrawbridge();
+  // A wall shot and a creature's ability in their least form: nothing happens yet.
+  void ShootWall(CombatStack& stack, int target);
+  void UseCreatureAbility(CombatStack& stack, int hex);
+  // An information box with general text `line` and a name; nothing while hidden.
+  void ShowBattleMessage(int line, const std::string& name);
+
+  // --- Automatic control (CombatManager_Auto.cpp) ---
+  // True when the computer chooses the acting stack's action.
+  bool IsAutoControlled() const;
+  // The catapult's and the first aid tent's own choices; true when they set the action.
+  bool AutoCatapult();
+  bool AutoFirstAidTent();
+  // The action of an automatically controlled stack: retreat or surrender when the side wants
+  // to leave, else the stack's own choice.
+  void AiChooseAction();
+  // Whether the computer wants its side out of the battle (never, until the combat AI).
+  bool AiShouldRetreat() const;
+  // The stack's own choice: shoot the first enemy it can, else attack the first enemy it can
+  // reach, else defend.
+  void AiChooseStackAction();
+  // A wall target stands: it exists at the siege level and its segment has hit points left.
+  bool IsWallTargetStanding(int target) const;
+
+  // --- The end of the battle (CombatManager_End.cpp) ---
+  // Decides whether the battle is over (a hidden battle past round 30 is first finished by
+  // simulation, once); then ends it and turns the event into the exit request. 1 when it ended.
+  int CheckBattleEnd(InputEvent& event);
+  // Finishes the battle from the stacks as they stand: the stronger side (hit points times
+  // damage) keeps its counts, the other's fighting stacks fall. No count ever rises.
+  void FinishBySimulation();
+  // The aftermath: the grail, counts to remove, raised undead, write-back, the defender's skills,
+  // experience, learned spells and taken artifacts, the winner named.
+  void EndBattle(int winner);
+  // The gold the controlling side pays to surrender.
+  int GetSurrenderCost() const;
+  int GetSurrenderCost(int side) const;
+  // Experience the winner's hero gains from the loser's losses.
+  int ComputeExperience(int winner) const;
+  // Undead the winner's hero raises from the loser's losses (before the army has room checks).
+  int ComputeRaisedUndead(int winner) const;
+  // Announcements of 8 spells or artifacts a box; nothing while hidden.
+  void ShowLearnedSpells(int side, int timeOut);
+  void ShowCapturedArtifacts(int timeOut);
+  // The texts of those boxes: general text 222 then the spell names, 8 to a box.
+  std::vector<std::string> FormatLearnedSpells(int side) const;
+  // The outcome as the viewing side (0, 1, or -1 after a draw) reads it.
+  std::string FormatOutcome(int viewer, int winner) const;
+
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};
   // Neighbour of every hex in directions 0 up-right .. 5 up-left; -1 none.
@@ -333,6 +427,7 @@ class CombatManager : public Manager {
   int32_t siegeLevel = 0;              // 0 none, 1-3 fortification stage
   int32_t gateState = 3;               // 3 closed, 2 and 1 opening/open, 0 destroyed
   uint8_t hasMoat = 0;
+  std::array<int32_t, SIEGE_WALL_PIECES> wallHitPoints{};  // per wall piece of the siege wall table; 0 destroyed
   uint8_t doubleMoat = 0;
   Town* town = nullptr;                // the besieged town, null outside sieges
   std::array<Hero*, COMBAT_SIDES> heroes{};
@@ -386,6 +481,13 @@ class CombatManager : public Manager {
   uint8_t actionRan = 0;               // an action ran since the round's bookkeeping
   uint8_t towersFired = 0;             // the siege towers have shot this round
   int32_t pendingHex = -1;             // hex the input chose for the action being prepared
+  std::array<int32_t, COMBAT_SIDES> sidePlayers{-1, -1};  // player index of each side's machine
+  uint8_t idleGuard = 0;               // an action runs: the idle animations wait
+  uint8_t finishedBySimulation = 0;    // a hidden battle past round 30 was finished once
+  int32_t raisedCount = 0;             // undead the winner raised
+  int32_t raisedCreature = -1;         // 56 or 57
+  int32_t experienceGained = 0;        // the winner's hero's experience
+  std::vector<std::pair<int32_t, int32_t>> capturedArtifacts;  // artifact and scroll spell
 
   // --- The battle on screen (CombatManager_Open.cpp, stacks/CombatStack_Draw.cpp) ---
   Bitmap16* drawTarget = nullptr;      // tests draw here; null: the window manager's screen

@@ -243,6 +243,10 @@ bool CombatManager::DecideHidden() const {
 void CombatManager::ResetForBattle() {
   autoCombat = battleOver = 0;
   actionRan = towersFired = 0;
+  idleGuard = finishedBySimulation = 0;
+  raisedCount = experienceGained = 0;
+  raisedCreature = -1;
+  capturedArtifacts.clear();
 
   savedDefender = SavedHeroSkills{};
   if (Hero* defender = heroes[1]) {

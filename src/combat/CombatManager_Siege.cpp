@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "combat/BattlefieldPaths.h"
 #include "combat/CombatManager.h"
 #include "world/Hero.h"
 
@@ -100,4 +101,16 @@ void CombatManager::OpenGate() {
     }
   }
   gateState = 1;
+  BattlePaths().OpenGateHexes();
 }
+
+void CombatManager::UpdateDrawbridge() {
+  if (siegeLevel <= 0 || gateState != 1) return;
+  for (int h : {SECOND_DRAWBRIDGE_HEX, DRAWBRIDGE_HEX, GATE_HEX})
+    if (hexes[h].occupantSide != HEX_NONE) return;
+  gateState = GATE_CLOSED;
+  if (!IsHidden()) DrawBattlefield(true);
+}
+
+// The catapult's shot at the walls comes with the siege's wall rules.
+void CombatManager::ShootWall(CombatStack&, int) {}

@@ -50,6 +50,12 @@ class BattleTest : public ::testing::Test {
   // One stack placed directly.
   CombatStack& Put(int side, int slot, int id, int count, int hex);
   CombatStack& At(int side, int slot) { return manager->stacks[side][slot]; }
+  // Makes the stack the acting one.
+  void Acting(const CombatStack& s) {
+    manager->actingStackSide = s.side;
+    manager->actingStackSlot = s.slot;
+    manager->actingSide = s.GetControllingSide();
+  }
   // Sets a spell's four per-level values.
   static void SetSpellValues(int spell, std::array<int32_t, 4> values);
 

@@ -11,6 +11,10 @@
 
 #include "BattleHarness.h"
 #include "TestPaths.h"
+#include "combat/BattlefieldPaths.h"
+#include "combat/CombatLink.h"
+#include "engine/core/InputEvent.h"
+#include "world/TurnNetwork.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "world/MapPoint.h"
@@ -213,6 +217,149 @@ class HiddenBattleTest : public BattleTest {
   TestPaths paths;
   int32_t savedQuickCombat = 0;
 };
+
+// The same battle run by the battle's own turn loop: the computer's choice for every stack,
+// each run through ExecuteAction, on the battle's own path search.
+class ExecutedBattleTest : public HiddenBattleTest {
+ protected:
+  void SetUp() override {
+    HiddenBattleTest::SetUp();
+    battlefieldPaths = nullptr;  // the battle's own search, not the test's
+  }
+
+  // Sets the manager's battle up at the cell and lets the first stack take its turn.
+  void Begin(CombatManager& cm, std::array<Hero, COMBAT_SIDES>& h, std::array<Army, COMBAT_SIDES>& a, int x, int y) {
+    combatManager = &cm;
+    cm.Init(mappoint::Pack(x, y, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], x, y, false);
+    cm.ResetForBattle();
+    cm.ApplyStackMoraleAndLuck();
+    cm.StartNewRound();
+    cm.SelectNextStack(true);
+  }
+
+  // One action of the manager's acting stack; 2 once the battle ended.
+  int Step(CombatManager& cm) {
+    combatManager = &cm;
+    cm.AiChooseAction();
+    return cm.ExecuteAction(event);
+  }
+
+  static std::string State(const CombatManager& cm) {
+    std::ostringstream line;
+    line << cm.round << ' ' << cm.actingStackSide << '.' << cm.actingStackSlot << ':';
+    for (auto& side : cm.stacks)
+      for (const CombatStack& s : side)
+        if (s.creatureId >= 0)
+          line << ' ' << s.hex << '/' << s.count << '/' << s.damageTaken << '/' << s.traits.shots << '/'
+               << (s.traits.flags & ~STACK_TINT_HUE & ~STACK_TINT_SATURATION);
+    return line.str();
+  }
+
+  InputEvent event;
+};
+
+TEST_F(ExecutedBattleTest, TheComputerFightsAHiddenBattleToItsEnd) {
+  Muster();
+  Begin(*manager, heroes, armies, 5, 7);
+  std::vector<std::string> log;
+  int result = 1;
+  for (int actions = 0; result == 1 && actions < 5000; ++actions) {
+    result = Step(*manager);
+    log.push_back(State(*manager));
+  }
+  ASSERT_EQ(result, 2) << "the battle ended";
+  // Stacks that reach nobody hold their ground, so this battle runs past round 30 and is finished
+  // from the counts as they stand: nobody comes back with more than it had.
+  for (auto& side : manager->stacks)
+    for (const CombatStack& s : side)
+      if (s.creatureId >= 0) EXPECT_LE(s.count, s.startCount) << s.side << '.' << s.slot;
+  EXPECT_EQ(event.type, EVENT_EXIT_REQUEST);
+  EXPECT_TRUE(manager->battleOver);
+  const int winner = manager->battleResult;
+  ASSERT_TRUE(winner == 0 || winner == 1);
+  EXPECT_TRUE(manager->HasSideWon(winner));
+  EXPECT_TRUE(armies[winner].HasAnyCreature()) << "the winner's army was written back";
+  EXPECT_GT(heroes[winner].experience, 0);
+
+  // The same cell, the same battle.
+  const std::array<Army, COMBAT_SIDES> first = armies;
+  Muster();
+  Begin(*manager, heroes, armies, 5, 7);
+  std::vector<std::string> again;
+  for (int actions = 0; Step(*manager) == 1 && actions < 5000; ++actions) again.push_back(State(*manager));
+  again.push_back(State(*manager));
+  EXPECT_EQ(again, log);
+  EXPECT_EQ(armies[0].counts, first[0].counts);
+  EXPECT_EQ(armies[1].counts, first[1].counts);
+}
+
+// Two machines of a network battle: each chooses for its own side and sends the action; the
+// other runs it on the seed that came with it. One of them runs its idle animations far more
+// often, as a faster machine would; they still end alike.
+TEST_F(ExecutedBattleTest, TwoMachinesOnALoopbackLinkEndAlike) {
+  struct Loopback : CombatLink {
+    bool Send(int playerIndex, const std::vector<uint8_t>& message) override {
+      sent.push_back({playerIndex, message});
+      return true;
+    }
+    std::vector<std::pair<int, std::vector<uint8_t>>> sent;
+  } link;
+  combatLink = &link;
+  const bool savedNetwork = networkGameFlag;
+  networkGameFlag = true;
+
+  CombatManager other;
+  other.LayOutHexes();
+  other.BuildNeighbourTable();
+  other.terrain = manager->terrain;
+  std::array<Hero, COMBAT_SIDES> otherHeroes;
+  std::array<Army, COMBAT_SIDES> otherArmies;
+  Muster();
+  otherHeroes = heroes;
+  otherArmies = armies;
+  other.armies = {&otherArmies[0], &otherArmies[1]};
+  for (CombatManager* cm : {manager.get(), &other}) {
+    SeedRandom(99);
+    Begin(*cm, cm == &other ? otherHeroes : heroes, cm == &other ? otherArmies : armies, 5, 7);
+    cm->owners = {0, 1};
+    cm->sideIsHuman = {1, 1};
+    cm->sidePlayers = {0, 1};
+    for (auto& side : cm->stacks)
+      for (CombatStack& s : side) s.idleInterval = 400;
+  }
+  manager->sideIsLocalHuman = {1, 0};
+  other.sideIsLocalHuman = {0, 1};
+
+  int result = 1, otherResult = 1;
+  int actions = 0;
+  for (; result == 1 && otherResult == 1 && actions < 5000; ++actions) {
+    CombatManager& chooser = manager->IsActingSideLocal() ? *manager : other;
+    CombatManager& follower = &chooser == manager.get() ? other : *manager;
+    link.sent.clear();
+    (&chooser == manager.get() ? result : otherResult) = Step(chooser);
+    ASSERT_EQ(link.sent.size(), 1u) << "every action goes to the other machine";
+    const int playerOfChooser = chooser.sidePlayers[chooser.actingSide & 1];
+    (void)playerOfChooser;
+    combatManager = &follower;
+    std::string error;
+    const int sender = link.sent[0].first == 1 ? 0 : 1;
+    ASSERT_TRUE(follower.AcceptActionMessage(sender, link.sent[0].second, error)) << error;
+    (&follower == manager.get() ? result : otherResult) = follower.ExecuteAction(event);
+    // The faster machine animates more often in between; its own generator only.
+    combatManager = manager.get();
+    for (int i = 0; i < 3; ++i) manager->RandomizeIdleAnimations();
+    ASSERT_EQ(State(*manager), State(other)) << "after action " << actions;
+  }
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(otherResult, 2);
+  EXPECT_EQ(manager->battleResult, other.battleResult);
+  EXPECT_EQ(armies[0].counts, otherArmies[0].counts);
+  EXPECT_EQ(armies[1].counts, otherArmies[1].counts);
+
+  networkGameFlag = savedNetwork;
+  combatLink = nullptr;
+  combatManager = manager.get();
+}
 
 TEST_F(HiddenBattleTest, FoughtToAWinnerAndTheSameTwiceFromOneCell) {
   const Outcome first = Fight(5, 7);

@@ -282,6 +282,9 @@ class CombatStack {
   // The route to `hex` within the stack's reach (its speed; 99 in the tactics phase; none while
   // bound): the step directions from the destination back to the start. False when none.
   bool FindPathTo(int hex, std::vector<int>& steps) const;
+  // Whether the stack can reach the stack on `hex` to attack it this turn (any distance in the
+  // tactics phase; nothing while it cannot move).
+  bool CanReachToAttack(int hex) const;
   // Walks the route step by step; auras and bindings are left behind. A stop mark, a hidden
   // hazard or the stack's death ends the walk on the hex reached (false); hexesMoved keeps the
   // planned number of steps.
@@ -431,6 +434,9 @@ class CombatStack {
   std::vector<CombatStack*> auraCovers;  // stacks in this stack's aura
   std::vector<CombatStack*> auraSources; // aura stacks covering this one
   int32_t pendingDamage = 0;      // damage the combat AI already planned against it
+  int32_t removeAtEnd = 0;        // creatures taken off the count when the battle ends
+  int32_t idleInterval = 0;       // ms between idle animations; 0 none
+  uint32_t nextIdleTime = 0;      // ms clock of the next idle animation
   // Combat AI scratch.
   CombatStack* aiBestTarget = nullptr;
   double aiBestValue = 0.0;

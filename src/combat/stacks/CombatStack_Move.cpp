@@ -134,6 +134,13 @@ bool CombatStack::FindPathTo(int target, std::vector<int>& steps) const {
   return BattlePaths().SearchRoute(*this, target, reach, steps);
 }
 
+bool CombatStack::CanReachToAttack(int target) const {
+  if (!combatManager || !IsFieldHex(target)) return false;
+  const bool tactics = combatManager->tacticsPhase != 0;
+  const int reach = HasEffect(EFFECT_BOUND) ? 0 : tactics ? TACTICS_REACH : GetSpeed();
+  return BattlePaths().SearchCombat(*this, GetControllingSide(), target, tactics, reach, -1);
+}
+
 bool CombatStack::WalkTo(int target, bool turnBack) {
   targetSide = targetSlot = -1;
   if (!combatManager) return false;

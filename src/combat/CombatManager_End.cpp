@@ -1,0 +1,262 @@
+// The end of a battle: whether it is over and who won, the finish of a hidden battle that runs
+// too long, and the aftermath (losses written back, raised undead, experience, spells learned,
+// artifacts taken, the winner named).
+//
+// A hidden battle still running after round 30 is finished once, from the stacks as they stand:
+// the side with the greater strength (hit points times damage) keeps its counts and the other side's fighting stacks
+// fall. Nothing is ever taken from the armies the sides brought, so no stack can come back with
+// more creatures than it had, and a stack that keeps the battle alive cannot make it start over.
+#include <algorithm>
+
+#include "combat/CombatManager.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/InputEvent.h"
+#include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/AutoPlay.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/MessageBoxLayout.h"
+#include "world/Army.h"
+#include "world/Hero.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/HeroTraits.h"
+#include "world/tables/SpellTraits.h"
+
+namespace {
+
+constexpr int SIMULATION_ROUND = 30;
+constexpr int ARTIFACT_SPELL_BOOK = 0;
+constexpr int ARTIFACT_GRAIL = 2;
+constexpr int LAST_KEPT_ARTIFACT = 6;   // artifacts 2-6 never change hands
+constexpr int SKELETON = 56;
+constexpr int LESSER_UNDEAD = 57;
+constexpr int HERO_BONUS_EXPERIENCE = 500;
+constexpr int RESOURCE_GOLD = 6;
+constexpr int ITEMS_PER_BOX = 8;
+constexpr int TEXT_SPELLS_LEARNED = 222;
+constexpr int TEXT_AND = 142;
+constexpr int TEXT_ARTIFACTS_TAKEN = 31;
+// The outcome texts: the viewing side won (surrender, retreat, fight; then the hero's
+// experience), lost with a hero, lost without one.
+constexpr int TEXT_WON[] = {303, 304, 305};
+constexpr int TEXT_WON_EXPERIENCE = 306;
+constexpr int TEXT_LOST_HERO[] = {307, 308, 309};
+constexpr int TEXT_LOST[] = {310, 311, 312};
+
+bool Counts(const CombatStack& s) { return s.creatureId >= 0 && s.count > 0; }
+
+}  // namespace
+
+int CombatManager::CheckBattleEnd(InputEvent& event) {
+  if (IsHidden() && round > SIMULATION_ROUND && !finishedBySimulation) FinishBySimulation();
+  if (!IsBattleOver()) return 0;
+  battleOver = 1;
+  const int controlling = actingSide & 1;
+  int winner = -1;
+  if (HasSideWon(controlling)) winner = controlling;
+  if (HasSideWon(1 - controlling)) winner = winner != -1 ? -1 : 1 - controlling;
+  battleResult = winner;
+  EndBattle(winner);
+  event.type = EVENT_EXIT_REQUEST;
+  event.subtype = EXIT_END_LOOP;
+  return 1;
+}
+
+void CombatManager::FinishBySimulation() {
+  finishedBySimulation = 1;
+  // Each side's strength: what its stacks can take times what they deal.
+  std::array<double, COMBAT_SIDES> value{};
+  for (int side = 0; side < COMBAT_SIDES; ++side)
+    for (const CombatStack& s : stacks[side])
+      if (s.IsAlive() && !s.IsWarMachine())
+        value[side] += s.GetTotalHitPoints(false) * std::max(1.0, s.GetAverageDamage() * s.count);
+  // The defender holds its ground on a tie.
+  const int loser = value[0] > value[1] ? 1 : 0;
+  for (CombatStack& s : stacks[loser]) {
+    if (!s.IsAlive() || s.IsWarMachine()) continue;
+    s.count = 0;
+    s.traits.flags |= STACK_DEAD;
+    ClearStackFromHexes(s);
+  }
+}
+
+int CombatManager::GetSurrenderCost() const { return GetSurrenderCost(actingSide & 1); }
+
+int CombatManager::GetSurrenderCost(int side) const {
+  if (side < 0 || side >= COMBAT_SIDES) return 0;
+  int64_t sum = 0;
+  for (const CombatStack& s : stacks[side])
+    if (Counts(s) && s.creatureId < NUM_CREATURES)
+      sum += static_cast<int64_t>(s.count) * creatureTraits[s.creatureId].cost[RESOURCE_GOLD];
+  const float factor = heroes[side] ? heroes[side]->GetSurrenderCostFactor() : 1.0f;
+  return static_cast<int>(std::min<double>(factor * static_cast<double>(sum / 2), INT32_MAX));
+}
+
+int CombatManager::ComputeExperience(int winner) const {
+  if (winner < 0 || winner >= COMBAT_SIDES || !heroes[winner]) return 0;
+  const int loser = 1 - winner;
+  int64_t experience = 0;
+  for (const CombatStack& s : stacks[loser]) {
+    if (s.creatureId < 0 || s.HasFlag(STACK_TEMPORARY) || s.IsWarMachine()) continue;
+    experience += static_cast<int64_t>(std::max(0, s.startCount - s.count)) * s.maxHitPoints;
+  }
+  if (heroes[loser]) experience += HERO_BONUS_EXPERIENCE;
+  if (retreated[loser] || surrendered[loser] || retreated[winner] || surrendered[winner])
+    experience -= HERO_BONUS_EXPERIENCE;
+  if (town && winner == 0) experience += HERO_BONUS_EXPERIENCE;
+  experience = std::max<int64_t>(0, experience);
+  return static_cast<int>(std::min<double>(experience * heroes[winner]->GetLearningFactor(), INT32_MAX));
+}
+
+int CombatManager::ComputeRaisedUndead(int winner) const {
+  if (winner < 0 || winner >= COMBAT_SIDES || !heroes[winner] ||
+      heroes[winner]->GetSkillLevel(SKILL_NECROMANCY) <= 0)
+    return 0;
+  int losses = 0;
+  for (const CombatStack& s : stacks[1 - winner])
+    if (s.creatureId >= 0) losses += std::max(0, s.startCount - s.count);
+  if (losses <= 0) return 0;
+  return std::max(1, static_cast<int>(losses * heroes[winner]->GetNecromancyFraction(true)));
+}
+
+void CombatManager::EndBattle(int winner) {
+  const bool hasWinner = winner == 0 || winner == 1;
+  for (int side = 0; side < COMBAT_SIDES; ++side)
+    if ((!hasWinner || side != winner) && heroes[side]) heroes[side]->RemoveArtifact(ARTIFACT_GRAIL);
+
+  // Counts to take off at the end; an army that had stacks keeps at least one creature.
+  for (auto& side : stacks) {
+    CombatStack* last = nullptr;
+    bool anyLeft = false;
+    for (CombatStack& s : side) {
+      if (!Counts(s)) continue;
+      s.count = std::max(0, s.count - s.removeAtEnd);
+      s.removeAtEnd = 0;
+      last = &s;
+      anyLeft = anyLeft || s.count > 0;
+    }
+    if (last && !anyLeft) last->count = 1;
+  }
+
+  raisedCount = hasWinner ? ComputeRaisedUndead(winner) : 0;
+  raisedCreature = -1;
+  experienceGained = 0;
+  capturedArtifacts.clear();
+  for (int side = 0; side < COMBAT_SIDES; ++side) WriteBackArmy(side);
+  RestoreDefenderSkills();
+
+  if (!hasWinner) {
+    for (Hero* h : heroes)
+      if (h) h->ClearBattleBonuses();
+  } else if (Hero* hero = heroes[winner]) {
+    const int loser = 1 - winner;
+    experienceGained = ComputeExperience(winner);
+    // A hero of this machine's player levels up later, on the map; any other one now.
+    hero->GainExperience(experienceGained, !sideIsLocalHuman[winner], true);
+    if (raisedCount > 0 && armies[winner]) {
+      if (armies[winner]->AddCreatures(SKELETON, raisedCount, -1)) {
+        raisedCreature = SKELETON;
+      } else if (armies[winner]->AddCreatures(LESSER_UNDEAD, (raisedCount + 2) / 3, -1)) {
+        raisedCreature = LESSER_UNDEAD;
+        raisedCount = (raisedCount + 2) / 3;
+      } else {
+        raisedCount = 0;
+      }
+    }
+    // Spells seen cast, for a hero with a book and the wisdom for their level.
+    if (hero->HasArtifact(ARTIFACT_SPELL_BOOK))
+      for (int spell : spellsToLearn[winner])
+        if (spell >= 0 && spell < NUM_SPELLS && hero->GetSkillLevel(SKILL_WISDOM) + 2 >= spellTraits[spell].level)
+          hero->LearnSpell(spell);
+    // The loser's artifacts: worn ones in slot order, then the backpack from its end.
+    Hero* beaten = heroes[loser];
+    if (beaten && !retreated[loser] && !surrendered[loser]) {
+      auto take = [&](const Artifact& a) {
+        if (!hero->EquipArtifact(a, -1) && !hero->AddToBackpack(a, -1)) return false;
+        capturedArtifacts.emplace_back(a.id, a.spell);
+        return true;
+      };
+      auto kept = [](int id) { return id == -1 || id == ARTIFACT_SPELL_BOOK || (id >= ARTIFACT_GRAIL && id <= LAST_KEPT_ARTIFACT); };
+      bool full = false;
+      for (int slot = 0; slot < NUM_BODY_SLOTS && !full; ++slot) {
+        if (kept(beaten->worn[slot].id)) continue;
+        if (!(full = !take(beaten->worn[slot]))) beaten->UnequipArtifact(slot);
+      }
+      for (int i = BACKPACK_SIZE - 1; i >= 0 && !full; --i) {
+        if (kept(beaten->backpack[i].id)) continue;
+        if (!(full = !take(beaten->backpack[i]))) beaten->RemoveBackpackItem(i);
+      }
+    }
+    hero->ClearBattleBonuses();
+    if (beaten) beaten->ClearBattleBonuses();
+  }
+
+  ReleaseStackImages();
+  if (IsHidden() || autoPlayFlag) return;
+  // Until the results window comes, a box tells the outcome: to the winner when it plays here,
+  // else to the loser.
+  const int viewer = hasWinner && sideIsLocalHuman[winner] ? winner : hasWinner ? 1 - winner : -1;
+  const std::string outcome = FormatOutcome(viewer, winner);
+  ShowMessageBox(outcome.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                 COMPONENT_NONE, 0);
+  if (hasWinner && sideIsLocalHuman[winner] && heroes[winner]) {
+    ShowLearnedSpells(winner, 0);
+    ShowCapturedArtifacts(0);
+  }
+}
+
+std::string CombatManager::FormatOutcome(int viewer, int winner) const {
+  const int how = surrendered[0] || surrendered[1] ? 0 : retreated[0] || retreated[1] ? 1 : 2;
+  const Hero* hero = viewer == 0 || viewer == 1 ? heroes[viewer] : nullptr;
+  if (viewer >= 0 && viewer == winner) {
+    std::string text = GeneralText(TEXT_WON[how]);
+    if (hero) text += " " + FormatString(GeneralText(TEXT_WON_EXPERIENCE), hero->name, experienceGained);
+    return text;
+  }
+  if (hero) return FormatString(GeneralText(TEXT_LOST_HERO[how]), hero->name);
+  return GeneralText(TEXT_LOST[how]);
+}
+
+std::vector<std::string> CombatManager::FormatLearnedSpells(int side) const {
+  std::vector<std::string> boxes;
+  if (side < 0 || side >= COMBAT_SIDES || !heroes[side]) return boxes;
+  const std::vector<int> spells(spellsToLearn[side].begin(), spellsToLearn[side].end());
+  std::string text;
+  for (size_t i = 0; i < spells.size(); ++i) {
+    const std::string name = spellTraits[spells[i]].name;
+    const size_t inBox = i % ITEMS_PER_BOX;
+    if (inBox == 0) {
+      text = FormatString(GeneralText(TEXT_SPELLS_LEARNED), heroes[side]->name, name.c_str());
+    } else if (i + 1 == spells.size() || inBox + 1 == ITEMS_PER_BOX) {
+      text += GeneralText(TEXT_AND) + name;
+    } else {
+      text += ", " + name;
+    }
+    if (i + 1 == spells.size() || inBox + 1 == ITEMS_PER_BOX) boxes.push_back(text + ".");
+  }
+  return boxes;
+}
+
+void CombatManager::ShowLearnedSpells(int side, int timeOut) {
+  if (IsHidden()) return;
+  const std::vector<std::string> boxes = FormatLearnedSpells(side);
+  std::vector<int> spells(spellsToLearn[side].begin(), spellsToLearn[side].end());
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    std::vector<std::pair<int, int>> components;
+    for (size_t i = b * ITEMS_PER_BOX; i < spells.size() && i < (b + 1) * ITEMS_PER_BOX; ++i)
+      components.emplace_back(COMPONENT_SPELL, spells[i]);
+    PlayCombatSound(FormatString("pickup%02d.82M", LocalRandomInRange(1, 7)).c_str());
+    ShowMessageBoxList(boxes[b].c_str(), components, -1, -1, timeOut);
+  }
+}
+
+void CombatManager::ShowCapturedArtifacts(int timeOut) {
+  if (IsHidden()) return;
+  for (size_t first = 0; first < capturedArtifacts.size(); first += ITEMS_PER_BOX) {
+    std::vector<std::pair<int, int>> components;
+    for (size_t i = first; i < capturedArtifacts.size() && i < first + ITEMS_PER_BOX; ++i)
+      components.emplace_back(COMPONENT_ARTIFACT, capturedArtifacts[i].first);
+    PlayCombatSound(FormatString("pickup%02d.82M", LocalRandomInRange(1, 7)).c_str());
+    ShowMessageBoxList(GeneralText(TEXT_ARTIFACTS_TAKEN), components, -1, -1, timeOut);
+  }
+}
