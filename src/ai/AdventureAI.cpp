@@ -1,5 +1,9 @@
 #include "ai/AdventureAI.h"
 
+#include <algorithm>
+
+#include "ai/ArtifactValue.h"
+#include "ai/HeroValue.h"
 #include "world/Game.h"
 
 AdventureAI* adventureAI = nullptr;
@@ -13,9 +17,48 @@ void AdventureAI::AnalyseMap() {
   }
 }
 
-AdventureAI::AdventureAI() = default;
+AdventureAI::AdventureAI() { BuildArtifactValueTable(); }
 
 AdventureAI::~AdventureAI() {
   // Deleted at shutdown: the game rules must not reach it any more.
   if (computerPlayer == this) computerPlayer = nullptr;
+  FreeArtifactValueTable();
+}
+
+void AdventureAI::SetupHeroForTurn(Hero& hero) {
+  hero.aiExperienceWeight = static_cast<float>(ExperienceWeight(hero, hero.army));
+  HeroSpellModel model(hero);
+  const int32_t base = model.BestSpellValue(0xfc000);
+  auto gain = [&model, base] { return model.BestSpellValue(0xfc000) - base; };
+
+  ++model.power;
+  ++model.duration;
+  hero.aiPowerWorth = std::max(10, gain());
+  --model.power;
+  hero.aiDurationWorth = gain();
+  --model.duration;
+
+  model.spellPoints += 30;  // ten spell points a point of knowledge
+  hero.aiKnowledgeWorth = std::max(10, gain() / 3);
+  const int32_t maximum = model.spellPoints - 30;
+
+  model.spellPoints = hero.spellPoints;
+  const int32_t current = model.BestSpellValue(0xfc000);
+  model.spellPoints = maximum;
+  hero.aiRestoreManaWorth = hero.spellPoints >= maximum ? 0 : model.BestSpellValue(0xfc000) - current;
+  model.spellPoints = 2 * maximum;
+  hero.aiDoubleManaWorth = hero.spellPoints >= 2 * maximum ? 0 : model.BestSpellValue(0xfc000) - current;
+}
+
+void AdventureAI::PrepareTurn(int player) {
+  if (!game || player < 0 || player >= MAX_PLAYERS) return;
+  const Player& p = game->players[player];
+  for (int i = 0; i < p.heroCount && i < MAX_PLAYER_HEROES; ++i) {
+    int id = p.heroIds[i];
+    if (id >= 0 && id < static_cast<int>(game->heroes.size())) SetupHeroForTurn(game->heroes[id]);
+  }
+  int64_t sum = 0;
+  for (int a = 7; a <= 126; ++a) sum += ValueOfArtifactForPlayer(Artifact{a, -1}, player);
+  game->players[player].aiAverageArtifactWorth = static_cast<float>(static_cast<double>(sum) * (1.0 / 120.0));
+  SetAggressionForDifficulty(game->setup.difficulty);
 }

@@ -1,5 +1,5 @@
-// AdventureAI: the computer players of the adventure map (a placeholder until the computer players are built).
-// Created once at start-up and deleted at shutdown; reached through `adventureAI`, and by the
+// AdventureAI: the computer players of the adventure map. Created once at start-up (it builds
+// the artifact value table) and deleted at shutdown (it frees it); reached through `adventureAI`, and by the
 // game rules as their ComputerPlayer once start-up installs it.
 #pragma once
 
@@ -15,6 +15,13 @@ class AdventureAI : public ComputerPlayer {
   void AnalyseMap() override;
   int landCells = 0;   // cells that are neither water nor rock
   int waterCells = 0;  // water cells
+
+  // The hero's worths for this turn: of a point of experience, of spell power, a round of
+  // duration, a point of knowledge, and of refilling or doubling his spell points.
+  static void SetupHeroForTurn(Hero& hero);
+  // The start of a computer player's turn: every hero's worths, the player's average artifact
+  // worth and the owner factors of the difficulty.
+  static void PrepareTurn(int player);
 
   AdventureAI(const AdventureAI&) = delete;
   AdventureAI& operator=(const AdventureAI&) = delete;

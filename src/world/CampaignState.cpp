@@ -130,10 +130,11 @@ void CarryHeroesOut(Game& game) {
       // The computer players' working values are not part of a saved hero; leaving them out
       // keeps the carried record the same whether the game was saved before or after a load.
       Hero& copy = carried.back();
-      copy.aiWeight = 0.0f;
-      copy.aiEstimate = 0;
+      copy.aiExperienceWeight = 0.0f;
+      copy.aiThreatValue = 0;
       copy.aiAggression = 0.0f;
-      copy.aiState.fill(0);
+      copy.aiPowerWorth = copy.aiDurationWorth = copy.aiKnowledgeWorth = 0;
+      copy.aiDoubleManaWorth = copy.aiRestoreManaWorth = 0;
     }
     std::stable_sort(carried.begin(), carried.end(), CompareCarriedHeroes);
     const int n = std::min({static_cast<int>(carried.size()), most, MAX_CARRIED_HEROES});

@@ -236,7 +236,7 @@ void Hero::WriteWire(BinaryWriter& w) const {
   w.Bytes(skillSlot.data(), 28);
   w.I32(skillCount);
   w.U32(heroFlags);
-  w.F32(aiWeight);
+  w.F32(aiExperienceWeight);
   w.U8(teleportCasts);
   w.I32(spell4Level);
   w.I32(flyLevel);
@@ -245,7 +245,7 @@ void Hero::WriteWire(BinaryWriter& w) const {
   w.I8(tempMorale);
   w.I8(tempLuck);
   w.U8(asleep);
-  w.I32(aiEstimate);
+  w.I32(aiThreatValue);
   w.U32(static_cast<uint32_t>(townVisitMarks));
   w.U32(static_cast<uint32_t>(townVisitMarks >> 32));
   WriteArtifacts(w, worn.data(), worn.size());
@@ -255,7 +255,7 @@ void Hero::WriteWire(BinaryWriter& w) const {
   w.Bytes(inBook.data(), 70);
   w.Bytes(primary.data(), 4);
   w.F32(aiAggression);
-  for (int32_t v : aiState) w.I32(v);
+  for (int32_t v : {aiPowerWorth, aiDurationWorth, aiKnowledgeWorth, aiDoubleManaWorth, aiRestoreManaWorth}) w.I32(v);
 }
 
 bool Hero::ReadWire(BinaryReader& r) {
@@ -300,7 +300,7 @@ bool Hero::ReadWire(BinaryReader& r) {
   r.Bytes(h.skillSlot.data(), 28);
   h.skillCount = r.I32();
   h.heroFlags = r.U32();
-  h.aiWeight = r.F32();
+  h.aiExperienceWeight = r.F32();
   h.teleportCasts = r.U8();
   h.spell4Level = r.I32();
   h.flyLevel = r.I32();
@@ -309,7 +309,7 @@ bool Hero::ReadWire(BinaryReader& r) {
   h.tempMorale = r.I8();
   h.tempLuck = r.I8();
   h.asleep = r.U8();
-  h.aiEstimate = r.I32();
+  h.aiThreatValue = r.I32();
   h.townVisitMarks = r.U32();
   h.townVisitMarks |= uint64_t{r.U32()} << 32;
   ReadArtifacts(r, h.worn.data(), h.worn.size());
@@ -319,7 +319,8 @@ bool Hero::ReadWire(BinaryReader& r) {
   r.Bytes(h.inBook.data(), 70);
   r.Bytes(h.primary.data(), 4);
   h.aiAggression = r.F32();
-  for (int32_t& v : h.aiState) v = r.I32();
+  for (int32_t* v : {&h.aiPowerWorth, &h.aiDurationWorth, &h.aiKnowledgeWorth, &h.aiDoubleManaWorth, &h.aiRestoreManaWorth})
+    *v = r.I32();
   if (r.Ok() && (h.id < -1 || h.id >= NUM_HEROES || h.owner < -1 || h.owner >= MAX_PLAYERS ||
                  h.skillCount < 0 || h.skillCount > MAX_HERO_SKILLS || h.backpackCount > BACKPACK_SIZE))
     r.Fail("hero record out of range (id " + std::to_string(h.id) + ")");

@@ -104,7 +104,7 @@ struct Hero {
   std::array<uint8_t, 28> skillSlot{};    // 225: display position 1-8, 0 not learned
   int32_t skillCount = 0;                 // 253: 0-8
   uint32_t heroFlags = 0;                 // 257: HeroFlag and visit bits
-  float aiWeight = 0.0f;                  // 261: computer players; not saved
+  float aiExperienceWeight = 0.0f;        // 261: computer players' worth of a point of experience; not saved
   uint8_t teleportCasts = 0;              // 265: casts of adventure spell 8 today
   int32_t spell4Level = -1;               // 266
   int32_t flyLevel = -1;                  // 270
@@ -113,7 +113,7 @@ struct Hero {
   int8_t tempMorale = 0;                  // 282
   int8_t tempLuck = 0;                    // 283
   uint8_t asleep = 0;                     // 284
-  int32_t aiEstimate = 0;                 // 285: computer players; not saved
+  int32_t aiThreatValue = 0;              // 285: computer players; not saved
   uint64_t townVisitMarks = 0;            // 289: bit t for town t (saved: t < 48)
   std::array<Artifact, 18> worn;          // 297: body slots; 16 catapult, 17 spell book
   std::array<Artifact, BACKPACK_SIZE> backpack;  // 441
@@ -122,7 +122,13 @@ struct Hero {
   std::array<uint8_t, 70> inBook{};       // 1024
   std::array<int8_t, 4> primary{};        // 1094: attack, defense, power, knowledge
   float aiAggression = 0.0f;              // 1098: computer players; not saved
-  std::array<int32_t, 5> aiState{};       // 1102: computer players; not saved
+  // 1102: the computer players' worths for this turn of a point of power, of a round of spell
+  // duration, of a point of knowledge, of twice and of all the spell points; not saved.
+  int32_t aiPowerWorth = 0;
+  int32_t aiDurationWorth = 0;
+  int32_t aiKnowledgeWorth = 0;
+  int32_t aiDoubleManaWorth = 0;
+  int32_t aiRestoreManaWorth = 0;
 
   // Marks of the town visit bonuses for towns 64-254: a map may hold up to 255 towns, more
   // than the record's 64-bit set. In memory only (neither sent nor saved).

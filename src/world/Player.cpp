@@ -1,5 +1,6 @@
 #include "world/Player.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -143,4 +144,10 @@ const char* Player::GetDisplayName() {
   return name;
 }
 
-int Player::ValueOfResources(const std::array<int32_t, NUM_RESOURCES>&) const { return 0; }
+int Player::ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) const {
+  // Clamped to the int32 range before each truncation: a huge amount or weight saturates.
+  int32_t v = 0;
+  for (int r = 0; r < NUM_RESOURCES; ++r)
+    v = static_cast<int32_t>(std::clamp(amounts[r] * aiResourceWeight[r] + v, -2147483648.0, 2147483647.0));
+  return v;
+}

@@ -48,6 +48,12 @@ struct Player {
   int32_t networkState = 0;                    // not saved
   int32_t quickCombat = 0;                     // not saved: the "Quick Combat" setting its machine sent
   std::array<int32_t, NUM_RESOURCES> income{}; // daily income (derived, not saved)
+  // The computer players' plan for this turn (not saved): the worth of one unit of each
+  // resource, the truncated sum of the weights of resources 0-5 divided by 5, and the average
+  // worth of an artifact to this player.
+  std::array<double, NUM_RESOURCES> aiResourceWeight{};
+  int32_t aiAverageWeight = 0;
+  float aiAverageArtifactWorth = 0.0f;
 
   // Whether this player took from the very store (object data bits 0-4) of a class with a
   // per-player mask; false for any other class.
@@ -74,7 +80,7 @@ struct Player {
   bool AddHero(int heroId);
   // Removes a hero from the list, later entries moving down.
   void RemoveHero(int heroId);
-  // The computer player's worth of 7 resource amounts with this player's weights. Until the
-  // computer players weigh resources, every amount is worth nothing: 0.
+  // The computer player's worth of 7 resource amounts with this player's aiResourceWeight,
+  // truncated after each resource.
   int ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) const;
 };
