@@ -48,7 +48,10 @@ void InstallEngineSeams() {
 
 // ---- The world's rules: the game's own answers to the world's events ----
 
-void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
+void InstallWorldRuleSeams() {
+  InstallGameRuleHooks();
+  InstallActionLogHooks();
+}
 
 // ---- Network play ----
 

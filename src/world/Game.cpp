@@ -174,7 +174,7 @@ int Game::AllocateBoat() {
   return static_cast<int>(boats.size() - 1);
 }
 
-int Game::AddBoat(int x, int y, int level, int owner, bool, int kind) {
+int Game::AddBoat(int x, int y, int level, int owner, bool quiet, int kind) {
   int index = AllocateBoat();
   if (index < 0) return -1;
   Boat& b = boats[index];
@@ -190,6 +190,7 @@ int Game::AddBoat(int x, int y, int level, int owner, bool, int kind) {
   b.heroAboard = -1;
   b.occupied = 0;
   PlaceOnMap(b.placement, 8, index);
+  if (!quiet) worldHooks.broadcast(WorldMessage::BoatAdd, {static_cast<int32_t>(mappoint::Pack(x, y, level)), currentPlayerIndex});
   return index;
 }
 
@@ -278,6 +279,16 @@ void Game::RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool
 }
 void Game::RecordBoatMoved(const Boat& boat, uint32_t position) { worldHooks.recordBoatMoved(boat, position); }
 void Game::RecordBoatRemoved(const Boat& boat) { worldHooks.recordBoatRemoved(boat); }
+void Game::RecordHeroTeleport(const Hero& hero, uint32_t target) { worldHooks.recordHeroTeleport(hero, target); }
+void Game::RecordMineOwner(int mine, int newOwner) {
+  worldHooks.broadcast(WorldMessage::MineOwner, {mine, newOwner});
+  worldHooks.recordMineOwner(mine, newOwner);
+}
+void Game::RecordTownOwner(int town, int newOwner) {
+  worldHooks.broadcast(WorldMessage::TownOwner, {town, newOwner});
+  worldHooks.recordTownOwner(town, newOwner);
+}
+void Game::RecordObjectRemoved(uint32_t position) { worldHooks.recordObjectRemoved(position); }
 
 void Game::PlaceOnMap(MapPlacement& p, int objectClass, int index) {
   if (p.placed) return;

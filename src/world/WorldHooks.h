@@ -22,6 +22,9 @@ enum class WorldMessage {
   HeroToGarrison,      // hero id
   HeroGiven,           // hero id, packed position, current player
   HeroRemove,          // hero id, packed position
+  MineOwner,           // mine index, new owner
+  TownOwner,           // town index, new owner
+  BoatAdd,             // packed position, current player
 };
 
 // The victory tests that a change made here may complete.
@@ -43,6 +46,8 @@ struct WorldHooks {
   std::function<void(const Hero& hero, int direction, uint32_t target)> recordHeroStep = [](const Hero&, int, uint32_t) {};
   std::function<void(const Boat& boat, uint32_t position)> recordBoatMoved = [](const Boat&, uint32_t) {};
   std::function<void(const Boat& boat)> recordBoatRemoved = [](const Boat&) {};
+  std::function<void(const Hero& hero, uint32_t target)> recordHeroTeleport = [](const Hero&, uint32_t) {};
+  std::function<void(uint32_t position)> recordObjectRemoved = [](uint32_t) {};
   // Network play: sends only while a network game runs.
   std::function<void(WorldMessage kind, const std::vector<int32_t>& fields)> broadcast =
       [](WorldMessage, const std::vector<int32_t>&) {};
@@ -71,3 +76,7 @@ void TestVictory(VictoryTest test, int argument);
 // check (CheckGameOver with mode 0). Start-up calls it once; the other hooks belong to their
 // subsystems.
 void InstallGameRuleHooks();
+
+// Installs the action log's record operations as the record hooks: each appends an entry for
+// the current player to the game's log, unless the log is being replayed.
+void InstallActionLogHooks();

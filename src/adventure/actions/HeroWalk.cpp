@@ -224,7 +224,7 @@ MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& 
     game->RemoveFromMap(hero.placement);
   }
   if (!boatChange) game->RecordHeroStep(hero, d, visitPoint);
-  game->RevealCircle(tx, ty, level, hero.owner, hero.GetScoutingRadius());
+  game->RevealCircle(tx, ty, level, hero.owner, hero.GetScoutingRadius(), remote);
   if (remote && networkGameFlag) {
     if (SameTeam(*game, hero.owner, game->GetLocalPlayerIndex())) adv->DrawRadar(false);
     if (!LocalHumanPlays()) {
