@@ -17,6 +17,7 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/MapMessages.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
 #include "world/ComputerPlayer.h"
@@ -59,6 +60,10 @@ void InstallWorldRuleSeams() {
 // network game runs; the idle tick polls it and the turn timer.
 void InstallNetSeams() {
   turnNetwork = &sessionTurnNetwork;
+  // The world rules' news reach the other machines as adventure map messages.
+  worldHooks.broadcast = [](WorldMessage kind, const std::vector<int32_t>& fields) {
+    BroadcastMapMessage(MapMessageOf(kind, fields));
+  };
   sessionLink = &NetworkSessionLink();
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();

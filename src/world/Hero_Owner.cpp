@@ -41,7 +41,7 @@ bool Hero::GiveToPlayer(int player, uint32_t position, bool clearFlags) {
   direction = 2;
   if (clearFlags) heroFlags = 0;
   game->PlaceOnMap(placement, HERO_OBJECT_CLASS, id);
-  worldHooks.broadcast(WorldMessage::HeroGiven, {id, static_cast<int32_t>(position), currentPlayerIndex});
+  worldHooks.broadcast(WorldMessage::HeroGiven, {id, static_cast<int32_t>(position), player});
   return true;
 }
 

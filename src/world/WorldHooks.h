@@ -20,7 +20,7 @@ enum class WorldMessage {
   GarrisonOwner,       // garrison index, new owner
   FlaggedObjectOwner,  // packed position, new owner
   HeroToGarrison,      // hero id
-  HeroGiven,           // hero id, packed position, current player
+  HeroGiven,           // hero id, packed position, new owner
   HeroRemove,          // hero id, packed position
   MineOwner,           // mine index, new owner
   TownOwner,           // town index, new owner

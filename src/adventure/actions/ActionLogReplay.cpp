@@ -81,22 +81,26 @@ void RedoStep(const HeroStepAction& e, bool animate) {
                          mappoint::Y(e.to) - mappoint::Y(e.from));
 }
 
-// A teleport redone: the hero leaves its cell for the destination, without sound.
 void RedoTeleport(const HeroStepAction& e, bool animate) {
   Hero* h = HeroOf(e.hero);
   if (!h) return;
   MakeCurrent(e.player);
-  const bool placed = h->placement.placed != 0;
-  game->RemoveFromMap(h->placement);
-  MoveTo(h->placement, e.to);
-  if (placed) game->PlaceOnMap(h->placement, HERO_CLASS, h->id);
-  if (advManager && animate) advManager->CentreOn(h->placement.x, h->placement.y, h->placement.level);
-  Redraw(animate, &e.to);
+  MoveHeroOnMap(*h, e.to, animate);
 }
 
 uint32_t PositionOf(const MapPlacement& p) { return mappoint::Pack(p.x, p.y, p.level); }
 
 }  // namespace
+
+void MoveHeroOnMap(Hero& hero, uint32_t to, bool redraw) {
+  if (!game) return;
+  const bool placed = hero.placement.placed != 0;
+  game->RemoveFromMap(hero.placement);
+  MoveTo(hero.placement, to);
+  if (placed) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
+  if (advManager && redraw) advManager->CentreOn(hero.placement.x, hero.placement.y, hero.placement.level);
+  Redraw(redraw, &to);
+}
 
 void ShowPlayerNotice(int player) {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
