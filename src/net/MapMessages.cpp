@@ -4,6 +4,8 @@
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/TurnNetwork.h"
+#include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
 
 bool localTurnFlag = false;
 MapMessageLink* mapMessageLink = nullptr;
@@ -136,22 +138,76 @@ std::vector<uint8_t> EncodeMapMessage(const MapMessage& m) {
   return w.Take();
 }
 
+namespace {
+
+// The header of a received message: its type and stated size against the bytes and the type's
+// size, and the sender against the turn owner. The reason of the first fault, or empty.
+std::string CheckHeader(BinaryReader& r, size_t size, int sender, int turnOwner, int32_t& type) {
+  r.Skip(8);  // sender index and id: the transport's word counts, not the message's
+  type = r.I32();
+  const int32_t total = r.I32();
+  r.Skip(4);
+  const size_t expected = type == MSG_HERO_MEETING ? HERO_MEETING_MSG_SIZE : MapMessageSize(type);
+  if (!r.Ok() || expected == 0 || size != expected || total != static_cast<int32_t>(expected))
+    return "map message of type " + std::to_string(type) + " and " + std::to_string(size) + " bytes";
+  if (sender != turnOwner || !ValidPlayer(sender))
+    return "map message " + std::to_string(type) + " from player " + std::to_string(sender) + ", whose turn it is not";
+  return {};
+}
+
+std::string CheckMeetingHero(const Hero& h) {
+  const std::string who = "hero " + std::to_string(h.id) + ": ";
+  if (!ValidHero(h.id)) return who + "id";
+  if (h.heroClass < 0 || h.heroClass >= NUM_HERO_CLASSES) return who + "class " + std::to_string(h.heroClass);
+  for (int i = 0; i < ARMY_SLOTS; ++i) {
+    const int32_t type = h.army.types[i], count = h.army.counts[i];
+    if (type < -1 || type >= NUM_CREATURES || count < 0)
+      return who + "army slot " + std::to_string(i) + " of " + std::to_string(count) + " x " + std::to_string(type);
+  }
+  for (uint8_t level : h.skillLevel)
+    if (level > 3) return who + "skill level " + std::to_string(level);
+  return {};
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other) {
+  BinaryWriter w;
+  for (int32_t v : {-1, 0, static_cast<int32_t>(MSG_HERO_MEETING), static_cast<int32_t>(HERO_MEETING_MSG_SIZE), 0})
+    w.I32(v);
+  visitor.WriteWire(w);
+  other.WriteWire(w);
+  return w.Take();
+}
+
+bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
+                       std::string& error) {
+  BinaryReader r(bytes, size);
+  int32_t type = 0;
+  error = CheckHeader(r, size, sender, turnOwner, type);
+  if (error.empty() && type != MSG_HERO_MEETING) error = "message " + std::to_string(type) + " is no hero meeting";
+  Hero a, b;
+  if (error.empty() && (!a.ReadWire(r) || !b.ReadWire(r))) error = r.Error().empty() ? "hero record" : r.Error();
+  if (error.empty()) error = CheckMeetingHero(a);
+  if (error.empty()) error = CheckMeetingHero(b);
+  if (error.empty() && a.id == b.id) error = "a hero meets itself";
+  if (error.empty() && a.owner != sender) error = "the visiting hero is not the sender's";
+  if (!error.empty()) {
+    error = "hero meeting: " + error;
+    return false;
+  }
+  visitor = a;
+  other = b;
+  return true;
+}
+
 bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwner, const Game& game, MapMessage& out,
                       std::string& error) {
   BinaryReader r(bytes, size);
-  r.Skip(8);  // sender index and id: the transport's word counts, not the message's
   MapMessage m;
-  m.type = r.I32();
-  const int32_t total = r.I32();
-  r.Skip(4);
-  const size_t expected = MapMessageSize(m.type);
-  if (!r.Ok() || expected == 0 || size != expected || total != static_cast<int32_t>(expected)) {
-    error = "map message of type " + std::to_string(m.type) + " and " + std::to_string(size) + " bytes";
-    return false;
-  }
-  if (sender != turnOwner || !ValidPlayer(sender)) {
-    error = "map message " + std::to_string(m.type) + " from player " + std::to_string(sender) +
-            ", whose turn it is not";
+  error = CheckHeader(r, size, sender, turnOwner, m.type);
+  if (!error.empty() || m.type == MSG_HERO_MEETING) {
+    if (error.empty()) error = "a hero meeting is no map message";
     return false;
   }
   switch (m.type) {

@@ -18,6 +18,7 @@
 #include "world/WorldHooks.h"
 
 class Game;
+struct Hero;
 
 enum MapMessageType : int32_t {
   MSG_TELEPORT_REVEAL = 1021,
@@ -34,7 +35,10 @@ enum MapMessageType : int32_t {
   MSG_HERO_GIVEN = 1060,
   MSG_PLAYER_OUT = 1061,
   MSG_HERO_TO_GARRISON = 1062,
+  MSG_HERO_MEETING = 1064,
 };
+
+constexpr size_t HERO_MEETING_MSG_SIZE = 2264;
 
 constexpr size_t NET_MSG_HEADER_SIZE = 20;
 
@@ -62,6 +66,15 @@ size_t MapMessageSize(int32_t type);
 // the message is to be dropped.
 bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwner, const Game& game, MapMessage& out,
                       std::string& error);
+
+// Message 1064: the visiting hero's and the other hero's whole records (the session
+// compresses it on the way).
+std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other);
+// Reads both records field by field and checks them: ids 0-127 and different, owners -1..7
+// with the visitor the sender's, classes, army creatures -1 or 0-121 with counts not below 0,
+// skill levels 0-3, artifacts and spells in range. Nothing is written on failure.
+bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
+                       std::string& error);
 
 // The messages of the world rules' broadcasts (see WorldMessage).
 MapMessage MapMessageOf(WorldMessage kind, const std::vector<int32_t>& fields);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -165,6 +167,49 @@ TEST_F(MapMessagesTest, MalformedOrMisdirectedMessagesAreDropped) {
   // 1049 and 1063 reach the same place and are ignored.
   Bytes ignored = With(Header(1063, 24), {0, 0, 0, 0});
   EXPECT_TRUE(OnRemoteMapMsg(ignored.data(), ignored.size(), 0));
+}
+
+TEST_F(MapMessagesTest, HeroMeetingsCarryTwoCheckedHeroRecords) {
+  Hero visitor, met;
+  visitor.id = 1, visitor.owner = 0, visitor.heroClass = 3;
+  visitor.army.types[0] = 121, visitor.army.counts[0] = 40;
+  visitor.skillLevel[5] = 3;
+  met.id = 2, met.owner = 0;
+  const Bytes good = EncodeHeroMeeting(visitor, met);
+  ASSERT_EQ(good.size(), HERO_MEETING_MSG_SIZE);
+  Hero a, b;
+  std::string error;
+  ASSERT_TRUE(DecodeHeroMeeting(good.data(), good.size(), 0, 0, a, b, error)) << error;
+  EXPECT_EQ(a.army.types[0], 121);
+  EXPECT_EQ(a.skillLevel[5], 3);
+  EXPECT_EQ(b.id, 2);
+
+  const struct {
+    const char* what;
+    std::function<void(Hero& v, Hero& o)> change;
+    int sender = 0;
+  } cases[] = {
+      {"creature 122", [](Hero& v, Hero&) { v.army.types[2] = 122; }},
+      {"negative count", [](Hero&, Hero& o) { o.army.types[1] = 5, o.army.counts[1] = -3; }},
+      {"skill level 4", [](Hero& v, Hero&) { v.skillLevel[0] = 4; }},
+      {"class 16", [](Hero&, Hero& o) { o.heroClass = 16; }},
+      {"hero 128", [](Hero&, Hero& o) { o.id = 128; }},
+      {"owner 8", [](Hero&, Hero& o) { o.owner = 8; }},
+      {"artifact 200", [](Hero& v, Hero&) { v.worn[0].id = 200; }},
+      {"a hero meets itself", [](Hero&, Hero& o) { o.id = 1; }},
+      {"the visitor is another player's", [](Hero& v, Hero&) { v.owner = 3; }},
+      {"sender not the turn owner", [](Hero&, Hero&) {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hero v = visitor, o = met;
+    c.change(v, o);
+    const Bytes bytes = EncodeHeroMeeting(v, o);
+    Hero x = met, y = met;
+    EXPECT_FALSE(DecodeHeroMeeting(bytes.data(), bytes.size(), c.sender, 0, x, y, error));
+    EXPECT_EQ(x.id, 2) << "nothing is written";
+  }
+  EXPECT_FALSE(DecodeHeroMeeting(good.data(), good.size() - 1, 0, 0, a, b, error));
 }
 
 TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
