@@ -60,15 +60,6 @@ bool ReadFlag(BinaryReader& r, uint8_t& out) {
   return r.Ok();
 }
 
-Hero* HeroOf(Game& game, int32_t id) { return id >= 0 && id < MAX_HEROES ? &game.heroes[id] : nullptr; }
-
-Boat* BoatOf(Game& game, uint8_t index) { return index < game.boats.size() ? &game.boats[index] : nullptr; }
-
-void MoveTo(MapPlacement& p, uint32_t point) {
-  p.x = static_cast<int16_t>(mappoint::X(point));
-  p.y = static_cast<int16_t>(mappoint::Y(point));
-  p.level = static_cast<int16_t>(mappoint::Level(point));
-}
 
 }  // namespace
 
@@ -97,12 +88,12 @@ bool HeroStepAction::Write(BinaryWriter& w) const {
 }
 
 void HeroStepAction::Undo(Game& game) const {
-  Hero* h = HeroOf(game, hero);
+  Hero* h = game.GetHero(hero);
   if (!h) return;
   const bool placed = h->placement.placed != 0;
   game.RemoveFromMap(h->placement);
   h->direction = static_cast<uint8_t>(oldFacing & 7);
-  MoveTo(h->placement, from);
+  h->placement.MoveTo(from);
   if (placed) game.PlaceOnMap(h->placement, HERO_CLASS, h->id);
 }
 
@@ -143,7 +134,7 @@ bool BoatRemovedAction::Write(BinaryWriter& w) const {
 }
 
 void BoatRemovedAction::Undo(Game& game) const {
-  if (Boat* b = BoatOf(game, boat)) game.PlaceOnMap(b->placement, BOAT_CLASS, b->index);
+  if (Boat* b = game.GetBoat(boat)) game.PlaceOnMap(b->placement, BOAT_CLASS, b->index);
 }
 
 bool BoatMovedAction::Read(BinaryReader& r, const Game& game) {
@@ -158,10 +149,10 @@ bool BoatMovedAction::Write(BinaryWriter& w) const {
 }
 
 void BoatMovedAction::Undo(Game& game) const {
-  Boat* b = BoatOf(game, boat);
+  Boat* b = game.GetBoat(boat);
   if (!b) return;
   game.RemoveFromMap(b->placement);
-  MoveTo(b->placement, oldPosition);
+  b->placement.MoveTo(oldPosition);
 }
 
 bool ObjectRemovedAction::Read(BinaryReader& r, const Game& game) {
@@ -205,7 +196,7 @@ bool HeroRemovedAction::Write(BinaryWriter& w) const {
 }
 
 void HeroRemovedAction::Undo(Game& game) const {
-  Hero* h = HeroOf(game, hero);
+  Hero* h = game.GetHero(hero);
   if (!h) return;
   h->owner = oldOwner;
   game.PlaceOnMap(h->placement, HERO_CLASS, h->id);
@@ -226,11 +217,11 @@ bool HeroPlacedAction::Write(BinaryWriter& w) const {
 }
 
 void HeroPlacedAction::Undo(Game& game) const {
-  Hero* h = HeroOf(game, hero);
+  Hero* h = game.GetHero(hero);
   if (!h) return;
   game.RemoveFromMap(h->placement);
   h->owner = oldOwner;
-  MoveTo(h->placement, oldPosition);
+  h->placement.MoveTo(oldPosition);
   h->heroFlags = oldAboard ? (h->heroFlags | HERO_ABOARD) : (h->heroFlags & ~HERO_ABOARD);
 }
 

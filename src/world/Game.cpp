@@ -108,6 +108,7 @@ MapCell* Game::GetCell(uint32_t point) {
 }
 
 Hero* Game::GetHero(int id) { return id >= 0 && id < MAX_HEROES ? &heroes[id] : nullptr; }
+Boat* Game::GetBoat(int index) { return index >= 0 && static_cast<size_t>(index) < boats.size() ? &boats[index] : nullptr; }
 
 Boat* Game::FindBoat(int heroId, uint8_t occupied) {
   for (Boat& b : boats)

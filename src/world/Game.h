@@ -132,6 +132,7 @@ class Game {
   // The cell of a packed position; none when it is off the map.
   MapCell* GetCell(uint32_t point);
   Hero* GetHero(int id);
+  Boat* GetBoat(int index);  // none past the list
   Boat* FindBoat(int heroId, uint8_t occupied);
   GameMap* GetMap() { return &map; }
 

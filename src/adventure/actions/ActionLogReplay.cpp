@@ -24,14 +24,6 @@ constexpr int TEXT_PLAYER_NOTICE = 6;
 constexpr int PLAYER_NOTICE_MS = 5000;
 constexpr int REPLAY_MAX_WALK_SPEED = 4;
 
-Hero* HeroOf(int32_t id) { return game && id >= 0 && id < MAX_HEROES ? &game->heroes[id] : nullptr; }
-Boat* BoatOf(uint8_t index) { return game && index < game->boats.size() ? &game->boats[index] : nullptr; }
-
-void MoveTo(MapPlacement& p, uint32_t point) {
-  p.x = static_cast<int16_t>(mappoint::X(point));
-  p.y = static_cast<int16_t>(mappoint::Y(point));
-  p.level = static_cast<int16_t>(mappoint::Level(point));
-}
 
 // Makes a player current, clearing the screen's selections when the player changes.
 void MakeCurrent(int player) {
@@ -66,7 +58,7 @@ void ForgetLiftedHero(int owner) {
 }
 
 void RedoStep(const HeroStepAction& e, bool animate) {
-  Hero* h = HeroOf(e.hero);
+  Hero* h = game->GetHero(e.hero);
   if (!h) return;
   MakeCurrent(e.player);
   AdvManager& adv = *advManager;
@@ -76,13 +68,13 @@ void RedoStep(const HeroStepAction& e, bool animate) {
   adv.stepVisible = animate && adv.IsStepVisible(*h, d);
   adv.SetWalkDirection(d);
   // The offset is taken from the entry; the hero starts where the entry says.
-  MoveTo(h->placement, e.from);
+  h->placement.MoveTo(e.from);
   adv.StartStepAnimation(h->placement, d, mappoint::X(e.to) - mappoint::X(e.from),
                          mappoint::Y(e.to) - mappoint::Y(e.from));
 }
 
 void RedoTeleport(const HeroStepAction& e, bool animate) {
-  Hero* h = HeroOf(e.hero);
+  Hero* h = game->GetHero(e.hero);
   if (!h) return;
   MakeCurrent(e.player);
   MoveHeroOnMap(*h, e.to, animate);
@@ -96,7 +88,7 @@ void MoveHeroOnMap(Hero& hero, uint32_t to, bool redraw) {
   if (!game) return;
   const bool placed = hero.placement.placed != 0;
   game->RemoveFromMap(hero.placement);
-  MoveTo(hero.placement, to);
+  hero.placement.MoveTo(to);
   if (placed) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
   if (advManager && redraw) advManager->CentreOn(hero.placement.x, hero.placement.y, hero.placement.level);
   Redraw(redraw, &to);
@@ -138,16 +130,16 @@ void RedoLoggedAction(const LoggedAction& entry, bool animate) {
       break;
     }
     case ActionKind::BoatRemoved:
-      if (Boat* b = BoatOf(static_cast<const BoatRemovedAction&>(entry).boat)) {
+      if (Boat* b = game->GetBoat(static_cast<const BoatRemovedAction&>(entry).boat)) {
         game->RemoveFromMap(b->placement);
         Redraw(animate);
       }
       break;
     case ActionKind::BoatMoved: {
       const auto& e = static_cast<const BoatMovedAction&>(entry);
-      if (Boat* b = BoatOf(e.boat)) {
+      if (Boat* b = game->GetBoat(e.boat)) {
         game->RemoveFromMap(b->placement);
-        MoveTo(b->placement, e.newPosition);
+        b->placement.MoveTo(e.newPosition);
         game->PlaceOnMap(b->placement, BOAT_CLASS, b->index);
         Redraw(animate, &e.newPosition);
       }
@@ -161,7 +153,7 @@ void RedoLoggedAction(const LoggedAction& entry, bool animate) {
     }
     case ActionKind::HeroRemoved: {
       const auto& e = static_cast<const HeroRemovedAction&>(entry);
-      Hero* h = HeroOf(e.hero);
+      Hero* h = game->GetHero(e.hero);
       if (!h) break;
       MakeCurrent(e.player);
       game->RemoveFromMap(h->placement);
@@ -172,11 +164,11 @@ void RedoLoggedAction(const LoggedAction& entry, bool animate) {
     }
     case ActionKind::HeroPlaced: {
       const auto& e = static_cast<const HeroPlacedAction&>(entry);
-      Hero* h = HeroOf(e.hero);
+      Hero* h = game->GetHero(e.hero);
       if (!h) break;
       MakeCurrent(e.player);
       game->RemoveFromMap(h->placement);
-      MoveTo(h->placement, e.newPosition);
+      h->placement.MoveTo(e.newPosition);
       game->PlaceOnMap(h->placement, HERO_CLASS, h->id);
       h->owner = e.newOwner;
       h->heroFlags = e.newAboard ? (h->heroFlags | HERO_ABOARD) : (h->heroFlags & ~HERO_ABOARD);

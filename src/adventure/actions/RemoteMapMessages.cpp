@@ -93,9 +93,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       // The hero arrives on land, facing east, whatever its state on the sender.
       Hero& h = game->heroes[m.hero];
       game->RemoveFromMap(h.placement);
-      h.placement.x = static_cast<int16_t>(x);
-      h.placement.y = static_cast<int16_t>(y);
-      h.placement.level = static_cast<int16_t>(level);
+      h.placement.MoveTo(m.point);
       h.heroFlags = 0;
       h.direction = 2;
       h.owner = static_cast<int8_t>(m.owner);
