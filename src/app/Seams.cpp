@@ -1,5 +1,7 @@
 #include "app/Seams.h"
 
+#include <algorithm>
+
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
@@ -57,7 +59,8 @@ void InstallWorldRuleSeams() {
 // ---- Network play ----
 
 // The world's turn rules reach the session; the run loop and the message box ask it whether a
-// network game runs; the idle tick polls it and the turn timer.
+// network game runs, and the box asks the turn timer how long the turn lasts; the idle tick
+// polls the session and the turn timer.
 void InstallNetSeams() {
   turnNetwork = &sessionTurnNetwork;
   // The world rules' news reach the other machines as adventure map messages.
@@ -65,6 +68,9 @@ void InstallNetSeams() {
     BroadcastMapMessage(MapMessageOf(kind, fields));
   };
   sessionLink = &NetworkSessionLink();
+  messageBoxHooks.turnTimerEnabled = [] { return turnTimer.IsEnabled(); };
+  messageBoxHooks.turnExpired = [] { return turnTimer.IsExpired(); };
+  messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();

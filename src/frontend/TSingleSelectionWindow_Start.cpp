@@ -74,7 +74,7 @@ bool TSingleSelectionWindow::StartGame() {
 
 bool TSingleSelectionWindow::StartLoadedGame() {
   AdvanceLoadingBar(true);
-  turnTimer.lengthMs = TurnLengthMs(game->setup.frontEndSetting);
+  turnTimer.SetLength(TurnLengthMs(game->setup.frontEndSetting));
   AdvanceLoadingBar(true);
   if (!Multiplayer()) playerSetup->AssignDefaultColours();
   const std::string name = SetupFileName();
@@ -99,7 +99,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
 }
 
 bool TSingleSelectionWindow::StartNewGame() {
-  turnTimer.lengthMs = TurnLengthMs(turnDurationIndex);
+  turnTimer.SetLength(TurnLengthMs(turnDurationIndex));
   ApplyPlayerTable(true);
   AdvanceLoadingBar(true);
   // The player records, the set-up and the header stay; the rest of the old state goes.

@@ -11,11 +11,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/FormatString.h"
+#include "engine/core/Manager.h"
 #include "engine/gfx/Font.h"
+#include "engine/loop/Executive.h"
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/TTextWidget.h"
 #include "net/CDPlaySession.h"
+#include "net/NetMessages.h"
+#include "net/TurnTimer.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 
@@ -50,25 +55,55 @@ const char* PlayerName(int index) {
   return game->GetPlayerName(index);
 }
 
+// A timer warning with less than this left may wait for the player to come back.
+constexpr int64_t TIMER_LINE_QUIET_MS = 59000;
+
+// The adventure screen stands suspended under another screen run in its place.
+bool AdventureScreenSuspended() {
+  if (!executive) return false;
+  for (const Manager* m = executive->head; m; m = m->next)
+    if (m->kind == MANAGER_ADVENTURE && m->state == MANAGER_SUSPENDED) return true;
+  return false;
+}
+
+// Whether a timer warning goes into the log now.
+bool TimerLineWanted() {
+  if (!turnTimer.IsEnabled() || !turnTimer.IsRunning() || turnTimer.IsPaused()) return true;
+  if (turnTimer.Remaining() >= TIMER_LINE_QUIET_MS) return true;
+  return !AdventureScreenSuspended() && !ListenerHoldsMessage();
+}
+
 }  // namespace
 
-ChatLog::ChatLog() { displayText_.reserve(static_cast<size_t>(CAPACITY) * (LINE_LENGTH + 1)); }
+ChatLog::ChatLog() { Allocate(CAPACITY); }
+
+void ChatLog::Allocate(int capacity) {
+  capacity_ = std::max(1, capacity);
+  lines_.assign(static_cast<size_t>(capacity_), LineRecord{});
+  for (LineRecord& line : lines_) line.text.reserve(LINE_LENGTH);
+  displayText_.clear();
+  displayText_.reserve(static_cast<size_t>(capacity_) * (LINE_LENGTH + 1));
+  first_ = 0;
+  count_ = 0;
+  shownIndex_ = -1;
+  dirty_ = true;
+}
 
 void ChatLog::DropOldest() {
   Line(0).timeShown = 0;
-  first_ = (first_ + 1) % CAPACITY;
+  first_ = (first_ + 1) % capacity_;
   --count_;
   dirty_ = true;
 }
 
 void ChatLog::AddFormatted(const char* text, bool system, SoundKind sound) {
   bool showingNewest = shownIndex_ < 0 || shownIndex_ >= count_ - 1;
-  if (count_ == CAPACITY) {
+  if (count_ == capacity_) {
     DropOldest();
     // A view scrolled back keeps the same lines in sight.
     if (!showingNewest && shownIndex_ > 0) --shownIndex_;
   }
-  LineRecord& line = lines_[(first_ + count_) % CAPACITY];
+  LineRecord& line = Line(count_);
   line.text.assign(text, std::min<size_t>(std::strlen(text), LINE_LENGTH));
   line.timeShown = 0;
   line.system = system;
@@ -113,6 +148,17 @@ void ChatLog::AddPlayerJoinedLine(const char* format, ...) {
   va_list args;
   va_start(args, format);
   AddSystemFormatted(SOUND_PLAYER_JOINED, format, args);
+  va_end(args);
+}
+
+void ChatLog::AddTimerLine(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  if (TimerLineWanted()) {
+    AddSystemFormatted(SOUND_TIMER, format, args);
+  } else {
+    PlayLogSound(SOUND_TIMER);
+  }
   va_end(args);
 }
 
@@ -227,28 +273,26 @@ void SendChatText(const std::string& text, int playerIndex) {
   const bool toAll = playerIndex == ALL_PLAYERS;
   if (!toAll && (playerIndex < 0 || playerIndex >= MAX_PLAYERS)) return;
   if (strcasecmp(text.c_str(), GeneralText(PING_COMMAND_TEXT)) == 0) {
-    if (toAll) {
+    if (toAll)
       chatLog.AddSystemLine("%s", GeneralText(PING_ALL_TEXT));
-    } else {
-      char line[FORMAT_BUFFER];
-      std::snprintf(line, sizeof line, GeneralText(PING_ONE_TEXT), PlayerName(playerIndex));
-      chatLog.AddSystemLine("%s", line);
-    }
-    SendPingMessage(playerIndex, platform::TimeGetTime());
+    else
+      chatLog.AddSystemLine("%s", FormatTableText(GeneralText(PING_ONE_TEXT), PlayerName(playerIndex)).c_str());
+    NetMsg ping = EncodeNetMsg(PingMsg{static_cast<int32_t>(platform::TimeGetTime())});
+    SendNetMsg(ping, playerIndex, false, false);
     return;
   }
   const char* localName = game ? PlayerName(game->GetLocalPlayerIndex()) : "";
-  char sent[FORMAT_BUFFER];
+  ChatMsg chat;
   if (toAll) {
     chatLog.Add("%s: %s", localName, text.c_str());
-    std::snprintf(sent, sizeof sent, "%s", text.c_str());
+    chat.text = text;
   } else {
     const char* target = game && game->IsHumanPlayer(playerIndex) ? PlayerName(playerIndex) : "???";
     chatLog.Add("%s: (%s:%s) %s", localName, GeneralText(PRIVATE_ECHO_TEXT), target, text.c_str());
-    std::snprintf(sent, sizeof sent, "(%s) %s", GeneralText(PRIVATE_PREFIX_TEXT), text.c_str());
+    chat.text = std::string("(") + GeneralText(PRIVATE_PREFIX_TEXT) + ") " + text;
   }
-  std::string message(sent, std::min<size_t>(std::strlen(sent), ChatLog::LINE_LENGTH));
-  SendChatMessage(playerIndex, message);
+  NetMsg msg = EncodeNetMsg(chat);
+  SendNetMsg(msg, playerIndex, false, false);
 }
 
 void ShowChatLine(const char* text, int senderIndex) {

@@ -5,15 +5,16 @@
 // leave one per expiry pass.
 //
 // One instance, `chatLog`, for the whole run; main thread only. The ring of lines and the text
-// are fixed in size: adding a line allocates nothing new. Its samples are loaded at start-up
-// and released at shutdown.
+// are allocated once (20 lines unless Allocate says otherwise): adding a line allocates nothing
+// new. Its samples are loaded at start-up and released at shutdown.
 //
 // SendChatText is what an entry line does with a typed line: it echoes it here and sends it to
-// the other players of a network game.
+// the other players of a network game as a ChatMsg, or, for the ping command, sends a PingMsg.
 #pragma once
 
 #include <array>
 #include <cstdarg>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,7 @@ class TTextWidget;
 
 class ChatLog {
  public:
-  static constexpr int CAPACITY = 20;            // lines held
+  static constexpr int CAPACITY = 20;            // lines held, unless Allocate says otherwise
   static constexpr int LINE_LENGTH = 127;        // characters a line keeps
   static constexpr uint32_t EXPIRY_MS = 20000;   // a line goes this long after it was first shown
   static constexpr uint32_t STAGGER_MS = 10000;  // chat lines expiring together leave this far apart
@@ -40,6 +41,10 @@ class ChatLog {
   void AddSystemLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void AddPlayerLeftLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void AddPlayerJoinedLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A turn timer warning. In the last minute of a running turn it is left out while the
+  // adventure screen stands suspended under another screen or the session holds a message for
+  // the screen (the player could not act on it); its sound plays in every case.
+  void AddTimerLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Stamps the lines not yet shown, expires old ones (with expire), and, when the text changed
   // or the control is another one, builds the text of at most maximumLines text lines and sets
@@ -62,6 +67,9 @@ class ChatLog {
   void Clear();
   // Shows the lines up to index (0 the oldest); a negative index shows the newest.
   void ScrollTo(int index);
+  // Room for `capacity` lines (at least 1); the lines held are dropped.
+  void Allocate(int capacity);
+  int Capacity() const { return capacity_; }
 
   void LoadSounds();
   void ReleaseSounds();
@@ -84,14 +92,15 @@ class ChatLog {
     bool system = false;      // a system line
   };
 
-  LineRecord& Line(int i) { return lines_[(first_ + i) % CAPACITY]; }
-  const LineRecord& Line(int i) const { return lines_[(first_ + i) % CAPACITY]; }
+  LineRecord& Line(int i) { return lines_[static_cast<size_t>((first_ + i) % capacity_)]; }
+  const LineRecord& Line(int i) const { return lines_[static_cast<size_t>((first_ + i) % capacity_)]; }
   void AddFormatted(const char* text, bool system, SoundKind sound);
   void AddSystemFormatted(SoundKind sound, const char* format, va_list args);
   void DropOldest();
   void PlayLogSound(SoundKind kind);
 
-  std::array<LineRecord, CAPACITY> lines_;
+  std::vector<LineRecord> lines_;  // the ring
+  int capacity_ = 0;            // lines the ring holds
   int first_ = 0;               // ring index of the oldest line
   int count_ = 0;               // lines held
   std::string displayText_;     // the text last built for the control
@@ -108,8 +117,9 @@ class ChatLog {
 extern ChatLog chatLog;
 
 // A typed line: player 127 to all, 0-7 to that player. The ping command (general text 73, any
-// letter case) sends a ping instead; any other line is echoed in the log and sent in a network
-// game.
+// letter case) sends a PingMsg with this machine's clock instead; any other line is echoed in
+// the log and sent in a network game as a ChatMsg of at most 127 characters. Both go plain and
+// not guaranteed, to a player only when that player has a network id.
 void SendChatText(const std::string& text, int playerIndex);
 // A chat line received from a player: "name: text". A sender outside 0-7 is not shown.
 void ShowChatLine(const char* text, int senderIndex);

@@ -42,7 +42,7 @@ std::string Check(const MapMessage& m, const Game& g) {
       if (!InList(m.index, g.garrisons.size())) return fault("garrison", m.index);
       break;
     case MSG_BOAT_ADD:
-    case MSG_PLAYER_OUT:
+    case MSG_PLAYER_OUT_NOTICE:
     case MSG_TELEPORT_REVEAL:
       if (!ValidPlayer(m.player)) return fault("player", m.player);
       if (m.type == MSG_TELEPORT_REVEAL && (m.radius < 0 || m.radius > MAX_REVEAL_RADIUS))
@@ -57,7 +57,7 @@ std::string Check(const MapMessage& m, const Game& g) {
   const bool names_owner = (m.type >= MSG_MINE_OWNER && m.type <= MSG_FLAGGED_OBJECT_OWNER) || m.type == MSG_HERO_GIVEN;
   if (names_owner && !ValidOwner(m.owner)) return fault("owner", m.owner);
   if (m.type == MSG_HERO_GIVEN && !ValidPlayer(m.owner)) return fault("new owner", m.owner);
-  const bool names_point = m.type != MSG_PLAYER_OUT && m.type != MSG_HERO_TO_GARRISON &&
+  const bool names_point = m.type != MSG_PLAYER_OUT_NOTICE && m.type != MSG_HERO_TO_GARRISON &&
                            (m.type < MSG_MINE_OWNER || m.type > MSG_GARRISON_OWNER);
   if (names_point && !OnMap(g, m.point))
     return "position " + std::to_string(mappoint::X(m.point)) + "," + std::to_string(mappoint::Y(m.point)) + "," +
@@ -70,7 +70,7 @@ std::string Check(const MapMessage& m, const Game& g) {
 size_t MapMessageSize(int32_t type) {
   switch (type) {
     case MSG_OBJECT_PICKUP:
-    case MSG_PLAYER_OUT:
+    case MSG_PLAYER_OUT_NOTICE:
     case MSG_HERO_TO_GARRISON:
       return SHORT_SIZE;
     case MSG_HERO_GIVEN:
@@ -127,7 +127,7 @@ std::vector<uint8_t> EncodeMapMessage(const MapMessage& m) {
     case MSG_OBJECT_PICKUP:
       w.U32(m.point);
       break;
-    case MSG_PLAYER_OUT:
+    case MSG_PLAYER_OUT_NOTICE:
       w.I32(m.player);
       break;
     case MSG_HERO_TO_GARRISON:
@@ -245,7 +245,7 @@ bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwn
     case MSG_OBJECT_PICKUP:
       m.point = r.U32();
       break;
-    case MSG_PLAYER_OUT:
+    case MSG_PLAYER_OUT_NOTICE:
       m.player = r.I32();
       break;
     case MSG_HERO_TO_GARRISON:

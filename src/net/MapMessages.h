@@ -15,32 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "net/NetMsg.h"
+#include "net/NetMsgCatalogue.h"
 #include "world/WorldHooks.h"
 
 class Game;
 struct Hero;
 
-enum MapMessageType : int32_t {
-  MSG_TELEPORT_REVEAL = 1021,
-  MSG_HERO_STEP = 1050,
-  MSG_HERO_TELEPORT = 1051,
-  MSG_MINE_OWNER = 1052,
-  MSG_TOWN_OWNER = 1053,
-  MSG_DWELLING_OWNER = 1054,
-  MSG_GARRISON_OWNER = 1055,
-  MSG_FLAGGED_OBJECT_OWNER = 1056,
-  MSG_BOAT_ADD = 1057,
-  MSG_OBJECT_PICKUP = 1058,
-  MSG_HERO_REMOVE = 1059,
-  MSG_HERO_GIVEN = 1060,
-  MSG_PLAYER_OUT = 1061,
-  MSG_HERO_TO_GARRISON = 1062,
-  MSG_HERO_MEETING = 1064,
-};
-
+// The types are the catalogue's (MSG_HERO_STEP ... MSG_HERO_TO_GARRISON, MSG_TELEPORT_REVEAL,
+// MSG_HERO_MEETING).
 constexpr size_t HERO_MEETING_MSG_SIZE = 2264;
 
-constexpr size_t NET_MSG_HEADER_SIZE = 20;
 
 // One message's fields, whatever its type; a type uses the fields its layout names.
 struct MapMessage {

@@ -14,7 +14,7 @@ void SessionTurnNetwork::LeaveSession() { LeaveNetworkSession(); }
 
 void SessionTurnNetwork::AnnounceComputerOut(int player) {
   MapMessage m;
-  m.type = MSG_PLAYER_OUT;
+  m.type = MSG_PLAYER_OUT_NOTICE;
   m.player = player;
   BroadcastMapMessage(m);
 }

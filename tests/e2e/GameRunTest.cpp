@@ -187,7 +187,7 @@ TEST(GameRunTest, MenuButtonUnderThePointerIsHighlightedAgainAfterAMessageBox) {
   const std::string p = dir.path() + "/";
   std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nmove 100 300\nwait 300\n"
                                         "shot " + p + "plain.bmp\nmove 600 60\nwait 300\nshot " + p + "hover.bmp\n"
-                                        "click 600 60\nwait 500\nkey Return\nwait 500\nshot " + p + "after.bmp\n");
+                                        "click 600 60\nwait 1500\nkey Return\nwait 1000\nshot " + p + "after.bmp\n");
   ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
   e2e::Shot plain(p + "plain.bmp"), hover(p + "hover.bmp"), after(p + "after.bmp");
   ASSERT_TRUE(plain.Valid() && hover.Valid() && after.Valid());

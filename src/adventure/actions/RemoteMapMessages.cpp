@@ -100,7 +100,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       game->PlaceOnMap(h.placement, HERO_CLASS, h.id);
       break;
     }
-    case MSG_PLAYER_OUT:
+    case MSG_PLAYER_OUT_NOTICE:
       ShowPlayerNotice(m.player);
       break;
     case MSG_HERO_TO_GARRISON:

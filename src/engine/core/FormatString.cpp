@@ -16,7 +16,7 @@ std::string FormatString(const char* format, ...) {
 
 namespace {
 
-// True when the format's only conversion is one of `allowed` ('d' or 's').
+// True when the format's only conversion is one of `allowed` ('d', 's' or 'f').
 bool HasOneConversion(const char* format, char allowed) {
   int conversions = 0;
   for (const char* p = format; *p; ++p) {
@@ -40,4 +40,9 @@ std::string FormatTableNumber(const char* format, int value) {
 std::string FormatTableText(const char* format, const char* text) {
   if (!format) return std::string();
   return HasOneConversion(format, 's') ? FormatString(format, text ? text : "") : std::string(format);
+}
+
+std::string FormatTableReal(const char* format, double value) {
+  if (!format) return std::string();
+  return HasOneConversion(format, 'f') ? FormatString(format, value) : std::string(format);
 }

@@ -11,8 +11,10 @@ constexpr int FORMAT_STRING_MAX = 512;  // buffer size, terminating zero include
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Formats a text from the text tables that should hold exactly one conversion: %d for
-// FormatTableNumber, %s for FormatTableText (flags, width and precision allowed, %% kept). A
+// FormatTableNumber, %s for FormatTableText, %f for FormatTableReal (flags, width and precision
+// allowed, %% kept). A
 // text with any other conversions is data gone wrong: it is used as it stands rather than as a
 // format.
 std::string FormatTableNumber(const char* format, int value);
 std::string FormatTableText(const char* format, const char* text);
+std::string FormatTableReal(const char* format, double value);

@@ -95,6 +95,18 @@ bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<ui
   return true;
 }
 
+bool ZlibCompressBounded(std::span<const uint8_t> data, int level, size_t capacity, std::vector<uint8_t>& out) {
+  out.assign(capacity, 0);
+  uLongf packedSize = static_cast<uLongf>(capacity);
+  const int z = compress2(out.data(), &packedSize, data.data(), static_cast<uLong>(data.size()), std::clamp(level, 0, 9));
+  if (z != Z_OK) {
+    out.clear();
+    return false;
+  }
+  out.resize(packedSize);
+  return true;
+}
+
 bool ZlibInflateExact(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out) {
   out.assign(size, 0);
   uLongf inflatedSize = static_cast<uLongf>(size);

@@ -1,6 +1,7 @@
 // Compressed data held in memory, and the one place that calls zlib. The saved games (and the
 // game copies that travel to other machines) and the map files are one gzip stream each; the
-// compressed entries of the resource archives are zlib streams. Compressing in memory lets the caller write the file
+// compressed entries of the resource archives and the compressed bodies of network messages are
+// zlib streams. Compressing in memory lets the caller write the file
 // through a temporary file and a rename, so a failed save never harms the previous file.
 //
 // The gzip header carries no time stamp or file name, so the same bytes always compress to
@@ -21,6 +22,11 @@ bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>
 // followed by other bytes, or inflates to more than maxSize bytes; `out` is then empty.
 bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error);
 
-// Inflates one zlib stream that must give exactly `size` bytes (a compressed archive entry).
+// Compresses `data` into one zlib stream at `level` 0-9 in at most `capacity` bytes (a network
+// message body). False when zlib fails or the stream does not fit; `out` is then empty.
+bool ZlibCompressBounded(std::span<const uint8_t> data, int level, size_t capacity, std::vector<uint8_t>& out);
+
+// Inflates one zlib stream that must give exactly `size` bytes (a compressed archive entry or
+// network message body).
 // False when the stream is damaged or gives another size; `out` is then empty.
 bool ZlibInflateExact(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out);
