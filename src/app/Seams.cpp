@@ -19,6 +19,7 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/MapMessages.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
 #include "world/ComputerPlayer.h"
@@ -50,7 +51,10 @@ void InstallEngineSeams() {
 
 // ---- The world's rules: the game's own answers to the world's events ----
 
-void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
+void InstallWorldRuleSeams() {
+  InstallGameRuleHooks();
+  InstallActionLogHooks();
+}
 
 // ---- Network play ----
 
@@ -59,6 +63,10 @@ void InstallWorldRuleSeams() { InstallGameRuleHooks(); }
 // polls the session and the turn timer.
 void InstallNetSeams() {
   turnNetwork = &sessionTurnNetwork;
+  // The world rules' news reach the other machines as adventure map messages.
+  worldHooks.broadcast = [](WorldMessage kind, const std::vector<int32_t>& fields) {
+    BroadcastMapMessage(MapMessageOf(kind, fields));
+  };
   sessionLink = &NetworkSessionLink();
   messageBoxHooks.turnTimerEnabled = [] { return turnTimer.IsEnabled(); };
   messageBoxHooks.turnExpired = [] { return turnTimer.IsExpired(); };

@@ -1,6 +1,7 @@
 #include "net/SessionTurnNetwork.h"
 
 #include "net/CDPlaySession.h"
+#include "net/MapMessages.h"
 #include "net/TurnTimer.h"
 
 SessionTurnNetwork sessionTurnNetwork;
@@ -10,3 +11,10 @@ void SessionTurnNetwork::StartTurnTimer() { turnTimer.Start(); }
 void SessionTurnNetwork::ResetTurnTimer() { turnTimer.Reset(); }
 
 void SessionTurnNetwork::LeaveSession() { LeaveNetworkSession(); }
+
+void SessionTurnNetwork::AnnounceComputerOut(int player) {
+  MapMessage m;
+  m.type = MSG_PLAYER_OUT_NOTICE;
+  m.player = player;
+  BroadcastMapMessage(m);
+}

@@ -11,6 +11,8 @@ class SessionTurnNetwork : public TurnNetwork {
   void StartTurnTimer() override;
   void ResetTurnTimer() override;
   void LeaveSession() override;
+  // Message 1061 to the other machines (while this one holds the turn).
+  void AnnounceComputerOut(int player) override;
 };
 
 extern SessionTurnNetwork sessionTurnNetwork;

@@ -108,6 +108,7 @@ MapCell* Game::GetCell(uint32_t point) {
 }
 
 Hero* Game::GetHero(int id) { return id >= 0 && id < MAX_HEROES ? &heroes[id] : nullptr; }
+Boat* Game::GetBoat(int index) { return index >= 0 && static_cast<size_t>(index) < boats.size() ? &boats[index] : nullptr; }
 
 Boat* Game::FindBoat(int heroId, uint8_t occupied) {
   for (Boat& b : boats)
@@ -174,7 +175,7 @@ int Game::AllocateBoat() {
   return static_cast<int>(boats.size() - 1);
 }
 
-int Game::AddBoat(int x, int y, int level, int owner, bool, int kind) {
+int Game::AddBoat(int x, int y, int level, int owner, bool quiet, int kind) {
   int index = AllocateBoat();
   if (index < 0) return -1;
   Boat& b = boats[index];
@@ -190,6 +191,7 @@ int Game::AddBoat(int x, int y, int level, int owner, bool, int kind) {
   b.heroAboard = -1;
   b.occupied = 0;
   PlaceOnMap(b.placement, 8, index);
+  if (!quiet) worldHooks.broadcast(WorldMessage::BoatAdd, {static_cast<int32_t>(mappoint::Pack(x, y, level)), currentPlayerIndex});
   return index;
 }
 
@@ -280,6 +282,14 @@ void Game::RecordBoatMoved(const Boat& boat, uint32_t position) { worldHooks.rec
 void Game::RecordBoatRemoved(const Boat& boat) { worldHooks.recordBoatRemoved(boat); }
 void Game::RecordHeroTeleport(const Hero& hero, uint32_t destination) {
   worldHooks.recordHeroTeleport(hero, destination);
+}
+void Game::RecordMineOwner(int mine, int newOwner) {
+  worldHooks.broadcast(WorldMessage::MineOwner, {mine, newOwner});
+  worldHooks.recordMineOwner(mine, newOwner);
+}
+void Game::RecordTownOwner(int town, int newOwner) {
+  worldHooks.broadcast(WorldMessage::TownOwner, {town, newOwner});
+  worldHooks.recordTownOwner(town, newOwner);
 }
 void Game::RecordObjectRemoved(uint32_t position, int objectIndex, int32_t oldData, int oldSubtype) {
   worldHooks.recordObjectRemoved(position, objectIndex, oldData, oldSubtype);

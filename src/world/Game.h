@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "world/ActionLog.h"
 #include "world/Army.h"
 #include "world/Conditions.h"
 #include "world/CreatureBank.h"
@@ -109,6 +110,7 @@ class Game {
   std::array<std::vector<int32_t>, NUM_TELEPORTER_LISTS> teleporterLists;
   uint64_t puzzleRevealed = 0;                    // the revealed puzzle pieces (48 bits; not saved)
   uint8_t showEveryBattle = 0;                    // no battle is hidden (a main-menu start sets it; not saved)
+  ActionLog actionLog;                            // the map changes since the players' previous turns
 
   // Prepares the game for a new scenario: players reset, the prepared-defaults mark
   // cleared, keymaster marks cleared.
@@ -130,6 +132,7 @@ class Game {
   // The cell of a packed position; none when it is off the map.
   MapCell* GetCell(uint32_t point);
   Hero* GetHero(int id);
+  Boat* GetBoat(int index);  // none past the list
   Boat* FindBoat(int heroId, uint8_t occupied);
   GameMap* GetMap() { return &map; }
 
@@ -163,11 +166,13 @@ class Game {
   void SetDwellingOwner(int dwelling, int newOwner);
   void SetGarrisonOwner(int garrison, int newOwner);
   void SetFlaggedObjectOwner(uint32_t position, int newOwner);
-  // Marks the cells within the radius explored for the player's whole team.
-  void RevealCircle(int x, int y, int level, int player, int radius);
+  // Marks the cells within the radius (+ 0.5) explored for the player's whole team. The
+  // changed cells go to the action log as one entry, unless doNotLog is set, nothing changed
+  // or the log is being replayed.
+  void RevealCircle(int x, int y, int level, int player, int radius, bool doNotLog = false);
   void RevealWholeMap(int player);
   // Clears the explored marks of every player outside the player's team (of every player
-  // for an index outside 0-7) within the radius.
+  // for an index outside 0-7) within the radius (+ 0.5); the changed cells are logged.
   void ShroudCircle(int x, int y, int level, int player, int radius);
   // The shrouds that some towns cast each day; true when any town cast one.
   bool ApplyTownShrouds();
@@ -175,10 +180,13 @@ class Game {
   // for the owner's team.
   void RevealOwnedAreas();
 
-  // The records of the action log that a hero's walk makes (told to worldHooks, where the
-  // action log takes them): a step towards a packed target, a hero taken off the map or put
-  // on it (aboard a boat or not), a boat moved to a packed position or taken away.
+  // The records of the action log (told to worldHooks, where the action log takes them): a
+  // step towards a packed target, a teleport, a hero taken off the map or put on it (aboard a
+  // boat or not), a boat moved to a packed position or taken away, the object of a cell
+  // removed. A mine's or town's new owner is first sent to the other machines.
   void RecordHeroStep(const Hero& hero, int direction, uint32_t target);
+  void RecordMineOwner(int mine, int newOwner);
+  void RecordTownOwner(int town, int newOwner);
   void RecordHeroRemoved(const Hero& hero, int owner);
   void RecordHeroPlaced(const Hero& hero, int owner, uint32_t position, bool aboard);
   void RecordBoatMoved(const Boat& boat, uint32_t position);

@@ -7,8 +7,12 @@
 // of the old and the new owner and gives it again afterwards, so that no bonus is lost or
 // counted twice whatever the order of captures.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "world/ActionLog.h"
 #include "world/Game.h"
+#include "world/MapPoint.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
 
@@ -35,21 +39,45 @@ uint16_t TeamBits(const Game& g, int p) {
   return bits;
 }
 
+// Changes the explored word of every cell whose distance from (x, y) is at most radius + 0.5
+// and collects the changed cells as fog entries (several when one would overflow its count).
 template <typename Change>
-void ForEachCellInCircle(GameMap& map, int x, int y, int level, int radius, Change change) {
-  if (level < 0 || level >= map.Levels() || map.visibility.size() != map.cells.size()) return;
-  int64_t r2 = int64_t{radius} * radius;
+std::vector<std::unique_ptr<FogRevealAction>> ChangeCircle(GameMap& map, int x, int y, int level, int radius,
+                                                            Change change) {
+  std::vector<std::unique_ptr<FogRevealAction>> entries;
+  if (level < 0 || level >= map.Levels() || map.visibility.size() != map.cells.size() || radius < 0) return entries;
+  // dx^2 + dy^2 <= (radius + 0.5)^2, in whole numbers.
+  const int64_t limit = (2 * int64_t{radius} + 1) * (2 * int64_t{radius} + 1);
   for (int cy = std::max(0, y - radius); cy <= std::min(map.size - 1, y + radius); ++cy)
-    for (int cx = std::max(0, x - radius); cx <= std::min(map.size - 1, x + radius); ++cx)
-      if (int64_t{cx - x} * (cx - x) + int64_t{cy - y} * (cy - y) <= r2) change(map.Visibility(cx, cy, level));
+    for (int cx = std::max(0, x - radius); cx <= std::min(map.size - 1, x + radius); ++cx) {
+      if (4 * (int64_t{cx - x} * (cx - x) + int64_t{cy - y} * (cy - y)) > limit) continue;
+      uint16_t& word = map.Visibility(cx, cy, level);
+      const uint16_t old = word;
+      word = change(old);
+      if (word == old) continue;
+      if (entries.empty() || entries.back()->cells.size() >= static_cast<size_t>(MAX_FOG_CELLS))
+        entries.push_back(std::make_unique<FogRevealAction>());
+      entries.back()->cells.push_back({mappoint::Pack(cx, cy, level), old, word});
+    }
+  return entries;
+}
+
+// Nothing is logged while a new game is set up, or without a current player to name.
+void AppendToLog(Game& g, std::vector<std::unique_ptr<FogRevealAction>> entries) {
+  if (startingNewGame || !ValidPlayer(currentPlayerIndex)) return;
+  for (auto& e : entries) {
+    e->player = static_cast<int8_t>(currentPlayerIndex);
+    g.actionLog.Append(std::move(e));
+  }
 }
 
 }  // namespace
 
-void Game::RevealCircle(int x, int y, int level, int player, int radius) {
+void Game::RevealCircle(int x, int y, int level, int player, int radius, bool doNotLog) {
   if (!ValidPlayer(player)) return;
   const uint16_t bits = TeamBits(*this, player);
-  ForEachCellInCircle(map, x, y, level, radius, [bits](uint16_t& v) { v |= bits; });
+  auto entries = ChangeCircle(map, x, y, level, radius, [bits](uint16_t v) { return static_cast<uint16_t>(v | bits); });
+  if (!doNotLog && !replayingActionLog) AppendToLog(*this, std::move(entries));
 }
 
 void Game::RevealWholeMap(int player) {
@@ -57,9 +85,11 @@ void Game::RevealWholeMap(int player) {
 }
 
 void Game::ShroudCircle(int x, int y, int level, int player, int radius) {
-  const uint16_t kept = ValidPlayer(player) ? TeamBits(*this, player) : 0;
+  // The team keeps its cells, and every player keeps the monster-zone bit.
+  const uint16_t kept = static_cast<uint16_t>((ValidPlayer(player) ? TeamBits(*this, player) : 0) | 0xFF00);
   const uint16_t cleared = static_cast<uint16_t>(0xFF & ~kept);
-  ForEachCellInCircle(map, x, y, level, radius, [cleared](uint16_t& v) { v &= static_cast<uint16_t>(~cleared); });
+  AppendToLog(*this, ChangeCircle(map, x, y, level, radius,
+                                  [cleared](uint16_t v) { return static_cast<uint16_t>(v & ~cleared); }));
 }
 
 bool Game::ApplyTownShrouds() {
@@ -99,7 +129,7 @@ void Game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
   Town& town = towns[townIndex];
   const int oldOwner = town.townOwner;
   if (oldOwner == newOwner) return;
-  if (!startingNewGame && !quiet) worldHooks.recordTownOwner(townIndex, newOwner);
+  if (!startingNewGame && !quiet) RecordTownOwner(townIndex, newOwner);
   town.ownerChangeMark = 0;
   auto dwellingBonuses = [&](int amount) {
     for (const Dwelling& d : dwellings)
@@ -132,7 +162,7 @@ void Game::SetMineOwner(int mineIndex, int newOwner, int logMode) {
   if (mineIndex < 0 || mineIndex >= static_cast<int>(mines.size())) return;
   if (!ValidPlayer(newOwner)) newOwner = -1;
   Mine& mine = mines[mineIndex];
-  if (logMode == 1) worldHooks.recordMineOwner(mineIndex, newOwner);
+  if (logMode == 1) RecordMineOwner(mineIndex, newOwner);
   mine.owner = static_cast<int8_t>(newOwner);
   if (newOwner >= 0) RevealCircle(mine.x, mine.y, mine.level, newOwner, OBJECT_REVEAL_RADIUS);
   if (logMode != 0) TestVictory(VictoryTest::MinesFlagged, -1);

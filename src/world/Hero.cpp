@@ -1,4 +1,5 @@
 #include "world/Hero.h"
+#include "world/MapPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,12 @@ void ReadArtifacts(BinaryReader& r, Artifact* a, size_t n) {
 }
 
 }  // namespace
+
+void MapPlacement::MoveTo(uint32_t point) {
+  x = static_cast<int16_t>(mappoint::X(point));
+  y = static_cast<int16_t>(mappoint::Y(point));
+  level = static_cast<int16_t>(mappoint::Level(point));
+}
 
 void MapPlacement::Write(BinaryWriter& w) const {
   w.I16(x);

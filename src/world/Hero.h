@@ -40,6 +40,8 @@ struct MapPlacement {
   int32_t savedData = 0;       // the cell's data word before (a town index on a town entrance)
 
   void Reset() { *this = MapPlacement{}; }
+  // Takes the position of a packed MapPoint (the cell is not touched).
+  void MoveTo(uint32_t point);
   // Saved form, 20 bytes: x, y, level (2 each), placed, cellPosition, savedClass,
   // savedEntrance, savedData.
   void Write(BinaryWriter& w) const;

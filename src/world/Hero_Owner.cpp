@@ -34,14 +34,12 @@ bool Hero::GiveToPlayer(int player, uint32_t position, bool clearFlags) {
   worldHooks.recordHeroPlaced(*this, player, position, !clearFlags && (heroFlags & HERO_ABOARD));
   p.AddHero(id);
   game->heroPool[id] = static_cast<uint8_t>(player);
-  placement.x = static_cast<int16_t>(mappoint::X(position));
-  placement.y = static_cast<int16_t>(mappoint::Y(position));
-  placement.level = static_cast<int16_t>(mappoint::Level(position));
+  placement.MoveTo(position);
   owner = static_cast<int8_t>(player);
   direction = 2;
   if (clearFlags) heroFlags = 0;
   game->PlaceOnMap(placement, HERO_OBJECT_CLASS, id);
-  worldHooks.broadcast(WorldMessage::HeroGiven, {id, static_cast<int32_t>(position), currentPlayerIndex});
+  worldHooks.broadcast(WorldMessage::HeroGiven, {id, static_cast<int32_t>(position), player});
   return true;
 }
 

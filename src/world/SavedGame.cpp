@@ -194,6 +194,7 @@ void Game::ResetState() {
   mapHeroSettings.assign(MAX_HEROES, MapHeroSettings{});
   spellInPlay.fill(0);
   wonByConquest = false;
+  actionLog.Clear();
   Screen().OnGameReset();
 }
 

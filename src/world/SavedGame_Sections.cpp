@@ -251,7 +251,10 @@ int Game::WriteSavedGame(BinaryWriter& w, std::string* error) {
   for (const UniversitySkills& u : universities) u.Write(w);
   w.I16(static_cast<int16_t>(creatureBanks.size()));
   for (const CreatureBank& b : creatureBanks) b.Write(w);
-  w.I32(0);  // the action log: the map actions keep no log yet
+  if (!actionLog.Write(w)) {
+    if (error) *error = "the action log cannot be written";
+    return -1;
+  }
   return 0;
 }
 
@@ -371,10 +374,7 @@ int Game::ReadSavedGame(BinaryReader& r, SavedGameHeader& header) {
   ReadRecords(r, universities, r.Count16(MAX_SHORT_LIST, "university"));
   r.SetRecord("creature bank");
   ReadRecords(r, creatureBanks, r.Count16(MAX_SHORT_LIST, "creature bank"));
-  r.SetRecord("action log");
-  // No map action is logged yet, so a saved game holds an empty log.
-  r.Count32(0, "logged action");
-  if (!r.Ok()) return -1;
+  if (!r.Ok() || !actionLog.Read(r, *this, header.currentPlayer)) return -1;
   if (r.Remaining() != 0) {
     r.Fail(std::to_string(r.Remaining()) + " bytes after the last section");
     return -1;

@@ -161,6 +161,8 @@ void Game::EndTurn() {
   }
 
   MakeCurrent(*this, next);
+  // The log keeps what the others did since this player's previous turn.
+  actionLog.DropUpToPlayer(next);
   if (networkGameFlag && !players[next].IsHuman()) Network().AnnounceTurnStart(next);
 
   // Every hero of the new player, and each garrison hero of its towns, moves afresh.

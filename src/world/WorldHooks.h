@@ -20,11 +20,14 @@ enum class WorldMessage {
   GarrisonOwner,       // garrison index, new owner
   FlaggedObjectOwner,  // packed position, new owner
   HeroToGarrison,      // hero id
-  HeroGiven,           // hero id, packed position, current player
+  HeroGiven,           // hero id, packed position, new owner
   HeroRemove,          // hero id, packed position
   HeroTeleport,        // hero id, packed destination
   ObjectPickup,        // packed position of the cell whose object was taken off the map
   TeleportReveal,      // packed position, player, radius: the area explored around a teleport's exit
+  MineOwner,           // mine index, new owner
+  TownOwner,           // town index, new owner
+  BoatAdd,             // packed position, current player
 };
 
 // The victory tests that a change made here may complete.
@@ -79,3 +82,7 @@ void TestVictory(VictoryTest test, int argument);
 // check (CheckGameOver with mode 0). Start-up calls it once; the other hooks belong to their
 // subsystems.
 void InstallGameRuleHooks();
+
+// Installs the action log's record operations as the record hooks: each appends an entry for
+// the current player to the game's log, unless the log is being replayed.
+void InstallActionLogHooks();

@@ -107,7 +107,8 @@ TEST_F(HeroRules, GivenHiredAndRemoved) {
   EXPECT_EQ(placedLog, std::vector<int>{10});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].kind, WorldMessage::HeroGiven);
-  EXPECT_EQ(messages[0].fields, (std::vector<int32_t>{10, static_cast<int32_t>(at), 0}));
+  // The message names the new owner (player 2), not the current player (0).
+  EXPECT_EQ(messages[0].fields, (std::vector<int32_t>{10, static_cast<int32_t>(at), 2}));
 
   // A ninth hero is refused and nothing changes.
   for (int id = 20; id < 27; ++id) ASSERT_TRUE(g->heroes[id].GiveToPlayer(2, mappoint::Pack(id - 15, 9, 0), false));

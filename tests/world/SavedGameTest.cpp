@@ -54,6 +54,14 @@ struct CountingComputer : ComputerPlayer {
   int analyses = 0;
 };
 
+std::unique_ptr<LoggedAction> LoggedStep(int hero, uint32_t to) {
+  auto e = std::make_unique<HeroStepAction>();
+  e->hero = hero;
+  e->from = mappoint::Pack(1, 1, 0);
+  e->to = to;
+  return e;
+}
+
 class SavedGameTest : public SampleGameTest {
  protected:
   void SetUp() override {
@@ -123,6 +131,36 @@ TEST_F(SavedGameTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_TRUE(screen.shown.empty());
 }
 
+// The log travels with the game: a step, a boat taken and a reveal come back the same, and
+// the turn start of their player drops them.
+TEST_F(SavedGameTest, TheActionLogTravelsWithTheGame) {
+  g->actionLog.Append(LoggedStep(SAMPLE_HERO_OF_PLAYER_1, mappoint::Pack(2, 3, 1)));
+  auto boat = std::make_unique<BoatRemovedAction>();
+  boat->player = 1;
+  g->actionLog.Append(std::move(boat));
+  currentPlayerIndex = 2;
+  g->RevealCircle(5, 5, 0, 2, 3);
+  currentPlayerIndex = 0;
+  ASSERT_EQ(g->actionLog.Size(), 3u);
+  std::vector<uint8_t> first = Saved(*g);
+
+  auto loaded = LoadingGame();
+  std::string error;
+  ASSERT_TRUE(loaded->LoadGameFromBytes(first, &error)) << error;
+  ASSERT_EQ(loaded->actionLog.Size(), 3u);
+  EXPECT_EQ(loaded->actionLog.Entries()[1]->player, 1);
+  EXPECT_EQ(loaded->actionLog.Entries()[2]->GetType(), ActionKind::FogReveal);
+  EXPECT_TRUE(loaded->actionLog.HasOtherPlayers(0));
+  EXPECT_EQ(Compare(Saved(*loaded), first), "same");
+
+  // A game whose log is empty reads as it always did: a zero count.
+  g->actionLog.Clear();
+  std::vector<uint8_t> empty = Saved(*g);
+  ASSERT_EQ(std::vector<uint8_t>(empty.end() - 4, empty.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+  ASSERT_TRUE(loaded->LoadGameFromBytes(empty, &error)) << error;
+  EXPECT_EQ(loaded->actionLog.Size(), 0u);
+}
+
 TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
   ASSERT_TRUE(g->SaveGame("Good", false, true, true, false));
   std::vector<uint8_t> good = Saved(*g);
@@ -155,6 +193,22 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
       {"teleporter off the map", [](Game& x) { x.teleporterLists[2] = {static_cast<int32_t>(mappoint::Pack(40, 1, 0))}; }, nullptr},
       {"merchant artifact 127", [](Game& x) { x.merchantStocks[0][3] = 127; }, nullptr},
       {"current player 9", [](Game&) { currentPlayerIndex = 9; }, nullptr},
+      {"logged step of hero 200", [](Game& x) { x.actionLog.Append(LoggedStep(200, mappoint::Pack(1, 1, 0))); }, nullptr},
+      {"logged step off the map", [](Game& x) { x.actionLog.Append(LoggedStep(3, mappoint::Pack(1, 40, 0))); }, nullptr},
+      {"logged boat past the list", [](Game& x) {
+         auto e = std::make_unique<BoatRemovedAction>();
+         e->boat = static_cast<uint8_t>(x.boats.size());
+         x.actionLog.Append(std::move(e));
+       }, nullptr},
+      {"logged mine past the list", [](Game& x) {
+         auto e = std::make_unique<MineOwnerAction>();
+         e->index = static_cast<int32_t>(x.mines.size());
+         x.actionLog.Append(std::move(e));
+       }, nullptr},
+      {"logged type 12", nullptr, [](std::vector<uint8_t>& b) {
+         b.resize(b.size() - 4);
+         for (uint8_t v : {1, 0, 0, 0, 12, 0, 0}) b.push_back(v);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

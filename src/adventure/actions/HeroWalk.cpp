@@ -7,6 +7,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/loop/MainWindow.h"
+#include "net/MapMessages.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
@@ -84,7 +85,15 @@ void LeaveBoat(Hero& hero, uint32_t target, bool remote) {
 
 }  // namespace
 
-void SendHeroStepMsg(const Hero&, int, bool, uint32_t) {}
+void SendHeroStepMsg(const Hero& hero, int direction, bool lastStep, uint32_t from) {
+  MapMessage m;
+  m.type = MSG_HERO_STEP;
+  m.hero = hero.id;
+  m.direction = direction;
+  m.lastStep = lastStep ? 1 : 0;
+  m.point = from;
+  BroadcastMapMessage(m);
+}
 
 MapCell* FinishStep(Hero& hero, MapCell* visit, bool remote, int oldX, int oldY, bool lastStep, bool& stoppedByGuard) {
   if (advManager) advManager->DrawRadar(false);
@@ -225,7 +234,7 @@ MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& 
     game->RemoveFromMap(hero.placement);
   }
   if (!boatChange) game->RecordHeroStep(hero, d, visitPoint);
-  game->RevealCircle(tx, ty, level, hero.owner, hero.GetScoutingRadius());
+  game->RevealCircle(tx, ty, level, hero.owner, hero.GetScoutingRadius(), remote);
   if (remote && networkGameFlag) {
     if (SameTeam(*game, hero.owner, game->GetLocalPlayerIndex())) adv->DrawRadar(false);
     if (!LocalHumanPlays()) {

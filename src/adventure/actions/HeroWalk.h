@@ -31,8 +31,7 @@ MapCell* VisitFromBeside(Hero& hero, MapCell* cell, bool remote, bool lastStep, 
 // until then the result is 0, as when no monster is near.
 int AttackGuardingMonster(bool& stoppedByGuard);
 // Message 1050 to the other machines of a network game while this one holds the turn: the
-// hero, the direction, the last-step flag and the hero's position before the step. The
-// network messages of the map come with their own work; until then it sends nothing.
+// hero, the direction, the last-step flag and the hero's position before the step.
 void SendHeroStepMsg(const Hero& hero, int direction, bool lastStep, uint32_t from);
 
 // The map actions the adventure screen calls.

@@ -10,6 +10,7 @@
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/media/SoundManager.h"
 #include "net/CDPlaySession.h"
+#include "net/MapMessages.h"
 #include "net/NetMsg.h"
 #include "net/NetMsgCatalogue.h"
 #include "world/Game.h"
@@ -31,25 +32,6 @@ bool TeleportSeen(const Hero& hero, uint32_t destination) {
   return IsCellOrNeighbourVisible(hero.placement.x, hero.placement.y, hero.placement.level, viewerMask) ||
          IsCellOrNeighbourVisible(mappoint::X(destination), mappoint::Y(destination), mappoint::Level(destination),
                                   viewerMask);
-}
-
-// A hero record of a message: ids, owner, army, skills and artifacts within their ranges.
-bool HeroRecordInRange(const Hero& h, std::string& error) {
-  if (h.id < 0 || h.id >= MAX_HEROES) return (error = "hero id out of range", false);
-  if (h.owner < -1 || h.owner >= MAX_PLAYERS) return (error = "hero owner out of range", false);
-  for (int s = 0; s < ARMY_SLOTS; ++s) {
-    const int type = h.army.types[s];
-    if (type < -1 || type >= NUM_CREATURES || h.army.counts[s] < 0 || (type == -1 && h.army.counts[s] != 0))
-      return (error = "army slot out of range", false);
-  }
-  for (uint8_t level : h.skillLevel)
-    if (level > 3) return (error = "skill level out of range", false);
-  if (h.skillCount < 0 || h.skillCount > 8) return (error = "skill count out of range", false);
-  auto artifactOk = [](const Artifact& a) { return a.id == -1 || (a.id >= 0 && a.id < NUM_ARTIFACTS); };
-  if (!std::all_of(h.worn.begin(), h.worn.end(), artifactOk) ||
-      !std::all_of(h.backpack.begin(), h.backpack.end(), artifactOk))
-    return (error = "artifact out of range", false);
-  return true;
 }
 
 }  // namespace
@@ -113,38 +95,10 @@ void TeleportHero(Hero& hero, uint32_t destination, const char* sound, bool remo
   showMoves = savedShowMoves;
 }
 
-std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other) {
-  BinaryWriter w;
-  visitor.WriteWire(w);
-  other.WriteWire(w);
-  return w.Take();
-}
-
-bool DecodeHeroMeeting(std::span<const uint8_t> body, Hero& visitor, Hero& other, std::string& error) {
-  if (body.size() != HERO_MEETING_BODY_SIZE) {
-    error = "hero meeting of " + std::to_string(body.size()) + " bytes";
-    return false;
-  }
-  BinaryReader r(body);
-  Hero first, second;
-  if (!first.ReadWire(r) || !second.ReadWire(r) || !r.Ok()) {
-    error = r.Ok() ? "hero meeting's hero records unreadable" : r.Error();
-    return false;
-  }
-  if (!HeroRecordInRange(first, error) || !HeroRecordInRange(second, error)) return false;
-  if (first.id == second.id) {
-    error = "a hero meets itself";
-    return false;
-  }
-  visitor = first;
-  other = second;
-  return true;
-}
-
 void SendHeroMeetingMsg(const Hero& visitor, const Hero& other) {
+  const std::vector<uint8_t> bytes = EncodeHeroMeeting(visitor, other);  // header, then both records
   NetMsg msg;
-  msg.InitHeader(MSG_HERO_MEETING, static_cast<int32_t>(NET_MSG_HEADER_SIZE + HERO_MEETING_BODY_SIZE));
-  const std::vector<uint8_t> body = EncodeHeroMeeting(visitor, other);
-  std::copy(body.begin(), body.end(), msg.block.begin() + NET_MSG_HEADER_SIZE);
+  msg.InitHeader(MSG_HERO_MEETING, static_cast<int32_t>(bytes.size()));
+  std::copy(bytes.begin() + NET_MSG_HEADER_SIZE, bytes.end(), msg.block.begin() + NET_MSG_HEADER_SIZE);
   SendNetMsg(msg, other.owner, true, true);
 }

@@ -43,13 +43,6 @@ void PayVortexToll(Hero& hero, bool withMessages);
 // replay. Unless remote or unlogged the teleport is recorded and sent to the other machines.
 void TeleportHero(Hero& hero, uint32_t destination, const char* sound, bool remote, bool show, bool unlogged);
 
-// Message 1064's body (after the 20-byte header): the visiting hero's and the other hero's
-// whole records, 2244 bytes.
-constexpr size_t HERO_MEETING_BODY_SIZE = 2244;
-std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other);
-// False (heroes unchanged, the reason in `error`) for a body of another size or a hero record
-// with an id, owner, creature, count, skill level or artifact out of range.
-bool DecodeHeroMeeting(std::span<const uint8_t> body, Hero& visitor, Hero& other, std::string& error);
 // Sends 1064 to the other hero's owner, compressed and guaranteed (nothing outside a network
 // game).
 void SendHeroMeetingMsg(const Hero& visitor, const Hero& other);

@@ -5,7 +5,6 @@
 bool showMoves = true;
 bool mapHidden = false;
 bool terrainOnlyView = false;
-bool replayingActionLog = false;
 uint8_t viewerMask = 1;
 uint32_t nextMapAnimationTime = 0;
 bool soloPlay = false;

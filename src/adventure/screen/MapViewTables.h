@@ -3,6 +3,7 @@
 // the owner-flagged object classes and the sprite group of a facing.
 #pragma once
 
+#include "world/ActionLog.h"  // replayingActionLog
 #include "world/GameMap.h"  // IsFlaggedObjectClass
 #include "world/MoveCost.h"  // DirectionOffsets
 
@@ -16,7 +17,7 @@ struct MapCell;
 extern bool showMoves;            // the map view redraws and animates what happens
 extern bool mapHidden;            // hand-over or hidden computer moves: full shroud at origin (0, 0)
 extern bool terrainOnlyView;      // the puzzle map's reveal: terrain and natural obstacles only
-extern bool replayingActionLog;   // the action log is being replayed
+// replayingActionLog (world/ActionLog.h): the action log is being replayed.
 extern uint8_t viewerMask;        // explored bits the map view, radar and world view show
 extern uint32_t nextMapAnimationTime;  // clock time of the next 180 ms map animation tick
 extern bool soloPlay;             // the computer plays soloPlayer's turns

@@ -2,10 +2,12 @@
 // records when it boards or leaves a boat, that heroes never meet across the shore, the end
 // of the day's movement, a flying hero over objects and guards, allied garrisons passed
 // through, the walk that always ends, and the presses that show a route and then walk it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MapViewFixture.h"
+#include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/screen/MapActions.h"
 #include "engine/core/Settings.h"
@@ -206,6 +208,58 @@ TEST_F(HeroWalkTest, BoardingAndLandingAreRecordedAsTheHeroAndBoatChangingPlaces
     Step(S);
     EXPECT_EQ(log, (std::vector<std::string>{"step 1 4 to 5,6"}));
   }
+}
+
+// The landing as the action log keeps it: undone, the hero is back aboard at sea and the boat
+// off the map; redone (and replayed whole), the hero stands ashore and the boat waits.
+TEST_F(HeroWalkTest, ALandingUndoneAndRedoneRestoresHeroAndBoat) {
+  worldHooks = WorldHooks{};
+  InstallActionLogHooks();
+  Hero& h = Walker(5, 5, 1000, true);
+  game->map.Cell(6, 5, 0).objectClass = 3;
+  game->actionLog.Clear();
+  std::fill(game->map.visibility.begin(), game->map.visibility.end(), uint16_t{0});
+  const uint16_t fogBefore = game->map.Visibility(8, 5, 0);
+  Step(E);
+  const auto& entries = game->actionLog.Entries();
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_EQ(entries[0]->GetType(), ActionKind::HeroRemoved);
+  EXPECT_EQ(entries[1]->GetType(), ActionKind::BoatMoved);
+  EXPECT_EQ(entries[2]->GetType(), ActionKind::HeroPlaced);
+  adv.PutSelectedHeroOnMap(false, false);
+  const uint16_t fogAfter = game->map.Visibility(8, 5, 0);
+  ASSERT_NE(fogBefore, fogAfter);
+
+  // (The landing cell's visit, not the step, takes the hero's in-boat flag away.)
+  h.heroFlags &= ~HERO_ABOARD;
+  auto landed = [&] {
+    EXPECT_EQ(Where(h), "6,5");
+    EXPECT_FALSE(h.heroFlags & HERO_ABOARD);
+    EXPECT_EQ(game->map.Cell(6, 5, 0).objectClass, 34);
+    EXPECT_EQ(game->map.Cell(5, 5, 0).objectClass, 8);
+    EXPECT_EQ(game->map.Visibility(8, 5, 0), fogAfter);
+  };
+  landed();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) UndoLoggedAction(**it);
+  EXPECT_EQ(Where(h), "5,5");
+  EXPECT_TRUE(h.heroFlags & HERO_ABOARD);
+  EXPECT_EQ(h.owner, 0);
+  EXPECT_FALSE(game->boats[0].placement.placed);
+  EXPECT_EQ(game->map.Cell(5, 5, 0).objectClass, 34);
+  EXPECT_EQ(game->map.Cell(6, 5, 0).objectClass, 3);
+  EXPECT_EQ(game->map.Visibility(8, 5, 0), fogBefore);
+  for (const auto& e : entries) RedoLoggedAction(*e, false);
+  landed();
+
+  // The whole replay of the player's own entries ends as it began, with the hero selected.
+  const size_t size = entries.size();
+  EXPECT_FALSE(ActionLogHasOtherPlayers());
+  ReplayActionLog();
+  adv.PutSelectedHeroOnMap(false, false);
+  landed();
+  EXPECT_EQ(game->actionLog.Size(), size) << "a replay records nothing";
+  EXPECT_EQ(game->players[0].selectedHero, 1);
+  EXPECT_FALSE(replayingActionLog);
 }
 
 TEST_F(HeroWalkTest, HeroesMeetInBoatsOrOnLandButNeverAcrossTheShore) {

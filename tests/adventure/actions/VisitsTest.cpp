@@ -11,6 +11,7 @@
 #include "adventure/actions/Visits.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
+#include "net/MapMessages.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
@@ -519,29 +520,28 @@ TEST_F(VisitsTest, AnotherMachinesTeleportIsNeitherRecordedNorSentAndAnOffMapOne
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(VisitsTest, HeroMeetingBodyRoundTripsAndRefusesBadRecords) {
+TEST_F(VisitsTest, HeroMeetingMessageRoundTripsAndRefusesBadRecords) {
   Hero& a = AddHero(1, 0, 5, 5);
   Hero& b = AddHero(2, 1, 6, 5);
   a.army.types[0] = 5;
   a.army.counts[0] = 12;
-  std::vector<uint8_t> body = EncodeHeroMeeting(a, b);
-  ASSERT_EQ(body.size(), HERO_MEETING_BODY_SIZE);
+  std::vector<uint8_t> bytes = EncodeHeroMeeting(a, b);
   Hero x, y;
   std::string error;
-  ASSERT_TRUE(DecodeHeroMeeting(body, x, y, error)) << error;
+  ASSERT_TRUE(DecodeHeroMeeting(bytes.data(), bytes.size(), 0, 0, x, y, error)) << error;
   EXPECT_EQ(x.id, 1);
   EXPECT_EQ(y.owner, 1);
   EXPECT_EQ(x.army.counts[0], 12);
 
-  auto refused = [&](std::vector<uint8_t> bytes) {
+  auto refused = [&](std::vector<uint8_t> message) {
     Hero p, q;
     p.id = q.id = 99;
     std::string why;
-    bool ok = DecodeHeroMeeting(bytes, p, q, why);
+    bool ok = DecodeHeroMeeting(message.data(), message.size(), 0, 0, p, q, why);
     return !ok && p.id == 99 && q.id == 99 && !why.empty();
   };
   EXPECT_TRUE(refused({}));
-  EXPECT_TRUE(refused(std::vector<uint8_t>(body.begin(), body.end() - 1)));
+  EXPECT_TRUE(refused(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)));
   Hero bad = a;
   bad.army.types[1] = 400;
   bad.army.counts[1] = 1;

@@ -1,0 +1,27 @@
+// ActionLogReplay: the adventure options' replay of what the other players did: every entry
+// of the game's action log undone newest first, then redone oldest first, the other players'
+// entries with the map view's animation (a key or press ends the animation), and the player
+// who watched made current again with its selection. Also the notice that a player is out,
+// which the replay and the other machines' message show alike.
+#pragma once
+
+#include <cstdint>
+
+class LoggedAction;
+struct Hero;
+
+// Redoes one entry on the map, animated when asked.
+void RedoLoggedAction(const LoggedAction& entry, bool animate);
+// Undoes one entry: the game's records, and the adventure screen forgets a lifted hero that
+// left the current player.
+void UndoLoggedAction(const LoggedAction& entry);
+// The whole replay; nothing happens without a game or an adventure screen.
+void ReplayActionLog();
+// True when the log holds an entry of another player than the current one (the adventure
+// options then offer the replay).
+bool ActionLogHasOtherPlayers();
+// A hero lifted from its cell and put down at another (a teleport replayed or received),
+// without sound; the view follows it and is redrawn when asked.
+void MoveHeroOnMap(Hero& hero, uint32_t to, bool redraw);
+// The 5-second notice naming a player (general text 6 with the player's flag).
+void ShowPlayerNotice(int player);

@@ -1,0 +1,115 @@
+#include "adventure/actions/RemoteMapMessages.h"
+
+#include <cstdio>
+
+#include "adventure/actions/ActionLogReplay.h"
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapActions.h"
+#include "net/MapMessages.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+
+namespace {
+
+constexpr int HERO_CLASS = 34;
+constexpr int MSG_IGNORED_BEFORE = 1049, MSG_IGNORED_AFTER = 1063;
+
+void Redraw() {
+  if (!advManager) return;
+  advManager->DrawMapView(false);
+  advManager->UpdateMapViewOnScreen();
+}
+
+bool HeroAt(const Hero& h, uint32_t point) {
+  return mappoint::Equals(mappoint::Pack(h.placement.x, h.placement.y, h.placement.level), point);
+}
+
+}  // namespace
+
+void OnRemoteHeroStep(const MapMessage& m) {
+  Hero& hero = game->heroes[m.hero];
+  // Only the turn owner's own heroes walk, and only from where this machine has them.
+  if (hero.owner != currentPlayerIndex || !HeroAt(hero, m.point) || !advManager) return;
+  advManager->SelectHero(m.hero, false, false, false);
+  uint32_t visitPoint = 0;
+  bool exhausted = false, guard = false;
+  Actions().MoveHeroStep(m.direction, m.lastStep != 0, visitPoint, exhausted, true, guard, true);
+  // The boarding and landing visits that complete such a step come with the visits; the
+  // visits of other objects reach this machine as messages of their own.
+}
+
+bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
+  if (!game || !bytes) return false;
+  if (size >= 12) {
+    const int32_t type = static_cast<int32_t>(bytes[8] | bytes[9] << 8 | bytes[10] << 16 | uint32_t{bytes[11]} << 24);
+    if (type == MSG_IGNORED_BEFORE || type == MSG_IGNORED_AFTER) return true;
+  }
+  MapMessage m;
+  std::string error;
+  if (!DecodeMapMessage(bytes, size, sender, currentPlayerIndex, *game, m, error)) {
+    std::fprintf(stderr, "dropped %s\n", error.c_str());
+    return false;
+  }
+  const int x = mappoint::X(m.point), y = mappoint::Y(m.point), level = mappoint::Level(m.point);
+  switch (m.type) {
+    case MSG_HERO_STEP:
+      OnRemoteHeroStep(m);
+      break;
+    case MSG_HERO_TELEPORT:
+      MoveHeroOnMap(game->heroes[m.hero], m.point, true);
+      break;
+    case MSG_MINE_OWNER:
+      game->SetMineOwner(m.index, m.owner, 2);  // neither recorded nor sent again
+      Redraw();
+      break;
+    case MSG_TOWN_OWNER:
+      game->SetTownOwner(m.index, m.owner, true, false);
+      Redraw();
+      break;
+    case MSG_DWELLING_OWNER:
+      game->SetDwellingOwner(m.index, m.owner);
+      break;
+    case MSG_GARRISON_OWNER:
+      game->SetGarrisonOwner(m.index, m.owner);
+      break;
+    case MSG_FLAGGED_OBJECT_OWNER:
+      game->SetFlaggedObjectOwner(m.point, m.owner);
+      break;
+    case MSG_BOAT_ADD:
+      game->AddBoat(x, y, level, m.player, true, 0);
+      Redraw();
+      break;
+    case MSG_OBJECT_PICKUP:
+      if (MapCell* cell = game->GetCell(m.point)) game->RemoveMapObject(cell->objectIndex);
+      Redraw();
+      break;
+    case MSG_HERO_REMOVE:
+      if (HeroAt(game->heroes[m.hero], m.point)) {
+        game->heroes[m.hero].RemoveFromGame(false, true);
+        Redraw();
+      }
+      break;
+    case MSG_HERO_GIVEN: {
+      // The hero arrives on land, facing east, whatever its state on the sender.
+      Hero& h = game->heroes[m.hero];
+      game->RemoveFromMap(h.placement);
+      h.placement.MoveTo(m.point);
+      h.heroFlags = 0;
+      h.direction = 2;
+      h.owner = static_cast<int8_t>(m.owner);
+      game->PlaceOnMap(h.placement, HERO_CLASS, h.id);
+      break;
+    }
+    case MSG_PLAYER_OUT_NOTICE:
+      ShowPlayerNotice(m.player);
+      break;
+    case MSG_HERO_TO_GARRISON:
+      game->RemoveFromMap(game->heroes[m.hero].placement);
+      break;
+    case MSG_TELEPORT_REVEAL:
+      game->RevealCircle(x, y, level, m.player, m.radius, true);
+      Redraw();
+      break;
+  }
+  return true;
+}

@@ -1,0 +1,291 @@
+// The adventure map messages: each type's bytes at their offsets, the refusal of malformed or
+// misdirected messages, and the changes of one game sent through a loopback queue and applied
+// on a second game, which records and sends nothing back.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "MapViewFixture.h"
+#include "adventure/actions/HeroWalk.h"
+#include "adventure/actions/RemoteMapMessages.h"
+#include "adventure/screen/MapActions.h"
+#include "net/MapMessages.h"
+#include "world/MapPoint.h"
+#include "world/TurnNetwork.h"
+#include "world/WorldHooks.h"
+
+namespace advtest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Header(int type, int size) {
+  Bytes b;
+  for (int32_t v : {-1, 0, type, size, 0})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  return b;
+}
+Bytes With(Bytes b, std::initializer_list<uint8_t> body) {
+  b.insert(b.end(), body);
+  return b;
+}
+
+constexpr uint32_t P(int x, int y) { return mappoint::Pack(x, y, 0); }
+
+// Sends into a queue, as the session would to the other machines.
+struct LoopbackLink : MapMessageLink {
+  void SendToAll(const Bytes& message) override { queue.push_back(message); }
+  std::deque<Bytes> queue;
+};
+
+class MapMessagesTest : public MapViewFixture {
+ protected:
+  void SetUp() override {
+    MapViewFixture::SetUp();
+    savedAdv_ = advManager;
+    advManager = &adv;
+    mapActions = &heroWalkActions;
+    mapMessageLink = &link;
+    worldHooks = WorldHooks{};
+    worldHooks.broadcast = [](WorldMessage k, const std::vector<int32_t>& f) { BroadcastMapMessage(MapMessageOf(k, f)); };
+    InstallActionLogHooks();
+    for (Game* g : {game, &other}) {
+      g->mines.resize(2);
+      g->towns.resize(1);
+      g->dwellings.resize(1);
+      g->garrisons.resize(1);
+      for (auto& p : g->players) p.Reset();
+    }
+    ASSERT_TRUE(other.map.Allocate(36, false));
+  }
+  void TearDown() override {
+    networkGameFlag = localTurnFlag = false;
+    mapMessageLink = nullptr;
+    mapActions = nullptr;
+    worldHooks = WorldHooks{};
+    advManager = savedAdv_;
+    MapViewFixture::TearDown();
+  }
+  // The queued messages applied on `to`, as the machine of player 0's turn sends them.
+  void Deliver(Game& to) {
+    Game* sender = game;
+    game = &to;
+    networkGameFlag = true;
+    localTurnFlag = false;  // the receiving machine does not hold the turn
+    while (!link.queue.empty()) {
+      Bytes m = link.queue.front();
+      link.queue.pop_front();
+      EXPECT_TRUE(OnRemoteMapMsg(m.data(), m.size(), 0));
+    }
+    game = sender;
+    localTurnFlag = true;
+  }
+
+  LoopbackLink link;
+  Game other;
+
+ private:
+  AdvManager* savedAdv_ = nullptr;
+};
+
+TEST_F(MapMessagesTest, EachTypeHasItsBytesAtItsOffsets) {
+  const struct {
+    MapMessage m;
+    Bytes bytes;
+  } cases[] = {
+      {{.type = 1050, .hero = 9, .direction = 3, .lastStep = 1, .point = P(0x102, 7)},
+       With(Header(1050, 28), {9, 3, 1, 0x02, 0x01, 7, 0, 0})},
+      {{.type = 1051, .hero = 127, .point = P(5, 6)}, With(Header(1051, 28), {127, 5, 0, 6, 0, 0, 0, 0})},
+      // Byte 20 is the index as before; the index goes on as an int32.
+      {{.type = 1052, .index = 1, .owner = 3}, With(Header(1052, 28), {1, 0, 0, 0, 3, 0, 0, 0})},
+      {{.type = 1053, .index = 200, .owner = -1}, With(Header(1053, 28), {200, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {{.type = 1054, .index = 0x0102, .owner = 7}, With(Header(1054, 28), {2, 1, 0, 0, 7, 0, 0, 0})},
+      {{.type = 1055, .index = 0, .owner = 0}, With(Header(1055, 28), {0, 0, 0, 0, 0, 0, 0, 0})},
+      {{.type = 1056, .owner = 2, .point = P(1, 2)}, With(Header(1056, 28), {1, 0, 2, 0, 2, 0, 0, 0})},
+      {{.type = 1057, .player = 4, .point = P(3, 3)}, With(Header(1057, 28), {3, 0, 3, 0, 4, 0, 0, 0})},
+      {{.type = 1058, .point = P(8, 1)}, With(Header(1058, 24), {8, 0, 1, 0})},
+      {{.type = 1059, .hero = 2, .point = P(4, 4)}, With(Header(1059, 28), {2, 4, 0, 4, 0, 0, 0, 0})},
+      {{.type = 1060, .hero = 2, .owner = 5, .point = P(4, 4)},
+       With(Header(1060, 32), {2, 4, 0, 4, 0, 0, 0, 0, 5, 0, 0, 0})},
+      {{.type = 1061, .player = 6}, With(Header(1061, 24), {6, 0, 0, 0})},
+      {{.type = 1062, .hero = 100}, With(Header(1062, 24), {100, 0, 0, 0})},
+      {{.type = 1021, .player = 1, .radius = 20, .point = P(9, 9)},
+       With(Header(1021, 32), {9, 0, 9, 0, 1, 0, 0, 0, 20, 0, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m.type);
+    Bytes bytes = EncodeMapMessage(c.m);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  EXPECT_TRUE(EncodeMapMessage(MapMessage{.type = 1063}).empty());
+}
+
+TEST_F(MapMessagesTest, MalformedOrMisdirectedMessagesAreDropped) {
+  game->heroes[3].placement.x = 4, game->heroes[3].placement.y = 4, game->heroes[3].placement.level = 0;
+  auto msg = [](MapMessage m) { return EncodeMapMessage(m); };
+  const Bytes step = msg({.type = 1050, .hero = 3, .direction = 2, .point = P(4, 4)});
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int sender = 0;
+  } cases[] = {
+      {"too short", Bytes(step.begin(), step.end() - 1)},
+      {"too long", With(step, {0})},
+      {"size field wrong", [&] { Bytes b = step; b[12] = 32; return b; }()},
+      {"unknown type", With(Header(1070, 28), {0, 0, 0, 0, 0, 0, 0, 0})},
+      {"sender not the turn owner", step, 1},
+      {"sender out of range", step, 9},
+      {"hero 200", msg({.type = 1051, .hero = 200, .point = P(1, 1)})},
+      {"hero to garrison -1", msg({.type = 1062, .hero = -1})},
+      {"direction 8", msg({.type = 1050, .hero = 3, .direction = 8, .point = P(4, 4)})},
+      {"last step 2", msg({.type = 1050, .hero = 3, .lastStep = 2, .point = P(4, 4)})},
+      {"position off the map", msg({.type = 1050, .hero = 3, .point = P(40, 4)})},
+      {"mine past the list", msg({.type = 1052, .index = 2, .owner = 0})},
+      {"mine index as a negative byte", msg({.type = 1052, .index = -128, .owner = 0})},
+      {"town past the list", msg({.type = 1053, .index = 1, .owner = 0})},
+      {"dwelling past the list", msg({.type = 1054, .index = 1, .owner = 0})},
+      {"garrison past the list", msg({.type = 1055, .index = 5, .owner = 0})},
+      {"owner 8", msg({.type = 1055, .index = 0, .owner = 8})},
+      {"owner -2", msg({.type = 1056, .owner = -2, .point = P(1, 1)})},
+      {"boat for player 8", msg({.type = 1057, .player = 8, .point = P(1, 1)})},
+      {"pickup off the map", msg({.type = 1058, .point = mappoint::Pack(1, 1, 1)})},
+      {"hero given to nobody", msg({.type = 1060, .hero = 3, .owner = -1, .point = P(1, 1)})},
+      {"player out 8", msg({.type = 1061, .player = 8})},
+      {"reveal radius -1", msg({.type = 1021, .player = 0, .radius = -1, .point = P(1, 1)})},
+      {"reveal radius 300", msg({.type = 1021, .player = 0, .radius = 300, .point = P(1, 1)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(OnRemoteMapMsg(c.bytes.data(), c.bytes.size(), c.sender));
+  }
+  EXPECT_EQ(game->heroes[3].placement.x, 4);
+  EXPECT_EQ(game->mines[0].owner, -1);
+  // 1049 and 1063 reach the same place and are ignored.
+  Bytes ignored = With(Header(1063, 24), {0, 0, 0, 0});
+  EXPECT_TRUE(OnRemoteMapMsg(ignored.data(), ignored.size(), 0));
+}
+
+TEST_F(MapMessagesTest, HeroMeetingsCarryTwoCheckedHeroRecords) {
+  Hero visitor, met;
+  visitor.id = 1, visitor.owner = 0, visitor.heroClass = 3;
+  visitor.army.types[0] = 121, visitor.army.counts[0] = 40;
+  visitor.skillLevel[5] = 3;
+  met.id = 2, met.owner = 0;
+  const Bytes good = EncodeHeroMeeting(visitor, met);
+  ASSERT_EQ(good.size(), HERO_MEETING_MSG_SIZE);
+  Hero a, b;
+  std::string error;
+  ASSERT_TRUE(DecodeHeroMeeting(good.data(), good.size(), 0, 0, a, b, error)) << error;
+  EXPECT_EQ(a.army.types[0], 121);
+  EXPECT_EQ(a.skillLevel[5], 3);
+  EXPECT_EQ(b.id, 2);
+
+  const struct {
+    const char* what;
+    std::function<void(Hero& v, Hero& o)> change;
+    int sender = 0;
+  } cases[] = {
+      {"creature 122", [](Hero& v, Hero&) { v.army.types[2] = 122; }},
+      {"negative count", [](Hero&, Hero& o) { o.army.types[1] = 5, o.army.counts[1] = -3; }},
+      {"skill level 4", [](Hero& v, Hero&) { v.skillLevel[0] = 4; }},
+      {"class 16", [](Hero&, Hero& o) { o.heroClass = 16; }},
+      {"hero 128", [](Hero&, Hero& o) { o.id = 128; }},
+      {"owner 8", [](Hero&, Hero& o) { o.owner = 8; }},
+      {"artifact 200", [](Hero& v, Hero&) { v.worn[0].id = 200; }},
+      {"a hero meets itself", [](Hero&, Hero& o) { o.id = 1; }},
+      {"the visitor is another player's", [](Hero& v, Hero&) { v.owner = 3; }},
+      {"sender not the turn owner", [](Hero&, Hero&) {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hero v = visitor, o = met;
+    c.change(v, o);
+    const Bytes bytes = EncodeHeroMeeting(v, o);
+    Hero x = met, y = met;
+    EXPECT_FALSE(DecodeHeroMeeting(bytes.data(), bytes.size(), c.sender, 0, x, y, error));
+    EXPECT_EQ(x.id, 2) << "nothing is written";
+  }
+  EXPECT_FALSE(DecodeHeroMeeting(good.data(), good.size() - 1, 0, 0, a, b, error));
+}
+
+TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
+  // Nothing leaves outside a network game, or while the turn is another machine's.
+  game->SetMineOwner(0, 0, 1);
+  networkGameFlag = true;
+  game->SetMineOwner(0, -1, 1);
+  EXPECT_TRUE(link.queue.empty());
+
+  localTurnFlag = true;
+  game->actionLog.Clear();
+  game->SetMineOwner(1, 0, 1);
+  game->SetTownOwner(0, 0, false, false);
+  game->dwellings[0].creatures[0] = 0;  // a creature of a town, so it can be owned
+  other.dwellings[0].creatures[0] = 0;
+  game->SetDwellingOwner(0, 0);
+  game->SetGarrisonOwner(0, 0);
+  game->AddBoat(7, 7, 0, 0, false, 0);
+  game->heroes[4].id = other.heroes[4].id = 4;
+  game->heroes[4].GiveToPlayer(0, P(10, 10), true);
+  std::vector<int> types;
+  for (const Bytes& m : link.queue) types.push_back(m[8] | m[9] << 8);
+  ASSERT_EQ(types, (std::vector<int>{1052, 1053, 1054, 1055, 1057, 1060}));
+  EXPECT_EQ(link.queue[0].size(), 28u);
+
+  Deliver(other);
+  EXPECT_EQ(other.mines[1].owner, 0);
+  EXPECT_EQ(other.towns[0].townOwner, 0);
+  EXPECT_EQ(other.dwellings[0].owner, 0);
+  EXPECT_EQ(other.garrisons[0].owner, 0);
+  ASSERT_EQ(other.CountBoats(), 1);
+  EXPECT_EQ(other.map.Cell(7, 7, 0).objectClass, 8);
+  // A hero given arrives on land facing east, whatever its state on the sender.
+  other.heroes[4].heroFlags = HERO_ABOARD;
+  other.heroes[4].direction = 6;
+  link.queue.push_back(EncodeMapMessage({.type = 1060, .hero = 4, .owner = 0, .point = P(10, 10)}));
+  Deliver(other);
+  EXPECT_EQ(other.heroes[4].owner, 0);
+  EXPECT_EQ(other.heroes[4].direction, 2);
+  EXPECT_EQ(other.heroes[4].heroFlags, 0u);
+  EXPECT_EQ(other.map.Cell(10, 10, 0).objectClass, 34);
+  // The receiver records nothing and sends nothing back.
+  EXPECT_EQ(other.actionLog.Size(), 0u);
+  EXPECT_TRUE(link.queue.empty());
+  EXPECT_GT(game->actionLog.Size(), 0u);
+
+  // Removal only where the sender had the hero; then the pickup of an object's cell.
+  link.queue.push_back(EncodeMapMessage({.type = 1059, .hero = 4, .point = P(11, 10)}));
+  Deliver(other);
+  EXPECT_EQ(other.map.Cell(10, 10, 0).objectClass, 34);
+  link.queue.push_back(EncodeMapMessage({.type = 1059, .hero = 4, .point = P(10, 10)}));
+  Deliver(other);
+  EXPECT_NE(other.map.Cell(10, 10, 0).objectClass, 34);
+  link.queue.push_back(EncodeMapMessage({.type = 1021, .player = 0, .radius = 1, .point = P(20, 20)}));
+  Deliver(other);
+  EXPECT_TRUE(other.map.Visibility(20, 21, 0) & 1);
+  EXPECT_EQ(other.actionLog.Size(), 0u);
+}
+
+TEST_F(MapMessagesTest, AStepIsReplayedOnlyFromWhereTheSenderHadTheHero) {
+  Hero& h = AddHero(1, 0, 5, 5);
+  h.movementLeft = h.maxMovement = 1000;
+  h.flyLevel = h.waterWalkLevel = -1;
+  networkGameFlag = true;
+  const Bytes moved = EncodeMapMessage({.type = 1050, .hero = 1, .direction = 2, .lastStep = 1, .point = P(4, 5)});
+  EXPECT_TRUE(OnRemoteMapMsg(moved.data(), moved.size(), 0));
+  EXPECT_EQ(h.placement.x, 5) << "the hero is not where the sender had it";
+  const Bytes step = EncodeMapMessage({.type = 1050, .hero = 1, .direction = 2, .lastStep = 1, .point = P(5, 5)});
+  EXPECT_TRUE(OnRemoteMapMsg(step.data(), step.size(), 0));
+  EXPECT_EQ(h.placement.x, 6);
+  EXPECT_EQ(h.placement.y, 5);
+  // Every machine records the step; the fog it lifts is not logged again.
+  ASSERT_EQ(game->actionLog.Size(), 1u);
+  EXPECT_EQ(game->actionLog.Entries()[0]->GetType(), ActionKind::HeroStep);
+  EXPECT_TRUE(link.queue.empty());
+}
+
+}  // namespace
+}  // namespace advtest
