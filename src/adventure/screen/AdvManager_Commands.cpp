@@ -183,17 +183,13 @@ int AdvManager::OnControlPressed(InputEvent& event) {
     OnRadarPressed(event);
   } else if (id >= ADV_HERO_PORTRAIT && id < ADV_HERO_PORTRAIT + ADV_LIST_ROWS && window) {
     int hero = window->HeroIdAtRow(id - ADV_HERO_PORTRAIT);
-    if (hero >= 0 && (event.modifiers & MOD_RIGHT_BUTTON)) {
-      ShowHeroQuickView(hero, event.x, event.y, true);
-    } else if (hero >= 0) {
+    if (hero >= 0) {
       if (hero == local.selectedHero) OpenHeroScreen();
       else SelectHero(hero, false, true, true);
     }
   } else if (id >= ADV_TOWN_ROW && id < ADV_TOWN_ROW + ADV_LIST_ROWS && window) {
     int town = window->TownIdAtRow(id - ADV_TOWN_ROW);
-    if (town >= 0 && (event.modifiers & MOD_RIGHT_BUTTON)) {
-      ShowTownQuickView(town, event.x, event.y, true);
-    } else if (town >= 0) {
+    if (town >= 0) {
       if (LocalTurn()) ClearRouteDisplay(true, false, true);
       if (town == local.selectedTown) OpenTownScreen();
       else SelectTown(town, true, true);

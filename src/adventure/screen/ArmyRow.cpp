@@ -23,7 +23,7 @@ int AddArmyRow(TPanel& panel, const Army& army, int firstId, const ArmyRowStyle&
     if (style.counts == ArmyRowStyle::NO_COUNTS) continue;
     const int count = style.hideCounts ? 0 : army.counts[slot];
     std::string text = style.counts == ArmyRowStyle::WORDS ? GetArmySizeText(count, style.wordForm) : FormatStackCount(count);
-    panel.Place(new TTextWidget(at[0], at[1] + 34, 32, style.textHeight, text.c_str(), "tiny.fnt", 4, id++, 1, 0));
+    panel.Place(new TTextWidget(at[0], at[1] + 34, 32, 13, text.c_str(), "tiny.fnt", 4, id++, 1, 0));
   }
   return id;
 }

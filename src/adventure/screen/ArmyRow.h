@@ -21,7 +21,6 @@ struct ArmyRowStyle {
   bool packed = false;       // stacks take the first positions instead of their slots'
   Counts counts = EXACT;     // WORDS: the size word of GetArmySizeText (form `wordForm`)
   int wordForm = 0;
-  int textHeight = 13;
   int shownCreature = -1;    // every stack shown as this creature; -1 each its own
   bool hideCounts = false;   // every count taken as 0
 };

@@ -91,7 +91,7 @@ THeroQuickView::THeroQuickView(const Hero& hero, int detail) : TQuickView(VIEW_W
   AddBackground("heroqvbk.pcx", OwnerColour(hero.owner));
   PlaceHeroSummary(content, hero, detail > 1);
   if (detail <= 0 || hero.army.CountStacks() == 0) return;
-  ArmyRowStyle style{.packed = true, .counts = detail > 1 ? ArmyRowStyle::EXACT : ArmyRowStyle::WORDS, .textHeight = 11};
+  ArmyRowStyle style{.packed = true, .counts = detail > 1 ? ArmyRowStyle::EXACT : ArmyRowStyle::WORDS};
   style.shownCreature = ConcealedCreature(hero);
   style.hideCounts = hero.spell4Level >= COUNTS_HIDDEN_FROM;
   AddArmyRow(content, hero.army, 2011, style);

@@ -84,7 +84,6 @@ TEST_F(QuickViewTest, HeroViewShowsMoreWithEachDetailLevel) {
   EXPECT_EQ(Where(In(view, 2013)), std::make_pair(81, 84));
   EXPECT_EQ(In<TTextWidget>(view, 2012)->Text(), "12k");
   EXPECT_EQ(In<TTextWidget>(view, 2014)->Text(), "30");
-  EXPECT_EQ(In(view, 2012)->height, 11);
 }
 
 TEST_F(QuickViewTest, ConcealmentDisguisesTheArmy) {
