@@ -15,8 +15,6 @@ namespace {
 constexpr int HELP_SECTION = 6;      // the dialog's (status caption, right-click help) pairs
 constexpr int HELP_OF_OK = 6;        // entries 0-4 belong to ids 1-5, entry 5 is not used
 constexpr int PICTURE_TYPE = 0x800;
-constexpr int HOT_KEYS[] = {47, 25, 32, 23, 19};  // V P D I R, in the table's order
-constexpr int KEY_ENTER = 28, KEY_ESCAPE = 1;
 
 bool LocalHumanTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
 
@@ -34,17 +32,17 @@ TAdvOptionsDialog::TAdvOptionsDialog() : TStandardDialog(255, 106, 289, 387, WIN
   struct Button {
     int id, y;
     const char* sprite;
+    int hotKey;  // V P D I R
   };
   // Dig lies above the scenario information on the screen.
-  const Button buttons[] = {{VIEW_WORLD, 24, "AdvView.def"},
-                            {PUZZLE_MAP, 82, "AdvPuz.def"},
-                            {DIG, 140, "AdvDig.def"},
-                            {SCENARIO_INFO, 198, "AdvInfo.def"},
-                            {REPLAY, 256, "AdvTurn.def"}};
-  for (int k = 0; k < 5; ++k)
-    Own(new TButton(25, buttons[k].y, 49, 51, buttons[k].id, buttons[k].sprite, 0, 1, false, HOT_KEYS[k], 0));
-  auto* ok = Own(new TButton(203, 313, 64, 32, OK, "iOk6432.def", 0, 1, true, KEY_ENTER, 0));
-  ok->AddHotKey(KEY_ESCAPE);
+  const Button buttons[] = {{VIEW_WORLD, 24, "AdvView.def", 47},
+                            {PUZZLE_MAP, 82, "AdvPuz.def", 25},
+                            {DIG, 140, "AdvDig.def", 32},
+                            {SCENARIO_INFO, 198, "AdvInfo.def", 23},
+                            {REPLAY, 256, "AdvTurn.def", 19}};
+  for (const Button& b : buttons) Own(new TButton(25, b.y, 49, 51, b.id, b.sprite, 0, 1, false, b.hotKey, 0));
+  auto* ok = Own(new TButton(203, 313, 64, 32, OK, "iOk6432.def", 0, 1, true, SCAN_ENTER, 0));
+  ok->AddHotKey(SCAN_ESCAPE);
   statusText = Own(new TTextWidget(6, 360, 275, 20, "", "smalfont.fnt", 1, STATUS_TEXT, 5, 0));
   AttachAllWidgets();
 
