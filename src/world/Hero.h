@@ -68,6 +68,11 @@ enum HeroFlag : uint32_t {
   HERO_UNLIMITED_MOVEMENT = 0x1000000,
 };
 
+// The per-hero object masks (visitMarks) by object class: experience stone, defense shrine,
+// knowledge shrine, attack shrine, power shrine, level shrine, sage hall, training ground,
+// magic tutor, war tutor; -1 for a class without one.
+int HeroObjectMaskIndex(int objectClass);
+
 struct Hero {
   MapPlacement placement;                 // offsets 0-23
   int16_t spellPoints = 0;                // 24
@@ -158,6 +163,9 @@ struct Hero {
   static constexpr int NO_OWN_SITE = -200000;
   bool HasVisitedObject(int32_t objectData) const;
   void MarkObjectVisited(int32_t objectData);
+  // Whether this hero has used the very object (object data bits 0-4) of one of the classes
+  // with a per-hero mask; false for any other class.
+  bool HasUsedObject(int objectClass, int32_t objectData) const;
   bool HasTownVisitMark(int town) const;
   void SetTownVisitMark(int town);
   // Clears the morale and luck sources of the visits and the temporary bonuses.

@@ -125,6 +125,18 @@ bool Hero::IsWithinPatrolArea(uint32_t position) const {
 
 int Hero::AiOwnSiteCost(uint32_t) const { return NO_OWN_SITE; }
 
+int HeroObjectMaskIndex(int objectClass) {
+  static constexpr int kClasses[10] = {100, 23, 32, 51, 61, 102, 41, 4, 47, 107};
+  for (int i = 0; i < 10; ++i)
+    if (kClasses[i] == objectClass) return i;
+  return -1;
+}
+
+bool Hero::HasUsedObject(int objectClass, int32_t objectData) const {
+  int mask = HeroObjectMaskIndex(objectClass);
+  return mask >= 0 && ((static_cast<uint32_t>(visitMarks[mask]) >> (static_cast<uint32_t>(objectData) & 31)) & 1);
+}
+
 bool Hero::HasVisitedObject(int32_t objectData) const {
   return (static_cast<uint32_t>(visitMarks[7]) >> (static_cast<uint32_t>(objectData) % 32)) & 1;
 }

@@ -8,6 +8,21 @@
 #include "engine/res/StartupTexts.h"
 #include "world/MapPoint.h"
 
+int PlayerObjectMaskIndex(int objectClass) {
+  switch (objectClass) {
+    case 55: return 0;
+    case 48: return 1;
+    case 22: return 2;
+    case 39: return 3;
+    default: return -1;
+  }
+}
+
+bool Player::HasTakenFrom(int objectClass, int32_t objectData) const {
+  int mask = PlayerObjectMaskIndex(objectClass);
+  return mask >= 0 && ((static_cast<uint32_t>(visitedMarks[mask]) >> (static_cast<uint32_t>(objectData) & 31)) & 1);
+}
+
 void Player::Reset() {
   heroCount = 0;
   selectedHero = 0;

@@ -19,6 +19,10 @@ constexpr int NUM_RESOURCES = 7;
 constexpr size_t PLAYER_SAVED_SIZE = 143;
 constexpr int PLAYER_NAME_SIZE = 21;
 
+// The per-player store masks (visitedMarks) by object class: harvest garden (55), mana
+// spring (48), remains (22), supply shelter (39); -1 for a class without one.
+int PlayerObjectMaskIndex(int objectClass);
+
 struct Player {
   uint8_t colour = 0;                          // 0-7, the index in the game
   int8_t heroCount = 0;                        // valid entries of heroIds, at most 8
@@ -36,7 +40,7 @@ struct Player {
   uint8_t showBattleHint = 1;                  // 1 until the combat screen showed its notice
   std::vector<uint32_t> flaggedObjects;        // packed positions of owned flagged objects (not saved)
   std::array<int32_t, NUM_RESOURCES> resources{};  // wood, mercury, ore, sulfur, crystal, gems, gold
-  std::array<int32_t, 4> visitedMarks{};       // four bit sets of visited objects
+  std::array<int32_t, 4> visitedMarks{};       // stores taken from: PlayerObjectMaskIndex
   int32_t networkId = 0;                       // not saved
   char name[PLAYER_NAME_SIZE] = {};            // not saved
   uint8_t isLocal = 0;                         // not saved
@@ -44,6 +48,10 @@ struct Player {
   int32_t networkState = 0;                    // not saved
   int32_t quickCombat = 0;                     // not saved: the "Quick Combat" setting its machine sent
   std::array<int32_t, NUM_RESOURCES> income{}; // daily income (derived, not saved)
+
+  // Whether this player took from the very store (object data bits 0-4) of a class with a
+  // per-player mask; false for any other class.
+  bool HasTakenFrom(int objectClass, int32_t objectData) const;
 
   // Start values; resources are kept (a new game sets them).
   void Reset();

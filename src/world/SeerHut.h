@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BinaryReader;
@@ -11,6 +13,7 @@ class BinaryWriter;
 
 constexpr size_t SEER_HUT_SAVED_SIZE = 22;
 constexpr int SEER_NAME_COUNT = 48;
+constexpr int SEER_TEXT_VARIANTS = 3;
 
 struct SeerHut {
   int32_t wantedArtifact = -1;  // artifact the seer asks for, -1 none
@@ -36,3 +39,22 @@ struct SeerHut {
 // The map's seer huts: a uint16 count, then the records. 0 on success, -1 on a short read.
 int WriteSeerHuts(BinaryWriter& w, const std::vector<SeerHut>& huts);
 int ReadSeerHuts(BinaryReader& r, std::vector<SeerHut>& huts);
+
+// The seer hut's lines by text variant (the hut's subclass, 0-2).
+struct SeerHutTexts {
+  std::array<std::string, SEER_TEXT_VARIANTS> done;             // quest done (seer name)
+  std::array<std::string, SEER_TEXT_VARIANTS> rewardOffer;      // the reward offered
+  std::array<std::string, SEER_TEXT_VARIANTS> returnedWithout;  // back without the artifact
+  std::array<std::string, SEER_TEXT_VARIANTS> afterAccepting;   // right after accepting
+  std::array<std::string, SEER_TEXT_VARIANTS> question;         // the quest asked
+  std::array<std::string, SEER_TEXT_VARIANTS> stillLacking;     // accepted, artifact lacking
+  std::array<std::string, SEER_TEXT_VARIANTS> declined;         // quest declined
+  std::array<std::string, SEER_NAME_COUNT> names;               // seer names 0-47
+};
+
+// Loaded once at start-up from "seerhut.txt": seven blocks of five lines whose lines 1-3 are
+// the variants, from line 1; the seer names from line 36. The map actions speak the lines, the
+// adventure screen names the seers.
+extern SeerHutTexts seerHutTexts;
+// False (and keeps nothing) when the text resource is missing or short.
+bool LoadSeerHutTexts();

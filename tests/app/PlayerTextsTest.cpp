@@ -13,6 +13,7 @@
 
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
+#include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
@@ -148,6 +149,25 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   for (size_t i = 0; i < lossTexts.size(); ++i) t.Check("lcdesc.txt " + std::to_string(i), lossTexts[i].c_str());
   for (size_t i = 0; i < turnDurationTexts.size(); ++i)
     t.Check("turndur.txt " + std::to_string(i), turnDurationTexts[i].c_str());
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The pointer's and the cell information's lines: written, and holding exactly the
+// specifiers the code passes (a line with others is shown as it stands, never formatted).
+TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadExtraInfoTexts());
+  Texts t;
+  for (int line : {44, 62, 111, 203, 331, 353, 354, 355, 358}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {348, 349, 356, 357}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_NE(FormatTableText(GeneralText(line), "Name"), GeneralText(line)) << line;
+  }
+  EXPECT_NE(FormatTableTexts(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
+  for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
+  for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -851,16 +851,29 @@ int PathFinder::BuildHeroRoute(const Hero& hero, int movementLimit) {
   return static_cast<int>(route.size());
 }
 
-std::vector<RouteStep> PathFinder::BuildRoute(Hero& hero, int movementLimit) {
-  std::vector<RouteStep> steps;
-  if (!game || hero.destX < 0 || hero.id < 0) return steps;
+void PathFinder::SearchForScreen(Hero& hero, uint32_t destination) {
   uint32_t start = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
-  uint32_t destination = mappoint::Pack(hero.destX, hero.destY, hero.destLevel);
   bool valid = advManager && advManager->routeSearchValid && searchHero_ == hero.id && mappoint::Equals(start_, start) &&
                HasGridFor(game->map.size, game->map.Levels());
   if (!(valid && advManager->routeSearchComplete))
     SearchFromHero(hero, start, destination, WHOLE_ROUTE, (hero.heroFlags & HERO_ABOARD) != 0, SEARCH_MODE_SCREEN,
                    hero.movementLeft, valid);
+}
+
+bool PathFinder::ReachCost(Hero& hero, int x, int y, int level, int& cost) {
+  if (!game || hero.id < 0 || !game->map.IsOnMap(x, y, level)) return false;
+  SearchForScreen(hero, mappoint::Pack(x, y, level));
+  const PathNode* node = NodeAt(x, y, level, 0);
+  if (!node || !(node->flags & NODE_REACHED) || !mappoint::Equals(node->position, mappoint::Pack(x, y, level)))
+    return false;
+  cost = node->cost;
+  return true;
+}
+
+std::vector<RouteStep> PathFinder::BuildRoute(Hero& hero, int movementLimit) {
+  std::vector<RouteStep> steps;
+  if (!game || hero.destX < 0 || hero.id < 0) return steps;
+  SearchForScreen(hero, mappoint::Pack(hero.destX, hero.destY, hero.destLevel));
   BuildHeroRoute(hero, movementLimit);
   for (auto it = route.rbegin(); it != route.rend(); ++it) {
     const PathNode& node = **it;

@@ -97,6 +97,7 @@ class PathFinder : public RouteProvider {
   // RouteProvider: the adventure screen's mode-0 search and routes.
   std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) override;
   int StepCost(const Hero& hero, int x, int y, int level, int direction) override;
+  bool ReachCost(Hero& hero, int x, int y, int level, int& cost) override;
 
   std::vector<const PathNode*> route;              // destination first
   std::vector<const PathNode*> reachedStoppable;   // layer-0 nodes in the order first reached
@@ -119,6 +120,9 @@ class PathFinder : public RouteProvider {
   };
   struct Expansion;
 
+  // The adventure screen's search from the hero's cell towards a packed destination, resumed
+  // when the screen's flags say the last one still holds.
+  void SearchForScreen(Hero& hero, uint32_t destination);
   bool HasGridFor(int size, int levels) const;
   size_t Slot(uint32_t position, bool stoppable) const;
   PathNode& GridNode(uint32_t position, bool stoppable) { return grid_[Slot(position, stoppable)]; }

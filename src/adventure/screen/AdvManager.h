@@ -87,6 +87,13 @@ class RouteProvider {
   virtual std::vector<RouteStep> BuildRoute(Hero& hero, int movementLimit) = 0;
   // Movement points of a step from (x, y) in a direction.
   virtual int StepCost(const Hero& hero, int x, int y, int level, int direction) = 0;
+  // The pointer's question: runs or resumes the search from the hero towards (x, y, level) as
+  // the screen's flags say and gives the movement the cell costs from the hero's cell
+  // (across days); false when the search does not reach the cell as a place to stop.
+  virtual bool ReachCost(Hero& hero, int x, int y, int level, int& cost) {
+    (void)hero, (void)x, (void)y, (void)level, (void)cost;
+    return false;
+  }
 };
 
 // The movement limit of a route that is not cut at today's movement.
@@ -192,8 +199,8 @@ class AdvManager : public Manager {
   int viewLevel = 0;
   int viewShiftX = 0;
   int viewShiftY = 0;
-  int mouseColumn = 0;
-  int mouseRow = 0;
+  int mouseColumn = -1;  // the pointer's cell in the view; -1 evaluates the next move afresh
+  int mouseRow = -1;
 
   // Animation.
   int32_t animationFrame = 0;
@@ -238,8 +245,6 @@ class AdvManager : public Manager {
   int OnControlPressed(InputEvent& event);
   // A command button released (sub-code 13).
   int OnCommandButton(InputEvent& event, bool& exit);
-  // The pointer moved to (x, y): the status line and the cursor follow.
-  void OnMouseMove(int x, int y);
   void OnRadarPressed(InputEvent& event);
   // The end-turn button: asks first when a hero can still move and "Move Reminder" is on.
   void EndTurnByPlayer();
@@ -291,10 +296,44 @@ class AdvManager : public Manager {
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
   void ReplayActionLog() {}
-  void ShowCellInfo(int column, int row, int level) { (void)column, (void)row, (void)level; }
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
   void Dig() {}                                // with the selected hero at its cell
+
+  // --- The pointer over the map (AdvManager_Pointer.cpp) ---
+  // What a press on the cell under the mouse does, besides the walk commands above; the
+  // pointer sets it, a press carries it out.
+  enum MapCommand : int {
+    NO_COMMAND = -1,
+    OPEN_HERO_SCREEN = 2,   // the local player's selected hero
+    OPEN_TOWN_SCREEN = 3,   // the local player's selected town
+    SELECT_HERO_HERE = 4,   // the hero on the cell under the mouse
+    SELECT_TOWN_HERE = 5,   // the town on the cell under the mouse
+    OPEN_VISITED_TOWN = 6,  // the town the selected hero stands in
+    VISIT_SHIPYARD = 8,     // the shipyard on the cell under the mouse
+  };
+  // The pointer moved to (x, y) on the screen: over the map view the cursor frame tells what a
+  // press would do (and the pending command is set to it) and the bottom line describes the
+  // cell; elsewhere the bottom line shows the control's status text.
+  void OnMouseMove(int x, int y);
+  // On a local human's turn, evaluates the pointer again where it is (after a walk, a
+  // selection or a screen over this one).
+  void RefreshMouseOver();
+  // The base cursor frame of a reachable cell of the running game for a hero on land or in a
+  // boat: move, attack (next to a wandering monster), visit an entrance, or their boat forms.
+  static int CursorForCell(int x, int y, int level, bool inBoat);
+  // The days beyond today that a cell costing `cost` takes, at most 3.
+  static int TurnsToReach(int cost, int movementLeft, int fullMovement);
+  // Writes the text into the bottom line (control 200).
+  void SetRolloverText(const std::string& text);
+  // The right-click information on the cell at view (column, row) on a level: a popup of
+  // the cell's description near the cell, until the right button is released.
+  void ShowCellInfo(int column, int row, int level);
+  // Its text, and where a popup of that size stands for the cell (AdvManager_CellInfo.cpp).
+  std::string CellInfoText(int column, int row, int level);
+  static void PlaceCellInfo(int column, int row, int width, int height, int& x, int& y);
+  int pendingCommand = NO_COMMAND;
+  uint32_t cellUnderMouse = 0;   // packed MapPoint of the cell last found under the pointer
 
   // --- The hero walk (AdvManager_Walk.cpp) ---
   // What a press on the map or the move button asks of the walk: walk to the cell just made
@@ -312,19 +351,9 @@ class AdvManager : public Manager {
   void OnMapViewPressed(const InputEvent& event);
   void OnMapPressedWithoutHero(int x, int y, int level);
   void ShowMapPopup(int x, int y, int level, int column, int row, bool seen);
-  // What a press on the cell under the mouse (view origin + mouse column and row) asks; the
-  // pointer sets it as it moves. Each runs once: the command and the mouse cell are cleared.
-  enum PendingCommand : int {
-    PENDING_HERO_SCREEN = 2,
-    PENDING_TOWN_SCREEN = 3,
-    PENDING_SELECT_HERO = 4,
-    PENDING_SELECT_TOWN = 5,
-    PENDING_VISITED_TOWN_SCREEN = 6,
-    PENDING_VISIT_SHIPYARD = 8,
-  };
-  int32_t pendingCommand = -1;
-  // Carries out commands 2-6 and 8 (the walk's are WalkSelectedHero's); answers the cell whose
-  // visit is due (the shipyard), or null.
+  // Carries out the pending command 2-6 or 8 on the cell under the mouse (the walk's are
+  // WalkSelectedHero's) once: the command and the mouse cell are cleared. Answers the cell
+  // whose visit is due (the shipyard), or null.
   MapCell* RunPendingCommand();
   // One step's movement on the screen: the placement moves by (dx, dy), the view follows it,
   // and when the step is visible the map slides under the hero at the walk speed.
@@ -471,6 +500,11 @@ class AdvManager : public Manager {
   void ShowLevel(int level);
   void RedrawSelectionControls();
   void SetCursorFrame(int frame);
+  // The pointer's steps (AdvManager_Pointer.cpp).
+  void ShowPointer(int frame, int command);
+  void WriteRollover(int x, int y, int level);
+  void PointAtCellOnLocalTurn(int x, int y, int level);
+  void PointAtCellOnOtherTurn(int x, int y, int level);
   // Takes one extra reference to each dialog and quick-view resource, once for the run.
   static void PreloadResources();
   uint16_t RadarColour(int x, int y, int level, int heroX, int heroY, bool showMines, bool showHeroes,

@@ -162,8 +162,7 @@ void AdvManager::StepSelectedHero(int direction) {
   hero = SelectedHero();
   if (visit && hero && hero->id == heroId) Actions().VisitObject(visit, visitPoint);
   routeSearchValid = false;
-  mouseColumn = -1;
-  if (pointerX >= 0) OnMouseMove(pointerX, pointerY);
+  RefreshMouseOver();
   UpdateStatusPanel(true, true, true);
   hero = SelectedHero();
   if (LocalTurn() && (!hero || !hero->CanMove())) {
@@ -341,12 +340,6 @@ void AdvManager::SwitchLevel() {
   viewLevel = viewLevel ? 0 : 1;
   ShowLevel(viewLevel);
   DrawScreen(true);
-}
-
-void AdvManager::OnMouseMove(int x, int y) {
-  // Away from the screen's edges the scroll arrow gives way to the plain pointer.
-  if (cursorFrame >= 32 && cursorFrame <= 39 && x >= 16 && x <= 784 && y >= 16 && y <= 584) SetCursorFrame(0);
-  if (window) window->UpdateStatusLine(x, y);
 }
 
 bool AdvManager::RunSaveGameDialog() {

@@ -243,8 +243,7 @@ void AdvManager::WalkSelectedHero(int command) {
     routeSearchValid = false;
   }
   if (!localHuman) return;
-  mouseColumn = -1;
-  if (pointerX >= 0) OnMouseMove(pointerX, pointerY);
+  RefreshMouseOver();
   if (mouseManager) mouseManager->Show(false);
   if (const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel))
     PlayTerrainMusic(centre->terrain);
@@ -350,15 +349,15 @@ void AdvManager::ShowMapPopup(int x, int y, int level, int column, int row, bool
 
 MapCell* AdvManager::RunPendingCommand() {
   const int command = pendingCommand;
-  pendingCommand = -1;
-  const int x = viewX + mouseColumn, y = viewY + mouseRow, level = viewLevel;
+  pendingCommand = NO_COMMAND;
+  const int x = mappoint::X(cellUnderMouse), y = mappoint::Y(cellUnderMouse), level = mappoint::Level(cellUnderMouse);
   mouseColumn = mouseRow = -1;
   if (!game || !currentPlayer) return nullptr;
   Player& local = game->GetLocalPlayer();
   const bool localHuman = currentPlayer->IsLocalHuman();
-  const MapCell* cell = game->map.IsOnMap(x, y, level) ? GetMapCell(x, y, level) : nullptr;
+  MapCell* cell = game->map.IsOnMap(x, y, level) ? GetMapCell(x, y, level) : nullptr;
   switch (command) {
-    case PENDING_HERO_SCREEN:
+    case OPEN_HERO_SCREEN:
       if (game->GetHero(local.selectedHero)) {
         SetCursorFrame(0);
         TrimAmbientSounds(0);
@@ -366,29 +365,27 @@ MapCell* AdvManager::RunPendingCommand() {
         DrawScreen(true);
       }
       break;
-    case PENDING_TOWN_SCREEN:
+    case OPEN_TOWN_SCREEN:
       if (localHuman) PutSelectedHeroOnMap(false, false);
       SetCursorFrame(0);
       OpenTownScreen();
       break;
-    case PENDING_SELECT_HERO:
-      if (cell && game->GetHero(game->FindHeroAt(mappoint::Pack(x, y, level))))
-        SelectHero(game->FindHeroAt(mappoint::Pack(x, y, level)), false, localHuman, true);
+    case SELECT_HERO_HERE:
+      if (cell && game->GetHero(game->FindHeroAt(cellUnderMouse)))
+        SelectHero(game->FindHeroAt(cellUnderMouse), false, localHuman, true);
       break;
-    case PENDING_SELECT_TOWN:
+    case SELECT_TOWN_HERE:
       if (cell) {
         int town = game->FindTownAt(x, y, level);
         if (town >= 0 && static_cast<size_t>(town) < game->towns.size()) SelectTown(town, localHuman, true);
       }
       break;
-    case PENDING_VISITED_TOWN_SCREEN:
+    case OPEN_VISITED_TOWN:
       PutSelectedHeroOnMap(false, false);
       SetCursorFrame(0);
       OpenTownScreen();
       break;
-    case PENDING_VISIT_SHIPYARD:
-      if (cell) return const_cast<MapCell*>(cell);
-      break;
+    case VISIT_SHIPYARD: return cell;
     default: break;
   }
   return nullptr;

@@ -9,7 +9,8 @@
 
 constexpr int ONE_CREATURE_DWELLING_COUNT = 59;
 constexpr int FOUR_CREATURE_DWELLING_COUNT = 2;
-constexpr int EXTRA_INFO_TEXT_COUNT = 28;
+// One line per visited object kind 0-28 (the game keeps 29 kinds in its kind-visitor table).
+constexpr int EXTRA_INFO_TEXT_COUNT = 29;
 
 extern std::array<std::string, ONE_CREATURE_DWELLING_COUNT> oneCreatureDwellingNames;
 extern std::array<std::string, FOUR_CREATURE_DWELLING_COUNT> fourCreatureDwellingNames;

@@ -16,28 +16,34 @@ std::string FormatString(const char* format, ...) {
 
 namespace {
 
-// True when the format's only conversion is one of `allowed` ('d' or 's').
-bool HasOneConversion(const char* format, char allowed) {
-  int conversions = 0;
+// True when the format's conversions are exactly `expected` in order, each 'd' or 's' ('d'
+// also takes 'i').
+bool HasConversions(const char* format, const char* expected) {
   for (const char* p = format; *p; ++p) {
     if (*p != '%') continue;
     ++p;
     if (*p == '%') continue;
     p += std::strspn(p, "-+ #0123456789.");
-    if (*p != allowed && !(allowed == 'd' && *p == 'i')) return false;
-    ++conversions;
+    if (!*expected || (*p != *expected && !(*expected == 'd' && *p == 'i'))) return false;
+    ++expected;
   }
-  return conversions == 1;
+  return *expected == '\0';
 }
 
 }  // namespace
 
 std::string FormatTableNumber(const char* format, int value) {
   if (!format) return std::string();
-  return HasOneConversion(format, 'd') ? FormatString(format, value) : std::string(format);
+  return HasConversions(format, "d") ? FormatString(format, value) : std::string(format);
 }
 
 std::string FormatTableText(const char* format, const char* text) {
   if (!format) return std::string();
-  return HasOneConversion(format, 's') ? FormatString(format, text ? text : "") : std::string(format);
+  return HasConversions(format, "s") ? FormatString(format, text ? text : "") : std::string(format);
+}
+
+std::string FormatTableTexts(const char* format, const char* first, const char* second) {
+  if (!format) return std::string();
+  return HasConversions(format, "ss") ? FormatString(format, first ? first : "", second ? second : "")
+                                      : std::string(format);
 }

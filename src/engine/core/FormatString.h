@@ -16,3 +16,5 @@ std::string FormatString(const char* format, ...) __attribute__((format(printf, 
 // format.
 std::string FormatTableNumber(const char* format, int value);
 std::string FormatTableText(const char* format, const char* text);
+// The same for a text that should hold exactly two %s conversions.
+std::string FormatTableTexts(const char* format, const char* first, const char* second);

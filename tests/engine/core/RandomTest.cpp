@@ -121,6 +121,25 @@ TEST(FormatString, FormatsAndCutsAt511Characters) {
   EXPECT_EQ(cut, "<" + std::string(510, 'x'));
 }
 
+TEST(FormatString, TableTextsAreFormattedOnlyWhenTheirSpecifiersMatchTheArguments) {
+  struct Case {
+    const char* format;
+    std::string expected;
+  } cases[] = {
+      {"%s the %s", "Ayla the Knight"},
+      {"%-6s|%s", "Ayla  |Knight"},
+      {"100%% %s, %s", "100% Ayla, Knight"},
+      {"%s the %d", "%s the %d"},        // a number where a name goes: used as it stands
+      {"%s", "%s"},                      // one name short
+      {"%s %s %s", "%s %s %s"},          // one too many: never reads a third argument
+      {"%s %n %s", "%s %n %s"},
+      {"%s and %", "%s and %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatTableTexts(c.format, "Ayla", "Knight"), c.expected) << c.format;
+  EXPECT_EQ(FormatTableTexts(nullptr, "Ayla", "Knight"), "");
+  EXPECT_EQ(FormatTableTexts("%s/%s", nullptr, "Knight"), "/Knight");
+}
+
 TEST(FileQueries, LengthAndFreeSpace) {
   TempDir dir;
   std::string file = dir.path() + "/RMTABCSC.BIN";
