@@ -579,15 +579,18 @@ TEST_F(AdvWindowTest, PressesOffTheMapOrOnUnseenCellsDoNothing) {
   std::fill(game->map.visibility.begin(), game->map.visibility.end(), 0);
   game->PlaceOnMap(game->heroes[0].placement, 34, 0);
   adv.viewX = adv.viewY = 0;
+  // The hero's cell (10, 10), unseen, by the left button; a point left of the map by either
+  // (the right button's cell information on an unseen cell is the pointer's to test).
+  InputEvent unseen;
+  unseen.x = 10 * 32 + 8;
+  unseen.y = 10 * 32 + 16;
+  adv.OnMapViewPressed(unseen);
   for (int modifiers : {0, MOD_RIGHT_BUTTON}) {
     InputEvent press;
     press.modifiers = modifiers;
-    // The hero's cell (10, 10), unseen; then a point left of the map.
-    press.x = 10 * 32 + 8;
-    press.y = 10 * 32 + 16;
-    adv.OnMapViewPressed(press);
-    adv.viewX = -9;
     press.x = 16;
+    press.y = 10 * 32 + 16;
+    adv.viewX = -9;
     adv.OnMapViewPressed(press);
     adv.viewX = 0;
   }
