@@ -137,6 +137,8 @@ void DeliverMessage(const WindowMessage& message) {
     case MessageKind::RightUp:
     case MessageKind::RightDoubleClick:
       SetMousePosition(message.x, message.y);
+      if (message.kind == MessageKind::LeftDown || message.kind == MessageKind::LeftDoubleClick) SetLeftButtonHeld(true);
+      if (message.kind == MessageKind::LeftUp) SetLeftButtonHeld(false);
       break;
     default:
       break;

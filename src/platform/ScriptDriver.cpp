@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kWaitStepMs = 10;
 // The longest single wait a script may ask for: one day of game time.
 constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
 
-enum class Command { Wait, Move, Click, RightClick, Key, Text, Shot, Quit };
+enum class Command { Wait, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Quit };
 
 struct ScriptLine {
   Command command = Command::Quit;
@@ -30,7 +31,9 @@ struct ScriptLine {
   int x = 0;             // move, click, rclick
   int y = 0;
   int scanCode = 0;      // key
-  bool ctrl = false;     // key: held with Ctrl ("key Ctrl+Up")
+  bool ctrl = false;     // key: held with Ctrl ("key Ctrl+Up"); the mouse commands take
+  bool shift = false;    // Shift, Ctrl and Alt the same way before the x ("click Shift+10 20")
+  bool alt = false;
   std::string text;      // text: what to type; shot: the file
 };
 
@@ -113,12 +116,29 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
     }
     return true;
   }
-  if (name == "move" || name == "click" || name == "rclick") {
-    line.command = name == "move" ? Command::Move : name == "click" ? Command::Click : Command::RightClick;
+  static const std::pair<const char*, Command> MOUSE_COMMANDS[] = {
+      {"move", Command::Move}, {"click", Command::Click},         {"rclick", Command::RightClick},
+      {"down", Command::Down}, {"up", Command::Up},               {"rdown", Command::RightDown},
+      {"rup", Command::RightUp}};
+  for (const auto& [mouseName, command] : MOUSE_COMMANDS) {
+    if (name != mouseName) continue;
+    line.command = command;
     if (!arity(2)) return false;
+    std::string xWord = args[0];
+    static const std::pair<std::string, bool ScriptLine::*> MODIFIERS[] = {
+        {"Shift+", &ScriptLine::shift}, {"Ctrl+", &ScriptLine::ctrl}, {"Alt+", &ScriptLine::alt}};
+    for (bool found = true; found;) {
+      found = false;
+      for (const auto& [prefix, member] : MODIFIERS)
+        if (xWord.compare(0, prefix.size(), prefix) == 0) {
+          line.*member = true;
+          xWord.erase(0, prefix.size());
+          found = true;
+        }
+    }
     long x, y;
-    if (!ParseNumber(args[0], 0, SCREEN_WIDTH - 1, x) || !ParseNumber(args[1], 0, SCREEN_HEIGHT - 1, y)) {
-      error = name + " needs a point of the 800x600 screen (x 0-799, y 0-599)";
+    if (!ParseNumber(xWord, 0, SCREEN_WIDTH - 1, x) || !ParseNumber(args[1], 0, SCREEN_HEIGHT - 1, y)) {
+      error = name + " needs a point of the 800x600 screen (x 0-799, y 0-599), with Shift+, Ctrl+ or Alt+ before x";
       return false;
     }
     line.x = static_cast<int>(x);
@@ -155,11 +175,14 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   return false;
 }
 
-void SendMouse(MessageKind kind, int x, int y) {
+void SendMouse(MessageKind kind, const ScriptLine& line) {
   WindowMessage m;
   m.kind = kind;
-  m.x = x;
-  m.y = y;
+  m.x = line.x;
+  m.y = line.y;
+  m.shift = line.shift;
+  m.ctrl = line.ctrl;
+  m.alt = line.alt;
   DeliverMessage(m);
 }
 
@@ -251,15 +274,28 @@ void StepScript() {
       break;
     case Command::Move:
       ++s.next;
-      SendMouse(MessageKind::MouseMove, line.x, line.y);
+      SendMouse(MessageKind::MouseMove, line);
       break;
     case Command::Click:
     case Command::RightClick: {
       ++s.next;
       bool left = line.command == Command::Click;
-      SendMouse(MessageKind::MouseMove, line.x, line.y);
-      SendMouse(left ? MessageKind::LeftDown : MessageKind::RightDown, line.x, line.y);
-      SendMouse(left ? MessageKind::LeftUp : MessageKind::RightUp, line.x, line.y);
+      SendMouse(MessageKind::MouseMove, line);
+      SendMouse(left ? MessageKind::LeftDown : MessageKind::RightDown, line);
+      SendMouse(left ? MessageKind::LeftUp : MessageKind::RightUp, line);
+      break;
+    }
+    // A button held down until its own `up` line: what the game shows meanwhile (a pop-up
+    // that stays while the right button is held) can be shot.
+    case Command::Down:
+    case Command::Up:
+    case Command::RightDown:
+    case Command::RightUp: {
+      ++s.next;
+      static const MessageKind KINDS[] = {MessageKind::LeftDown, MessageKind::LeftUp, MessageKind::RightDown,
+                                          MessageKind::RightUp};
+      SendMouse(MessageKind::MouseMove, line);
+      SendMouse(KINDS[static_cast<int>(line.command) - static_cast<int>(Command::Down)], line);
       break;
     }
     case Command::Key:

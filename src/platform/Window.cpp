@@ -110,6 +110,14 @@ void SetMousePosition(int x, int y) {
   mouseY = y;
 }
 
+namespace {
+bool leftButtonHeld = false;
+}  // namespace
+
+bool IsLeftButtonHeld() { return leftButtonHeld; }
+
+void SetLeftButtonHeld(bool held) { leftButtonHeld = held; }
+
 void ShowSystemCursor(bool show) {
   if (window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -26,6 +26,9 @@ void CaptureMouse(bool capture);
 // The last mouse position the window saw, in the 800x600 game screen.
 void GetMousePosition(int& x, int& y);
 void SetMousePosition(int x, int y);  // recorded by the event pump and the script driver
+// Whether the left button is held now, as the delivered messages tell it.
+bool IsLeftButtonHeld();
+void SetLeftButtonHeld(bool held);
 // Shows or hides the system's own mouse pointer over the window (the game draws its own).
 void ShowSystemCursor(bool show);
 // The modifier keys held now.

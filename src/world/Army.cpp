@@ -330,6 +330,14 @@ const char* GetArmySizeText(int count, int form) {
   return w ? w : "";
 }
 
+int RatioToThreatLevel(float ratio) {
+  if (ratio >= 7.0f) return 11;
+  if (ratio >= 1.0f) return static_cast<int>(2.0f * ratio - 2.0f);
+  if (ratio > 0.5f) return -1;
+  if (ratio > 0.333f) return -2;
+  return -3;
+}
+
 float SpellEffectivenessOnCreature(int s, int t, const Hero* caster, const Hero* sideHero) {
   if (s < 0 || s >= NUM_SPELLS || t < 0 || t >= NUM_CREATURES) return 0.0f;
   if (s == 35) return HeroWears(sideHero, 92) ? 0.0f : 1.0f;

@@ -81,6 +81,10 @@ int GetArmySizeBand(int count);
 // The army-size word of the count's band in form 0-2; "" before the array texts are loaded.
 const char* GetArmySizeText(int count, int form);
 
+// The threat level of a ratio of a hero's strength to a monster's: 11 from 7 up, 2r - 2 from
+// 1 to 7, then -1, -2 and -3 as the hero grows weaker.
+int RatioToThreatLevel(float ratio);
+
 // How far spell `spell` affects creature type `type`: 0 immune .. 1 full.
 float SpellEffectivenessOnCreature(int spell, int type, const Hero* caster, const Hero* sideHero);
 // Spell damage against the special creatures (integer arithmetic, truncating).

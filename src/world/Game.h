@@ -123,6 +123,9 @@ class Game {
   bool IsLocalHumanPlayer(int index) const;  // false outside 0-7
   int GetLocalPlayerIndex() const;
   Player& GetLocalPlayer();
+  // Whether the action log holds an action of a player other than the current one (what a
+  // replay would show). The log is not kept yet: false.
+  bool ActionLogHasOtherPlayers() const { return false; }
   int FindPlayerByNetworkId(int32_t id) const;
   bool NoHumanPlayerAfter(int index) const;
   bool IsMultiplayer() const;

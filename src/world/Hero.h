@@ -250,6 +250,9 @@ struct Hero {
   int GetPrimary(int which) const;  // clamped: attack, defense 0-99; power, knowledge 1-99
   int GetPrimarySkillTotal() const;
   float GetCombatStrengthFactor() const;
+  // How much of the army is kin of creature `type` (the type or its upgrade partner): 0 none,
+  // 1 some, 2 more than half of the creatures.
+  int GetCreatureShare(int type) const;
 
   // Movement.
   int GetMovementPoints(bool atSea) const;
@@ -284,3 +287,6 @@ int LevelForExperience(int64_t experience);
 // hero is removed (Hero::RemoveFromGame reads them) and elimination clears them.
 extern bool heroRetreated;
 extern bool heroSurrendered;
+
+// The strength of a hero's army: its value times the hero's combat strength factor.
+float GetHeroArmyStrength(const Hero& hero);

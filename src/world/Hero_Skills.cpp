@@ -230,6 +230,23 @@ float Hero::GetCombatStrengthFactor() const {
   return static_cast<float>(std::sqrt((1.0 + 0.05 * GetPrimary(0)) * (1.0 + 0.05 * GetPrimary(1))));
 }
 
+int Hero::GetCreatureShare(int type) const {
+  if (type < 0 || type >= NUM_CREATURES) return 0;
+  const int partner = creatureTraits[type].town < 0 ? -1 : (type % 2 ? type - 1 : type + 1);
+  int64_t total = 0, same = 0;
+  for (int slot = 0; slot < ARMY_SLOTS; ++slot) {
+    if (army.types[slot] < 0 || army.counts[slot] <= 0) continue;
+    total += army.counts[slot];
+    if (army.types[slot] == type || army.types[slot] == partner) same += army.counts[slot];
+  }
+  if (same == 0) return 0;
+  return total < 2 * same ? 2 : 1;
+}
+
+float GetHeroArmyStrength(const Hero& hero) {
+  return static_cast<float>(hero.army.GetTotalValue()) * hero.GetCombatStrengthFactor();
+}
+
 // --- Movement --------------------------------------------------------------------------------
 
 int Hero::GetMovementPoints(bool atSea) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempDir.h"
@@ -55,6 +56,9 @@ TEST_F(ScriptDriverTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"shot\n", "s.txt, line 1: shot takes 1 argument"},
       {"quit now\n", "s.txt, line 1: quit takes 0 arguments"},
       {"Wait 10\n", "s.txt, line 1: unknown command \"Wait\""},
+      {"rdown 5\n", "s.txt, line 1: rdown takes 2 arguments"},
+      {"click Meta+5 6\n", "s.txt, line 1: click needs a point"},
+      {"up 5 Shift+6\n", "s.txt, line 1: up needs a point"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -108,6 +112,33 @@ TEST_F(ScriptDriverTest, EachPumpFeedsOneLineAndWaitsMoveTheClock) {
 
   platform::UnloadScript();
   EXPECT_TRUE(platform::UsesSystemClock());
+}
+
+TEST_F(ScriptDriverTest, ButtonsStayHeldUntilTheirUpLineAndModifiersGoWithTheMouse) {
+  ASSERT_TRUE(Load("rdown 5 6\nrup 7 8\ndown 9 10\nup 11 12\nclick Shift+1 2\nrclick Ctrl+Alt+3 4\nmove 0 0\n"));
+  for (int i = 0; i < 7; ++i) platform::StepScript();
+  struct Expected {
+    MessageKind kind;
+    int x, y;
+    bool shift, ctrl, alt;
+  } const expected[] = {
+      {MessageKind::MouseMove, 5, 6, false, false, false},  {MessageKind::RightDown, 5, 6, false, false, false},
+      {MessageKind::MouseMove, 7, 8, false, false, false},  {MessageKind::RightUp, 7, 8, false, false, false},
+      {MessageKind::MouseMove, 9, 10, false, false, false}, {MessageKind::LeftDown, 9, 10, false, false, false},
+      {MessageKind::MouseMove, 11, 12, false, false, false}, {MessageKind::LeftUp, 11, 12, false, false, false},
+      {MessageKind::MouseMove, 1, 2, true, false, false},   {MessageKind::LeftDown, 1, 2, true, false, false},
+      {MessageKind::LeftUp, 1, 2, true, false, false},      {MessageKind::MouseMove, 3, 4, false, true, true},
+      {MessageKind::RightDown, 3, 4, false, true, true},    {MessageKind::RightUp, 3, 4, false, true, true},
+      {MessageKind::MouseMove, 0, 0, false, false, false},
+  };
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].kind, expected[i].kind);
+    EXPECT_EQ(std::make_pair(seen[i].x, seen[i].y), std::make_pair(expected[i].x, expected[i].y));
+    EXPECT_EQ(std::make_tuple(seen[i].shift, seen[i].ctrl, seen[i].alt),
+              std::make_tuple(expected[i].shift, expected[i].ctrl, expected[i].alt));
+  }
 }
 
 TEST_F(ScriptDriverTest, ScreenshotIsAnUprightBmpOfTheCapturedScreen) {

@@ -273,6 +273,14 @@ void AddDialogAndQuickViewArt(DataSet& data) {
   data.AddBitmapEntry("heroqvbk.pcx", PopupBackground(194, 186));
   data.AddBitmapEntry("townqvbk.pcx", PopupBackground(194, 186));
   data.AddBitmapEntry("CrStkPu.pcx", PopupBackground(298, 190));
+  // The adventure options dialog: its background and its six buttons.
+  data.AddBitmapEntry("AdvOpts.pcx", PopupBackground(289, 387));
+  AddButtonSprite(data, "AdvView.def", 49, 51, 2, "View");
+  AddButtonSprite(data, "AdvPuz.def", 49, 51, 4, "Puz");
+  AddButtonSprite(data, "AdvDig.def", 49, 51, 8, "Dig");
+  AddButtonSprite(data, "AdvInfo.def", 49, 51, 10, "Info");
+  AddButtonSprite(data, "AdvTurn.def", 49, 51, 12, "Turn");
+  AddButtonSprite(data, "iOk6432.def", 64, 32, 5, "OK");
 }
 
 void AddAdventureWindowArt(DataSet& data) {

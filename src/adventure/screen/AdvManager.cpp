@@ -107,8 +107,12 @@ int AdvManager::Open(int newPriority) {
   animationHold = false;
   if (!window) {
     window = new TAdvMapWindow();
-    window->showHeroQuickInfo = nullptr;
-    window->showTownQuickInfo = nullptr;
+    window->showHeroQuickInfo = [](int heroId, int x, int y) {
+      if (advManager) advManager->ShowHeroQuickView(heroId, x, y, true);
+    };
+    window->showTownQuickInfo = [](int townId, int x, int y) {
+      if (advManager) advManager->ShowTownQuickView(townId, x, y, true);
+    };
     if (heroWindowManager) heroWindowManager->AddWindow(window, 0, false);
   }
   if (game && game->map.Levels() < 2) window->SetControlDimmed(LEVEL_BUTTON, true);

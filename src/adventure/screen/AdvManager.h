@@ -257,20 +257,47 @@ class AdvManager : public Manager {
                                  const std::array<std::pair<int, int>, 3>& components);
   // Asks a yes-or-no question through the game's message box; true on yes.
   std::function<bool(const char* text)> askYesNo;
+  // The adventure options dialog, then the action it chose; the window manager's result is
+  // the dialog's (111: the campaign's scenario information asked for a restart).
+  void OpenAdventureOptions();
+  // One step of the selected hero by a cursor key, then the visit it brings.
+  void StepSelectedHero(int direction);
+  // While the left button stays down after a press on the radar, the view follows the
+  // pointer (kept inside the radar); the release ends it.
+  void DragRadar();
+  void MoveViewToRadarPoint(int x, int y);
+
+  // --- Right-click popups (AdvManager_Commands.cpp, the windows in QuickViews.h) ---
+  // Each is shown centred on (x, y), kept on the screen, until the button is released.
+  void ShowHeroQuickView(int heroId, int x, int y, bool shadow);
+  void ShowTownQuickView(int townId, int x, int y, bool shadow);
+  void ShowGarrisonQuickView(int garrison, int x, int y);
+  void ShowMonsterQuickView(const MapCell& cell, int column, int row);
+  // The highest Visions level among the viewing player's heroes whose Visions reach the
+  // packed point; -1 when none.
+  static int BestVisionsLevel(uint32_t point);
+  // What the local player may see of a hero (1-2) or of a town or garrison (0-3) of `owner`
+  // at the packed point.
+  static int HeroPopupDetail(int owner, uint32_t point);
+  static int TownPopupDetail(int owner, uint32_t point);
+  // How a monster of disposition `disposition` meets a hero of Diplomacy `diplomacy`, kin
+  // share `share` and threat level `threat`: 1 it fights, 2 it joins, 3 it joins for gold,
+  // else `fallback` (0 or 1, the monster's own flag).
+  static int MonsterReactionCode(int disposition, int diplomacy, int share, int threat, int fallback);
+
   // The screens and actions of other parts of the game, not built yet: each does nothing.
   void OpenKingdomOverview() {}
   void OpenQuestLog() {}
   void OpenSpellBook() {}
-  void OpenAdventureOptions() {}
   bool OpenSystemOptions() { return false; }  // true when the game is to be left
   void OpenHeroScreen() {}
   void OpenTownScreen() {}
-  void ShowScenarioInfo() {}
+  int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
+  void ReplayActionLog() {}
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
-  void StepSelectedHero(int direction) { (void)direction; }  // one step by a cursor key
   void Dig() {}                                // with the selected hero at its cell
 
   // --- The pointer over the map (AdvManager_Pointer.cpp) ---
@@ -318,7 +345,16 @@ class AdvManager : public Manager {
   void WalkSelectedHero(int command);
   // A left press on the map view: on a reachable cell the first press shows the route, a
   // second press on the same cell walks (a press walks at once when "Show Route" is off).
+  // A right press shows the quick view of a garrison, hero, monster or town seen there (the
+  // lifted hero counts at the view centre), else the cell information; a left press without a
+  // selected hero on that level selects or opens a hero or town of the player's.
   void OnMapViewPressed(const InputEvent& event);
+  void OnMapPressedWithoutHero(int x, int y, int level);
+  void ShowMapPopup(int x, int y, int level, int column, int row, bool seen);
+  // Carries out the pending command 2-6 or 8 on the cell under the mouse (the walk's are
+  // WalkSelectedHero's) once: the command and the mouse cell are cleared. Answers the cell
+  // whose visit is due (the shipyard), or null.
+  MapCell* RunPendingCommand();
   // One step's movement on the screen: the placement moves by (dx, dy), the view follows it,
   // and when the step is visible the map slides under the hero at the walk speed.
   void StartStepAnimation(MapPlacement& placement, int direction, int dx, int dy);

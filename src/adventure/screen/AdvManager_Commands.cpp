@@ -6,9 +6,15 @@
 #include <algorithm>
 
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapActions.h"
+#include "adventure/screen/QuickViews.h"
 #include "adventure/screen/TAdvMapWindow.h"
+#include "adventure/screen/TAdvOptionsDialog.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/loop/InputManager.h"
+#include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/res/StartupTexts.h"
@@ -17,7 +23,13 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "platform/Window.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/TurnSequence.h"
+#include "world/WalkRules.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 
@@ -36,6 +48,13 @@ constexpr int TEXT_NEW_GAME_QUESTION = 68;
 constexpr int TEXT_LOAD_QUESTION = 69;
 constexpr int TEXT_LEAVE_QUESTION = 70;
 constexpr int TEXT_STATUS_PANEL_HELP = 110;
+
+// The scenario information's and the adventure options' result that asks for a restart.
+constexpr int RESULT_RESTART = TAdvOptionsDialog::RESTART_ASKED;
+
+constexpr int CELL = 32;
+constexpr int SKILL_DIPLOMACY = 4;
+constexpr int AMBIENT_TRIM_FOR_DIALOG = 4;  // cached loops kept free for the dialog's own sounds
 
 constexpr int STATUS_PANEL_FIRST_ID = 2000;
 constexpr int STATUS_PANEL_LAST_ID = 2200;
@@ -83,7 +102,10 @@ int AdvManager::OnKey(InputEvent& event, bool& exit) {
       }
       return 1;
     }
-    case KEY_I: ShowScenarioInfo(); return 1;
+    case KEY_I:
+      SetCursorFrame(0);
+      if (ShowScenarioInfo() == RESULT_RESTART) leaveWith(TEXT_NEW_GAME_QUESTION, CHOICE_RESTART);
+      return 1;
     case KEY_P: ShowPuzzleMap(); return 1;
     case KEY_ENTER:
       if (local.selectedTown != NONE) {
@@ -115,11 +137,39 @@ int AdvManager::OnKey(InputEvent& event, bool& exit) {
   int direction = static_cast<int>(found - DIRECTION_KEYS);
   if (event.modifiers & MOD_CTRL) {
     ScrollView(direction, false);
-  } else if (LocalTurn() && SelectedHero()) {
-    ClearRouteDisplay(true, true, true);
+  } else {
     StepSelectedHero(direction);
   }
   return 1;
+}
+
+void AdvManager::StepSelectedHero(int direction) {
+  Hero* hero = LocalTurn() ? SelectedHero() : nullptr;
+  if (!hero || !CanStep(*game, *hero, direction, false)) return;
+  const int heroId = hero->id;
+  ClearRouteDisplay(true, true, true);
+  EnsureSelection(true, false, true);
+  StartWalkSample(WalkSampleFor(*hero));
+  if (mouseManager) mouseManager->Hide();
+  uint32_t visitPoint = mappoint::INVALID;
+  bool exhausted = false, stoppedByGuard = false;
+  MapCell* visit = Actions().MoveHeroStep(direction, true, visitPoint, exhausted, false, stoppedByGuard, false);
+  if (window) window->RedrawHeroList(-1, true, true);
+  if (mouseManager) mouseManager->Show(false);
+  if (const MapCell* centre = GetMapCell(viewX + CENTRE_COLUMN, viewY + CENTRE_ROW, viewLevel))
+    PlayTerrainMusic(centre->terrain);
+  ResetWalkAnimation(true);
+  hero = SelectedHero();
+  if (visit && hero && hero->id == heroId) Actions().VisitObject(visit, visitPoint);
+  routeSearchValid = false;
+  RefreshMouseOver();
+  UpdateStatusPanel(true, true, true);
+  hero = SelectedHero();
+  if (LocalTurn() && (!hero || !hero->CanMove())) {
+    ShowRoute(true, true);
+    RedrawSelectionControls();
+    UpdateNextHeroButton();
+  }
 }
 
 int AdvManager::OnControlPressed(InputEvent& event) {
@@ -157,11 +207,16 @@ void AdvManager::OnRadarPressed(InputEvent& event) {
     return;
   }
   PutSelectedHeroOnMap(false, false);
+  int px = event.x, py = event.y;
+  if (mouseManager) mouseManager->GetPosition(px, py);
+  MoveViewToRadarPoint(px, py);
+  DragRadar();
+}
+
+void AdvManager::MoveViewToRadarPoint(int px, int py) {
   const int size = game->map.size;
   // Pixels per cell: 4 for a map of 36 cells, 2 for 72, 4/3 for 108, 1 for 144 (other sizes
   // spread evenly).
-  int px = event.x, py = event.y;
-  if (mouseManager) mouseManager->GetPosition(px, py);
   auto toCell = [size](int pixels) {
     switch (size) {
       case 36: return pixels / 4;
@@ -177,6 +232,34 @@ void AdvManager::OnRadarPressed(InputEvent& event) {
   UpdateMapViewOnScreen();
 }
 
+void AdvManager::DragRadar() {
+  if (!inputManager) return;
+  for (;;) {
+    PumpMessages();
+    // Only the last move of a burst counts; a release anywhere ends the drag.
+    bool moved = false, released = false;
+    int px = 0, py = 0;
+    for (InputEvent e = inputManager->GetEvent(); e.type != EVENT_NONE; e = inputManager->GetEvent()) {
+      if (e.type == EVENT_MOUSE_MOVE) {
+        moved = true;
+        px = e.x;
+        py = e.y;
+      } else if (e.type != EVENT_KEY_UP) {
+        released = true;  // the release, or anything that shows the button is no longer held
+      }
+    }
+    if (moved) {
+      px = std::clamp(px, RADAR_LEFT, RADAR_LEFT + RADAR_SIZE - 1);
+      py = std::clamp(py, RADAR_TOP, RADAR_TOP + RADAR_SIZE - 1);
+      platform::SetMousePosition(px, py);
+      if (mouseManager) mouseManager->DrawCursor(false);
+      MoveViewToRadarPoint(px, py);
+    }
+    if (released || !platform::IsLeftButtonHeld()) return;
+    IdleTick();
+  }
+}
+
 int AdvManager::OnCommandButton(InputEvent& event, bool& exit) {
   if (!game) return 1;
   const int id = event.item;
@@ -187,7 +270,14 @@ int AdvManager::OnCommandButton(InputEvent& event, bool& exit) {
     case ADV_SLEEP: ToggleSleep(); break;
     case ADV_MOVE: WalkSelectedHero(WALK_ALONG_ROUTE); break;
     case ADV_SPELL: OpenSpellBook(); break;
-    case ADV_ADVENTURE_OPTIONS: OpenAdventureOptions(); break;
+    case ADV_ADVENTURE_OPTIONS:
+      OpenAdventureOptions();
+      if (heroWindowManager && heroWindowManager->resultId == RESULT_RESTART && askYesNo &&
+          askYesNo(GeneralText(TEXT_NEW_GAME_QUESTION))) {
+        pendingGameEndRequest = CHOICE_RESTART;
+        exit = true;
+      }
+      break;
     case ADV_SYSTEM_OPTIONS: exit = OpenSystemOptions(); break;
     case ADV_NEXT_HERO: NextHero(); break;
     case ADV_END_TURN: EndTurnByPlayer(); break;
@@ -259,4 +349,127 @@ bool AdvManager::RunSaveGameDialog() {
   if (window) window->SetControlsIgnoreEvents(false);
   DrawScreen(true);
   return saved;
+}
+
+// --- Adventure options -------------------------------------------------------------------------
+
+void AdvManager::OpenAdventureOptions() {
+  TrimAmbientSounds(AMBIENT_TRIM_FOR_DIALOG);
+  SetCursorFrame(0);
+  const bool lifted = selectedHeroLifted;
+  PutSelectedHeroOnMap(false, false);
+  int result = -1;
+  {
+    TAdvOptionsDialog dialog;
+    dialog.showScenarioInfo = [] { return advManager ? advManager->ShowScenarioInfo() : 0; };
+    dialog.RunModal(false);
+    result = heroWindowManager ? heroWindowManager->resultId : -1;
+  }
+  switch (result) {
+    case TAdvOptionsDialog::VIEW_WORLD: ShowWorldView(); break;
+    case TAdvOptionsDialog::PUZZLE_MAP: ShowPuzzleMap(); break;
+    case TAdvOptionsDialog::SCENARIO_INFO:
+      if (!campaignGameFlag) ShowScenarioInfo();
+      break;
+    case TAdvOptionsDialog::DIG:
+      if (SelectedHero()) Dig();
+      break;
+    case TAdvOptionsDialog::REPLAY: ReplayActionLog(); break;
+    default: break;
+  }
+  if (lifted && currentPlayer && SelectedHero()) SelectHero(currentPlayer->selectedHero, true, false, true);
+  if (heroWindowManager) heroWindowManager->resultId = result;
+}
+
+// --- Right-click popups ------------------------------------------------------------------------
+
+namespace {
+
+bool OnLocalTeam(int owner) {
+  const int local = game ? game->GetLocalPlayerIndex() : -1;
+  if (owner < 0 || owner >= MAX_PLAYERS || local < 0 || local >= MAX_PLAYERS) return false;
+  return game->scenarioHeader.team[owner] == game->scenarioHeader.team[local];
+}
+
+// Shows the popup centred on (x, y), kept on the screen; without `shadow` it casts none.
+void PopUp(TWindow& popup, int x, int y, bool shadow) {
+  auto [left, top] = PopupCorner(x, y, popup.width, popup.height);
+  popup.x = left;
+  popup.y = top;
+  if (!shadow) popup.flags &= ~WINDOW_SHADOW;
+  ShowPopupUntilRelease(&popup);
+}
+
+}  // namespace
+
+int AdvManager::BestVisionsLevel(uint32_t point) {
+  if (!game || viewingPlayerIndex < 0 || viewingPlayerIndex >= MAX_PLAYERS) return -1;
+  const Player& viewer = game->players[viewingPlayerIndex];
+  int best = -1;
+  for (int i = 0; i < viewer.heroCount && i < MAX_PLAYER_HEROES; ++i) {
+    const Hero* hero = game->GetHero(viewer.heroIds[i]);
+    if (hero && hero->visionsLevel > best && hero->IsWithinVisionsRange(point)) best = hero->visionsLevel;
+  }
+  return best;
+}
+
+int AdvManager::HeroPopupDetail(int owner, uint32_t point) {
+  return OnLocalTeam(owner) || BestVisionsLevel(point) > 1 ? 2 : 1;
+}
+
+int AdvManager::TownPopupDetail(int owner, uint32_t point) {
+  if (OnLocalTeam(owner) || BestVisionsLevel(point) == 3) return 3;
+  const int guilds = game ? game->CountThievesGuildTowns(game->GetLocalPlayerIndex()) : 0;
+  return std::clamp(guilds, 0, 2);
+}
+
+int AdvManager::MonsterReactionCode(int disposition, int diplomacy, int share, int threat, int fallback) {
+  if (disposition > diplomacy + threat + share) return 1;
+  if (disposition <= diplomacy + share + 1) return 2;
+  if (disposition <= share + 2 * diplomacy + 1) return 3;
+  return fallback;
+}
+
+void AdvManager::ShowHeroQuickView(int heroId, int x, int y, bool shadow) {
+  const Hero* hero = game ? game->GetHero(heroId) : nullptr;
+  if (!hero) return;
+  const uint32_t point = mappoint::Pack(hero->placement.x, hero->placement.y, hero->placement.level);
+  THeroQuickView view(*hero, HeroPopupDetail(hero->owner, point));
+  PopUp(view, x, y, shadow);
+}
+
+void AdvManager::ShowTownQuickView(int townId, int x, int y, bool shadow) {
+  if (!game || townId < 0 || static_cast<size_t>(townId) >= game->towns.size()) return;
+  Town& town = game->towns[townId];
+  TTownQuickView view(town, TownPopupDetail(town.townOwner, mappoint::Pack(town.townX, town.townY, town.townLevel)));
+  PopUp(view, x, y, shadow);
+}
+
+void AdvManager::ShowGarrisonQuickView(int index, int x, int y) {
+  if (!game || index < 0 || static_cast<size_t>(index) >= game->garrisons.size()) return;
+  const Garrison& garrison = game->garrisons[index];
+  TTownQuickView view(garrison.army, TownPopupDetail(garrison.owner, mappoint::Pack(garrison.x, garrison.y, garrison.level)));
+  PopUp(view, x, y, true);
+}
+
+void AdvManager::ShowMonsterQuickView(const MapCell& cell, int column, int row) {
+  const int creature = cell.subtype;
+  const int count = cell.data & 0xFFF;
+  const uint32_t point = mappoint::Pack(viewX + column, viewY + row, viewLevel);
+  Player* local = game ? &game->GetLocalPlayer() : nullptr;
+  const Hero* hero = local ? game->GetHero(local->selectedHero) : nullptr;
+  const bool known = hero && hero->visionsLevel != -1 && hero->IsWithinVisionsRange(point) && creature >= 0 &&
+                     creature < NUM_CREATURES && count > 0;
+  int attitude = 0, value = 0;
+  if (known) {
+    // Disposition: a signed 5-bit field.
+    const int disposition = static_cast<int>(static_cast<uint32_t>(cell.data) << 15) >> 27;
+    const float monsterStrength = static_cast<float>(count) * creatureTraits[creature].aiValue;
+    const int threat = RatioToThreatLevel(GetHeroArmyStrength(*hero) / monsterStrength);
+    attitude = MonsterReactionCode(disposition, hero->GetSkillLevel(SKILL_DIPLOMACY), hero->GetCreatureShare(creature),
+                                   threat, (cell.data >> 17) & 1);
+    value = count * creatureTraits[creature].cost[6];
+  }
+  TCreatureQuickView view(known ? 1 : 0, creature, count, attitude, value);
+  PopUp(view, column * CELL, row * CELL, true);
 }

@@ -18,12 +18,13 @@
 #include "platform/Clock.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/TurnSequence.h"
 #include "world/MoveCost.h"
 
 namespace {
 
 constexpr int CELL = 32;
-constexpr int MONSTER_CLASS = 54;
+constexpr int GARRISON_CLASS = 33, HERO_CLASS = 34, MONSTER_CLASS = 54, SHIPYARD_CLASS = 87, TOWN_CLASS = 98;
 constexpr uint8_t NONE = 255;
 
 // Walking sprite groups by direction: 5 N, 6 NE, 7 E, 8 SE, 9 S; the westward directions use
@@ -256,19 +257,30 @@ void AdvManager::WalkSelectedHero(int command) {
 }
 
 void AdvManager::OnMapViewPressed(const InputEvent& event) {
-  if (!game || !currentPlayer || (event.modifiers & MOD_RIGHT_BUTTON)) return;
+  if (!game || !currentPlayer) return;
   const GameMap& map = game->map;
   auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  int x = viewX + floorDiv(event.x - viewShiftX, CELL);
-  int y = viewY + floorDiv(event.y - VIEW_TOP - viewShiftY, CELL);
+  const int column = floorDiv(event.x - viewShiftX, CELL);
+  const int row = floorDiv(event.y - VIEW_TOP - viewShiftY, CELL);
+  int x = viewX + column;
+  int y = viewY + row;
   int level = viewLevel;
   if (!map.IsOnMap(x, y, level)) return;
   int local = game->GetLocalPlayerIndex();
-  if (local < 0 || local >= MAX_PLAYERS || !(map.visibility[map.CellIndex(x, y, level)] & (1 << local))) return;
+  if (local < 0 || local >= MAX_PLAYERS) return;
+  const bool seen = map.visibility[map.CellIndex(x, y, level)] & (1 << local);
   Player& player = game->GetLocalPlayer();
-  if (player.selectedHero == NONE || player.selectedHero >= MAX_HEROES) return;
-  Hero& hero = game->heroes[player.selectedHero];
-  if (hero.placement.level != level) return;
+  if (event.modifiers & MOD_RIGHT_BUTTON) {
+    ShowMapPopup(x, y, level, column, row, seen);
+    return;
+  }
+  if (!seen) return;
+  Hero* selected = game->GetHero(player.selectedHero);
+  if (!selected || selected->placement.level != level) {
+    OnMapPressedWithoutHero(x, y, level);
+    return;
+  }
+  Hero& hero = *selected;
   if (hero.placement.x == x && hero.placement.y == y) {
     OpenHeroScreen();
     return;
@@ -284,9 +296,97 @@ void AdvManager::OnMapViewPressed(const InputEvent& event) {
     hero.destX = oldX;
     hero.destY = oldY;
     hero.destLevel = oldLevel;
+    // No route: what the pointer offered there (a town to select, a shipyard to visit) runs.
+    if (MapCell* visit = RunPendingCommand()) Actions().VisitObject(visit, mappoint::Pack(x, y, level));
     return;
   }
   bool sameCell = oldX == x && oldY == y;
   if (hero.CanMove() && !(event.modifiers & MOD_CTRL) && (!settings.showRoute || sameCell)) WalkSelectedHero(WALK_TO_PRESSED_CELL);
   else ShowRoute(true, true);
+}
+
+void AdvManager::OnMapPressedWithoutHero(int x, int y, int level) {
+  const MapCell* cell = GetMapCell(x, y, level);
+  if (!cell) return;
+  Player& player = game->GetLocalPlayer();
+  if (cell->objectClass == HERO_CLASS) {
+    Hero* hero = game->GetHero(game->FindHeroAt(mappoint::Pack(x, y, level)));
+    if (!hero) return;
+    if (hero->id == player.selectedHero) OpenHeroScreen();
+    else if (game->IsLocalHumanPlayer(hero->owner)) SelectHero(hero->id, false, true, true);
+  } else if (cell->objectClass == TOWN_CLASS) {
+    int town = game->FindTownAt(x, y, level);
+    if (town < 0 || static_cast<size_t>(town) >= game->towns.size()) return;
+    int owner = game->towns[town].townOwner;
+    const auto& team = game->scenarioHeader.team;
+    bool viewerTeam = owner >= 0 && owner < MAX_PLAYERS && viewingPlayerIndex >= 0 && viewingPlayerIndex < MAX_PLAYERS &&
+                      team[owner] == team[viewingPlayerIndex];
+    if (town == player.selectedTown) OpenTownScreen();
+    else if (viewerTeam) SelectTown(town, true, true);
+  } else if (cell->objectClass == SHIPYARD_CLASS) {
+    if (MapCell* visit = RunPendingCommand()) Actions().VisitObject(visit, mappoint::Pack(x, y, level));
+  }
+}
+
+void AdvManager::ShowMapPopup(int x, int y, int level, int column, int row, bool seen) {
+  const MapCell* cell = GetMapCell(x, y, level);
+  if (!cell) return;
+  const int px = column * CELL, py = row * CELL;
+  // The lifted selected hero is drawn at the view centre, not in its cell.
+  const bool centre = column == CENTRE_COLUMN && row == CENTRE_ROW;
+  if (seen && centre && selectedHeroLifted && currentPlayer == &game->GetLocalPlayer() && SelectedHero()) {
+    ShowHeroQuickView(SelectedHero()->id, px, py, true);
+    return;
+  }
+  switch (seen ? cell->objectClass : -1) {
+    case GARRISON_CLASS: ShowGarrisonQuickView(cell->data, px, py); break;
+    case HERO_CLASS: ShowHeroQuickView(game->FindHeroAt(mappoint::Pack(x, y, level)), px, py, true); break;
+    case MONSTER_CLASS: ShowMonsterQuickView(*cell, column, row); break;
+    case TOWN_CLASS: ShowTownQuickView(game->FindTownAt(x, y, level), px, py, true); break;
+    default: ShowCellInfo(column, row, level); break;
+  }
+}
+
+MapCell* AdvManager::RunPendingCommand() {
+  const int command = pendingCommand;
+  pendingCommand = NO_COMMAND;
+  const int x = mappoint::X(cellUnderMouse), y = mappoint::Y(cellUnderMouse), level = mappoint::Level(cellUnderMouse);
+  mouseColumn = mouseRow = -1;
+  if (!game || !currentPlayer) return nullptr;
+  Player& local = game->GetLocalPlayer();
+  const bool localHuman = currentPlayer->IsLocalHuman();
+  MapCell* cell = game->map.IsOnMap(x, y, level) ? GetMapCell(x, y, level) : nullptr;
+  switch (command) {
+    case OPEN_HERO_SCREEN:
+      if (game->GetHero(local.selectedHero)) {
+        SetCursorFrame(0);
+        TrimAmbientSounds(0);
+        OpenHeroScreen();
+        DrawScreen(true);
+      }
+      break;
+    case OPEN_TOWN_SCREEN:
+      if (localHuman) PutSelectedHeroOnMap(false, false);
+      SetCursorFrame(0);
+      OpenTownScreen();
+      break;
+    case SELECT_HERO_HERE:
+      if (cell && game->GetHero(game->FindHeroAt(cellUnderMouse)))
+        SelectHero(game->FindHeroAt(cellUnderMouse), false, localHuman, true);
+      break;
+    case SELECT_TOWN_HERE:
+      if (cell) {
+        int town = game->FindTownAt(x, y, level);
+        if (town >= 0 && static_cast<size_t>(town) < game->towns.size()) SelectTown(town, localHuman, true);
+      }
+      break;
+    case OPEN_VISITED_TOWN:
+      PutSelectedHeroOnMap(false, false);
+      SetCursorFrame(0);
+      OpenTownScreen();
+      break;
+    case VISIT_SHIPYARD: return cell;
+    default: break;
+  }
+  return nullptr;
 }

@@ -132,15 +132,20 @@ THeroStatusPanel::THeroStatusPanel(TWindow* window) : TStatusPanel(window) {
   Player* player = CurrentPlayer();
   Hero* hero = player ? game->GetHero(player->selectedHero) : nullptr;
   if (!hero) return;
-  AddPicture(3, 2, 58, 64, 2001, hero->portrait < NUM_HEROES ? heroTraits[hero->portrait].largePortrait.c_str() : nullptr);
-  AddText(66, 2, 107, 17, std::string(hero->name, strnlen(hero->name, HERO_NAME_SIZE)), SMALL_FONT, TEXT_COLOUR, 2002, LEFT);
+  PlaceHeroSummary(*this, *hero, true);
+  if (hero->army.CountStacks() > 0) AddArmyRow(*this, hero->army, 2011, ArmyRowStyle{});
+}
+
+void PlaceHeroSummary(TStatusPanel& panel, const Hero& hero, bool withSkills) {
+  panel.AddPicture(3, 2, 58, 64, 2001, hero.portrait < NUM_HEROES ? heroTraits[hero.portrait].largePortrait.c_str() : nullptr);
+  panel.AddText(66, 2, 107, 17, std::string(hero.name, strnlen(hero.name, HERO_NAME_SIZE)), SMALL_FONT, TEXT_COLOUR, 2002, LEFT);
+  if (!withSkills) return;
   const int skillX[4] = {65, 92, 120, 148};
   for (int k = 0; k < 4; ++k)  // GetPrimary shows 0-99 for attack and defense, 1-99 for power and knowledge
-    AddText(skillX[k], 51, 23, 16, FormatString("%d", hero->GetPrimary(k)), SMALL_FONT, TEXT_COLOUR, 2003 + k, CENTRED);
-  AddText(145, 93, 27, 14, FormatString("%d", hero->spellPoints), TINY_FONT, TEXT_COLOUR, 2010, CENTRED);
-  AddSprite(5, 74, 22, 12, 2008, "imrl22.def", hero->GetMoraleBonus(false, true) + 3);
-  AddSprite(5, 91, 22, 12, 2009, "ilck22.def", hero->GetLuckBonus(nullptr, false, true) + 3);
-  if (hero->army.CountStacks() > 0) AddArmyRow(*this, hero->army, 2011, false);
+    panel.AddText(skillX[k], 51, 23, 16, FormatString("%d", hero.GetPrimary(k)), SMALL_FONT, TEXT_COLOUR, 2003 + k, CENTRED);
+  panel.AddText(145, 93, 27, 14, FormatString("%d", hero.spellPoints), TINY_FONT, TEXT_COLOUR, 2010, CENTRED);
+  panel.AddSprite(5, 74, 22, 12, 2008, "imrl22.def", hero.GetMoraleBonus(false, true) + 3);
+  panel.AddSprite(5, 91, 22, 12, 2009, "ilck22.def", hero.GetLuckBonus(nullptr, false, true) + 3);
 }
 
 // --- TTownStatusPanel --------------------------------------------------------------------------
@@ -150,31 +155,37 @@ TTownStatusPanel::TTownStatusPanel(TWindow* window) : TStatusPanel(window) {
   Player* player = CurrentPlayer();
   if (!player || player->selectedTown >= game->towns.size()) return;
   Town& town = game->towns[player->selectedTown];
-  AddSprite(3, 2, 58, 64, 2001, "itpt.def", town.GetPortraitFrame(false));
-  AddText(66, 1, 107, 16, std::string(town.townName, strnlen(town.townName, TOWN_NAME_SIZE)), SMALL_FONT, TEXT_COLOUR, 2002, LEFT);
-  // The built mask keeps only the highest building of each chain.
-  int hall = town.TestBuildingBit(BUILDING_TOWN_HALL, false)   ? 1
-             : town.TestBuildingBit(BUILDING_CITY_HALL, false) ? 2
-             : town.TestBuildingBit(BUILDING_CAPITOL, false)   ? 3
-                                                               : 0;
-  AddSprite(67, 31, 34, 34, 2003, "itmtls.def", hall);
-  int fort = town.TestBuildingBit(BUILDING_FORT, false)       ? 0
+  PlaceTownSummary(*this, town, true);
+  const Army& defenders = town.GetGarrisonArmy();
+  if (defenders.CountStacks() > 0) AddArmyRow(*this, defenders, 2009, ArmyRowStyle{.packed = true});
+}
+
+void PlaceTownSummary(TStatusPanel& panel, Town& town, bool withDetails) {
+  panel.AddSprite(3, 2, 58, 64, 2001, "itpt.def", town.GetPortraitFrame(false));
+  panel.AddText(66, 1, 107, 16, std::string(town.townName, strnlen(town.townName, TOWN_NAME_SIZE)), SMALL_FONT, TEXT_COLOUR, 2002, LEFT);
+  if (withDetails) {
+    // The built mask keeps only the highest building of each chain.
+    int hall = town.TestBuildingBit(BUILDING_TOWN_HALL, false)   ? 1
+               : town.TestBuildingBit(BUILDING_CITY_HALL, false) ? 2
+               : town.TestBuildingBit(BUILDING_CAPITOL, false)   ? 3
+                                                                 : 0;
+    panel.AddSprite(67, 31, 34, 34, 2003, "itmtls.def", hall);
+    if (town.garrisonHero >= 0) panel.AddPicture(149, 76, 22, 30, 2008, "townqkgh.pcx");
+    if (town.TestBuildingBit(BUILDING_SILO, true)) {
+      const auto& silo = town.GetSiloProduction();
+      int shown[2], n = 0;
+      for (int r = 0; r < NUM_RESOURCES && n < 2; ++r)
+        if (silo[r] != 0) shown[n++] = r;
+      for (int k = 0; k < n; ++k) panel.AddSprite(6, n == 1 ? 81 : 75 + 12 * k, 20, 18, 2007, "smalres.def", shown[k]);
+    }
+    // The whole income: a large one would turn negative as a 16-bit value.
+    panel.AddText(144, 54, 28, 12, FormatString("%d", town.GetGoldIncome(true)), TINY_FONT, TEXT_COLOUR, 2006, CENTRED);
+  }
+  int fort = town.TestBuildingBit(BUILDING_FORT, false)      ? 0
              : town.TestBuildingBit(BUILDING_CITADEL, false) ? 1
              : town.TestBuildingBit(BUILDING_CASTLE, false)  ? 2
                                                              : 3;
-  AddSprite(105, 31, 34, 34, 2004, "itmcls.def", fort);
-  if (town.garrisonHero >= 0) AddPicture(149, 76, 22, 30, 2008, "townqkgh.pcx");
-  if (town.TestBuildingBit(BUILDING_SILO, true)) {
-    const auto& silo = town.GetSiloProduction();
-    int shown[2], n = 0;
-    for (int r = 0; r < NUM_RESOURCES && n < 2; ++r)
-      if (silo[r] != 0) shown[n++] = r;
-    for (int k = 0; k < n; ++k) AddSprite(6, n == 1 ? 81 : 75 + 12 * k, 20, 18, 2007, "smalres.def", shown[k]);
-  }
-  // The whole income: a large one would turn negative as a 16-bit value.
-  AddText(144, 54, 28, 12, FormatString("%d", town.GetGoldIncome(true)), TINY_FONT, TEXT_COLOUR, 2006, CENTRED);
-  const Army& defenders = town.GetGarrisonArmy();
-  if (defenders.CountStacks() > 0) AddArmyRow(*this, defenders, 2009, true);
+  panel.AddSprite(105, 31, 34, 34, 2004, "itmcls.def", fort);
 }
 
 // --- TTurnWaitPanel ----------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include "adventure/screen/TStatusPanel.h"
 
+struct Hero;
+struct Town;
 class TSpriteWidget;
 class TTextWidget;
 class TWindow;
@@ -48,6 +50,13 @@ class THeroStatusPanel : public TStatusPanel {
  public:
   explicit THeroStatusPanel(TWindow* owner);
 };
+
+// The hero panel's contents without its background and army: portrait and name, then with
+// `withSkills` the primary skills, spell points, morale and luck.
+void PlaceHeroSummary(TStatusPanel& panel, const Hero& hero, bool withSkills);
+// The town panel's contents without its background and army: portrait, name and fort, then
+// with `withDetails` the hall, the garrison hero's mark, the silo's resources and the income.
+void PlaceTownSummary(TStatusPanel& panel, Town& town, bool withDetails);
 
 // Mode 4: the current player's selected town.
 class TTownStatusPanel : public TStatusPanel {

@@ -18,6 +18,8 @@ constexpr int PICTURE_TYPE = 0x800;
 
 TStatusPanel::TStatusPanel(TWindow* window) : TPanel(X, Y, WIDTH, HEIGHT, window) {}
 
+TStatusPanel::TStatusPanel(TWindow* window, int left, int top, int w, int h) : TPanel(left, top, w, h, window) {}
+
 TStatusPanel::~TStatusPanel() { DeleteControls(); }
 
 void TStatusPanel::Animate() {}

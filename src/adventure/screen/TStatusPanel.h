@@ -20,17 +20,21 @@ class TStatusPanel : public TPanel {
   static constexpr int X = 614, Y = 400, WIDTH = 176, HEIGHT = 166;
 
   explicit TStatusPanel(TWindow* owner);
+  // A panel of the same kind elsewhere in a window (the quick views show the hero and town
+  // panels' contents in windows of their own).
+  TStatusPanel(TWindow* owner, int x, int y, int width, int height);
   ~TStatusPanel() override;
 
   // Advances the panel's animation when its time has come; the base has none.
   virtual void Animate();
 
- protected:
   // Controls are placed relative to the panel's origin.
   TPicture* AddPicture(int x, int y, int width, int height, int id, const char* name);
   TSpriteWidget* AddSprite(int x, int y, int width, int height, int id, const char* name, int frame);
   TTextWidget* AddText(int x, int y, int width, int height, const std::string& text, const char* font, int colour,
                        int id, int alignment);
+
+ protected:
   // Draws the panel's visible controls again and copies the panel to the display.
   void RedrawControls();
 };

@@ -9,6 +9,7 @@
 #include "PanelFixture.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvTurnScreen.h"
+#include "adventure/screen/MapActions.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TAdvMapWindow.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -515,6 +517,120 @@ TEST_F(AdvWindowTest, ResourceMessageRedrawsTheResourceBar) {
   adv.ShowResourceMessage("You find a chest of gold.", 6, 750);
   EXPECT_EQ(adv.statusPanelKind, AdvManager::STATUS_RESOURCE_MESSAGE);
   EXPECT_EQ(amount(6), "750");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdvWindowTest, TheRadarMovesTheViewAndFollowsTheHeldButton) {
+  adv.MoveViewToRadarPoint(AdvManager::RADAR_LEFT, AdvManager::RADAR_TOP);
+  EXPECT_EQ(std::make_pair(adv.viewX, adv.viewY), std::make_pair(-9, -8));  // the map's corner at the centre
+  // Held: the last move of each burst counts, kept inside the radar; the release ends it,
+  // wherever it happens.
+  platform::SetLeftButtonHeld(true);
+  Mouse(MouseMessage::Move, 900, 500);
+  Mouse(MouseMessage::LeftUp, 900, 500);
+  adv.DragRadar();
+  EXPECT_EQ(std::make_pair(adv.viewX, adv.viewY), std::make_pair(26, 27));
+  int x = 0, y = 0;
+  platform::GetMousePosition(x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(AdvManager::RADAR_LEFT + 143, AdvManager::RADAR_TOP + 143));
+  platform::SetLeftButtonHeld(true);
+  Mouse(MouseMessage::Move, 700, 300);
+  Mouse(MouseMessage::Move, 650, 46);
+  Mouse(MouseMessage::LeftUp, 650, 46);
+  adv.DragRadar();
+  EXPECT_EQ(std::make_pair(adv.viewX, adv.viewY), std::make_pair(-4, -3));
+  // Without the button held the drag ends at once.
+  platform::SetLeftButtonHeld(false);
+  adv.DragRadar();
+  EXPECT_EQ(std::make_pair(adv.viewX, adv.viewY), std::make_pair(-4, -3));
+}
+
+// Records the steps asked of the map actions.
+struct StepRecorder : MapActions {
+  std::vector<std::pair<int, bool>> steps;  // direction, last step
+  MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t&, bool&, bool, bool&, bool) override {
+    steps.emplace_back(direction, lastStep);
+    return nullptr;
+  }
+};
+
+TEST_F(AdvWindowTest, CursorKeysStepTheSelectedHeroOnALocalTurnOnly) {
+  GiveHeroes(1);
+  Hero& hero = game->heroes[0];
+  game->players[0].selectedHero = 0;
+  StepRecorder recorder;
+  MapActions* saved = mapActions;
+  mapActions = &recorder;
+  auto press = [&](int scanCode, int modifiers) {
+    InputEvent key;
+    key.type = EVENT_KEY_DOWN;
+    key.subtype = scanCode;
+    key.modifiers = modifiers;
+    bool exit = false;
+    return adv.OnKey(key, exit);
+  };
+  settings.windowScrollSpeed = 0;
+  EXPECT_EQ(press(77, 0), 1);  // right
+  press(79, 0);                // keypad 1: down-left
+  using Steps = std::vector<std::pair<int, bool>>;
+  EXPECT_EQ(recorder.steps, (Steps{{2, true}, {5, true}}));
+  // With Ctrl the view scrolls and the hero stays.
+  const int viewY = adv.viewY;
+  press(80, MOD_CTRL);
+  EXPECT_EQ(adv.viewY, viewY + 1);
+  EXPECT_EQ(recorder.steps.size(), 2u);
+  // Off the map: nothing.
+  hero.placement.x = 35;
+  game->PlaceOnMap(hero.placement, 34, 0);
+  press(77, 0);
+  EXPECT_EQ(recorder.steps.size(), 2u);
+  // The chat line has the keys while it has the focus; a computer's turn takes no steps.
+  win->chatLine->Activate();
+  EXPECT_EQ(press(75, 0), 0);
+  win->chatLine->Deactivate();
+  SetCurrent(1);
+  press(75, 0);
+  EXPECT_EQ(recorder.steps.size(), 2u);
+  SetCurrent(0);
+  press(75, 0);
+  EXPECT_EQ(recorder.steps.back(), std::make_pair(6, true));
+  mapActions = saved;
+}
+
+TEST_F(AdvWindowTest, PressesOffTheMapOrOnUnseenCellsDoNothing) {
+  GiveHeroes(1);
+  GiveTowns(1);
+  game->players[0].selectedHero = 255;
+  game->players[0].selectedTown = 255;
+  std::fill(game->map.visibility.begin(), game->map.visibility.end(), 0);
+  game->PlaceOnMap(game->heroes[0].placement, 34, 0);
+  adv.viewX = adv.viewY = 0;
+  // The hero's cell (10, 10), unseen, by the left button; a point left of the map by either
+  // (the right button's cell information on an unseen cell is the pointer's to test).
+  InputEvent unseen;
+  unseen.x = 10 * 32 + 8;
+  unseen.y = 10 * 32 + 16;
+  adv.OnMapViewPressed(unseen);
+  for (int modifiers : {0, MOD_RIGHT_BUTTON}) {
+    InputEvent press;
+    press.modifiers = modifiers;
+    press.x = 16;
+    press.y = 10 * 32 + 16;
+    adv.viewX = -9;
+    adv.OnMapViewPressed(press);
+    adv.viewX = 0;
+  }
+  EXPECT_EQ(game->players[0].selectedHero, 255);
+  // Seen, the left press selects the player's hero.
+  std::fill(game->map.visibility.begin(), game->map.visibility.end(), 1);
+  InputEvent press;
+  press.x = 10 * 32 + 8;
+  press.y = 10 * 32 + 16;
+  adv.OnMapViewPressed(press);
+  EXPECT_EQ(game->players[0].selectedHero, 0);
 }
 
 }  // namespace
