@@ -405,9 +405,4 @@ int32_t EstimateBattleGain(const Hero& hero, const Hero* enemyHero, const Army& 
   return TruncateWorth(static_cast<double>(result));
 }
 
-int32_t GetHeroArmyStrength(const Hero& hero) { return GetArmyStrength(&hero, hero.army); }
 
-int32_t GetArmyStrength(const Hero* hero, const Army& army) {
-  if (!hero) return army.GetTotalValue();
-  return TruncateWorth(static_cast<double>(army.GetTotalValue()) * hero->GetCombatStrengthFactor());
-}

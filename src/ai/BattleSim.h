@@ -90,5 +90,3 @@ void SimulateBattleForCombat(Hero& attacker, Hero* defender, Army& attackerArmy,
                              const MapCell* cell);
 int32_t EstimateBattleGain(const Hero& hero, const Hero* enemyHero, const Army& enemyArmy, const Town* town,
                            const MapCell* cell);
-int32_t GetHeroArmyStrength(const Hero& hero);
-int32_t GetArmyStrength(const Hero* hero, const Army& army);

@@ -288,5 +288,8 @@ int LevelForExperience(int64_t experience);
 extern bool heroRetreated;
 extern bool heroSurrendered;
 
-// The strength of a hero's army: its value times the hero's combat strength factor.
-float GetHeroArmyStrength(const Hero& hero);
+// Cheap strength figures of an army, shared by the computer players, the thieves' guild ranking
+// and the monster quick view: the army's value times its hero's combat strength factor,
+// truncated toward zero and held within int32; without a hero, the bare army value.
+int32_t GetHeroArmyStrength(const Hero& hero);
+int32_t GetArmyStrength(const Hero* hero, const Army& army);

@@ -243,8 +243,12 @@ int Hero::GetCreatureShare(int type) const {
   return total < 2 * same ? 2 : 1;
 }
 
-float GetHeroArmyStrength(const Hero& hero) {
-  return static_cast<float>(hero.army.GetTotalValue()) * hero.GetCombatStrengthFactor();
+int32_t GetHeroArmyStrength(const Hero& hero) { return GetArmyStrength(&hero, hero.army); }
+
+int32_t GetArmyStrength(const Hero* hero, const Army& army) {
+  if (!hero) return army.GetTotalValue();
+  const double strength = static_cast<double>(army.GetTotalValue()) * hero->GetCombatStrengthFactor();
+  return static_cast<int32_t>(std::clamp(strength, -2147483648.0, 2147483647.0));
 }
 
 // --- Movement --------------------------------------------------------------------------------
