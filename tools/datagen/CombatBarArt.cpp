@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "AdventureWindowArt.h"
 #include "DataSet.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
@@ -12,36 +13,20 @@ namespace {
 
 using datagen::FramePicture;
 
+// Entries of the window palette.
 enum : uint8_t {
   kClear = 0,
-  kBlack = 1,
   kStone = 10,   // 10-19 stone, dark to light
   kGold = 30,    // 30-39 gold, dark to light
   kPlayer = 224  // 224-255 player ramp, dark to light
 };
-
-Rgb Lerp(Rgb a, Rgb b, double t) {
-  auto mix = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
-  return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
-}
-
-PaletteColours BarPalette() {
-  PaletteColours p{};
-  p[kBlack] = {8, 8, 10};
-  for (int i = 0; i < 10; ++i) {
-    p[kStone + i] = Lerp({28, 30, 34}, {160, 162, 168}, i / 9.0);
-    p[kGold + i] = Lerp({100, 72, 20}, {255, 228, 120}, i / 9.0);
-  }
-  for (int i = 0; i < 32; ++i)
-    p[kPlayer + i] = {static_cast<uint8_t>(60 + i * 6), static_cast<uint8_t>(8 + i * 2), static_cast<uint8_t>(8 + i * 2)};
-  return p;
-}
+constexpr uint8_t kBlack = kStone;
 
 // A bar: dressed stone with a band in the player's colour along the top and the bottom, and
 // recesses where the controls sit.
 IndexedCanvas Bar(const std::vector<std::pair<int, int>>& recesses) {
   IndexedCanvas c(800, 44, kStone + 3);
-  c.palette = BarPalette();
+  c.palette = WindowPalette();
   for (int y = 0; y < 44; ++y)
     for (int x = 0; x < 800; ++x) {
       const bool joint = y % 22 == 21 || (x + (y / 22) * 40) % 80 == 0;
@@ -63,7 +48,7 @@ IndexedCanvas Bar(const std::vector<std::pair<int, int>>& recesses) {
 // The log line's strip: dark, with a thin gold edge.
 IndexedCanvas LogStrip() {
   IndexedCanvas c(400, 32, kStone);
-  c.palette = BarPalette();
+  c.palette = WindowPalette();
   c.FrameRect(0, 0, 400, 32, kGold + 2);
   return c;
 }
@@ -76,7 +61,7 @@ bool InsideHex(double x, double y) {
 
 IndexedCanvas HexMarker() {
   IndexedCanvas c(45, 52, kClear);
-  c.palette = BarPalette();
+  c.palette = WindowPalette();
   for (int y = 0; y < 52; ++y)
     for (int x = 0; x < 45; ++x) {
       const double px = x + 0.5, py = y + 0.5;
