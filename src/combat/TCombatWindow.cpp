@@ -65,13 +65,13 @@ TCombatBar::TCombatBar(TWindow* window, const char* backgroundName, int playerCo
   SetArea(0, TOP, 800, HEIGHT, window);
   auto* background = Place(new TPicture(0, 0, 800, HEIGHT, COMBAT_BAR_BACKGROUND, backgroundName, 0));
   if (playerColour >= 0) background->SetPlayerColour(playerColour);
-  AddButton(COMBAT_SURRENDER, 54, 5, 48, 36, "icm001.def", 0, {KEY_S});
-  AddButton(COMBAT_RETREAT, 105, 5, 48, 36, "icm002.def", 1, {KEY_R});
-  AddButton(COMBAT_OPTIONS, 3, 5, 48, 36, "icm003.def", 2, {KEY_O});
-  AddButton(COMBAT_AUTO, 156, 5, 48, 36, "icm004.def", 3, {KEY_A});
-  AddButton(COMBAT_CAST, 645, 5, 48, 36, "icm005.def", 6, {KEY_C});
-  AddButton(COMBAT_WAIT, 696, 5, 48, 36, "icm006.def", 7, {KEY_W});
-  AddButton(COMBAT_DEFEND, 747, 5, 48, 36, "icm007.def", 8, {KEY_D, KEY_SPACE});
+  AddButton(COMBAT_SURRENDER, 54, 5, 48, 36, "icm001.def", {KEY_S});
+  AddButton(COMBAT_RETREAT, 105, 5, 48, 36, "icm002.def", {KEY_R});
+  AddButton(COMBAT_OPTIONS, 3, 5, 48, 36, "icm003.def", {KEY_O});
+  AddButton(COMBAT_AUTO, 156, 5, 48, 36, "icm004.def", {KEY_A});
+  AddButton(COMBAT_CAST, 645, 5, 48, 36, "icm005.def", {KEY_C});
+  AddButton(COMBAT_WAIT, 696, 5, 48, 36, "icm006.def", {KEY_W});
+  AddButton(COMBAT_DEFEND, 747, 5, 48, 36, "icm007.def", {KEY_D, KEY_SPACE});
   // With two human sides nobody can hand a side to the computer.
   if (combatManager && combatManager->sideIsHuman[0] && combatManager->sideIsHuman[1])
     if (TWidget* automatic = Control(COMBAT_AUTO)) automatic->flags |= WIDGET_NO_HIT;
@@ -79,7 +79,8 @@ TCombatBar::TCombatBar(TWindow* window, const char* backgroundName, int playerCo
 
 TCombatBar::~TCombatBar() { DeleteControls(); }
 
-TButton* TCombatBar::AddButton(int id, int bx, int by, int w, int h, const char* sprite, int, std::initializer_list<int> hotKeys) {
+TButton* TCombatBar::AddButton(int id, int bx, int by, int w, int h, const char* sprite,
+                              std::initializer_list<int> hotKeys) {
   auto* button = Place(new TButton(bx, by, w, h, id, sprite, 0, 1, false, 0, 0));
   for (int key : hotKeys) button->AddHotKey(key);
   GiveHelpTexts(button);
@@ -135,14 +136,12 @@ void TCombatControlBar::SetLogPosition(int first, int count) {
 
 TCombatPlacementBar::TCombatPlacementBar(TWindow* window, int playerColour)
     : TCombatBar(window, "CoPlacbr.pcx", playerColour) {
-  AddButton(COMBAT_NEXT_STACK, 213, 4, 198, 36, "ICM011.def", 9, {KEY_SPACE});
-  AddButton(COMBAT_PLACEMENT_DONE, 419, 4, 198, 36, "ICM012.def", 10, {KEY_ENTER});
+  AddButton(COMBAT_NEXT_STACK, 213, 4, 198, 36, "ICM011.def", {KEY_SPACE});
+  AddButton(COMBAT_PLACEMENT_DONE, 419, 4, 198, 36, "ICM012.def", {KEY_ENTER});
   // Spells, waiting and defending belong to the rounds.
   for (int id : {COMBAT_CAST, COMBAT_WAIT, COMBAT_DEFEND})
     if (TWidget* w = Control(id)) w->flags |= WIDGET_DIMMED;
 }
-
-void TCombatPlacementBar::DisableButtons() { TCombatBar::DisableButtons(); }
 
 // --- The chat entry line ---------------------------------------------------------------------
 

@@ -73,7 +73,7 @@ class TCombatBar : public TPanel {
   TWidget* Control(int id) const;
 
  protected:
-  TButton* AddButton(int id, int x, int y, int width, int height, const char* sprite, int helpEntry,
+  TButton* AddButton(int id, int x, int y, int width, int height, const char* sprite,
                      std::initializer_list<int> hotKeys);
 };
 
@@ -92,7 +92,6 @@ class TCombatControlBar : public TCombatBar {
 class TCombatPlacementBar : public TCombatBar {
  public:
   TCombatPlacementBar(TWindow* owner, int playerColour);
-  void DisableButtons() override;
 };
 
 class TCombatWindow;

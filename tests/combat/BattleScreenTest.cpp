@@ -268,9 +268,9 @@ TEST_F(BattlefieldDrawTest, TheMouseMarkerIsCutAtTheBattlefieldsBottom) {
   settings.showCombatMouseHex = saved;
 }
 
-// Two machines draw their idle frames at their own pace; the shared generator must come out of
-// it as it went in, or the next rule draw would differ between them.
-TEST_F(BattlefieldDrawTest, IdleAnimationsLeaveTheSharedGeneratorAlone) {
+// Two machines draw their idle frames at their own pace; the rule draws that follow must come
+// out the same on both, or the battle would go apart.
+TEST_F(BattlefieldDrawTest, TwoManagersAtDifferentFrameRatesDrawTheSameRuleNumbers) {
   platform::ManualClock clock(1000);
   platform::SetClockSource(&clock);
   for (int slot = 0; slot < 4; ++slot) {
@@ -279,22 +279,48 @@ TEST_F(BattlefieldDrawTest, IdleAnimationsLeaveTheSharedGeneratorAlone) {
     s.idleInterval = 300;
     s.nextIdleTime = 1000;
   }
-  auto run = [&](int steps, uint32_t pace) {
+  // The other machine's manager: the same battle drawn into a surface of its own.
+  Bitmap16 otherSurface(800, 600);
+  auto other = std::make_unique<CombatManager>();
+  other->LayOutHexes();
+  other->BuildNeighbourTable();
+  other->displayed = 1;
+  other->drawTarget = &otherSurface;
+  other->backdrop = std::make_unique<Bitmap16>(800, 556);
+  other->backgroundDrawn = 1;
+  other->stacks = manager->stacks;
+  for (auto& side : other->stacks)
+    for (CombatStack& s : side)
+      if (s.creatureId >= 0) other->PutStackOnHexes(s, s.hex);
+
+  auto play = [&](CombatManager& m, int steps, uint32_t pace) {
+    combatManager = &m;
     SeedRandom(SEED);
-    const uint32_t before = SharedRandomState();
     for (int i = 0; i < steps; ++i) {
       clock.Advance(pace);
-      manager->RunIdleAnimationStep();
+      m.RunIdleAnimationStep();
     }
-    return before == SharedRandomState();
+    std::vector<int> next;
+    for (int i = 0; i < 6; ++i) next.push_back(RandomInRange(1, 1000));
+    return next;
   };
-  EXPECT_TRUE(run(40, 100));
-  EXPECT_TRUE(run(7, 370));
+  const std::vector<int> here = play(*manager, 40, 100);
+  const std::vector<int> there = play(*other, 7, 370);
+  combatManager = manager.get();
   platform::SetClockSource(nullptr);
-  // The stacks did breathe: a finished breath draws the next one's time.
-  bool breathed = false;
-  for (int slot = 0; slot < 4; ++slot) breathed = breathed || manager->stacks[slot % 2][slot / 2].nextIdleTime != 1000;
-  EXPECT_TRUE(breathed);
+  EXPECT_EQ(here, there);
+  EXPECT_EQ(here, Draws(SEED, 6, 1, 1000));
+  EXPECT_GT(manager->idleSteps, other->idleSteps);
+  // The stacks did breathe on both: a finished breath draws the next one's time.
+  auto breathed = [](const CombatManager& m) {
+    for (const auto& side : m.stacks)
+      for (const CombatStack& s : side)
+        if (s.creatureId >= 0 && s.nextIdleTime != 1000) return true;
+    return false;
+  };
+  EXPECT_TRUE(breathed(*manager));
+  EXPECT_TRUE(breathed(*other));
+  other->stacks = {};
 }
 
 }  // namespace
