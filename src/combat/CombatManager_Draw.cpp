@@ -332,10 +332,14 @@ void CombatManager::AddLogText(const std::string& line) {
 
 void CombatManager::AddLogLine(int line, const std::string& first, const std::string& second) {
   if (IsHidden() || !combatWindow) return;
-  const char* format = GeneralText(line);
-  std::string text = second.empty() ? FormatLogText(format, {first}) : FormatLogText(format, {first, second});
-  if (first.empty() && second.empty()) text = FormatLogText(format, {});
-  AddLogText(text);
+  // The line takes the names its conversions ask for: both, the first, or none.
+  const std::string format = GeneralText(line);
+  for (const std::string& text :
+       {FormatLogText(format.c_str(), {first, second}), FormatLogText(format.c_str(), {first}), FormatLogText(format.c_str(), {})})
+    if (text != format || format.find('%') == std::string::npos) {
+      AddLogText(text);
+      return;
+    }
 }
 
 // --- Dirty rectangle ------------------------------------------------------------------------------
@@ -576,7 +580,7 @@ void CombatManager::DrawMouseHexMarker(int hex, std::span<const int> marks) {
 
 bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int delay, bool copyBackground,
                                     bool waitTick) {
-  (void)force;
+  (void)force;  // every call draws; the callers' wish to force a frame needs nothing more
   if (IsHidden() || IsDrawingSuspended() || drawingSuppressed) return false;
   if (!drawTarget && !combatWindow) return false;
   Bitmap16* surface = DrawSurface();

@@ -132,6 +132,7 @@ int CombatManager::Open(int newPriority) {
   settings.showCombatMouseHex = mouseHexSetting;
 
   idleAnimationClock = heroAnimationClock = platform::TimeGetTime();
+  heroPoseTime.fill(heroAnimationClock);
   if (inputManager) inputManager->Flush();
 
   priority = newPriority;
