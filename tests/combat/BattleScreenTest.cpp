@@ -161,6 +161,30 @@ TEST_F(BattleScreenTest, AnAbilityCreatureOverItsOwnSideSaysWhyItCannotAct) {
   EXPECT_TRUE(forced);
 }
 
+TEST_F(BattleScreenTest, ShadingMarksTheStacksHexesTheEnemiesItReachesAndTheEmptyHexesItCanReach) {
+  const int32_t saved = settings.combatShadeLevel;
+  settings.combatShadeLevel = 1;
+  SetCreature(9, {6, 5, 5, 1, 2, 2, 0}, STACK_LIVING);  // speed 2
+  CombatStack& slow = Put(0, 0, 9, 5, 86);
+  Put(1, 0, GOBLIN, 3, 88);  // beside a hex it can reach
+  Put(1, 1, GOBLIN, 3, 96);  // far away
+  Put(0, 1, GOBLIN, 3, 69);  // its own side
+  manager->ShadeReach(&slow);
+  const auto& marks = manager->movementShade;
+  EXPECT_EQ(marks[86], 1);
+  EXPECT_EQ(marks[87], 3);
+  EXPECT_EQ(marks[88], 1);
+  EXPECT_EQ(marks[96], 0);
+  EXPECT_EQ(marks[69], 0);
+  EXPECT_EQ(marks[92], 0) << "beyond its speed";
+  EXPECT_EQ(marks[85], 0) << "an edge column";
+  settings.combatShadeLevel = 0;
+  manager->movementShade.fill(0);
+  manager->ShadeReach(&slow);
+  EXPECT_EQ(marks[87], 0) << "no shading while it is switched off";
+  settings.combatShadeLevel = saved;
+}
+
 // --- Drawing ----------------------------------------------------------------------------------------
 
 constexpr uint16_t WHITE = 0xFFFF;
