@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ArtifactValue.h"
+#include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
 #include "world/Game.h"
 
@@ -15,6 +16,10 @@ void AdventureAI::AnalyseMap() {
     if (c.terrain == 8) ++waterCells;
     else if (c.terrain != 9) ++landCells;
   }
+}
+
+bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) {
+  return ::SimulateBattle(attacker, defender, defenderArmy, town, cell);
 }
 
 AdventureAI::AdventureAI() { BuildArtifactValueTable(); }
