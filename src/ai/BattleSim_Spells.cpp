@@ -25,15 +25,6 @@ constexpr int FIREBALL_WIDE = 22;  // splashes two neighbours
 constexpr int DISPEL = 35;
 constexpr int CHAIN_JUMPS = 3;
 
-enum SpellCategory : int32_t {
-  CATEGORY_MASK = 0xfc000,
-  CATEGORY_DAMAGE = 0x4000,
-  CATEGORY_FIRST_ROUND_DAMAGE = 0x8000,
-  CATEGORY_MASS_DAMAGE = 0x10000,
-  CATEGORY_EFFECT = 0x20000,
-  CATEGORY_RAISE = 0x40000,
-};
-
 // The hit points a candidate's spell deals or heals: its value at the school level plus the
 // power factor per point of power.
 int32_t SpellBase(const SpellCastCandidate& c) {
@@ -258,14 +249,14 @@ void BattleSimSide::CastSpell(BattleSimSide& enemy, int round) {
     const int cost = hero->GetSpellCost(spell, enemy.army, expertMagic);
     if (cost > spellPoints) continue;
     SpellCastCandidate c(spell, level, power, duration);
-    switch (t.flags & CATEGORY_MASK) {
-      case CATEGORY_FIRST_ROUND_DAMAGE:
+    switch (t.flags & SPELL_CATEGORY_ALL) {
+      case SPELL_CATEGORY_FIRST_ROUND_DAMAGE:
         if (round != 1) continue;
         [[fallthrough]];
-      case CATEGORY_DAMAGE:
+      case SPELL_CATEGORY_DAMAGE:
         EvaluateDamageSpell(c, enemy);
         break;
-      case CATEGORY_MASS_DAMAGE: {
+      case SPELL_CATEGORY_MASS_DAMAGE: {
         const int32_t base = SpellBase(c);
         int64_t own = 0;
         for (const BattleSimStack& s : stacks) own += s.DamageFromSpell(spell, *hero, hero, base);
@@ -273,10 +264,10 @@ void BattleSimSide::CastSpell(BattleSimSide& enemy, int round) {
         c.value = own < totalStrength && own < theirs ? TruncateWorth(static_cast<double>(theirs - own)) : 0;
         break;
       }
-      case CATEGORY_EFFECT:
+      case SPELL_CATEGORY_EFFECT:
         EvaluateEffectSpell(c, enemy);
         break;
-      case CATEGORY_RAISE:
+      case SPELL_CATEGORY_RAISE:
         if (spell != 38 && spell != 39) continue;
         for (int i = static_cast<int>(stacks.size()) - 1; i >= 0; --i) {
           int32_t v = stacks[i].ValueOfRaise(c, *hero);
@@ -301,12 +292,12 @@ void BattleSimSide::CastSpell(BattleSimSide& enemy, int round) {
         return s.count > 0 && s.creature == MANA_RETURNING_CREATURE;
       }))
     enemy.spellPoints += bestCost / 5;
-  switch (spellTraits[best.spell].flags & CATEGORY_MASK) {
-    case CATEGORY_DAMAGE:
-    case CATEGORY_FIRST_ROUND_DAMAGE:
+  switch (spellTraits[best.spell].flags & SPELL_CATEGORY_ALL) {
+    case SPELL_CATEGORY_DAMAGE:
+    case SPELL_CATEGORY_FIRST_ROUND_DAMAGE:
       ApplyDamageSpell(best, enemy);
       break;
-    case CATEGORY_MASS_DAMAGE: {
+    case SPELL_CATEGORY_MASS_DAMAGE: {
       const int32_t base = SpellBase(best);
       for (BattleSimSide* side : {this, &enemy})
         for (BattleSimStack& s : side->stacks) {
@@ -315,10 +306,10 @@ void BattleSimSide::CastSpell(BattleSimSide& enemy, int round) {
         }
       break;
     }
-    case CATEGORY_EFFECT:
+    case SPELL_CATEGORY_EFFECT:
       ApplyEffectSpell(best, enemy);
       break;
-    case CATEGORY_RAISE:
+    case SPELL_CATEGORY_RAISE:
       if (best.target >= 0) stacks[best.target].ApplyRaise(best.value);
       break;
   }

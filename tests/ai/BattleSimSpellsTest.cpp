@@ -24,6 +24,7 @@ constexpr int DEATH_RIPPLE = 24;
 constexpr int RAISE = 38;
 constexpr int BLOODLUST = 43;
 constexpr int WEAKNESS = 45;
+constexpr int DISPEL = 35;
 constexpr int MANA_RETURNING = 43;
 
 class BattleSimSpellsTest : public WorldRulesTest {
@@ -262,6 +263,39 @@ TEST_F(BattleSimSpellsTest, RaisingGivesBackNoMoreThanTheStackLost) {
     EXPECT_EQ(a.stacks[0].count, 10 - lost + back) << lost;
     EXPECT_EQ(a.stacks[0].totalStrength, (10 - lost + back) * 100) << lost;
     EXPECT_EQ(a.spellPoints, lost > 0 ? 95 : 100) << "nothing to raise: nothing cast";
+  }
+}
+
+// Dispel weighs the own stacks, from advanced school also the enemy's (then it strips the enemy
+// stack), and at expert school works on both sides at once. Against a hero who cannot cast it is
+// worth nothing.
+TEST_F(BattleSimSpellsTest, DispelChoosesItsSideByTheSchoolLevel) {
+  Creature(1, 10, 100);
+  spellTraits[DISPEL].schools = SCHOOL_AIR;
+  spellTraits[DISPEL].aiValue = {100, 100, 100, 100};
+  struct Case {
+    int air;
+    bool enemyBook;
+    int mine, theirs, points;
+  } cases[] = {
+      {0, true, 1000 + 200, 2000, 95},
+      {2, true, 1000, 2000 - 400, 95},
+      {3, true, 1000 + 200, 2000 - 400, 95},
+      {3, false, 1000, 2000, 100},
+  };
+  for (const Case& c : cases) {
+    Hero& me = Caster(0, 0);
+    Hero& enemy = Caster(1, 1);
+    me.inBook[DISPEL] = 1;
+    me.skillLevel[SKILL_AIR_MAGIC] = static_cast<uint8_t>(c.air);
+    me.army.AddCreatures(1, 10, 0);
+    enemy.army.AddCreatures(1, 20, 0);
+    if (!c.enemyBook) enemy.RemoveArtifact(0);
+    BattleSimSide a(&me, me.army, 1.0, &enemy, nullptr, nullptr), b(&enemy, enemy.army, 1.0, &me, nullptr, nullptr);
+    a.CastSpell(b, 1);
+    EXPECT_EQ(a.stacks[0].totalStrength, c.mine) << c.air;
+    EXPECT_EQ(b.stacks[0].totalStrength, c.theirs) << c.air;
+    EXPECT_EQ(a.spellPoints, c.points) << c.air;
   }
 }
 
