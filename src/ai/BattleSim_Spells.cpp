@@ -7,6 +7,9 @@
 // The side's total only follows losses (damage and mass damage); effects and raising change the
 // stacks alone, so they shift who deals how much but not who counts as standing.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
