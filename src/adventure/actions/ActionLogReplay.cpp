@@ -83,14 +83,14 @@ void RedoTeleport(const HeroStepAction& e, bool animate) {
   TeleportHero(*h, e.to, nullptr, false, animate, true);
 }
 
-// The object taken off its cell again, unrecorded, with the selected hero lifted meanwhile so
-// that the cell shows its own object. An entry whose cell holds another object does nothing.
+// The object taken off its cell again, unrecorded, the selection made sure of quietly and the
+// selected hero put back afterwards. An entry whose cell holds another object does nothing.
 void RedoObjectRemoved(const ObjectRemovedAction& e, bool animate) {
   MapCell* cell = game->GetCell(e.cell);
   if (!cell || cell->objectIndex != e.objectIndex) return;
   AdvManager& adv = *advManager;
   adv.EnsureSelection(true, false, false);
-  RemoveMapObject(cell, e.cell, false);
+  RemoveMapObjectUnrecorded(cell, e.cell);
   Redraw(animate, &e.cell);
   adv.PutSelectedHeroOnMap(false, false);
 }

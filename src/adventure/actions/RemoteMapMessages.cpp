@@ -51,10 +51,9 @@ void OnRemoteHeroStep(const MapMessage& m) {
   if ((!boarding && !landing) || !HeroAt(hero, visitPoint)) return;
   // The cell's own object is visited: the hero steps off it meanwhile. A hero that boarded
   // stands on the water where the boat was.
-  const bool placed = hero.placement.placed != 0;
-  game->RemoveFromMap(hero.placement);
+  Hero* lifted = LiftHeroFromCell(*target, visitPoint);
   VisitObjectQuietly(hero, target, visitPoint);
-  if (placed) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
+  PutHeroBack(lifted);
 }
 
 bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
@@ -99,7 +98,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       Redraw();
       break;
     case MSG_OBJECT_PICKUP:
-      RemoveMapObject(game->GetCell(m.point), m.point, false);
+      RemoveMapObjectUnrecorded(game->GetCell(m.point), m.point);
       Redraw();
       break;
     case MSG_HERO_REMOVE:

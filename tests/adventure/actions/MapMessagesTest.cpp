@@ -283,18 +283,20 @@ TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
 }
 
 // The teleport, the pickup and the hero sent into a garrison go through the receiver's own
-// teleport, object removal and map placement.
+// teleport, object removal and map placement; a hero standing on the picked-up object's cell
+// keeps its place.
 TEST_F(MapMessagesTest, TeleportsPickupsAndGarrisonedHeroesAreAppliedOnTheOtherGame) {
   networkGameFlag = localTurnFlag = true;
   Game* mine = game;
   game = &other;
   for (Hero& h : other.heroes) h.id = static_cast<int>(&h - other.heroes.data());
   Hero& walker = AddHero(5, 0, 12, 12);
-  Hero& guest = AddHero(6, 0, 3, 3);
   std::fill(other.map.visibility.begin(), other.map.visibility.end(), uint16_t{0});
-  // A 2 x 1 pile whose anchor is (9, 9), with a second entry of itself under the anchor.
+  // A 2 x 1 pile whose anchor is (9, 9), with a second entry of itself under the anchor, and a
+  // hero standing on the anchor.
   const int pile = AddObject(AddTemplate(79, 2, 1), 9, 9, 1, 7);
   other.map.Cell(9, 9, 0).drawEntries.push_back({static_cast<uint16_t>(pile), 0, 2});
+  Hero& guest = AddHero(6, 0, 9, 9);
   game = mine;
 
   Queue({.type = 1051, .hero = 5, .point = P(15, 15)});
@@ -306,10 +308,11 @@ TEST_F(MapMessagesTest, TeleportsPickupsAndGarrisonedHeroesAreAppliedOnTheOtherG
   EXPECT_EQ(other.map.Cell(15, 15, 0).objectClass, 34);
   EXPECT_NE(other.map.Cell(12, 12, 0).objectClass, 34);
   EXPECT_TRUE(other.map.Visibility(15, 16, 0) & 1) << "the hero scouts around its new cell";
-  EXPECT_EQ(other.map.Cell(9, 9, 0).data, -1);
   EXPECT_EQ(other.map.Cell(8, 9, 0).drawEntries.size(), 0u);
   EXPECT_EQ(other.map.Cell(9, 9, 0).drawEntries.size(), 1u) << "only the first entry goes";
-  EXPECT_NE(other.map.Cell(3, 3, 0).objectClass, 34);
+  // The hero that stood on the pile went into a garrison: the cell shows the emptied pile.
+  EXPECT_NE(other.map.Cell(9, 9, 0).objectClass, 34);
+  EXPECT_EQ(other.map.Cell(9, 9, 0).data, -1);
   EXPECT_EQ(guest.owner, 0);
   EXPECT_EQ(other.actionLog.Size(), 0u);
 }
