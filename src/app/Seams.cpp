@@ -1,6 +1,7 @@
 #include "app/Seams.h"
 
 #include <algorithm>
+#include <string>
 
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
@@ -23,7 +24,9 @@
 #include "net/MapMessages.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
+#include "world/ActionLog.h"
 #include "world/ComputerPlayer.h"
+#include "world/Game.h"
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
@@ -123,10 +126,33 @@ void InstallScreensSeams() {}
 
 // ---- The adventure actions: routes, walks and visits ----
 
+namespace {
+
+// The map actions, with the replay of the action log traced (how many entries, how many of
+// them the other players'), so that a scripted run can tell that it ran.
+class TracedMapActions : public HeroWalkActions {
+ public:
+  void ReplayActionLog() override {
+    if (game) {
+      const auto& entries = game->actionLog.Entries();
+      const auto others = std::count_if(entries.begin(), entries.end(),
+                                        [](const auto& e) { return e->player != currentPlayerIndex; });
+      const std::string what = std::to_string(entries.size()) + " logged actions, " + std::to_string(others) +
+                               " of other players";
+      TraceMenuLoop("replay of ", what.c_str());
+    }
+    HeroWalkActions::ReplayActionLog();
+  }
+};
+
+TracedMapActions tracedMapActions;
+
+}  // namespace
+
 void InstallAdventureActionsSeams() {
   // The screen's walk steps the hero through the map actions; its routes come from the
   // route search, whose node buffers are sized by the map.
-  mapActions = &heroWalkActions;
+  mapActions = &tracedMapActions;
   if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();

@@ -22,6 +22,7 @@
 
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
+bool localTurnFlag = false;
 uint32_t localNetworkId = 0;
 CDPlaySession* networkSession = nullptr;
 
@@ -195,6 +196,11 @@ bool SendNetMsg(NetMsg& msg, int playerIndex, bool compress, bool guaranteed) {
 bool SendNetMsgToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed) {
   if (!networkGameFlag || !networkSession) return false;
   return networkSession->SendToId(msg, id, compress, guaranteed);
+}
+
+bool BroadcastNetMsg(NetMsg& msg) {
+  if (!localTurnFlag) return false;
+  return SendNetMsg(msg, NET_ALL_PLAYERS, false, true);
 }
 
 NetMsgPtr ReceiveNetMsg() { return networkSession ? networkSession->GetNextMsg() : nullptr; }

@@ -25,6 +25,9 @@
 extern bool lobbyLaunched;     // a lobby launched the program to play one network game
 extern bool lobbyGamePending;  // a lobby-launched game is being set up
 extern uint32_t localNetworkId;  // network id of this machine's player; 0 when none
+// Set while this machine performs the current turn's actions and tells the other machines about
+// them; the adventure map's news are broadcast only while it is set.
+extern bool localTurnFlag;
 
 class CDPlaySession {
  public:
@@ -93,6 +96,10 @@ extern CDPlaySession* networkSession;
 bool SendNetMsg(NetMsg& msg, int playerIndex, bool compress, bool guaranteed);
 // The same to a network id (DPID_ALLPLAYERS: every other player).
 bool SendNetMsgToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed);
+// The adventure map's broadcast: to every other player, plain and guaranteed, only while a
+// network game runs and this machine holds the turn (localTurnFlag); false, sending nothing,
+// otherwise.
+bool BroadcastNetMsg(NetMsg& msg);
 // The next incoming message (the caller owns it), or null.
 NetMsgPtr ReceiveNetMsg();
 

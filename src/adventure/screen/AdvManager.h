@@ -295,7 +295,6 @@ class AdvManager : public Manager {
   int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
-  void ReplayActionLog() {}
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
   void Dig() {}                                // with the selected hero at its cell
