@@ -272,6 +272,32 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   EXPECT_GT(second.Differences(ctrl, 8, 8, 592, 544), 1000);
 }
 
+// A week of play on the demo map: the turn is ended (yes to the reminder) until the first day
+// of the second week, whose announcement names the week in the game's own words; the box is
+// on the screen when it is shot.
+TEST(GameRunTest, TheFirstNewWeekShowsItsAnnouncement) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string p = dir.path() + "/";
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 400 300\nwait 300\nshot " + p + "day1.bmp\n";
+  for (int day = 1; day <= 7; ++day) script += "key e\nwait 300\nkey Return\nwait 3000\n";
+  script += "shot " + p + "week2.bmp\nkey Return\nwait 500\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  const size_t at = err.find("tarnholt: message: ");
+  ASSERT_NE(at, std::string::npos) << err;
+  const std::string message = err.substr(at, err.find('\n', at) - at);
+  EXPECT_NE(message.find("Week of the "), std::string::npos) << message;
+  EXPECT_EQ(err.find("Array text"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  e2e::Shot day1(p + "day1.bmp"), week2(p + "week2.bmp");
+  ASSERT_TRUE(day1.Valid() && week2.Valid());
+  // The box stands in the middle of the map view.
+  EXPECT_GT(week2.Differences(day1, 200, 220, 200, 120), 200 * 120 / 2);
+}
+
 // Closing the window while the adventure screen waits inside one of its own loops (here the
 // end-of-turn reminder, as during a step of an animation) leaves through the exit path from
 // that loop: the managers are stopped and deleted, giving their pictures back to the cache,
