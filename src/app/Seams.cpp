@@ -75,6 +75,8 @@ void InstallNetSeams() {
   messageBoxHooks.turnTimerEnabled = [] { return turnTimer.IsEnabled(); };
   messageBoxHooks.turnExpired = [] { return turnTimer.IsExpired(); };
   messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
+  // With TARNHOLT_TRACE the text of every box also goes to standard error.
+  messageBoxHooks.shown = [](const std::string& text) { TraceMenuLoop("message: ", text.c_str()); };
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();
@@ -85,9 +87,8 @@ void InstallNetSeams() {
 
 namespace {
 
-// The message box; with TARNHOLT_TRACE its text also goes to standard error.
+// The message box (traced through messageBoxHooks.shown).
 int Box(const char* text, int style) {
-  TraceMenuLoop("message: ", text);
   ShowMessageBox(text, style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
   return heroWindowManager ? heroWindowManager->resultId : -1;
 }
