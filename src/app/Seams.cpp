@@ -22,6 +22,7 @@
 #include "net/MapMessages.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
+#include "platform/ScriptDriver.h"
 #include "world/ComputerPlayer.h"
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
@@ -71,6 +72,12 @@ void InstallNetSeams() {
   messageBoxHooks.turnTimerEnabled = [] { return turnTimer.IsEnabled(); };
   messageBoxHooks.turnExpired = [] { return turnTimer.IsExpired(); };
   messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
+  platform::SetSessionPlayersHook([] {
+    if (!networkGameFlag || !networkSession || !networkSession->InSession()) return -1;
+    PtrArray<PlayerRecord> players;
+    networkSession->EnumPlayers(players);
+    return static_cast<int>(players.Count());
+  });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();
@@ -99,6 +106,7 @@ void InstallFrontEndSeams() {
     return menu.Run();
   };
   frontEndHooks.runLoadSelection = RunLoadGameSelection;
+  frontEndHooks.runNewGameSelection = RunNewGameSelection;
   frontEndHooks.showHighScores = [] {};
   frontEndHooks.showMessage = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); };
   frontEndHooks.askOkCancel = [](const char* text) {
