@@ -1,14 +1,22 @@
-// The listener chain and the periodic step over a loopback transport: a held message travels
+// The listener chain and the periodic step over a loopback transport, and the opening and
+// closing of a network game: a held message travels
 // with the head role through a blocker and back, a poll with hold set reports a held message
 // without touching the queue, a hook destroyed while head leaves no head behind, the local
 // events of the session service (host only on the change, one drop per player), and the
 // keep-alive of a long local turn.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "LoopbackTransport.h"
+#include "TempDir.h"
+#include "engine/core/Settings.h"
+#include "net/ChatLog.h"
+#include "platform/Paths.h"
 #include "net/CDPlaySession.h"
 #include "net/NetMessages.h"
 #include "net/NetMsgHook.h"
@@ -159,6 +167,54 @@ TEST_F(NetMsgHookTest, ALongLocalTurnSendsAKeepAliveEveryTenMinutes) {
   PumpNetwork();
   EXPECT_EQ(lastKeepAliveTime, 0u);
   currentPlayer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Beginning a network game forgets the copies an earlier one left (they would otherwise be
+// taken for this game's during a drop recovery) and keeps the base copy; leaving outside a
+// network game only resets the connection kind and the chat.
+TEST_F(NetMsgHookTest, BeginningANetworkGameDeletesTheEarlierGamesCopies) {
+  TempDir dir;
+  const std::string before = platform::GameDirectory();
+  platform::SetGameDirectory(dir.path());
+  std::filesystem::create_directories(dir.path() + "/DATA");
+  std::snprintf(settings.networkSentCopyName, sizeof settings.networkSentCopyName, "RMTABCSC.BIN");
+  for (const char* name : {"RMTABCSC.BIN", "diff.dat", "orig.dat"}) std::ofstream(dir.path() + "/DATA/" + name) << "x";
+
+  ConnectionType = CONNECTION_TCPIP;
+  chatLog.Add("%s", "hello");
+  LeaveNetworkSession();  // no network game: nothing else changes
+  EXPECT_EQ(ConnectionType, CONNECTION_NONE);
+  EXPECT_EQ(chatLog.Count(), 0);
+
+  EXPECT_TRUE(BeginNetworkSession(0, "A name longer than twenty"));
+  EXPECT_TRUE(networkGameFlag);
+  EXPECT_STREQ(localNetworkName, "A name longer than t");
+  EXPECT_STREQ(settings.networkDefaultName, "A name longer than t");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/DATA/RMTABCSC.BIN"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/DATA/diff.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DATA/orig.dat"));
+  LeaveNetworkSession();
+  EXPECT_FALSE(networkGameFlag);
+  EXPECT_STREQ(localNetworkName, "");
+  platform::SetGameDirectory(before);
+}
+
+TEST(SessionTextsTest, ResultCodesHaveTheirTexts) {
+  struct Case {
+    DpResult code;
+    const char* text;
+  } cases[] = {{DPERR_INVALIDPASSWORD, "Invalid password"},
+               {DPERR_INVALIDPLAYER, "Invalid player"},
+               {DPERR_NONEWPLAYERS, "No new players"},
+               {DPERR_GENERIC, "Generic"},
+               {DpError(2080), "Logon denied"},
+               {DpError(7), "Unknown error?"},
+               {DP_OK, "Unknown error?"}};
+  for (const Case& c : cases) EXPECT_EQ(CDPlay::GetErrorText(c.code), c.text) << c.code;
 }
 
 }  // namespace
