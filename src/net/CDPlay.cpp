@@ -19,9 +19,6 @@
 
 SessionOptions sessionOptions;
 
-const SessionGuid TARNHOLT_APPLICATION_ID = {0x54, 0x61, 0x72, 0x6e, 0x68, 0x6f, 0x6c, 0x74,
-                                             0x8e, 0x21, 0x4c, 0x07, 0xb3, 0x5a, 0x19, 0xd4};
-
 namespace {
 
 std::vector<CDPlay*>& LiveSessions() {
@@ -856,10 +853,6 @@ void CDPlay::OnDatagram(const platform::NetAddress& from, std::span<const uint8_
     LogDatagram(from, why);
     return;
   }
-  if (query.application != TARNHOLT_APPLICATION_ID) {
-    LogDatagram(from, "a search for another program");
-    return;
-  }
   if (!inSession_ || hostId_ != selfId_) return;  // only the host answers for its session
   SessionAnswer answer{TARNHOLT_APPLICATION_ID, query.nonce, DescToSend(), host_->Port()};
   host_->SendDatagram(from, WriteSessionAnswer(answer));
@@ -888,10 +881,6 @@ void CDPlay::CollectAnswers(uint32_t nonce) {
     std::string why;
     if (!ReadSessionAnswer(data, answer, why)) {
       LogDatagram(from, why);
-      continue;
-    }
-    if (answer.application != TARNHOLT_APPLICATION_ID) {
-      LogDatagram(from, "an answer from another program");
       continue;
     }
     if (answer.nonce != nonce) continue;  // an answer to an older search

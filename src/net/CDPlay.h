@@ -104,9 +104,6 @@ struct SessionOptions {
 };
 extern SessionOptions sessionOptions;
 
-// This program's id: sessions of other programs are never seen or joined.
-extern const SessionGuid TARNHOLT_APPLICATION_ID;
-
 class CDPlay : public Transport {
  public:
   CDPlay();

@@ -2,6 +2,9 @@
 
 #include "engine/core/BinaryReader.h"
 
+const SessionGuid TARNHOLT_APPLICATION_ID = {0x54, 0x61, 0x72, 0x6e, 0x68, 0x6f, 0x6c, 0x74,
+                                             0x8e, 0x21, 0x4c, 0x07, 0xb3, 0x5a, 0x19, 0xd4};
+
 namespace {
 
 constexpr uint8_t kLinkMagic[4] = {'T', 'H', 'N', 'S'};
@@ -246,24 +249,33 @@ bool IsSessionQuery(std::span<const uint8_t> datagram) {
   return HasMagic(datagram, kQueryMagic) || HasMagic(datagram, kAnswerMagic);
 }
 
-bool ReadSessionQuery(std::span<const uint8_t> datagram, SessionQuery& out, std::string& why) {
-  if (!HasMagic(datagram, kQueryMagic) || datagram[4] != SESSION_PROTOCOL_VERSION) {
-    why = "not a session query";
+namespace {
+
+// A datagram of the search: its magic and version, then a body that must be used up and must
+// name this program.
+template <class F>
+bool ReadDatagram(std::span<const uint8_t> datagram, const uint8_t (&magic)[4], const char* record, std::string& why,
+                  F&& read) {
+  if (!HasMagic(datagram, magic) || datagram[4] != SESSION_PROTOCOL_VERSION) {
+    why = std::string("not a ") + record;
     return false;
   }
-  return ReadBody(datagram.subspan(5), "session query", why, [&](BinaryReader& r) {
-    out.application = ReadGuid(r);
-    out.nonce = r.U32();
+  return ReadBody(datagram.subspan(5), record, why, [&](BinaryReader& r) {
+    if (ReadGuid(r) != TARNHOLT_APPLICATION_ID && r.Ok()) r.Fail("another program's");
+    read(r);
   });
 }
 
+}  // namespace
+
+bool ReadSessionQuery(std::span<const uint8_t> datagram, SessionQuery& out, std::string& why) {
+  out.application = TARNHOLT_APPLICATION_ID;
+  return ReadDatagram(datagram, kQueryMagic, "session query", why, [&](BinaryReader& r) { out.nonce = r.U32(); });
+}
+
 bool ReadSessionAnswer(std::span<const uint8_t> datagram, SessionAnswer& out, std::string& why) {
-  if (!HasMagic(datagram, kAnswerMagic) || datagram[4] != SESSION_PROTOCOL_VERSION) {
-    why = "not a session answer";
-    return false;
-  }
-  return ReadBody(datagram.subspan(5), "session answer", why, [&](BinaryReader& r) {
-    out.application = ReadGuid(r);
+  out.application = TARNHOLT_APPLICATION_ID;
+  return ReadDatagram(datagram, kAnswerMagic, "session answer", why, [&](BinaryReader& r) {
     out.nonce = r.U32();
     ReadDescFields(r, out.desc);
     out.port = r.U16();

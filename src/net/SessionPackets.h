@@ -21,6 +21,9 @@
 
 using SessionGuid = std::array<uint8_t, 16>;  // the program's id, a session's instance id, a link token
 
+// This program's id: sessions of other programs are never seen or joined.
+extern const SessionGuid TARNHOLT_APPLICATION_ID;
+
 constexpr size_t SESSION_PLAYER_NAME_LENGTH = 20;   // a player's name
 constexpr size_t SESSION_NAME_LENGTH = 127;         // a session's name ("game" 0xFA "host")
 constexpr uint32_t SESSION_MAX_PLAYERS = 8;
@@ -134,6 +137,7 @@ std::vector<uint8_t> WriteSessionAnswer(const SessionAnswer& a);
 // True when the datagram begins with the query's (or the answer's) magic: it is the search's,
 // not the link layer's.
 bool IsSessionQuery(std::span<const uint8_t> datagram);
+// The readers refuse a datagram of another program (another application id).
 bool ReadSessionQuery(std::span<const uint8_t> datagram, SessionQuery& out, std::string& why);
 bool ReadSessionAnswer(std::span<const uint8_t> datagram, SessionAnswer& out, std::string& why);
 
