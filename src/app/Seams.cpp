@@ -25,6 +25,7 @@
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
 #include "world/ActionLog.h"
+#include "platform/ScriptDriver.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
@@ -77,6 +78,12 @@ void InstallNetSeams() {
   messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
   // With TARNHOLT_TRACE the text of every box also goes to standard error.
   messageBoxHooks.shown = [](const std::string& text) { TraceMenuLoop("message: ", text.c_str()); };
+  platform::SetSessionPlayersHook([] {
+    if (!networkGameFlag || !networkSession || !networkSession->InSession()) return -1;
+    PtrArray<PlayerRecord> players;
+    networkSession->EnumPlayers(players);
+    return static_cast<int>(players.Count());
+  });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();
@@ -104,6 +111,7 @@ void InstallFrontEndSeams() {
     return menu.Run();
   };
   frontEndHooks.runLoadSelection = RunLoadGameSelection;
+  frontEndHooks.runNewGameSelection = RunNewGameSelection;
   frontEndHooks.showHighScores = [] {};
   frontEndHooks.showMessage = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); };
   frontEndHooks.askOkCancel = [](const char* text) {
