@@ -481,7 +481,7 @@ bool ScenarioList::DeleteSelectedSave() {
   const ScenarioListEntry* e = SelectedEntry();
   if (!e || entryCount == 0) return false;
   const std::string file = e->FileName();
-  if (!view_->AskYesNo(FormatTableText(GeneralText(TEXT_DELETE_SAVE), file.c_str()))) return false;
+  if (!view_->AskYesNo(FormatText(GeneralText(TEXT_DELETE_SAVE), file.c_str()))) return false;
   std::string path = SavedGamePath(file, false);
   if (path.empty()) return false;
   std::error_code ec;
@@ -520,7 +520,7 @@ bool ScenarioList::ConfirmSaveName(const std::string& typed) {
   if (!platform::IsSafeFileName(file)) return false;
   std::string path = SavedGamePath(file, false);
   if (path.empty()) return false;
-  if (platform::FileExists(path) && !view_->AskYesNo(FormatTableText(GeneralText(TEXT_OVERWRITE_SAVE), name.c_str()))) return false;
+  if (platform::FileExists(path) && !view_->AskYesNo(FormatText(GeneralText(TEXT_OVERWRITE_SAVE), name.c_str()))) return false;
   saveBaseName = name;
   lastSaveName = file;
   return true;

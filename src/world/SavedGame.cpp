@@ -39,7 +39,7 @@ bool StartsWithNoCase(const std::string& s, const char* prefix, size_t n) {
 void ShowSaveFailed(const std::string& name) {
   ScreenMessage m;
   m.textId = TEXT_SAVE_FAILED;
-  m.text = FormatString(GeneralText(TEXT_SAVE_FAILED), name.c_str());
+  m.text = FormatText(GeneralText(TEXT_SAVE_FAILED), name.c_str());
   Screen().ShowMessage(m);
 }
 

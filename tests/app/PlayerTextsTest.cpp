@@ -163,9 +163,9 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   }
   for (int line : {348, 349, 356, 357}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
-    EXPECT_NE(FormatTableText(GeneralText(line), "Name"), GeneralText(line)) << line;
+    EXPECT_NE(FormatText(GeneralText(line), "Name"), GeneralText(line)) << line;
   }
-  EXPECT_NE(FormatTableTexts(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
+  EXPECT_NE(FormatText(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
   for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
   for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
   EXPECT_EQ(t.Report(), "");
