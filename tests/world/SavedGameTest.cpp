@@ -192,6 +192,10 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
       {"day 8", [](Game& x) { x.day = 8; }, nullptr},
       {"town event for town 5", [](Game& x) { x.map.townEvents[0].townIndex = 5; }, nullptr},
       {"teleporter off the map", [](Game& x) { x.teleporterLists[2] = {static_cast<int32_t>(mappoint::Pack(40, 1, 0))}; }, nullptr},
+      {"gate linked past the gates", [](Game& x) {
+         x.teleporterLists[7] = {static_cast<int32_t>(mappoint::Pack(1, 1, 0))};
+         x.teleporterLists[8] = {3};
+       }, nullptr},
       // Values the rules index their tables with, or add to, checked against the record's limits.
       {"secondary skill level 4", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].skillLevel[8] = 4; }, nullptr},
       {"skill slot 9", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].skillSlot[2] = 9; }, nullptr},
