@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DemoGame.h"
 #include "GameMaps.h"
 #include "LodWriter.h"
 #include "MapTestFolder.h"
@@ -44,7 +45,6 @@
 #include "platform/ScriptDriver.h"
 #include "world/Game.h"
 #include "world/SavedGame.h"
-#include "world/ScenarioSetup.h"
 
 namespace {
 
@@ -375,46 +375,23 @@ class DamagedGameTest : public DamagedInputTest {
  protected:
   void SetUp() override { MapTestFolder::Get(); }
   void TearDown() override { game = nullptr; }
-
-  std::unique_ptr<Game> NewGame(const std::string& map) {
-    auto g = std::make_unique<Game>();
-    game = g.get();
-    for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
-    g->day = g->week = g->month = 1;
-    std::snprintf(g->setup.mapFileName.data(), g->setup.mapFileName.size(), "%s", map.c_str());
-    humanPlayerCount = 1;
-    SeedRandom(5);
-    return g;
-  }
-  bool Start(Game& g, const std::string& map, std::string& why) {
-    if (!g.ApplyScenarioHeader(nullptr)) {
-      why = "the map header is refused";
-      return false;
-    }
-    g.setup.difficulty = 1;
-    g.setup.chosenHero.fill(255);
-    g.setup.startingBonus.fill(1);
-    g.players[0].isHuman = g.players[0].isLocal = 1;
-    SetInitialCurrentPlayer(g);
-    return g.StartNewGame(map, nullptr, &why);
-  }
 };
 
 TEST_F(DamagedGameTest, Maps) {
   const Bytes map = datagen::MakeGameMaps().at("t-objects.y7m");
   ReadDamaged("maps", map, true, [&](const Bytes& bytes, std::string& why) {
     MapTestFolder::Get().WriteMap("damaged.y7m", bytes);
-    auto g = NewGame("damaged.y7m");
-    if (!Start(*g, "damaged.y7m", why)) return false;
+    auto g = std::make_unique<Game>();
+    if (!StartMapGame(*g, "damaged.y7m", 5, &why)) return false;
     g->NewDay();
     return true;
   });
 }
 
 TEST_F(DamagedGameTest, SavedGames) {
-  auto start = NewGame("t-objects.y7m");
+  auto start = std::make_unique<Game>();
   std::string error;
-  ASSERT_TRUE(Start(*start, "t-objects.y7m", error)) << error;
+  ASSERT_TRUE(StartMapGame(*start, "t-objects.y7m", 5, &error)) << error;
   BinaryWriter w;
   ASSERT_EQ(start->WriteSavedGame(w, &error), 0) << error;
   Bytes saved;
