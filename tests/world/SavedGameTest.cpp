@@ -204,6 +204,8 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
       {"hero army creature 200", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].army.types[6] = 200; }, nullptr},
       {"negative stack", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].army.AddCreatures(3, -9, 6); }, nullptr},
       {"negative gold", [](Game& x) { x.players[1].resources[6] = -1; }, nullptr},
+      {"extra growth at the limit", [](Game& x) { x.towns[0].extraGrowth[2] = std::numeric_limits<int32_t>::max(); }, nullptr},
+      {"negative creatures on offer", [](Game& x) { x.towns[0].available[1] = -4; }, nullptr},
       {"merchant artifact 127", [](Game& x) { x.merchantStocks[0][3] = 127; }, nullptr},
       {"current player 9", [](Game&) { currentPlayerIndex = 9; }, nullptr},
       {"logged step of hero 200", [](Game& x) { x.actionLog.Append(LoggedStep(200, mappoint::Pack(1, 1, 0))); }, nullptr},
