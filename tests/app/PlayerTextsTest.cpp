@@ -14,7 +14,6 @@
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
 #include "adventure/screen/AdventureScreenTexts.h"
-#include "combat/CombatLogText.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
@@ -178,7 +177,7 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
   Texts t;
   struct Formatted {
     int line;
-    std::initializer_list<LogArg> args;
+    std::initializer_list<TextArg> args;
   };
   const Formatted formatted[] = {
       {28, {"Curse", "Goblins"}},   {34, {"Goblins"}},          {35, {"Goblins"}},
@@ -194,8 +193,8 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
-    EXPECT_EQ(FormatLogText(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
-    EXPECT_NE(FormatLogText(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
+    EXPECT_EQ(FormatTextWith(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
+    EXPECT_NE(FormatTextWith(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
   }
   for (int line : {157, 299, 413, 418, 419, 699, 705}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));

@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -36,6 +37,9 @@ struct TextArg {
 // Any other line, %n above all, is used as it stands; no line can read an argument that was
 // not passed or write anywhere. A null line gives "".
 std::string FormatTextWith(const char* format, std::span<const TextArg> args);
+inline std::string FormatTextWith(const char* format, std::initializer_list<TextArg> args) {
+  return FormatTextWith(format, std::span<const TextArg>(args.begin(), args.size()));
+}
 
 template <typename... Args>
 std::string FormatText(const char* format, const Args&... args) {
