@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr int DEFAULT_COPIES = 24;
+constexpr int DEFAULT_COPIES = 64;
 constexpr uint32_t DEFAULT_SEED = 20261217;
 
 using Bytes = std::vector<uint8_t>;
