@@ -19,6 +19,7 @@
 #include "engine/core/FormatString.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/Clock.h"
@@ -86,7 +87,7 @@ void CombatManager::RandomizeIdleAnimations() {
 
 void CombatManager::ShowBattleMessage(int line, const std::string& name) {
   if (IsHidden()) return;
-  const std::string text = FormatString(GeneralText(line), name.c_str());
+  const std::string text = FormatText(GeneralText(line), name.c_str());
   ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, -1, 0, -1, 0, -1, 0, -1, 0);
 }
 
@@ -204,7 +205,10 @@ int CombatManager::ExecuteAction(InputEvent& event) {
           cost = std::clamp(cost, 0, std::max(0, gold));
           gold -= cost;
         }
-        if (game && payee >= 0 && payee < MAX_PLAYERS) game->players[payee].resources[RESOURCE_GOLD] += cost;
+        if (game && payee >= 0 && payee < MAX_PLAYERS) {
+          int32_t& gold = game->players[payee].resources[RESOURCE_GOLD];
+          gold = AddSaturated(gold, cost);
+        }
         surrendered[controlling] = 1;
       }
       RandomizeIdleAnimations();
@@ -304,7 +308,7 @@ void CombatManager::ExecuteHeal(CombatStack& tent) {
   tent.traits.flags |= STACK_HAS_ACTED;
   if (IsHidden()) return;
   PlayCombatSound("Regener.wav");
-  AddLogText(FormatString(GeneralText(TEXT_HEAL), GetCreatureName(tent.creatureId, tent.count).c_str(),
+  AddLogText(FormatText(GeneralText(TEXT_HEAL), GetCreatureName(tent.creatureId, tent.count).c_str(),
                           GetCreatureName(target->creatureId, target->count).c_str(), heal));
   PlayEffectAnimation(HEAL_ANIMATION, target);
 }

@@ -161,7 +161,7 @@ void CombatManager::AiChooseAction() {
   };
   const std::string heroName = heroes[side] ? heroes[side]->name : std::string();
   if (sideIsHuman[side]) {
-    if (!retreatOffer || !ask(FormatString(GeneralText(TEXT_ASK_RETREAT), heroName.c_str()), COMPONENT_NONE, 0)) {
+    if (!retreatOffer || !ask(FormatText(GeneralText(TEXT_ASK_RETREAT), heroName.c_str()), COMPONENT_NONE, 0)) {
       retreatOffer = 0;
       AiChooseStackAction();
       return;
@@ -175,7 +175,7 @@ void CombatManager::AiChooseAction() {
     const int owner = owners[side];
     const int gold = game && owner >= 0 && owner < MAX_PLAYERS ? game->players[owner].resources[RESOURCE_GOLD] : 0;
     if (sideIsHuman[side] && gold >= cost + SURRENDER_MARGIN && cost + SURRENDER_MARGIN < worth &&
-        ask(FormatString(GeneralText(TEXT_OFFER_SURRENDER), heroName.c_str(), cost), COMPONENT_RESOURCE + RESOURCE_GOLD, cost)) {
+        ask(FormatText(GeneralText(TEXT_OFFER_SURRENDER), heroName.c_str(), cost), COMPONENT_RESOURCE + RESOURCE_GOLD, cost)) {
       currentAction = {ACTION_SURRENDER, cost, 0, 0};
       return;
     }

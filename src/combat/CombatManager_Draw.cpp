@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "combat/CombatEffectTable.h"
-#include "combat/CombatLogText.h"
 #include "combat/CombatManager.h"
 #include "combat/TCombatWindow.h"
 #include "combat/BattlefieldPaths.h"
@@ -156,7 +155,7 @@ std::string CreatureSingular(int creature) {
   return creature >= 0 && creature < NUM_CREATURES ? creatureTraits[creature].nameSingular : std::string();
 }
 
-std::string Line(int line, std::initializer_list<LogArg> args) { return FormatLogText(GeneralText(line), args); }
+std::string Line(int line, std::initializer_list<TextArg> args) { return FormatTextWith(GeneralText(line), args); }
 
 }  // namespace
 
@@ -335,7 +334,7 @@ void CombatManager::AddLogLine(int line, const std::string& first, const std::st
   // The line takes the names its conversions ask for: both, the first, or none.
   const std::string format = GeneralText(line);
   for (const std::string& text :
-       {FormatLogText(format.c_str(), {first, second}), FormatLogText(format.c_str(), {first}), FormatLogText(format.c_str(), {})})
+       {FormatText(format.c_str(), first, second), FormatText(format.c_str(), first), FormatText(format.c_str())})
     if (text != format || format.find('%') == std::string::npos) {
       AddLogText(text);
       return;

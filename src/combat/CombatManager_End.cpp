@@ -226,10 +226,10 @@ std::string CombatManager::FormatOutcome(int viewer, int winner) const {
   const Hero* hero = viewer == 0 || viewer == 1 ? heroes[viewer] : nullptr;
   if (viewer >= 0 && viewer == winner) {
     std::string text = GeneralText(TEXT_WON[how]);
-    if (hero) text += " " + FormatString(GeneralText(TEXT_WON_EXPERIENCE), hero->name, experienceGained);
+    if (hero) text += " " + FormatText(GeneralText(TEXT_WON_EXPERIENCE), hero->name, experienceGained);
     return text;
   }
-  if (hero) return FormatString(GeneralText(TEXT_LOST_HERO[how]), hero->name);
+  if (hero) return FormatText(GeneralText(TEXT_LOST_HERO[how]), hero->name);
   return GeneralText(TEXT_LOST[how]);
 }
 
@@ -242,7 +242,7 @@ std::vector<std::string> CombatManager::FormatLearnedSpells(int side) const {
     const std::string name = spellTraits[spells[i]].name;
     const size_t inBox = i % ITEMS_PER_BOX;
     if (inBox == 0) {
-      text = FormatString(GeneralText(TEXT_SPELLS_LEARNED), heroes[side]->name, name.c_str());
+      text = FormatText(GeneralText(TEXT_SPELLS_LEARNED), heroes[side]->name, name.c_str());
     } else if (i + 1 == spells.size() || inBox + 1 == ITEMS_PER_BOX) {
       text += GeneralText(TEXT_AND) + name;
     } else {

@@ -16,7 +16,7 @@
 #include <numbers>
 
 #include "combat/CombatEffectTable.h"
-#include "combat/CombatLogText.h"
+#include "engine/core/FormatString.h"
 #include "combat/CombatManager.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Sprite.h"
@@ -379,16 +379,16 @@ void CombatManager::DrawRay(int, int, int, int, int, int) {}
 
 std::string CombatManager::FormatDamageLine(const std::string& name, int count, int damage, const CombatStack* target,
                                             int killed) {
-  std::string line = FormatLogText(GeneralText(count == 1 ? TEXT_DAMAGE_ONE : TEXT_DAMAGE_MANY), {name, damage});
+  std::string line = FormatText(GeneralText(count == 1 ? TEXT_DAMAGE_ONE : TEXT_DAMAGE_MANY), name, damage);
   if (killed <= 0) return line;
   std::string dead;
   if (target && target->IsWarMachine()) {
-    dead = FormatLogText(GeneralText(TEXT_MACHINE_DESTROYED), {GetCreatureName(target->creatureId, killed)});
+    dead = FormatText(GeneralText(TEXT_MACHINE_DESTROYED), GetCreatureName(target->creatureId, killed));
   } else {
     const std::string noun = target ? GetCreatureName(target->creatureId, killed)
                                     : GeneralText(killed == 1 ? TEXT_CREATURE : TEXT_CREATURES);
-    dead = killed == 1 ? FormatLogText(GeneralText(TEXT_KILLED_ONE), {noun})
-                       : FormatLogText(GeneralText(TEXT_KILLED_MANY), {killed, noun});
+    dead = killed == 1 ? FormatText(GeneralText(TEXT_KILLED_ONE), noun)
+                       : FormatText(GeneralText(TEXT_KILLED_MANY), killed, noun);
   }
   return line + dead;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/ThreadStops.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/media/MediaHost.h"
 #include "engine/media/SoundManager.h"
@@ -42,6 +43,8 @@ void BusyCursorThread(std::shared_ptr<StopEvent> stop) {
 
 void StartBusyCursor() {
   if (busyCursorThread) return;
+  // Whatever ends the process while the cursor runs stops it first.
+  AddThreadStop(StopBusyCursor);
   if (mouseManager) mouseManager->SetCursor(WAIT_FRAME, CURSOR_SET_ADVENTURE);
   busyCursorStopEvent = std::shared_ptr<StopEvent>(new (std::nothrow) StopEvent);
   if (!busyCursorStopEvent) return;
@@ -61,7 +64,13 @@ void StopBusyCursor() {
     busyCursorStopEvent->set = true;
   }
   busyCursorStopEvent->wake.notify_all();
-  busyCursorThread->join();
+  if (busyCursorThread->get_id() == std::this_thread::get_id()) {
+    // Asked from the cursor's own poll (the process ends from there): it cannot wait for
+    // itself; the stop request set above ends its loop.
+    busyCursorThread->detach();
+  } else {
+    busyCursorThread->join();
+  }
   busyCursorThread.reset();
   busyCursorStopEvent.reset();
   if (mouseManager) mouseManager->SetCursor(NORMAL_FRAME, CURSOR_SET_ADVENTURE);

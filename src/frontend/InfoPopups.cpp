@@ -127,7 +127,7 @@ void TTeamsPopup::Setup() {
   BuildFrame(X, (600 - height) / 2, WIDTH, height);
   AddText(10, 20, WIDTH - 20, 36, GeneralText(TEXT_TEAMS_TITLE), MEDIUM_FONT);
   for (int k = 0; k < teamCount; ++k) {
-    AddText(10, 56 + 50 * k, WIDTH - 20, 18, FormatString(GeneralText(TEXT_TEAM_NUMBER), k + 1).c_str(), SMALL_FONT);
+    AddText(10, 56 + 50 * k, WIDTH - 20, 18, FormatText(GeneralText(TEXT_TEAM_NUMBER), k + 1).c_str(), SMALL_FONT);
     int members = 0;
     for (int colour = 0; colour < 8; ++colour) members += (teamMasks[k] >> colour) & 1;
     int flagX = (WIDTH - FLAG_STEP * members + 3) / 2;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
@@ -93,13 +94,16 @@ uint64_t FileTimeOf(const std::string& realPath) {
 // The header version of a map whose header the reader refused; 14 when it cannot be read at
 // all (the file is then simply damaged).
 int32_t MapFileVersion(const std::string& name) {
-  std::vector<uint8_t> bytes;
   std::string error;
   std::string path = MapFilePath(name);
-  if (path.empty() || !InflateGzipFile(path, bytes, error)) return HEADER_VERSION_OK;
-  BinaryReader r(bytes);
-  int32_t version = r.I32();
-  return r.Ok() ? version : HEADER_VERSION_OK;
+  int32_t version = HEADER_VERSION_OK;
+  auto readVersion = [&version](BinaryReader& r) {
+    version = r.I32();
+    return r.Ok();
+  };
+  if (path.empty() || !ReadGzipFileHeader(path, MAX_MAP_FILE_BYTES, sizeof version, readVersion, error))
+    return HEADER_VERSION_OK;
+  return version;
 }
 
 // Sort keys.
@@ -481,7 +485,7 @@ bool ScenarioList::DeleteSelectedSave() {
   const ScenarioListEntry* e = SelectedEntry();
   if (!e || entryCount == 0) return false;
   const std::string file = e->FileName();
-  if (!view_->AskYesNo(FormatTableText(GeneralText(TEXT_DELETE_SAVE), file.c_str()))) return false;
+  if (!view_->AskYesNo(FormatText(GeneralText(TEXT_DELETE_SAVE), file.c_str()))) return false;
   std::string path = SavedGamePath(file, false);
   if (path.empty()) return false;
   std::error_code ec;
@@ -520,7 +524,7 @@ bool ScenarioList::ConfirmSaveName(const std::string& typed) {
   if (!platform::IsSafeFileName(file)) return false;
   std::string path = SavedGamePath(file, false);
   if (path.empty()) return false;
-  if (platform::FileExists(path) && !view_->AskYesNo(FormatTableText(GeneralText(TEXT_OVERWRITE_SAVE), name.c_str()))) return false;
+  if (platform::FileExists(path) && !view_->AskYesNo(FormatText(GeneralText(TEXT_OVERWRITE_SAVE), name.c_str()))) return false;
   saveBaseName = name;
   lastSaveName = file;
   return true;

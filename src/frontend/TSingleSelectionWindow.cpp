@@ -401,6 +401,6 @@ bool RunSaveGameSelection() {
     BusyCursorGuard busy;
     saved = game->SaveGame(saveBaseName + saveExtension, false, false, true, false);
   }
-  if (saved) frontEndHooks.showMessage(FormatString(GeneralText(TEXT_GAME_SAVED), saveBaseName.c_str()).c_str());
+  if (saved) frontEndHooks.showMessage(FormatText(GeneralText(TEXT_GAME_SAVED), saveBaseName.c_str()).c_str());
   return saved;
 }

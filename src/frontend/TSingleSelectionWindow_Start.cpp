@@ -86,7 +86,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   monthThemeKind = events[2];
   monthThemeArgument = events[3];
   if (!loaded) {
-    ShowMessage(FormatString(GeneralText(TEXT_LOAD_FAILED), name.c_str()));
+    ShowMessage(FormatText(GeneralText(TEXT_LOAD_FAILED), name.c_str()));
     return false;
   }
   AdvanceLoadingBar(true);
@@ -112,7 +112,7 @@ bool TSingleSelectionWindow::StartNewGame() {
       startHeroes[static_cast<size_t>(slot.colour)] = slot.ChosenHero();
   std::string error;
   if (!game->StartNewGame(lastMapPath, &startHeroes, &error)) {
-    ShowMessage(FormatString(GeneralText(TEXT_LOAD_FAILED), lastMapPath.c_str()));
+    ShowMessage(FormatText(GeneralText(TEXT_LOAD_FAILED), lastMapPath.c_str()));
     return false;
   }
   AdvanceLoadingBar(true);

@@ -276,7 +276,7 @@ void SendChatText(const std::string& text, int playerIndex) {
     if (toAll)
       chatLog.AddSystemLine("%s", GeneralText(PING_ALL_TEXT));
     else
-      chatLog.AddSystemLine("%s", FormatTableText(GeneralText(PING_ONE_TEXT), PlayerName(playerIndex)).c_str());
+      chatLog.AddSystemLine("%s", FormatText(GeneralText(PING_ONE_TEXT), PlayerName(playerIndex)).c_str());
     NetMsg ping = EncodeNetMsg(PingMsg{static_cast<int32_t>(platform::TimeGetTime())});
     SendNetMsg(ping, playerIndex, false, false);
     return;

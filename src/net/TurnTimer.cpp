@@ -102,14 +102,14 @@ void TurnTimer::Tick() {
   if (left > ONE_MINUTE_MS) {
     const double minutes = static_cast<double>(left) / ONE_MINUTE_MS;
     warning = minutes <= ABOUT_ONE_MINUTE ? GeneralText(TEXT_ABOUT_ONE_MINUTE_LEFT)
-                                          : FormatTableReal(GeneralText(TEXT_MINUTES_LEFT), minutes);
+                                          : FormatText(GeneralText(TEXT_MINUTES_LEFT), minutes);
   } else {
     // 29.x seconds left is the warning at half of a one-minute turn: it reads 30.
     const int seconds = static_cast<int>(left / ONE_SECOND_MS);
     if (seconds == 1)
       warning = GeneralText(TEXT_ONE_SECOND_LEFT);
     else
-      warning = FormatTableNumber(GeneralText(TEXT_SECONDS_LEFT), seconds == 29 ? 30 : seconds);
+      warning = FormatText(GeneralText(TEXT_SECONDS_LEFT), seconds == 29 ? 30 : seconds);
   }
   chatLog.AddTimerLine("%s", warning.c_str());
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/BinaryReader.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Hero.h"
@@ -96,21 +97,21 @@ int Army::CountStacks() const {
 int Army::GetTotalCount() const {
   int sum = 0;
   for (int i = 0; i < ARMY_SLOTS; ++i)
-    if (types[i] != -1) sum += counts[i];
+    if (types[i] != -1) sum = AddSaturated(sum, counts[i]);
   return sum;
 }
 
 int Army::CountOfType(int type) const {
   int sum = 0;
   for (int i = 0; i < ARMY_SLOTS; ++i)
-    if (types[i] == type) sum += counts[i];
+    if (types[i] == type) sum = AddSaturated(sum, counts[i]);
   return sum;
 }
 
 int Army::GetTotalValue() const {
   int sum = 0;
   for (int i = 0; i < ARMY_SLOTS; ++i)
-    if (types[i] != -1) sum += CreatureValue(types[i]) * counts[i];
+    if (types[i] != -1) sum = AddSaturated(sum, MultiplySaturated(CreatureValue(types[i]), counts[i]));
   return sum;
 }
 
@@ -132,7 +133,7 @@ bool Army::AddCreatures(int type, int count, int slot) {
     if (slot < 0) return false;
   }
   types[slot] = type;
-  counts[slot] = std::max(counts[slot], 0) + count;
+  counts[slot] = AddSaturated(std::max(counts[slot], 0), count);
   return true;
 }
 
@@ -149,7 +150,8 @@ bool Army::MergeFrom(Army& other) {
     while (true) {
       auto same = std::find(mine.types.begin(), mine.types.end(), type);
       if (same != mine.types.end()) {
-        mine.counts[same - mine.types.begin()] += other.counts[s];
+        int32_t& count = mine.counts[same - mine.types.begin()];
+        count = AddSaturated(count, other.counts[s]);
         break;
       }
       int empty = FirstEmptySlot(mine);
@@ -163,7 +165,7 @@ bool Army::MergeFrom(Army& other) {
       for (int i = 0; i < ARMY_SLOTS && !joined; ++i)
         for (int j = i + 1; j < ARMY_SLOTS && !joined; ++j)
           if (mine.types[i] == mine.types[j]) {
-            mine.counts[i] += mine.counts[j];
+            mine.counts[i] = AddSaturated(mine.counts[i], mine.counts[j]);
             mine.ClearSlot(j);
             joined = true;
           }
@@ -179,7 +181,7 @@ void Army::AbsorbStrongestFrom(Army& other) {
   while (true) {
     int weakest = -1, weakestValue = 0;
     for (int i = 0; i < ARMY_SLOTS && types[i] != -1; ++i) {
-      int v = CreatureValue(types[i]) * counts[i];
+      int v = MultiplySaturated(CreatureValue(types[i]), counts[i]);
       if (weakest < 0 || v <= weakestValue) {
         weakest = i;
         weakestValue = v;
@@ -188,8 +190,8 @@ void Army::AbsorbStrongestFrom(Army& other) {
     int best = -1, bestGain = 0;
     for (int s = 0; s < ARMY_SLOTS; ++s) {
       if (other.types[s] == -1) continue;
-      int gain = CreatureValue(other.types[s]) * other.counts[s];
-      if (!CanAcceptType(other.types[s])) gain -= weakestValue;
+      int gain = MultiplySaturated(CreatureValue(other.types[s]), other.counts[s]);
+      if (!CanAcceptType(other.types[s])) gain = AddSaturated(gain, -int64_t{weakestValue});
       if (gain > bestGain) {
         best = s;
         bestGain = gain;
@@ -228,6 +230,11 @@ bool Army::Read(BinaryReader& r) {
   Army a;
   for (int32_t& t : a.types) t = r.I32();
   for (int32_t& c : a.counts) c = r.I32();
+  // Types index the creature table; counts are never negative (sums of them saturate).
+  for (int i = 0; i < ARMY_SLOTS && r.Ok(); ++i)
+    if (a.types[i] < -1 || a.types[i] >= NUM_CREATURES || a.counts[i] < 0)
+      r.Fail("army slot " + std::to_string(i) + " holds creature " + std::to_string(a.types[i]) + " x " +
+             std::to_string(a.counts[i]));
   if (!r.Ok()) return false;
   *this = a;
   return true;
@@ -263,25 +270,25 @@ std::string Army::DescribeMorale(int creatureType, int shown, const Hero* hero, 
   int m = GetMorale(hero, town, enemy, false, false);
   std::string out = hero ? hero->DescribeMorale() : std::string();
   int factions = CountFactions();
-  if (factions > 2) AddLine(out, FormatString(text(29), factions, factions < 5 ? 2 - factions : -3));
+  if (factions > 2) AddLine(out, FormatText(text(29), factions, factions < 5 ? 2 - factions : -3));
   if (factions == 1) AddLine(out, text(30));
   if (std::any_of(types.begin(), types.end(), [](int t) { return IsUndeadCreature(t); })) AddLine(out, text(31));
-  if (int c = HeldOf(this, 13, 12); c >= 0) AddLine(out, FormatString(text(32), CreatureName(c, false).c_str()));
-  if (int c = HeldOf(enemy, 69, 68); c >= 0) AddLine(out, FormatString(text(33), CreatureName(c, false).c_str()));
+  if (int c = HeldOf(this, 13, 12); c >= 0) AddLine(out, FormatText(text(32), CreatureName(c, false).c_str()));
+  if (int c = HeldOf(enemy, 69, 68); c >= 0) AddLine(out, FormatText(text(33), CreatureName(c, false).c_str()));
   if (town) {
     if (town->TestBuildingBit(5, false)) AddLine(out, FormatString("%s +1", GetBuildingName(town->townType, 5)));
     if (town->townType == 0 && town->TestBuildingBit(22, true))
       AddLine(out, FormatString("%s +2", GetBuildingName(0, 22)));
   }
   if (HeroWears(hero, 84) && m > 0) {
-    AddLine(out, FormatString(text(34), ArtifactName(84).c_str()));
+    AddLine(out, FormatText(text(34), ArtifactName(84).c_str()));
     m = 0;
   }
   if ((creatureType == 78 || creatureType == 79) && m <= 0) {
-    AddLine(out, FormatString(text(35), CreatureName(creatureType, true).c_str()));
+    AddLine(out, FormatText(text(35), CreatureName(creatureType, true).c_str()));
     m = 1;
   }
-  if (shown != m) AddLine(out, FormatString(text(36), shown - m));
+  if (shown != m) AddLine(out, FormatText(text(36), shown - m));
   return out;
 }
 
@@ -289,15 +296,15 @@ std::string Army::DescribeLuck(int shown, const Hero* hero, const Town* town, co
                                bool skip) const {
   if (skip) return ArrayText(LUCK_TEXTS, 22);
   for (const Hero* wearer : {hero, otherHero})
-    if (HeroWears(wearer, 85)) return FormatString(ArrayText(LUCK_TEXTS, 23), ArtifactName(85).c_str());
+    if (HeroWears(wearer, 85)) return FormatText(ArrayText(LUCK_TEXTS, 23), ArtifactName(85).c_str());
   int l = ComputeArmyLuck(hero, town, otherHero, enemy, false, false);
   std::string out = hero ? hero->DescribeLuck() : std::string();
   // The enemy's luck-breakers share the morale section's line for an enemy creature.
   if (int c = HeldOf(enemy, 55, 54); c >= 0)
-    AddLine(out, FormatString(ArrayText(MORALE_TEXTS, 33), CreatureName(c, false).c_str()));
+    AddLine(out, FormatText(ArrayText(MORALE_TEXTS, 33), CreatureName(c, false).c_str()));
   if (town && town->townType == 1 && town->TestBuildingBit(21, true))
     AddLine(out, FormatString("%s +2", GetBuildingName(1, 21)));
-  if (shown != l) AddLine(out, FormatString(ArrayText(MORALE_TEXTS, 36), shown - l));
+  if (shown != l) AddLine(out, FormatText(ArrayText(MORALE_TEXTS, 36), shown - l));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
@@ -367,7 +368,7 @@ void Game::UpdatePlayerIncome() {
     if (t.TestBuildingBit(15, false))
       for (int r = 0; r < NUM_RESOURCES; ++r) owner.income[r] += t.GetSiloProduction()[r];
     if (t.townType == 1 && day == 1) {
-      if (t.TestBuildingBit(22, true)) owner.income[6] += owner.resources[6] / 10;
+      if (t.TestBuildingBit(22, true)) owner.income[6] = AddSaturated(owner.income[6], owner.resources[6] / 10);
       if (t.TestBuildingBit(17, true) && t.weeklyResourceAmount > 0 && t.weeklyResourceKind >= 0 &&
           t.weeklyResourceKind < NUM_RESOURCES)
         owner.income[t.weeklyResourceKind] += t.weeklyResourceAmount;
@@ -529,7 +530,7 @@ void AddToArmySlots(int32_t* types, int type, int count, int slot) {
   if (slot < 0) {
     for (int i = 0; i < ARMY_SLOTS; ++i)
       if (types[i] == type) {
-        counts[i] += count;
+        counts[i] = AddSaturated(counts[i], count);
         return;
       }
     for (int i = 0; i < ARMY_SLOTS; ++i)

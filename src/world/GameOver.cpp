@@ -165,27 +165,27 @@ bool EvaluateVictoryCondition(const VictoryCondition& v, bool* won, bool* lost, 
   bool lostReceived = !wins && received;
   switch (v.type) {
     case 0:
-      text = wins && received ? FormatString(f, winnerName.c_str(), ArtifactName(v.artifact).c_str())
-             : lostReceived   ? FormatString(f, winners.c_str(), ArtifactName(v.artifact).c_str())
-                              : FormatString(f, ArtifactName(v.artifact).c_str());
+      text = wins && received ? FormatText(f, winnerName.c_str(), ArtifactName(v.artifact).c_str())
+             : lostReceived   ? FormatText(f, winners.c_str(), ArtifactName(v.artifact).c_str())
+                              : FormatText(f, ArtifactName(v.artifact).c_str());
       break;
     case 1: {
       std::string creature = CreatureName(v.creature, v.creatureCount);
-      text = lostReceived ? FormatString(f, winners.c_str(), v.creatureCount, creature.c_str())
-                          : FormatString(f, v.creatureCount, creature.c_str());
+      text = lostReceived ? FormatText(f, winners.c_str(), v.creatureCount, creature.c_str())
+                          : FormatText(f, v.creatureCount, creature.c_str());
       break;
     }
     case 2: {
       const char* resource = v.resource >= 0 && v.resource < RESOURCE_NAME_COUNT && resourceNames[v.resource]
                                  ? resourceNames[v.resource] : "";
-      text = lostReceived ? FormatString(f, winners.c_str(), v.amount, resource) : FormatString(f, v.amount, resource);
+      text = lostReceived ? FormatText(f, winners.c_str(), v.amount, resource) : FormatText(f, v.amount, resource);
       break;
     }
-    case 5: text = FormatString(f, HeroName(g, v.heroIndex).c_str()); break;
-    case 6: text = FormatString(f, TownNameAt(g, v.townX, v.townY, v.townLevel).c_str()); break;
-    case 8: case 9: text = lostReceived ? FormatString(f, winners.c_str()) : f; break;
+    case 5: text = FormatText(f, HeroName(g, v.heroIndex).c_str()); break;
+    case 6: text = FormatText(f, TownNameAt(g, v.townX, v.townY, v.townLevel).c_str()); break;
+    case 8: case 9: text = lostReceived ? FormatText(f, winners.c_str()) : f; break;
     default:  // 3, 4, 7, 10
-      text = wins && received ? FormatString(f, winnerName.c_str()) : lostReceived ? FormatString(f, winners.c_str()) : f;
+      text = wins && received ? FormatText(f, winnerName.c_str()) : lostReceived ? FormatText(f, winners.c_str()) : f;
       break;
   }
   if (!received && networkGameFlag) {
@@ -204,12 +204,12 @@ bool EvaluateLossCondition(const LossCondition& l, bool* won, bool* lost, bool r
   std::string text;
   if (l.type == 0 && SameTeam(g, l.loser, local)) {
     line = 252;
-    text = FormatString(GeneralText(line), TownNameAt(g, l.townX, l.townY, l.townLevel).c_str());
+    text = FormatText(GeneralText(line), TownNameAt(g, l.townX, l.townY, l.townLevel).c_str());
   } else if (l.type == 1 && SameTeam(g, l.loser, local)) {
     line = l.loser == local ? 254 : 671;
     std::string hero = HeroName(g, l.heroIndex);
-    text = line == 254 ? FormatString(GeneralText(line), hero.c_str())
-                       : FormatString(GeneralText(line), g.GetPlayerName(l.loser), hero.c_str());
+    text = line == 254 ? FormatText(GeneralText(line), hero.c_str())
+                       : FormatText(GeneralText(line), g.GetPlayerName(l.loser), hero.c_str());
   } else if (l.type == 2) {
     line = 255;
     text = GeneralText(line);
@@ -238,13 +238,13 @@ void CheckGameOver(int mode) {
     bool localCurrent = p.IsLocalHuman() && j == currentPlayerIndex;
     if (p.heroCount > 0 && p.townCount == 0) {
       if (p.townlessDaysLeft < 0) {
-        if (localCurrent) Show(TEXT_LAST_TOWN_LOST, FormatString(GeneralText(TEXT_LAST_TOWN_LOST), g.GetPlayerName(j)), j);
+        if (localCurrent) Show(TEXT_LAST_TOWN_LOST, FormatText(GeneralText(TEXT_LAST_TOWN_LOST), g.GetPlayerName(j)), j);
         p.townlessDaysLeft = 7;
       } else if (p.townlessDaysLeft == 0) {
         EliminatePlayer(j);
         int line = localCurrent ? TEXT_OUT_OF_TIME_LOCAL : TEXT_OUT_OF_TIME;
         if (localCurrent) autoPlayFlag = false;
-        Show(line, FormatString(GeneralText(line), g.GetPlayerName(j)), j);
+        Show(line, FormatText(GeneralText(line), g.GetPlayerName(j)), j);
       }
     } else if (p.townCount > 0) {
       p.townlessDaysLeft = -1;
@@ -254,7 +254,7 @@ void CheckGameOver(int mode) {
         autoPlayFlag = false;
         Show(TEXT_YOU_ARE_OUT, GeneralText(TEXT_YOU_ARE_OUT));
       } else {
-        Show(TEXT_PLAYER_OUT, FormatString(GeneralText(TEXT_PLAYER_OUT), g.GetPlayerName(j)), j, 5000);
+        Show(TEXT_PLAYER_OUT, FormatText(GeneralText(TEXT_PLAYER_OUT), g.GetPlayerName(j)), j, 5000);
       }
     }
   }

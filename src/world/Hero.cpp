@@ -33,6 +33,17 @@ void ReadArtifacts(BinaryReader& r, Artifact* a, size_t n) {
   }
 }
 
+// The values the rules use as indexes into their tables: secondary-skill levels 0-3 and
+// display slots 0-8, the levels of the movement spells in effect (-1 none, else 0-3) and the
+// hero's level.
+bool SkillsInRange(const Hero& h) {
+  auto spellLevel = [](int32_t level) { return level >= -1 && level <= 3; };
+  return std::all_of(h.skillLevel.begin(), h.skillLevel.end(), [](uint8_t v) { return v <= 3; }) &&
+         std::all_of(h.skillSlot.begin(), h.skillSlot.end(), [](uint8_t v) { return v <= MAX_HERO_SKILLS; }) &&
+         spellLevel(h.spell4Level) && spellLevel(h.flyLevel) && spellLevel(h.waterWalkLevel) &&
+         spellLevel(h.visionsLevel) && h.heroLevel >= 0 && h.heroLevel <= MAX_HERO_LEVEL;
+}
+
 }  // namespace
 
 void MapPlacement::MoveTo(uint32_t point) {
@@ -196,7 +207,7 @@ bool Hero::Read(BinaryReader& r) {
   for (int b = 0; b < 6; ++b) h.townVisitMarks |= uint64_t{r.U8()} << (8 * b);
   if (r.Ok() && (h.id < -1 || h.id >= NUM_HEROES || h.owner < -1 || h.owner >= MAX_PLAYERS ||
                  h.heroClass < -1 || h.heroClass >= NUM_HERO_CLASSES || h.skillCount < 0 ||
-                 h.skillCount > MAX_HERO_SKILLS || h.backpackCount > BACKPACK_SIZE))
+                 h.skillCount > MAX_HERO_SKILLS || h.backpackCount > BACKPACK_SIZE || !SkillsInRange(h)))
     r.Fail("hero record out of range (id " + std::to_string(h.id) + ")");
   if (!r.Ok()) return false;
   *this = h;
@@ -329,7 +340,8 @@ bool Hero::ReadWire(BinaryReader& r) {
   for (int32_t* v : {&h.aiPowerWorth, &h.aiDurationWorth, &h.aiKnowledgeWorth, &h.aiDoubleManaWorth, &h.aiRestoreManaWorth})
     *v = r.I32();
   if (r.Ok() && (h.id < -1 || h.id >= NUM_HEROES || h.owner < -1 || h.owner >= MAX_PLAYERS ||
-                 h.skillCount < 0 || h.skillCount > MAX_HERO_SKILLS || h.backpackCount > BACKPACK_SIZE))
+                 h.skillCount < 0 || h.skillCount > MAX_HERO_SKILLS || h.backpackCount > BACKPACK_SIZE ||
+                 !SkillsInRange(h)))
     r.Fail("hero record out of range (id " + std::to_string(h.id) + ")");
   if (!r.Ok()) return false;
   *this = h;
@@ -356,7 +368,7 @@ std::string Artifact::FormatName() const {
   auto line = [](int n) { return heroScreenText[n] ? heroScreenText[n] : ""; };
   if (id == -1) return line(11);
   if (id == 0) return line(14);
-  return FormatString(line(15), ArtifactName(id));
+  return FormatText(line(15), ArtifactName(id));
 }
 
 std::string Artifact::GetDescription() const {
@@ -450,7 +462,7 @@ void Hero::GiveArtifact(const Artifact& a, bool equip) {
 }
 
 std::string Hero::GetBackpackAddText(int artifact) const {
-  if (backpackCount < BACKPACK_SIZE) return FormatString(GeneralText(154), ArtifactName(artifact));
+  if (backpackCount < BACKPACK_SIZE) return FormatText(GeneralText(154), ArtifactName(artifact));
   return GeneralText(153);
 }
 

@@ -104,7 +104,7 @@ int Hero::GainExperience(int amount, bool runLevelUp, bool message) {
       if (runLevelUp) CheckLevelUp();
     }
     if (experience > cap) experience = static_cast<int32_t>(cap);
-    if (message) worldHooks.showMessage(FormatString(GeneralText(2), name));
+    if (message) worldHooks.showMessage(FormatText(GeneralText(2), name));
     return 0;
   }
   experience = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
@@ -119,7 +119,7 @@ int Hero::CheckLevelUp() {
   const HeroClassTraits& cls = heroClassTraits[std::clamp(heroClass, 0, NUM_HERO_CLASSES - 1)];
   while (heroLevel < target) {
     ++heroLevel;
-    std::string text = FormatString(GeneralText(445), name);
+    std::string text = FormatText(GeneralText(445), name);
     uint32_t seed = static_cast<uint32_t>(heroLevel) * 214013u + uint32_t{levelUpSeed} * 156823u + 154079u;
     SeedRandom(static_cast<int>(seed));
 
@@ -146,7 +146,7 @@ int Hero::CheckLevelUp() {
     if (!startingNewGame && game && game->IsLocalHumanPlayer(owner)) {
       auto frame = [this](int skill) { return skill < 0 ? -1 : 3 + 3 * skill + skillLevel[skill]; };
       if (offerB >= 0)
-        text += FormatString(GeneralText(205), SkillLevelName(skillLevel[offerA] + 1),
+        text += FormatText(GeneralText(205), SkillLevelName(skillLevel[offerA] + 1),
                              secondarySkillTraits[offerA].name.c_str(), SkillLevelName(skillLevel[offerB] + 1),
                              secondarySkillTraits[offerB].name.c_str());
       int result = Screen().ChooseLevelUpSkill(*this, raised, frame(offerA), frame(offerB), text);
@@ -205,8 +205,8 @@ std::string Hero::DescribeMorale() const {
   if (leadership >= 1) e.Add(ArrayText(MORALE, 19 + leadership), leadership);
   if (OwnerHasGrailTown(*this, 0)) e.Add(FormatString("%s +2", GetBuildingName(0, 26)), 2);
   int d = GetMoraleBonus(false, false) - e.total;
-  if (d < 0) e.Line(FormatString(ArrayText(MORALE, 24), -d));
-  if (d > 0) e.Line(FormatString(ArrayText(MORALE, 25), d));
+  if (d < 0) e.Line(FormatText(ArrayText(MORALE, 24), -d));
+  if (d > 0) e.Line(FormatText(ArrayText(MORALE, 25), d));
   return e.text;
 }
 
@@ -224,7 +224,7 @@ std::string Hero::DescribeLuck() const {
   for (const auto& f : FLAGS) {
     if (!(heroFlags & static_cast<uint32_t>(f[0]))) continue;
     if (f[2] == 10)
-      e.Add(FormatString(ArrayText(LUCK, 10), FormatString("%+d", f[1]).c_str()), f[1]);
+      e.Add(FormatText(ArrayText(LUCK, 10), FormatString("%+d", f[1]).c_str()), f[1]);
     else
       e.Add(ArrayText(LUCK, f[2]), f[1]);
   }
@@ -232,7 +232,7 @@ std::string Hero::DescribeLuck() const {
   if (luck >= 1) e.Add(ArrayText(LUCK, 14 + luck), luck);
   if (OwnerHasGrailTown(*this, 1)) e.Add(FormatString("%s +2", GetBuildingName(1, 26)), 2);
   int d = GetLuckBonus(nullptr, false, false) - e.total;
-  if (d < 0) e.Line(FormatString(ArrayText(LUCK, 19), -d));
-  if (d > 0) e.Line(FormatString(ArrayText(LUCK, 20), d));
+  if (d < 0) e.Line(FormatText(ArrayText(LUCK, 19), -d));
+  if (d > 0) e.Line(FormatText(ArrayText(LUCK, 20), d));
   return e.text;
 }

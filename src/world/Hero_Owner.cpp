@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/WorldHooks.h"
@@ -112,7 +113,7 @@ Player* Hero::GetOwner() const { return game && owner >= 0 && owner < MAX_PLAYER
 void Hero::AddOwnerResource(int resource, int amount) {
   Player* p = GetOwner();
   if (!p || resource < 0 || resource >= NUM_RESOURCES) return;
-  p->resources[resource] = std::max(0, p->resources[resource] + amount);
+  p->resources[resource] = std::max(0, AddSaturated(p->resources[resource], amount));
 }
 
 bool Hero::IsWithinPatrolArea(uint32_t position) const {

@@ -37,28 +37,7 @@ void ShowMapError(const std::string& text) { platform::ShowSystemMessageBox("Err
 }  // namespace
 
 bool InflateGzipFile(const std::string& realPath, std::vector<uint8_t>& out, std::string& error) {
-  out.clear();
-  std::vector<uint8_t> packed;
-  if (!platform::ReadWholeFile(realPath, packed)) {
-    error = "cannot open " + realPath;
-    return false;
-  }
-  const std::string tooLarge = "the map inflates to more than " + std::to_string(MAX_MAP_FILE_BYTES) + " bytes";
-  // A file without the gzip mark is taken as it stands, as gzip readers do.
-  if (packed.size() < 2 || packed[0] != 0x1f || packed[1] != 0x8b) {
-    if (packed.size() > MAX_MAP_FILE_BYTES) {
-      error = tooLarge;
-      return false;
-    }
-    out = std::move(packed);
-    return true;
-  }
-  std::string why;
-  if (!GzipInflate(packed, MAX_MAP_FILE_BYTES, out, why)) {
-    error = why.starts_with("the data inflates") ? tooLarge : "damaged compressed data: " + why;
-    return false;
-  }
-  return true;
+  return ReadGzipFile(realPath, MAX_MAP_FILE_BYTES, MAX_MAP_FILE_BYTES, out, error);
 }
 
 std::string MapFilePath(const std::string& name) {
@@ -216,13 +195,11 @@ bool ReadMapHeader(BinaryReader& r, MapHeaderInfo& info) {
 
 int ReadMapHeaderFromFile(const std::string& name, MapHeaderInfo& info, std::string* error) {
   std::string path = MapFilePath(name);
-  std::vector<uint8_t> bytes;
   std::string why = path.empty() ? "not a plain file name" : "";
-  if (!path.empty() && InflateGzipFile(path, bytes, why)) {
-    BinaryReader r(bytes);
-    if (ReadMapHeader(r, info)) return 0;
-    why = r.Error();
-  }
+  // The header alone is inflated: the map list reads every map's.
+  if (!path.empty() && ReadGzipFileHeader(path, MAX_MAP_FILE_BYTES, MAX_MAP_HEADER_BYTES,
+                                          [&info](BinaryReader& r) { return ReadMapHeader(r, info); }, why))
+    return 0;
   if (error) *error = "Map \"" + name + "\": " + why;
   return -1;
 }

@@ -29,6 +29,7 @@ struct Army;
 constexpr int32_t MAP_FILE_VERSION = 14;
 constexpr size_t MAX_LONG_STRING = 65534;            // longest text of a map file
 constexpr size_t MAX_MAP_FILE_BYTES = 64u << 20;     // inflated size of the largest map we accept
+constexpr size_t MAX_MAP_HEADER_BYTES = 1u << 20;    // the header's texts at their longest, and more
 constexpr size_t MIN_TEMPLATE_NAME = 3;              // the mask name replaces the last 3 characters
 constexpr size_t MAX_TEMPLATE_NAME = 99;
 constexpr uint32_t MAX_MAP_EVENTS = 4096;            // timed events, and town events per town
@@ -39,8 +40,9 @@ constexpr int MAX_OBJECT_CLASS = 164;
 constexpr int MASK_ENTRY_SIZE = 14;                  // width, height, two 6-byte masks
 constexpr const char* DEFAULT_MASK_NAME = "default.msk";
 
-// Inflates a whole gzip file (zlib's gz functions, mode "rb"). False, with the reason, when
-// the file is missing, damaged or inflates to more than MAX_MAP_FILE_BYTES.
+// Reads and inflates a whole map file (with the one gzip file reader of GzipBuffer.h). False,
+// with the reason, when the file is missing, damaged, not one gzip stream or inflates to
+// more than MAX_MAP_FILE_BYTES.
 bool InflateGzipFile(const std::string& realPath, std::vector<uint8_t>& out, std::string& error);
 
 // The real path of a map in the MAPS folder; empty when the name is not a plain file name.

@@ -115,7 +115,7 @@ void MapFileReader::ReadRewardBlock(RewardRecord& rr) {
   for (uint32_t i = 0; i < n && r_.Ok(); ++i) {
     int type = r_.U8();
     int count = r_.I16();
-    if (r_.Ok() && type >= NUM_CREATURES) r_.Fail("reward creature out of range");
+    if (r_.Ok() && (type >= NUM_CREATURES || count < 0)) r_.Fail("reward creature out of range");
     rr.creatures.types[i] = type;
     rr.creatures.counts[i] = count;
   }
@@ -557,6 +557,13 @@ void MapFileReader::ReadClassData(int index) {
       ReadHero(o, t);
       break;
     case 77: case 98:
+      // A town is found, entered and saved by its entrance: one whose mask has none (a mask
+      // file missing or damaged) could never be saved, so the map is refused now.
+      if (ex < 0) {
+        r_.Fail("town at " + std::to_string(o.x) + "," + std::to_string(o.y) + "," + std::to_string(o.level) +
+                " has no entrance on the map");
+        break;
+      }
       ReadTown(o, t);
       break;
     case 44: case 45:

@@ -10,6 +10,7 @@
 
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -118,7 +119,7 @@ void Game::NewDay() {
   UpdatePlayerIncome();
   for (int p = 0; p < MAX_PLAYERS; ++p)
     if (!playerDefeated[p])
-      for (int k = 0; k < NUM_RESOURCES; ++k) players[p].resources[k] += players[p].income[k];
+      for (int k = 0; k < NUM_RESOURCES; ++k) players[p].resources[k] = AddSaturated(players[p].resources[k], players[p].income[k]);
   if (victoryCondition.CheckResources(*this)) CheckGameOver(GAME_OVER_EVALUATE);
   // Spell points come back by the day, up to the maximum; they never fall here.
   for (Hero& h : heroes) {
@@ -374,8 +375,8 @@ void Game::BeginLocalTurn() {
   if (p.townlessDaysLeft >= 0) {
     std::string name = p.GetDisplayName();
     ScreenMessage m;
-    m.text = p.townlessDaysLeft == 1 ? FormatString(AnnouncementText(124), name.c_str())
-                                     : FormatString(AnnouncementText(123), name.c_str(), p.townlessDaysLeft);
+    m.text = p.townlessDaysLeft == 1 ? FormatText(AnnouncementText(124), name.c_str())
+                                     : FormatText(AnnouncementText(123), name.c_str(), p.townlessDaysLeft);
     m.components.push_back({COMPONENT_PLAYER_FLAG, 0, currentPlayerIndex});
     Screen().ShowMessage(m);
   }
@@ -390,24 +391,24 @@ void Game::BeginLocalTurn() {
 std::string Game::WeekAnnouncement() const {
   if (week == 1 && weekThemeKind == 0) {
     switch (monthThemeKind) {
-      case 0: return FormatString(AnnouncementText(125), MonthName(monthThemeArgument));
+      case 0: return FormatText(AnnouncementText(125), MonthName(monthThemeArgument));
       case 1: {
         std::string name = CreatureName(monthThemeArgument);
-        return FormatString(AnnouncementText(126), name.c_str(), Capitalised(name).c_str());
+        return FormatText(AnnouncementText(126), name.c_str(), Capitalised(name).c_str());
       }
       default: return AnnouncementText(127);
     }
   }
   switch (weekThemeKind) {
-    case 0: return FormatString(AnnouncementText(128), WeekName(weekThemeArgument));
+    case 0: return FormatText(AnnouncementText(128), WeekName(weekThemeArgument));
     case 1: {
       std::string name = CreatureName(weekThemeArgument);
-      return FormatString(AnnouncementText(129), name.c_str(), name.c_str());
+      return FormatText(AnnouncementText(129), name.c_str(), name.c_str());
     }
     default: {
       std::string base = CreatureName(FORCED_WEEK_CREATURE), upgraded = CreatureName(FORCED_WEEK_UPGRADE);
       int growth = creatureTraits[FORCED_WEEK_CREATURE].growth;
-      return FormatString(AnnouncementText(130), base.c_str(), base.c_str(), growth, upgraded.c_str(), growth);
+      return FormatText(AnnouncementText(130), base.c_str(), base.c_str(), growth, upgraded.c_str(), growth);
     }
   }
 }
@@ -442,7 +443,7 @@ void Game::ApplyTimedEvent(const TimedEvent& e) {
   for (int k = 0; k < NUM_RESOURCES; ++k) {
     int change = e.resources[k];
     if (change < 0) change = std::max(change, -p.resources[k]);
-    p.resources[k] = std::max(p.resources[k] + change, 0);
+    p.resources[k] = std::max(AddSaturated(p.resources[k], change), 0);
     if (change != 0) m.components.push_back({COMPONENT_RESOURCE, k, change < 0 ? change - 100000 : change});
   }
   if (p.IsLocalHuman()) Screen().ShowMessage(m);
@@ -480,14 +481,14 @@ void Game::PickWeeklyRumour() {
     if (t < TERRAIN_NAME_COUNT && terrainNames[t]) terrain = terrainNames[t];
   }
   if (RandomInRange(1, 100) > 50) {
-    SetCurrentRumour(FormatString(GeneralText(213), terrain));
+    SetCurrentRumour(FormatText(GeneralText(213), terrain));
     return;
   }
   // The direction of the grail from the map's centre, over a 3 x 3 grid of the map.
   int column = grailX * 3 / std::max(map.size, 1), row = grailY * 3 / std::max(map.size, 1);
   static constexpr int DIRECTION[3][3] = {{0, 1, 2}, {7, 8, 3}, {6, 5, 4}};
   const char* direction = ArrayText(11, DIRECTION[std::clamp(row, 0, 2)][std::clamp(column, 0, 2)]);
-  SetCurrentRumour(FormatString(GeneralText(grailLevel == 0 ? 264 : 265), direction));
+  SetCurrentRumour(FormatText(GeneralText(grailLevel == 0 ? 264 : 265), direction));
 }
 
 void Game::SetCurrentRumour(const std::string& text) {

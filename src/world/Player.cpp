@@ -93,6 +93,7 @@ bool Player::Read(BinaryReader& r) {
             p.townCount <= MAX_PLAYER_TOWNS;
   for (int i = 0; ok && i < MAX_PLAYER_HEROES; ++i) ok = i < p.heroCount ? p.heroIds[i] >= 0 : p.heroIds[i] == -1;
   for (int32_t t : p.tavernHeroIds) ok = ok && t >= -1;
+  for (int32_t v : p.resources) ok = ok && v >= 0;
   if (r.Ok() && !ok) r.Fail("player record out of range");
   if (!r.Ok()) return false;
   *this = std::move(p);

@@ -39,7 +39,7 @@ bool StartsWithNoCase(const std::string& s, const char* prefix, size_t n) {
 void ShowSaveFailed(const std::string& name) {
   ScreenMessage m;
   m.textId = TEXT_SAVE_FAILED;
-  m.text = FormatString(GeneralText(TEXT_SAVE_FAILED), name.c_str());
+  m.text = FormatText(GeneralText(TEXT_SAVE_FAILED), name.c_str());
   Screen().ShowMessage(m);
 }
 
@@ -64,21 +64,7 @@ std::string SavedGamePath(const std::string& fileName, bool dataFolder) {
 }
 
 bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error) {
-  bytes.clear();
-  std::vector<uint8_t> packed;
-  if (!platform::ReadWholeFile(realPath, packed)) {
-    error = "cannot read " + realPath;
-    return false;
-  }
-  if (packed.size() > MAX_SAVED_GAME_FILE) {
-    error = realPath + " is too large for a saved game";
-    return false;
-  }
-  if (!GzipInflate(packed, MAX_SAVED_GAME_BYTES, bytes, error)) {
-    error = realPath + ": " + error;
-    return false;
-  }
-  return true;
+  return ReadGzipFile(realPath, MAX_SAVED_GAME_FILE, MAX_SAVED_GAME_BYTES, bytes, error);
 }
 
 bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder) {
@@ -162,12 +148,12 @@ bool Game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error)
 int Game::ReadSaveHeader(SavedGameHeader& header) const {
   std::string name(setup.mapFileName.data(), strnlen(setup.mapFileName.data(), setup.mapFileName.size()));
   std::string path = SavedGamePath(name, false);
-  std::vector<uint8_t> bytes;
   std::string error;
-  if (path.empty() || !ReadSavedGameFile(path, bytes, error)) return -1;
-  BinaryReader r(bytes);
   SavedGameHeader h;
-  if (!ReadSavedGameHeader(r, h)) return -1;
+  // The header alone is inflated: the load window reads every saved game's.
+  if (path.empty() || !ReadGzipFileHeader(path, MAX_SAVED_GAME_FILE, MAX_SAVED_HEADER_BYTES,
+                                          [&h](BinaryReader& r) { return ReadSavedGameHeader(r, h); }, error))
+    return -1;
   savedGameHumanFlags = h.humanFlags;
   header = std::move(h);
   return 0;

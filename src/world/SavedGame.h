@@ -33,6 +33,7 @@ constexpr size_t SAVE_RESERVED_SIZE = 32;
 constexpr size_t SAVE_HEADER_SIZE = SAVE_MAGIC_SIZE + 4 + SAVE_RESERVED_SIZE;  // 44
 constexpr size_t MAX_SAVED_GAME_FILE = 64u << 20;     // compressed file we read at most
 constexpr size_t MAX_SAVED_GAME_BYTES = 256u << 20;   // inflated stream we accept at most
+constexpr size_t MAX_SAVED_HEADER_BYTES = 1u << 20;   // sections 1-10 at their longest, and more
 constexpr size_t MAX_RUMOUR_TEXT = 300;               // currentRumour without its zero
 constexpr uint32_t MAX_SAVED_RUMOURS = 4096;
 constexpr uint32_t MAX_ARTIFACT_MERCHANT_STOCKS = 127;  // signed byte count

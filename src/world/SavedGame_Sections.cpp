@@ -117,9 +117,18 @@ bool CheckLoadedGame(const Game& g, BinaryReader& r) {
     if (!ValidHeroOrNone(b.heroAboard) || !PlacementOnMap(map, b.placement)) return fail("boat out of range");
   for (int32_t id : g.tavernHeroes)
     if (!ValidHeroOrNone(id)) return fail("tavern hero " + std::to_string(id));
-  for (const auto& list : g.teleporterLists)
-    for (int32_t p : list)
+  // The lists hold map positions, but the last pairs the two-level gates: the index of each
+  // gate's partner in the gate list, -1 for a gate left unpaired.
+  const auto& gates = g.teleporterLists[NUM_TELEPORTER_LISTS - 2];
+  const auto& links = g.teleporterLists[NUM_TELEPORTER_LISTS - 1];
+  for (size_t i = 0; i + 1 < g.teleporterLists.size(); ++i)
+    for (int32_t p : g.teleporterLists[i])
       if (!map.IsOnMap(mappoint::X(p), mappoint::Y(p), mappoint::Level(p))) return fail("teleporter off the map");
+  if (links.size() != gates.size()) return fail("gate links do not match the gates");
+  for (size_t i = 0; i < links.size(); ++i)
+    if (links[i] != -1 &&
+        (links[i] < 0 || static_cast<size_t>(links[i]) >= gates.size() || links[links[i]] != static_cast<int32_t>(i)))
+      return fail("gate " + std::to_string(i) + " linked to " + std::to_string(links[i]));
   if (!ValidHeroOrNone(g.victoryCondition.heroIndex) || !ValidHeroOrNone(g.lossCondition.heroIndex))
     return fail("condition hero out of range");
   return true;

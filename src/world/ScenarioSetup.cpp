@@ -125,24 +125,24 @@ std::string Game::DescribeVictoryCondition() const {
   std::string s;
   switch (v.type) {
     case -1: return Text(235);
-    case 0: s = v.artifact == 2 ? Text(231) : FormatString(Text(232), ArtifactName(v.artifact)); break;
+    case 0: s = v.artifact == 2 ? Text(231) : FormatText(Text(232), ArtifactName(v.artifact)); break;
     case 1:
-      s = FormatString(Text(323), v.creatureCount,
+      s = FormatText(Text(323), v.creatureCount,
                        v.creature >= 0 && v.creature < NUM_CREATURES ? creatureTraits[v.creature].namePlural.c_str() : "");
       break;
     case 2:
-      s = FormatString(Text(233), v.amount,
+      s = FormatText(Text(233), v.amount,
                        v.resource >= 0 && v.resource < 7 && resourceNames[v.resource] ? resourceNames[v.resource] : "");
       break;
-    case 3: s = FormatString(Text(319), TownName(*this, v.townX, v.townY, v.townLevel)); break;
+    case 3: s = FormatText(Text(319), TownName(*this, v.townX, v.townY, v.townLevel)); break;
     case 4:
       s = (v.townX == 255 && v.townY == 255 && v.townLevel == 255)
               ? std::string(Text(321))
-              : FormatString(Text(320), TownName(*this, v.townX, v.townY, v.townLevel));
+              : FormatText(Text(320), TownName(*this, v.townX, v.townY, v.townLevel));
       break;
-    case 5: s = FormatString(Text(230), HeroName(*this, v.heroIndex)); break;
+    case 5: s = FormatText(Text(230), HeroName(*this, v.heroIndex)); break;
     case 6:
-      s = FormatString(Text(229), TownWord(*this, v.townX, v.townY, v.townLevel),
+      s = FormatText(Text(229), TownWord(*this, v.townX, v.townY, v.townLevel),
                        TownName(*this, v.townX, v.townY, v.townLevel));
       break;
     case 7: {
@@ -153,13 +153,13 @@ std::string Game::DescribeVictoryCondition() const {
       const char* where = words && words[word] ? words[word] : "";
       const char* creature =
           v.creature >= 0 && v.creature < NUM_CREATURES ? creatureTraits[v.creature].namePlural.c_str() : "";
-      s = FormatString(Text(v.monsterLevel == 1 ? 669 : 322), creature, where);
+      s = FormatText(Text(v.monsterLevel == 1 ? 669 : 322), creature, where);
       break;
     }
     case 8: s = Text(324); break;
     case 9: s = Text(325); break;
     case 10:
-      s = FormatString(Text(326), ArtifactName(v.artifact), TownName(*this, v.townX, v.townY, v.townLevel));
+      s = FormatText(Text(326), ArtifactName(v.artifact), TownName(*this, v.townX, v.townY, v.townLevel));
       break;
     default: return Text(235);
   }
@@ -171,12 +171,12 @@ std::string Game::DescribeLossCondition() const {
   const LossCondition& l = lossCondition;
   switch (l.type) {
     case 0:
-      return FormatString(Text(225), TownWord(*this, l.townX, l.townY, l.townLevel),
+      return FormatText(Text(225), TownWord(*this, l.townX, l.townY, l.townLevel),
                           TownName(*this, l.townX, l.townY, l.townLevel));
-    case 1: return FormatString(Text(226), HeroName(*this, l.heroIndex));
+    case 1: return FormatText(Text(226), HeroName(*this, l.heroIndex));
     case 2: {
       int d = l.dayLimit;
-      return FormatString(Text(227), (d - 1) / 28 + 1, ((d - 1) % 28) / 7 + 1, (d - 1) % 7 + 1);
+      return FormatText(Text(227), (d - 1) / 28 + 1, ((d - 1) % 28) / 7 + 1, (d - 1) % 7 + 1);
     }
     default: return Text(228);
   }

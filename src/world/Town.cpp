@@ -6,6 +6,7 @@
 
 #include "engine/core/BinaryReader.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapDefinitions.h"
@@ -131,8 +132,9 @@ int Town::GetGoldIncome(bool withSilo) const {
 void Town::AddExtraGrowth(int creature, int amount) {
   for (int slot = 0; slot < TOWN_CREATURE_SLOTS; ++slot)
     if (GetTownSlotCreature(townType, slot) == creature) {
-      extraGrowth[slot] += amount;
-      if (slot < 7) extraGrowth[slot + 7] += amount;
+      // At most a full dwelling's worth a week: the growth is added to counts of int16.
+      extraGrowth[slot] = std::clamp(AddSaturated(extraGrowth[slot], amount), 0, MAX_EXTRA_GROWTH);
+      if (slot < 7) extraGrowth[slot + 7] = std::clamp(AddSaturated(extraGrowth[slot + 7], amount), 0, MAX_EXTRA_GROWTH);
       return;
     }
 }
@@ -146,6 +148,11 @@ bool InRange(const Town& t) {
       if (!spellOk(s)) return false;
   for (int32_t type : t.garrison.types)
     if (type < -1 || type >= NUM_CREATURES) return false;
+  // Growth and the creatures on offer are added up each week: they stay within a count.
+  for (int32_t g : t.extraGrowth)
+    if (g < 0 || g > MAX_EXTRA_GROWTH) return false;
+  for (int16_t a : t.available)
+    if (a < 0) return false;
   return t.townOwner >= -1 && t.townOwner < MAX_PLAYERS && t.townType >= 0 && t.townType < 8 &&
          t.garrisonHero >= -1 && t.visitingHero >= -1 && t.guildLevel <= 5 && t.featuredCreature >= -1 &&
          t.featuredCreature < NUM_CREATURES;

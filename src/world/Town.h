@@ -21,6 +21,7 @@ constexpr size_t TOWN_WIRE_SIZE = 352;
 constexpr size_t TOWN_SAVED_SIZE = 393;
 constexpr int TOWN_NAME_SIZE = 13;
 constexpr int TOWN_CREATURE_SLOTS = 14;
+constexpr int32_t MAX_EXTRA_GROWTH = 32767;  // extra weekly growth of a slot, at most
 constexpr int MAX_TOWNS = 255;
 
 struct Town {

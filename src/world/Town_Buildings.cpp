@@ -357,8 +357,8 @@ void Town::ApplyEvent(const TownEvent& event) {
     if (names.empty()) return;
     if (shown) {
       std::string list = JoinNames(names);
-      worldHooks.showMessage(text == 587 ? FormatString(GeneralText(587), townName, list.c_str())
-                                         : FormatString(GeneralText(588), count, list.c_str(), townName));
+      worldHooks.showMessage(text == 587 ? FormatText(GeneralText(587), townName, list.c_str())
+                                         : FormatText(GeneralText(588), count, list.c_str(), townName));
     }
     names.clear();
   };

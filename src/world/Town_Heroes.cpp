@@ -142,7 +142,7 @@ void Town::GrantVisitBonuses(Hero& hero) {
       if (TestBuildingBit(23, true) && !hero.HasTownVisitMark(townId)) {
         hero.SetTownVisitMark(townId);
         int amount = static_cast<int>(hero.GetLearningFactor() * 1000);
-        tell(FormatString(GeneralText(584), amount));
+        tell(FormatText(GeneralText(584), amount));
         hero.GainExperience(amount, true, true);
       }
       break;

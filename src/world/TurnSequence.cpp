@@ -190,7 +190,7 @@ void Game::EndTurn() {
     viewingPlayerBit = currentPlayerBit;
     std::string handOver;
     if (CountHumanPlayers(*this) > 1 && !networkGameFlag)
-      handOver = FormatString(GeneralText(TEXT_HOT_SEAT_TURN), p.GetDisplayName());
+      handOver = FormatText(GeneralText(TEXT_HOT_SEAT_TURN), p.GetDisplayName());
     Screen().BeginHumanTurn(handOver, next);
     turnButtonsEnabled = true;
   }

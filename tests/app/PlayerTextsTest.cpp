@@ -15,7 +15,6 @@
 #include "WorldTables.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
-#include "combat/CombatLogText.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
@@ -166,9 +165,9 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   }
   for (int line : {348, 349, 356, 357}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
-    EXPECT_NE(FormatTableText(GeneralText(line), "Name"), GeneralText(line)) << line;
+    EXPECT_NE(FormatText(GeneralText(line), "Name"), GeneralText(line)) << line;
   }
-  EXPECT_NE(FormatTableTexts(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
+  EXPECT_NE(FormatText(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
   for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
   for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
   EXPECT_EQ(t.Report(), "");
@@ -180,7 +179,7 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
   Texts t;
   struct Formatted {
     int line;
-    std::initializer_list<LogArg> args;
+    std::initializer_list<TextArg> args;
   };
   const Formatted formatted[] = {
       {28, {"Curse", "Goblins"}},   {34, {"Goblins"}},          {35, {"Goblins"}},
@@ -196,8 +195,8 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
-    EXPECT_EQ(FormatLogText(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
-    EXPECT_NE(FormatLogText(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
+    EXPECT_EQ(FormatTextWith(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
+    EXPECT_NE(FormatTextWith(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
   }
   for (int line : {157, 299, 413, 418, 419, 699, 705}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
@@ -219,7 +218,7 @@ TEST_F(PlayerTexts, TheVisitsLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   }
   for (int line : {6, 135, 140, 143, 147, 149}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
-    EXPECT_NE(FormatTableText(GeneralText(line), "Name"), GeneralText(line)) << line;
+    EXPECT_NE(FormatText(GeneralText(line), "Name"), GeneralText(line)) << line;
   }
   static const std::regex countAndName(R"(^[^%]*%d[^%]*%s[^%]*$)");
   EXPECT_TRUE(std::regex_search(std::string(GeneralText(146)), countAndName)) << GeneralText(146);

@@ -8,7 +8,7 @@
 
 #include "BattleHarness.h"
 #include "TestSprites.h"
-#include "combat/CombatLogText.h"
+#include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Sprite.h"
@@ -319,16 +319,6 @@ TEST_F(DamageLineTest, WhatTheBlowDidAndWhatItKilled) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CombatManager::FormatDamageLine("Dragon", c.count, c.damage, c.target, c.killed), c.line);
-}
-
-TEST(LogTextTest, ATableLineIsFormattedOnlyWhenItsConversionsFit) {
-  EXPECT_EQ(FormatLogText("%d %s perish.", {3, "Imps"}), "3 Imps perish.");
-  EXPECT_EQ(FormatLogText("100%% of %5s", {"x"}), "100% of     x");
-  EXPECT_EQ(FormatLogText("%s and %s", {"one"}), "%s and %s") << "an argument short";
-  EXPECT_EQ(FormatLogText("%s", {"one", 2}), "%s") << "an argument left over";
-  EXPECT_EQ(FormatLogText("%d", {"one"}), "%d") << "a name for a number";
-  EXPECT_EQ(FormatLogText("%n%s", {"x"}), "%n%s") << "no other conversions";
-  EXPECT_EQ(FormatLogText(nullptr, {}), "");
 }
 
 }  // namespace

@@ -205,14 +205,15 @@ TEST_F(ScenarioListTest, DamagedFilesAreSkippedAndForeignVersionsListedButNotSta
   ScenarioList list(*running, SELECT_NEW_GAME, false, false);
   list.SetView(&view);
   list.BuildList();
-  // The cut, empty and unrelated files are left out; the old version and the noise (read as a
-  // plain stream of another version) are listed but cannot be started.
-  ASSERT_EQ(list.entryCount, 6);
+  // The cut, empty, unrelated and not compressed files are left out (a map is one gzip
+  // stream, as a saved game is); the old version is listed but cannot be started.
+  ASSERT_EQ(list.entryCount, 5);
   int unusable = 0;
   for (int p = 0; p < list.entryCount; ++p) {
     const ScenarioListEntry& e = *list.EntryAt(p);
     EXPECT_NE(e.FileName(), "cut.y7m");
     EXPECT_NE(e.FileName(), "empty.y7m");
+    EXPECT_NE(e.FileName(), "noise.y7m");
     list.SelectEntry(p, false);
     if (e.header.version == 14) {
       EXPECT_EQ(view.mainButton, 1) << e.FileName();
@@ -223,7 +224,7 @@ TEST_F(ScenarioListTest, DamagedFilesAreSkippedAndForeignVersionsListedButNotSta
     EXPECT_EQ(e.loss.type, -1);
     EXPECT_EQ(view.mainButton, 0) << e.FileName();
   }
-  EXPECT_EQ(unusable, 2);
+  EXPECT_EQ(unusable, 1);
 }
 
 TEST_F(ScenarioListTest, TheLastNameIsPreselectedWithoutRegardToCase) {

@@ -16,6 +16,7 @@
 #include "engine/ToolkitFixture.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/loop/MouseManager.h"
+#include "engine/res/ResourceManager.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TEditBox.h"
 #include "frontend/BusyCursor.h"
@@ -421,6 +422,21 @@ TEST_F(SelectionWindowTest, BusyCursorStartsOnceAndStopsOnce) {
     EXPECT_TRUE(BusyCursorRunning());
   }
   EXPECT_FALSE(BusyCursorRunning());
+}
+
+// A missing resource under strict resources ends the process while the cursor runs: the cursor
+// thread is stopped first, and the process ends with the strict exit code (not an abort for a
+// thread left running).
+TEST_F(SelectionWindowTest, StrictResourcesEndTheProcessWithTheBusyCursorStopped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartBusyCursor();
+        ResourceManager::SetStrictFailureHook(nullptr);
+        ResourceManager::SetStrict(true);
+        ResourceManager::GetBitmap8("nosuchpicture.pcx");
+      },
+      ::testing::ExitedWithCode(3), "Missing resource");
 }
 
 TEST_F(SelectionWindowTest, InfoClickAreaTurnsPressesIntoHelpCommands) {

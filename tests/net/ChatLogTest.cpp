@@ -280,7 +280,7 @@ TEST_F(ChatPlayersTest, ThePingCommandInAnyCaseSendsAPingInsteadOfAChatLine) {
     EXPECT_FALSE(net.transport.delivered[i].guaranteed);
   }
   const std::string prefix = GeneralText(54);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{prefix + GeneralText(75), prefix + FormatTableText(GeneralText(74), "Bo")}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{prefix + GeneralText(75), prefix + FormatText(GeneralText(74), "Bo")}));
   EXPECT_TRUE(chatLog.LineIsSystem(0) && chatLog.LineIsSystem(1));
 }
 

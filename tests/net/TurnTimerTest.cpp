@@ -65,13 +65,13 @@ class TurnTimerTest : public ToolkitTest {
     }
     return warnings;
   }
-  static std::string Seconds(int n) { return FormatTableNumber(GeneralText(628), n); }
+  static std::string Seconds(int n) { return FormatText(GeneralText(628), n); }
 
   std::unique_ptr<Game> players = std::make_unique<Game>();
 };
 
 TEST_F(TurnTimerTest, WarningsComeAtAQuarterHalfAMinuteTenSecondsAndEverySecond) {
-  std::vector<Warning> fourMinutes = {{60000, FormatTableReal(GeneralText(630), 3.0)},
+  std::vector<Warning> fourMinutes = {{60000, FormatText(GeneralText(630), 3.0)},
                                       {180000, Seconds(60)},
                                       {230000, Seconds(10)}};
   for (int s = 9; s >= 2; --s) fourMinutes.push_back({240000u - 1000u * static_cast<uint32_t>(s), Seconds(s)});
@@ -89,7 +89,7 @@ TEST_F(TurnTimerTest, WarningsComeAtAQuarterHalfAMinuteTenSecondsAndEverySecond)
   chatLog.Clear();
   // Up to 1.2 minutes left reads "about a minute".
   const std::vector<Warning> longer = Run(280000, 0, 10, 210000);
-  EXPECT_EQ(longer, (std::vector<Warning>{{70000, FormatTableReal(GeneralText(630), 3.5)},
+  EXPECT_EQ(longer, (std::vector<Warning>{{70000, FormatText(GeneralText(630), 3.5)},
                                           {210000, GeneralText(629)}}));
 }
 

@@ -332,6 +332,11 @@ TEST_F(MapFileTest, DamagedMapsAreRefusedAndChangeNothing) {
       {"short sprite name", [](MapFileDef& m) { m.templates[0].sprite = "ab"; }, "sprite name"},
       {"terrain", [](MapFileDef& m) { m.tiles[5].terrain = 10; }, "terrain 10"},
       {"town owner", [](MapFileDef& m) { m.objects.back().classData[0] = 9; }, "owner 9"},
+      {"town without an entrance", [](MapFileDef& m) {
+         MapTemplateDef t = m.templates[m.objects.back().templateIndex];
+         t.action = 0;
+         m.objects.back().templateIndex = m.AddTemplate(t);
+       }, "has no entrance"},
       {"victory type", [](MapFileDef& m) { m.victory = Victory(11, 0, 0, {}); }, "victory condition type 11"},
       {"victory artifact", [](MapFileDef& m) { m.victory = Victory(0, 0, 0, {200}); }, "victory artifact"},
       {"team", [](MapFileDef& m) { m.teamCount = 2; m.teams[3] = 9; }, "team 9"},

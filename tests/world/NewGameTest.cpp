@@ -165,6 +165,26 @@ TEST_F(NewGameTest, TheSameSeedBuildsTheSameGame) {
   EXPECT_NE(first, Digest(*c));
 }
 
+// What a map read accepts, a save writes and a load reads back: a game started from every
+// generated map saves, loads and saves again to the same bytes.
+TEST_F(NewGameTest, EveryGeneratedMapSavesAndLoadsBack) {
+  for (const auto& entry : datagen::MakeGameMaps()) {
+    const std::string& map = entry.first;
+    SCOPED_TRACE(map);
+    auto g = Start(map, 77);
+    BinaryWriter first;
+    std::string why;
+    ASSERT_EQ(g->WriteSavedGame(first, &why), 0) << why;
+    auto loaded = std::make_unique<Game>();
+    loaded->players[0].isHuman = loaded->players[0].isLocal = 1;
+    game = loaded.get();
+    ASSERT_TRUE(loaded->LoadGameFromBytes(first.Data(), &why)) << why;
+    BinaryWriter second;
+    ASSERT_EQ(loaded->WriteSavedGame(second, &why), 0) << why;
+    EXPECT_TRUE(second.Data() == first.Data()) << "sizes " << first.Size() << ", " << second.Size();
+  }
+}
+
 TEST_F(NewGameTest, AMapThatCannotBeReadChangesNothing) {
   auto g = Start("t-under.y7m", 9);
   auto before = Digest(*g);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "SampleGame.h"
@@ -191,6 +192,20 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
       {"day 8", [](Game& x) { x.day = 8; }, nullptr},
       {"town event for town 5", [](Game& x) { x.map.townEvents[0].townIndex = 5; }, nullptr},
       {"teleporter off the map", [](Game& x) { x.teleporterLists[2] = {static_cast<int32_t>(mappoint::Pack(40, 1, 0))}; }, nullptr},
+      {"gate linked past the gates", [](Game& x) {
+         x.teleporterLists[7] = {static_cast<int32_t>(mappoint::Pack(1, 1, 0))};
+         x.teleporterLists[8] = {3};
+       }, nullptr},
+      // Values the rules index their tables with, or add to, checked against the record's limits.
+      {"secondary skill level 4", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].skillLevel[8] = 4; }, nullptr},
+      {"skill slot 9", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].skillSlot[2] = 9; }, nullptr},
+      {"flying at level 7", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_1].flyLevel = 7; }, nullptr},
+      {"hero level 300", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_1].heroLevel = 300; }, nullptr},
+      {"hero army creature 200", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].army.types[6] = 200; }, nullptr},
+      {"negative stack", [](Game& x) { x.heroes[SAMPLE_HERO_OF_PLAYER_0].army.AddCreatures(3, -9, 6); }, nullptr},
+      {"negative gold", [](Game& x) { x.players[1].resources[6] = -1; }, nullptr},
+      {"extra growth at the limit", [](Game& x) { x.towns[0].extraGrowth[2] = std::numeric_limits<int32_t>::max(); }, nullptr},
+      {"negative creatures on offer", [](Game& x) { x.towns[0].available[1] = -4; }, nullptr},
       {"merchant artifact 127", [](Game& x) { x.merchantStocks[0][3] = 127; }, nullptr},
       {"current player 9", [](Game&) { currentPlayerIndex = 9; }, nullptr},
       {"logged step of hero 200", [](Game& x) { x.actionLog.Append(LoggedStep(200, mappoint::Pack(1, 1, 0))); }, nullptr},
@@ -241,6 +256,40 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Compare(Saved(*g), good), "same");
   }
+}
+
+// Amounts at the integer limit are accepted, and the sums made of them stop there: a new day's
+// income, a stack joined to a full one and the army's total and value.
+TEST_F(SavedGameTest, AmountsAtTheLimitSaturate) {
+  constexpr int32_t MOST = std::numeric_limits<int32_t>::max();
+  g->players[0].resources.fill(MOST - 1);
+  Army& army = g->heroes[SAMPLE_HERO_OF_PLAYER_0].army;
+  army.Clear();
+  army.AddCreatures(3, MOST - 2, 0);
+  army.AddCreatures(4, MOST, 1);
+  auto loaded = LoadingGame();
+  std::string error;
+  ASSERT_TRUE(loaded->LoadGameFromBytes(Saved(*g), &error)) << error;
+  Army& back = loaded->heroes[SAMPLE_HERO_OF_PLAYER_0].army;
+  EXPECT_EQ(back.GetTotalCount(), MOST);
+  EXPECT_EQ(back.GetTotalValue(), MOST);
+  ASSERT_TRUE(back.AddCreatures(3, 100, -1));
+  EXPECT_EQ(back.counts[0], MOST);
+  Army other;
+  other.AddCreatures(4, MOST, 0);
+  ASSERT_TRUE(back.MergeFrom(other));
+  EXPECT_EQ(back.counts[1], MOST);
+  EXPECT_EQ(loaded->players[0].resources, g->players[0].resources);
+  // The running game's own sums.
+  for (int k = 0; k < NUM_RESOURCES; ++k) {
+    g->heroes[SAMPLE_HERO_OF_PLAYER_0].AddOwnerResource(k, 1000);
+    EXPECT_EQ(g->players[0].resources[k], MOST) << k;
+  }
+  g->players[0].resources[6] = MOST - 1;
+  g->UpdatePlayerIncome();
+  ASSERT_GT(g->players[0].income[6], 0);
+  g->NewDay();
+  EXPECT_EQ(g->players[0].resources[6], MOST);
 }
 
 TEST_F(SavedGameTest, HeaderOnlyReadLeavesTheGameAlone) {

@@ -99,7 +99,7 @@ void RedoObjectRemoved(const ObjectRemovedAction& e, bool animate) {
 
 void ShowPlayerNotice(int player) {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
-  AdvManager::ShowMessageBoxWith(FormatTableText(GeneralText(TEXT_PLAYER_NOTICE), game->GetPlayerName(player)), 1,
+  AdvManager::ShowMessageBoxWith(FormatText(GeneralText(TEXT_PLAYER_NOTICE), game->GetPlayerName(player)), 1,
                                  PLAYER_NOTICE_MS,
                                  {std::pair{COMPONENT_PLAYER_FLAG, player}, std::pair{COMPONENT_NONE, 0},
                                   std::pair{COMPONENT_NONE, 0}});

@@ -113,7 +113,7 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
     // No spot, or one off the map.
     const Hero* selected =
         currentPlayer->selectedHero < MAX_HEROES ? &game->heroes[currentPlayer->selectedHero] : nullptr;
-    Dialogs().Tell(FormatTableText(GeneralText(SHIPYARD_NO_SPOT_TEXT), selected ? selected->name : ""));
+    Dialogs().Tell(FormatText(GeneralText(SHIPYARD_NO_SPOT_TEXT), selected ? selected->name : ""));
     return;
   }
   // The boat list's limit holds whatever stands on the spot: a purchase that could not add a

@@ -438,18 +438,18 @@ void ExchangeScholarSpells(Hero& first, Hero& second) {
     }
   }
   if (learnedByA.empty() && learnedByB.empty()) return;
-  std::string text = FormatTableText(GeneralText(140), a.name);
+  std::string text = FormatText(GeneralText(140), a.name);
   std::vector<std::pair<int, int>> components{{COMPONENT_SECONDARY_SKILL, 3 * (SCHOLAR + 1) + teacher - 1}};
   if (!learnedByA.empty()) {
     text += GeneralText(141);
     text += JoinSpellNames(learnedByA);
-    text += FormatTableText(GeneralText(143), b.name);
+    text += FormatText(GeneralText(143), b.name);
   }
   if (!learnedByB.empty()) {
     if (!learnedByA.empty()) text += std::string(",") + " " + GeneralText(142);
     text += GeneralText(148);
     text += JoinSpellNames(learnedByB);
-    text += FormatTableText(GeneralText(149), b.name);
+    text += FormatText(GeneralText(149), b.name);
   }
   text += ".";
   const int shownA = std::min<int>(4, 7 - static_cast<int>(learnedByB.size()));

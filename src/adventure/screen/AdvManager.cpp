@@ -136,7 +136,7 @@ int AdvManager::Open(int newPriority) {
   }
   if (hotSeat && currentPlayer && game) {
     showMoves = localTurn;
-    adventureTurnScreen.ShowHandOver(FormatString(GeneralText(TEXT_HOT_SEAT_TURN), currentPlayer->GetDisplayName()),
+    adventureTurnScreen.ShowHandOver(FormatText(GeneralText(TEXT_HOT_SEAT_TURN), currentPlayer->GetDisplayName()),
                                      currentPlayerIndex);
     SetStatusPanelMode(STATUS_NEW_DAY, -1);
   } else if (heroWindowManager) {

@@ -132,7 +132,7 @@ std::string TCreatureQuickView::CountLine(bool known, int creature, int count) {
 
 std::string TCreatureQuickView::AttitudeLine(int attitude, int value) {
   if (attitude < 0 || attitude > 3) return std::string();
-  return FormatTableNumber(GeneralText(ATTITUDE_TEXTS[attitude]), value);
+  return FormatText(GeneralText(ATTITUDE_TEXTS[attitude]), value);
 }
 
 TCreatureQuickView::TCreatureQuickView(int known, int creature, int count, int attitude, int value)

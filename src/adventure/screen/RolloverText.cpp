@@ -189,9 +189,9 @@ std::string SeerHutText(const Game& game, const MapCell& cell, const CellViewer&
   if (!hut) return ObjectName(cell.objectClass);
   std::string text = ObjectName(cell.objectClass);
   if (HasBit(hut->visitedBy, v.localPlayer) && hut->seerName < SEER_NAME_COUNT)
-    text = FormatTableText(GeneralText(TEXT_SEER_NAME), seerHutTexts.names[hut->seerName].c_str());
+    text = FormatText(GeneralText(TEXT_SEER_NAME), seerHutTexts.names[hut->seerName].c_str());
   if (HasBit(hut->questGivenTo, v.localPlayer) && !hut->done)
-    Append(text, sep.visitMark, FormatTableText(GeneralText(TEXT_SEER_QUEST), ArtifactName(hut->wantedArtifact).c_str()));
+    Append(text, sep.visitMark, FormatText(GeneralText(TEXT_SEER_QUEST), ArtifactName(hut->wantedArtifact).c_str()));
   return text;
 }
 
@@ -199,7 +199,7 @@ std::string HeroText(const Game& game, const MapCell& cell) {
   if (cell.data < 0 || static_cast<size_t>(cell.data) >= game.heroes.size()) return ObjectName(cell.objectClass);
   const Hero& hero = game.heroes[cell.data];
   std::string className = hero.heroClass >= 0 && hero.heroClass < NUM_HERO_CLASSES ? heroClassTraits[hero.heroClass].name : "";
-  return FormatTableTexts(GeneralText(TEXT_HERO_AND_CLASS), Bounded(hero.name, HERO_NAME_SIZE).c_str(), className.c_str());
+  return FormatText(GeneralText(TEXT_HERO_AND_CLASS), Bounded(hero.name, HERO_NAME_SIZE).c_str(), className.c_str());
 }
 
 std::string TownText(const Game& game, const MapCell& cell) {
@@ -275,7 +275,7 @@ std::string TeachingSiteText(const Game& game, const MapCell& cell, const CellVi
 std::string ShrineRolloverText(const Game& game, const MapCell& cell, const CellViewer& v, const CellTextSeparators& sep) {
   const int spell = SignedBits(cell.data, 13, 10);
   const bool known = v.hero && spell >= 0 && spell < static_cast<int>(v.hero->inBook.size()) && v.hero->inBook[spell];
-  return TeachingSiteText(game, cell, v, sep, FormatTableText(GeneralText(TEXT_SHRINE_SPELL), SpellName(spell).c_str()),
+  return TeachingSiteText(game, cell, v, sep, FormatText(GeneralText(TEXT_SHRINE_SPELL), SpellName(spell).c_str()),
                           known ? GeneralText(TEXT_KNOWS_SPELL) : "");
 }
 
@@ -293,7 +293,7 @@ std::string Class113RolloverText(const Game& game, const MapCell& cell, const Ce
   // The hut's skill is kept in data bits 13-19, where the map start puts it.
   const int skill = SignedBits(cell.data, 13, 7);
   const bool has = v.hero && v.hero->GetSkillLevel(skill) > 0;
-  return TeachingSiteText(game, cell, v, sep, FormatTableText(GeneralText(TEXT_HUT_SKILL), SkillName(skill).c_str()),
+  return TeachingSiteText(game, cell, v, sep, FormatText(GeneralText(TEXT_HUT_SKILL), SkillName(skill).c_str()),
                           has ? GeneralText(TEXT_HAS_SKILL) : "");
 }
 

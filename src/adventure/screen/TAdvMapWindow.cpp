@@ -14,6 +14,7 @@
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TResourceBar.h"
 #include "adventure/screen/TStatusPanel.h"
+#include "engine/core/FormatString.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
@@ -448,9 +449,7 @@ bool TAdvMapWindow::UpdateStatusLine(int x, int y) {
     if (heroId >= 0) {
       const Hero& hero = game->heroes[heroId];
       const std::string& className = heroClassTraits[std::clamp<int>(hero.heroClass, 0, NUM_HERO_CLASSES - 1)].name;
-      char buffer[160];
-      std::snprintf(buffer, sizeof buffer, GeneralText(TEXT_HERO_ROW), hero.name, className.c_str());
-      text = buffer;
+      text = FormatText(GeneralText(TEXT_HERO_ROW), hero.name, className);
     }
   } else if (id >= ADV_TOWN_ROW && id < ADV_TOWN_ROW + ADV_LIST_ROWS) {
     int townId = TownIdAtRow(id - ADV_TOWN_ROW);

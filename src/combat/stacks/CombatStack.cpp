@@ -179,7 +179,7 @@ void CombatStack::LoadResources() {
   };
   for (int i = 0; i < STACK_SOUND_SLOTS; ++i) {
     if (!formats[i]) continue;
-    const std::string name = FormatTableText(formats[i], prefix);
+    const std::string name = FormatText(formats[i], prefix);
     sounds[i] = GetSample(name.c_str());
     if (!sounds[i]) continue;
     sounds[i]->group = 3;

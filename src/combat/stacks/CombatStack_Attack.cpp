@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "combat/BattlefieldPaths.h"
-#include "combat/CombatLogText.h"
+#include "engine/core/FormatString.h"
 #include "combat/CombatManager.h"
 #include "combat/CombatSideController.h"
 #include "combat/stacks/CombatStack.h"
@@ -441,10 +441,9 @@ void CombatStack::ApplyAfterHitAbility(CombatStack* target, int damage, int kill
       damageTaken += revived * hp;
     }
     if (!shown) return;
-    const std::string line = FormatLogText(
-        GeneralText(countBefore == 1 ? 362 : 363),
-        {GetCreatureName(creatureId, countBefore), heal, GetCreatureName(target->creatureId, target->count + kills)});
-    const std::string tail = revived == 1 ? GeneralText(364) : revived > 1 ? FormatLogText(GeneralText(365), {revived}) : "";
+    const std::string line = FormatText(
+        GeneralText(countBefore == 1 ? 362 : 363), GetCreatureName(creatureId, countBefore), heal, GetCreatureName(target->creatureId, target->count + kills));
+    const std::string tail = revived == 1 ? GeneralText(364) : revived > 1 ? FormatText(GeneralText(365), revived) : "";
     cm.AddLogText(line + tail);
     cm.PlayCombatSound("DrainLif.wav");
     cm.PlayEffectAnimation(ANIM_LIFE_DRAIN, this);
@@ -458,7 +457,7 @@ void CombatStack::ApplyAfterHitAbility(CombatStack* target, int damage, int kill
                                                target->GetControllingHero(), target);
     if (bolt < 1) return;
     if (shown) {
-      cm.AddLogText(FormatLogText(GeneralText(368), {GetCreatureName(target->creatureId, target->count)}));
+      cm.AddLogText(FormatText(GeneralText(368), GetCreatureName(target->creatureId, target->count)));
       cm.PlayCombatSound("LightBlt.wav");
       cm.PlayEffectAnimation(ANIM_THUNDERBOLT, target);
     }
@@ -478,8 +477,8 @@ void CombatStack::ApplyAfterHitAbility(CombatStack* target, int damage, int kill
     if (shown) {
       const std::string attacker = GetCreatureName(creatureId, count);
       cm.AddLogText(stares == 1
-                        ? FormatLogText(GeneralText(119), {GetCreatureName(target->creatureId, 1), attacker})
-                        : FormatLogText(GeneralText(120), {stares, GetCreatureName(target->creatureId, 2), attacker}));
+                        ? FormatText(GeneralText(119), GetCreatureName(target->creatureId, 1), attacker)
+                        : FormatText(GeneralText(120), stares, GetCreatureName(target->creatureId, 2), attacker));
       cm.PlayCombatSound(spellTraits[SPELL_DEATH_STARE].sound);
       cm.PlayEffectAnimation(ANIM_DEATH_STARE, target);
     }

@@ -11,6 +11,7 @@ void BinaryReader::Fail(const std::string& why) {
 bool BinaryReader::Need(size_t n) {
   if (!Ok()) return false;
   if (n > size_ - pos_) {
+    ranOut_ = true;
     Fail("data ends at byte " + std::to_string(size_) + ", needed " + std::to_string(n) + " more at byte " +
          std::to_string(pos_));
     return false;

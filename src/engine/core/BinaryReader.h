@@ -30,6 +30,8 @@ class BinaryReader {
 
   // Sets the error (the first one wins) and stops all further reads.
   void Fail(const std::string& why);
+  // True when the error is that the data ended before a read.
+  bool RanOut() const { return ranOut_; }
 
   uint8_t U8() { return ReadLE<uint8_t>(); }
   int8_t I8() { return static_cast<int8_t>(ReadLE<uint8_t>()); }
@@ -73,6 +75,7 @@ class BinaryReader {
   size_t pos_ = 0;
   std::string record_;
   std::string error_;
+  bool ranOut_ = false;
 };
 
 class BinaryWriter {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/BinaryReader.h"
+#include "platform/Paths.h"
+
 namespace {
 
 // windowBits 15 with 16 added: a gzip wrapper around the deflate data.
@@ -50,35 +53,51 @@ bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>
   return true;
 }
 
-bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error) {
+namespace {
+
+// Inflates the one gzip stream of `stream` into `out`, at most `limit` + 1 bytes: the extra
+// byte tells a stream that goes on past the limit. Returns zlib's last result; `leftover` is
+// the input after the point reached.
+int InflateUpTo(std::span<const uint8_t> stream, size_t limit, std::vector<uint8_t>& out, size_t& leftover,
+                std::string& error) {
   out.clear();
+  leftover = stream.size();
+  if (stream.size() > UINT_MAX) {
+    error = "compressed data too large";
+    return Z_MEM_ERROR;
+  }
   z_stream z{};
   if (inflateInit2(&z, GZIP_WINDOW_BITS) != Z_OK) {
     error = "cannot start decompression";
-    return false;
-  }
-  if (stream.size() > UINT_MAX) {
-    inflateEnd(&z);
-    error = "compressed data too large";
-    return false;
+    return Z_MEM_ERROR;
   }
   z.next_in = const_cast<Bytef*>(stream.data());
   z.avail_in = static_cast<uInt>(stream.size());
-  std::vector<uint8_t> bytes;
   int rc = Z_OK;
   while (rc == Z_OK) {
-    size_t had = bytes.size();
-    if (had >= maxSize + 1) break;
-    size_t room = std::min(CHUNK, maxSize + 1 - had);
-    bytes.resize(had + room);
-    z.next_out = bytes.data() + had;
+    size_t had = out.size();
+    if (had >= limit + 1) break;
+    size_t room = std::min(CHUNK, limit + 1 - had);
+    out.resize(had + room);
+    z.next_out = out.data() + had;
     z.avail_out = static_cast<uInt>(room);
     rc = inflate(&z, Z_NO_FLUSH);
-    bytes.resize(had + room - z.avail_out);
+    out.resize(had + room - z.avail_out);
     if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // no more input: cut short
   }
-  size_t leftover = z.avail_in;
+  leftover = z.avail_in;
   inflateEnd(&z);
+  return rc;
+}
+
+}  // namespace
+
+bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  size_t leftover = 0;
+  const int rc = InflateUpTo(stream, maxSize, bytes, leftover, error);
+  out.clear();
+  if (rc == Z_MEM_ERROR) return false;
   if (bytes.size() > maxSize) {
     error = "the data inflates to more than " + std::to_string(maxSize) + " bytes";
     return false;
@@ -93,6 +112,71 @@ bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<ui
   }
   out = std::move(bytes);
   return true;
+}
+
+bool GzipInflatePrefix(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out, std::string& error) {
+  size_t leftover = 0;
+  const int rc = InflateUpTo(stream, size, out, leftover, error);
+  if (rc == Z_MEM_ERROR || (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)) {
+    if (rc != Z_MEM_ERROR) error = "damaged compressed data";
+    out.clear();
+    return false;
+  }
+  if (out.size() > size) out.resize(size);
+  return true;
+}
+
+namespace {
+
+bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8_t>& packed, std::string& error) {
+  if (!platform::ReadWholeFile(realPath, packed)) {
+    error = "cannot read " + realPath;
+    return false;
+  }
+  if (packed.size() > maxPacked) {
+    error = realPath + " is larger than " + std::to_string(maxPacked) + " bytes";
+    return false;
+  }
+  if (packed.size() < 2 || packed[0] != 0x1f || packed[1] != 0x8b) {
+    error = realPath + " is not a gzip file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadGzipFile(const std::string& realPath, size_t maxPacked, size_t maxSize, std::vector<uint8_t>& out,
+                  std::string& error) {
+  out.clear();
+  std::vector<uint8_t> packed;
+  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
+  if (!GzipInflate(packed, maxSize, out, error)) {
+    error = realPath + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool ReadGzipFileHeader(const std::string& realPath, size_t maxPacked, size_t maxHeader,
+                        const std::function<bool(BinaryReader&)>& read, std::string& error) {
+  std::vector<uint8_t> packed;
+  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
+  constexpr size_t FIRST_PART = 16 << 10;
+  for (size_t part = std::min(FIRST_PART, maxHeader);; part = std::min(part * 8, maxHeader)) {
+    std::vector<uint8_t> bytes;
+    if (!GzipInflatePrefix(packed, part, bytes, error)) {
+      error = realPath + ": " + error;
+      return false;
+    }
+    BinaryReader r(bytes);
+    if (read(r)) return true;
+    // Refused within what was inflated, or the stream (or the limit) ends here: that is all.
+    if (bytes.size() < part || part == maxHeader || !r.RanOut()) {
+      error = realPath + ": " + r.Error();
+      return false;
+    }
+  }
 }
 
 bool ZlibCompressBounded(std::span<const uint8_t> data, int level, size_t capacity, std::vector<uint8_t>& out) {

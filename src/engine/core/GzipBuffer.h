@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>
 // Inflates one gzip stream. False, with the reason, when the stream is damaged, cut short,
 // followed by other bytes, or inflates to more than maxSize bytes; `out` is then empty.
 bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error);
+
+// Inflates only the first `size` bytes of a gzip stream (fewer when the stream ends or is cut
+// short first): enough to read a file's header without inflating the whole file. False, with
+// the reason, when the part inflated is damaged; `out` is then empty.
+bool GzipInflatePrefix(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out, std::string& error);
+
+// The one reader of the gzip files, maps and saved games alike: the file holds at most
+// `maxPacked` bytes and is exactly one gzip stream (a file that is not gzip, a second stream
+// or other bytes after it are refused) that inflates to at most `maxSize` bytes, inflating
+// no further than that. False, with the reason, otherwise; `out` is then empty.
+bool ReadGzipFile(const std::string& realPath, size_t maxPacked, size_t maxSize, std::vector<uint8_t>& out,
+                  std::string& error);
+
+class BinaryReader;
+// Reads the header at the start of a gzip file with `read`, inflating only as far as the
+// header needs (first a small part, then larger parts up to `maxHeader` bytes while `read`
+// runs out of data). False, with the reason, when the file cannot be read or `read` fails.
+bool ReadGzipFileHeader(const std::string& realPath, size_t maxPacked, size_t maxHeader,
+                        const std::function<bool(BinaryReader&)>& read, std::string& error);
 
 // Compresses `data` into one zlib stream at `level` 0-9 in at most `capacity` bytes (a network
 // message body). False when zlib fails or the stream does not fit; `out` is then empty.

@@ -21,9 +21,10 @@ PictureHeader ReadPictureHeader(BinaryReader& reader, int bytesPerPixel) {
   h.width = static_cast<int>(w);
   h.height = static_cast<int>(ht);
   uint64_t needed = static_cast<uint64_t>(w) * ht * bytesPerPixel;
-  if (h.dataSize < needed) {
-    reader.Fail("data size " + std::to_string(h.dataSize) + " is smaller than the " + std::to_string(needed) +
-                " bytes of a " + std::to_string(w) + "x" + std::to_string(ht) + " picture");
+  // The pixels are exactly width x height: a header that states more or less is damaged.
+  if (h.dataSize != needed) {
+    reader.Fail("data size " + std::to_string(h.dataSize) + " is not the " + std::to_string(needed) + " bytes of a " +
+                std::to_string(w) + "x" + std::to_string(ht) + " picture");
   }
   return h;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/ThreadStops.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/res/StartupTexts.h"
@@ -53,14 +54,15 @@ void ShutdownAndExit(const char* message) {
   executiveStopping = true;
   exitMessage = message;
   exitMessageShown = false;
+  // No other thread may run on while the steps free what it uses.
+  StopAllThreads();
 
   // No copy of the list: the exit path also serves running out of memory. Steps add no steps.
   const std::vector<std::function<void()>>& steps = ExitSteps();
   for (size_t i = 0; i < steps.size(); ++i) steps[i]();
   ShowExitMessage();
   exitInProgress = false;
-  std::fflush(stderr);
-  std::exit(0);
+  ExitProcess(0);
 }
 
 void FatalOutOfMemory() {

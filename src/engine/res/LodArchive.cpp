@@ -1,6 +1,9 @@
 #include "engine/res/LodArchive.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
@@ -100,6 +103,26 @@ LodArchive::OpenResult LodArchive::Open(const std::string& path) {
       return refuse(where + quoted + ": a compressed entry cannot inflate to its stated size");
   }
   if (!reader.Ok()) return refuse(reader.Error());
+  // Each entry's data lies after the directory and apart from every other entry's: a
+  // directory whose entries share bytes (or cover the directory itself) is damaged.
+  const uint64_t directoryEnd = HEADER_SIZE + uint64_t{count} * LodEntry::SIZE;
+  std::vector<std::pair<uint64_t, uint32_t>> ranges;  // start, entry
+  for (uint32_t i = 0; i < count; ++i) {
+    const LodEntry& e = directory[i];
+    const uint64_t stored = e.compressedSize ? e.compressedSize : e.size;
+    if (stored == 0) continue;
+    if (e.offset < directoryEnd)
+      return refuse("directory entry " + std::to_string(i) + " ('" + e.name + "') lies in the directory");
+    ranges.emplace_back(e.offset, i);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t k = 1; k < ranges.size(); ++k) {
+    const LodEntry& before = directory[ranges[k - 1].second];
+    const uint64_t end = ranges[k - 1].first + (before.compressedSize ? before.compressedSize : before.size);
+    if (end > ranges[k].first)
+      return refuse(std::string("directory entries '") + before.name + "' and '" + directory[ranges[k].second].name +
+                    "' overlap");
+  }
 
   file_ = file;
   fileSize_ = fileSize;

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/ThreadStops.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Palette.h"
@@ -44,7 +45,7 @@ void DefaultMessageHook(const char* title, const char* text) { std::fprintf(stde
 
 [[noreturn]] void DefaultStrictFailure(const std::string& text) {
   std::fprintf(stderr, "Missing resource with TARNHOLT_STRICT_RESOURCES=1: %s\n", text.c_str());
-  std::exit(3);
+  ExitProcess(3);
 }
 
 ResourceManager::MessageHook messageHook = DefaultMessageHook;

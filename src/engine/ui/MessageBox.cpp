@@ -342,7 +342,7 @@ int MessageBoxStyle5Callback(InputEvent& event) {
 
 void ShowFileError(const char* fileName) {
   constexpr size_t MAX_TEXT = 499;
-  std::string text = FormatTableText(GeneralText(11), fileName);
+  std::string text = FormatText(GeneralText(11), fileName);
   if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
   ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
                  COMPONENT_NONE, 0);

@@ -34,7 +34,7 @@ std::string AmountCaption(int value) {
   if (value > 0) return FormatString("%d", value);
   if (value == 0) return "";
   if (value < -100000) return FormatString("%d", value + 100000);
-  return FormatTableNumber(GeneralText(4), -value);
+  return FormatText(GeneralText(4), -value);
 }
 
 int RoundUp(int value, int step) { return (value + step - 1) / step * step; }

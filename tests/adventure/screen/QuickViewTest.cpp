@@ -175,7 +175,7 @@ TEST_F(QuickViewTest, MonsterCountLineAndAttitude) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(TCreatureQuickView::CountLine(c.known, c.creature, c.count), c.line);
   }
-  EXPECT_EQ(TCreatureQuickView::AttitudeLine(3, 4500), FormatTableNumber(GeneralText(245), 4500));
+  EXPECT_EQ(TCreatureQuickView::AttitudeLine(3, 4500), FormatText(GeneralText(245), 4500));
   EXPECT_NE(TCreatureQuickView::AttitudeLine(3, 4500).find("4500"), std::string::npos);
   EXPECT_EQ(TCreatureQuickView::AttitudeLine(0, 1), GeneralText(246));
   EXPECT_EQ(TCreatureQuickView::AttitudeLine(2, 1), GeneralText(244));

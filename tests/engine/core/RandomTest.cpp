@@ -135,9 +135,25 @@ TEST(FormatString, TableTextsAreFormattedOnlyWhenTheirSpecifiersMatchTheArgument
       {"%s %n %s", "%s %n %s"},
       {"%s and %", "%s and %"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatTableTexts(c.format, "Ayla", "Knight"), c.expected) << c.format;
-  EXPECT_EQ(FormatTableTexts(nullptr, "Ayla", "Knight"), "");
-  EXPECT_EQ(FormatTableTexts("%s/%s", nullptr, "Knight"), "/Knight");
+  for (const Case& c : cases) EXPECT_EQ(FormatText(c.format, "Ayla", "Knight"), c.expected) << c.format;
+  EXPECT_EQ(FormatText(nullptr, "Ayla", "Knight"), "");
+  EXPECT_EQ(FormatText("%s/%s", nullptr, "Knight"), "/Knight");
+
+  // Names and numbers mixed; each conversion takes the argument of its kind in order.
+  EXPECT_EQ(FormatText("%d %s perish.", 3, "Imps"), "3 Imps perish.");
+  EXPECT_EQ(FormatText("%+03i, %.1f%%", 7, 2.25), "+07, 2.2%");
+  EXPECT_EQ(FormatText("%s and %s", "one"), "%s and %s") << "an argument short";
+  EXPECT_EQ(FormatText("%s", "one", 2), "%s") << "an argument left over";
+  EXPECT_EQ(FormatText("%d", "one"), "%d") << "a name for a number";
+  EXPECT_EQ(FormatText("%d", 2.5), "%d") << "a real for a whole number";
+  EXPECT_EQ(FormatText("%n%s", "x"), "%n%s") << "never a write through %n";
+  EXPECT_EQ(FormatText("%ld %s", 5, "x"), "%ld %s") << "no size letters";
+  EXPECT_EQ(FormatText("%*d", 5), "%*d") << "no width from the arguments";
+  EXPECT_EQ(FormatText("%#d|%05s", 5, "x"), "%#d|%05s") << "no flags a conversion does not take";
+  EXPECT_EQ(FormatText("%999999d", 5), "%999999d") << "no width in the thousands";
+  EXPECT_EQ(FormatText(nullptr), "");
+  EXPECT_EQ(FormatText("no conversions"), "no conversions");
+  EXPECT_EQ(FormatText("%s", std::string(1000, 'x')).size(), 511u) << "cut as FormatString cuts";
 }
 
 TEST(FileQueries, LengthAndFreeSpace) {

@@ -131,6 +131,7 @@ TEST(PictureDecoding, RefusesDamagedEntries) {
       {"palette cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
       {"data size below width x height", withHeader(3, 2, 2)},
       {"data size past the end", withHeader(5000, 2, 2)},
+      {"data size above width x height", Entry8(2, 2, {1, 2, 3, 4, 5}, 5)},
       {"zero width", withHeader(4, 0, 2)},
       {"huge height", withHeader(4, 2, 0x7FFFFFFF)},
   };
@@ -142,7 +143,7 @@ TEST(PictureDecoding, RefusesDamagedEntries) {
   // A 24-bit reading of the 2x2 8-bit entry: 4 data bytes cannot hold 12 bytes of pixels.
   std::string error;
   EXPECT_EQ(Bitmap16::FromEntry("bad.pcx", good, error), nullptr);
-  EXPECT_NE(error.find("smaller"), std::string::npos) << error;
+  EXPECT_NE(error.find("is not the 12 bytes"), std::string::npos) << error;
 }
 
 // Every blitter clips the target and the source. Each case is checked against a per-pixel

@@ -163,6 +163,18 @@ TEST_F(LodArchiveTest, RefusesDamagedArchives) {
     std::memset(&b[EntryField(0, 0)], 'a', LodEntry::NAME_SIZE);
     cases.push_back({"name without terminator", b, "not terminated"});
   }
+  {
+    std::vector<uint8_t> b = good;
+    uint32_t first = 0;
+    std::memcpy(&first, &b[EntryField(0, 16)], 4);
+    PatchU32(b, EntryField(1, 16), first + 10);
+    cases.push_back({"entries sharing bytes", b, "overlap"});
+  }
+  {
+    std::vector<uint8_t> b = good;
+    PatchU32(b, EntryField(0, 16), LodArchive::HEADER_SIZE + 4);
+    cases.push_back({"entry over the directory", b, "lies in the directory"});
+  }
   for (const Case& c : cases) {
     EXPECT_EQ(archive_.Open(Write(c.bytes)), LodArchive::OPEN_DAMAGED) << c.what;
     EXPECT_NE(archive_.Error().find(c.reason), std::string::npos) << c.what << ": " << archive_.Error();

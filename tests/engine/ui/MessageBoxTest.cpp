@@ -191,7 +191,7 @@ TEST_F(MessageBoxTest, CaptionsFollowTheKindAndStayWithinTheirWidth) {
     if (creature == 3) return plural ? "Extraordinarilyunpronounceablecreatures" : "Extraordinarilyunpronounceable";
     return plural ? "Pikemen" : "Pikeman";
   };
-  const std::string perDay = FormatTableNumber(GeneralText(4), 7);
+  const std::string perDay = FormatText(GeneralText(4), 7);
   struct Case {
     int kind, value;
     std::string caption;

@@ -1,0 +1,108 @@
+// The one gzip file reader of maps and saved games: exactly one stream, nothing after it, no
+// file that is not gzip; inflating stops at the limit; a header is read by inflating no more
+// than it needs.
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
+#include "platform/Paths.h"
+
+namespace {
+
+std::vector<uint8_t> Packed(const std::vector<uint8_t>& data, int level = 6) {
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(GzipCompress(data, level, out));
+  return out;
+}
+
+class GzipFileTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = dir.path() + "/" + name;
+    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes.data(), bytes.size()));
+    return path;
+  }
+  TempDir dir;
+};
+
+TEST_F(GzipFileTest, OneStreamIsReadAndEveryOtherContainerRefused) {
+  const std::vector<uint8_t> data(5000, 7);
+  std::vector<uint8_t> out;
+  std::string error;
+  for (int level : {0, 6}) {
+    ASSERT_TRUE(ReadGzipFile(Write("good", Packed(data, level)), 1 << 20, 1 << 20, out, error)) << error;
+    EXPECT_EQ(out, data);
+  }
+  std::vector<uint8_t> two = Packed(data);
+  std::vector<uint8_t> second = Packed({1, 2, 3});
+  two.insert(two.end(), second.begin(), second.end());
+  std::vector<uint8_t> trailing = Packed(data);
+  trailing.push_back(0);
+  std::vector<uint8_t> flipped = Packed(data);
+  flipped[flipped.size() / 2] ^= 0x40;
+  std::vector<uint8_t> cut = Packed(data);
+  cut.resize(cut.size() - 5);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    size_t maxPacked, maxSize;
+  } cases[] = {
+      {"not gzip (stored as it stands)", data, 1 << 20, 1 << 20},
+      {"two streams", two, 1 << 20, 1 << 20},
+      {"bytes after the stream", trailing, 1 << 20, 1 << 20},
+      {"damaged", flipped, 1 << 20, 1 << 20},
+      {"cut short", cut, 1 << 20, 1 << 20},
+      {"empty", {}, 1 << 20, 1 << 20},
+      {"inflates past the limit", Packed(data), 1 << 20, 4999},
+      {"file too large", Packed(data), 10, 1 << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(ReadGzipFile(Write("bad", c.bytes), c.maxPacked, c.maxSize, out, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.empty());
+  }
+  EXPECT_FALSE(ReadGzipFile(dir.path() + "/missing", 1 << 20, 1 << 20, out, error));
+}
+
+// A small file that inflates to a great deal: the header is read from the first part alone,
+// and the whole file is refused once the inflated data passes the limit.
+TEST_F(GzipFileTest, AHeaderIsReadWithoutInflatingTheRest) {
+  std::vector<uint8_t> data(48u << 20, 0);
+  data[0] = 42;
+  const std::string path = Write("bomb", Packed(data, 9));
+  size_t seen = 0;
+  int32_t first = 0;
+  std::string error;
+  ASSERT_TRUE(ReadGzipFileHeader(path, 1 << 20, 1 << 20, [&](BinaryReader& r) {
+    seen = r.Size();
+    first = r.I32();
+    return r.Ok();
+  }, error)) << error;
+  EXPECT_EQ(first, 42);
+  EXPECT_LE(seen, size_t{16} << 10);
+
+  // A header longer than the first part: larger parts, up to the header's limit.
+  size_t need = 100000;
+  ASSERT_TRUE(ReadGzipFileHeader(path, 1 << 20, 1 << 20, [&](BinaryReader& r) {
+    seen = r.Size();
+    r.Skip(need);
+    return r.Ok();
+  }, error)) << error;
+  EXPECT_GE(seen, need);
+  EXPECT_LT(seen, size_t{1} << 20);
+  need = 2u << 20;
+  EXPECT_FALSE(ReadGzipFileHeader(path, 1 << 20, 1 << 20, [&](BinaryReader& r) {
+    r.Skip(need);
+    return r.Ok();
+  }, error));
+  EXPECT_NE(error.find("data ends"), std::string::npos) << error;
+
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(ReadGzipFile(path, 1 << 20, 1 << 20, out, error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+}
+
+}  // namespace
