@@ -22,6 +22,7 @@
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/SystemOptionsDialog.h"
 #include "platform/Window.h"
 
 namespace {
@@ -431,6 +432,47 @@ TEST_F(AdvWindowTest, EndTurnAsksWhileAHeroCanMoveAndTheReminderIsOn) {
     EXPECT_EQ(ended, c.ended);
   }
   settings.moveReminder = 0;
+}
+
+// The system options: the game is left for load, quit and the main menu, and for a restart
+// only when the player agrees; the lifted hero is on its cell while the dialog is up and
+// lifted again after.
+TEST_F(AdvWindowTest, SystemOptionsLeaveForTheirCommandsAndTheHeroIsLiftedAgain) {
+  GiveHeroes(1);
+  adv.SelectHero(0, false, true, false);
+  ASSERT_TRUE(adv.selectedHeroLifted);
+  struct Case {
+    int result;
+    bool yes;
+    bool exit;
+    int pending;
+    int asked;
+  } cases[] = {{CHOICE_LOAD_GAME, false, true, CHOICE_LOAD_GAME, 0},
+               {CHOICE_QUIT, false, true, CHOICE_QUIT, 0},
+               {CHOICE_MAIN_MENU, false, true, CHOICE_MAIN_MENU, 0},
+               {CHOICE_RESTART, true, true, CHOICE_RESTART, 1},
+               {CHOICE_RESTART, false, false, CHOICE_NONE, 1},
+               {SYSTEM_OPTIONS_RETURN, true, false, CHOICE_NONE, 0},
+               {-1, true, false, CHOICE_NONE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.result << " " << c.yes);
+    bool liftedMeanwhile = true;
+    adv.runSystemOptions = [&] {
+      liftedMeanwhile = adv.selectedHeroLifted;
+      return c.result;
+    };
+    answer = c.yes;
+    questions.clear();
+    pendingGameEndRequest = CHOICE_NONE;
+    bool exit = false;
+    InputEvent e = Command(CMD_RELEASED, ADV_SYSTEM_OPTIONS);
+    adv.OnCommandButton(e, exit);
+    EXPECT_EQ(exit, c.exit);
+    EXPECT_EQ(pendingGameEndRequest, c.pending);
+    EXPECT_EQ(static_cast<int>(questions.size()), c.asked);
+    EXPECT_FALSE(liftedMeanwhile);
+    EXPECT_TRUE(adv.selectedHeroLifted);
+  }
 }
 
 TEST_F(AdvWindowTest, EndedTurnPassesTheComputerPlayersAndANewDayBegins) {
