@@ -156,6 +156,7 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
 // specifiers the code passes (a line with others is shown as it stands, never formatted).
 TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   ASSERT_TRUE(LoadExtraInfoTexts());
+  ASSERT_TRUE(LoadCreatureGeneratorTexts());
   Texts t;
   for (int line : {44, 62, 111, 203, 331, 353, 354, 355, 358}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
@@ -172,6 +173,10 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   EXPECT_NE(FormatTableNumber(GeneralText(245), 4500).find("4500"), std::string::npos);
   for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
   for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
+  for (int k = 0; k < ONE_CREATURE_DWELLING_COUNT; ++k)
+    t.Check("crgen1.txt " + std::to_string(k), oneCreatureDwellingNames[k].c_str());
+  for (int k = 0; k < FOUR_CREATURE_DWELLING_COUNT; ++k)
+    t.Check("crgen4.txt " + std::to_string(k), fourCreatureDwellingNames[k].c_str());
   EXPECT_EQ(t.Report(), "");
 }
 
