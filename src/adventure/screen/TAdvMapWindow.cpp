@@ -27,6 +27,7 @@
 #include "engine/ui/TTextOnBitmap.h"
 #include "engine/ui/TTextWidget.h"
 #include "world/Game.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 
