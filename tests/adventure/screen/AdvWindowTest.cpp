@@ -24,6 +24,7 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/SystemOptionsDialog.h"
 #include "platform/Window.h"
+#include "world/MapPoint.h"
 
 namespace {
 
@@ -673,6 +674,35 @@ TEST_F(AdvWindowTest, PressesOffTheMapOrOnUnseenCellsDoNothing) {
   press.y = 10 * 32 + 16;
   adv.OnMapViewPressed(press);
   EXPECT_EQ(game->players[0].selectedHero, 0);
+}
+
+
+// Every cell of a town's picture carries the town: a press there without a selected hero
+// selects it, and with a hero selected the pointer's town command reaches it too.
+TEST_F(AdvWindowTest, APressAnywhereOnATownsPictureReachesTheTown) {
+  GiveHeroes(1);
+  GiveTowns(2);
+  game->players[0].selectedHero = 255;
+  game->players[0].selectedTown = 0;
+  Town& town = game->towns[1];
+  for (int dx : {-1, 0}) {
+    MapCell& cell = game->map.Cell(town.townX + dx, town.townY, 0);
+    cell.objectClass = 98;
+    cell.data = 1;
+    if (dx == 0) cell.flags |= CELL_ENTRANCE;
+  }
+  adv.viewX = adv.viewY = 0;
+  InputEvent press;
+  press.x = (town.townX - 1) * 32 + 16;
+  press.y = town.townY * 32 + 16;
+  adv.OnMapViewPressed(press);
+  EXPECT_EQ(game->players[0].selectedTown, 1);
+
+  adv.SelectTown(0, true, false);
+  adv.cellUnderMouse = mappoint::Pack(town.townX - 1, town.townY, 0);
+  adv.pendingCommand = AdvManager::SELECT_TOWN_HERE;
+  adv.RunPendingCommand();
+  EXPECT_EQ(game->players[0].selectedTown, 1);
 }
 
 }  // namespace
