@@ -75,12 +75,6 @@ TEST(WalkRun, APressShowsTheRouteASecondWalksItAndMovementEndsTheDaysWalk) {
   EXPECT_GT(CountInView(stopped, LATER_TURN_ARROW), CountInView(walked, LATER_TURN_ARROW) + 100);
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(WalkRun, CursorKeysStepTheHeroAndTheTurnControlsAnswerButtonsAndKeys) {
   TempDir dir;
   GameRun game(dir);
@@ -104,7 +98,7 @@ TEST(WalkRun, CursorKeysStepTheHeroAndTheTurnControlsAnswerButtonsAndKeys) {
   const std::string err = game.Stderr();
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
   // Both ends of turn asked first: the heroes could still move.
-  EXPECT_EQ(Count(err, "tarnholt: message: A hero can still move."), 2u) << err;
+  EXPECT_EQ(e2e::Count(err, "tarnholt: message: A hero can still move."), 2u) << err;
 
   const char* const names[] = {"start", "right", "down", "town", "slept", "allasleep", "woken",
                                "awake", "nextbykey", "nextbybutton", "day2", "day3"};
