@@ -118,8 +118,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing), the adventure screen and the combat screen's bars.
-  for (int section : {0, 2, 4, 7})
+  // say nothing), the adventure screen, its options dialog and the combat screen's bars.
+  for (int section : {0, 2, 4, 6, 7})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -154,10 +154,11 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   EXPECT_EQ(t.Report(), "");
 }
 
-// The pointer's and the cell information's lines: written, and holding exactly the
+// The pointer's, the cell information's and the quick views' lines: written, and holding exactly the
 // specifiers the code passes (a line with others is shown as it stands, never formatted).
 TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   ASSERT_TRUE(LoadExtraInfoTexts());
+  ASSERT_TRUE(LoadCreatureGeneratorTexts());
   Texts t;
   for (int line : {44, 62, 111, 203, 331, 353, 354, 355, 358}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
@@ -168,8 +169,16 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
     EXPECT_NE(FormatText(GeneralText(line), "Name"), GeneralText(line)) << line;
   }
   EXPECT_NE(FormatText(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
+  // The monster's attitude lines of its quick view: only joining for gold names its price.
+  for (int line : {244, 245, 246, 247}) t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+  for (int line : {244, 246, 247}) EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  EXPECT_NE(FormatText(GeneralText(245), 4500).find("4500"), std::string::npos);
   for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
   for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
+  for (int k = 0; k < ONE_CREATURE_DWELLING_COUNT; ++k)
+    t.Check("crgen1.txt " + std::to_string(k), oneCreatureDwellingNames[k].c_str());
+  for (int k = 0; k < FOUR_CREATURE_DWELLING_COUNT; ++k)
+    t.Check("crgen4.txt " + std::to_string(k), fourCreatureDwellingNames[k].c_str());
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -128,6 +128,13 @@ class GameRun {
   std::string stderrPath_;
 };
 
+// How many times `what` occurs in `text` (a run's standard error, say).
+inline size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // The script's start of a new game on the demo map from the main menu: past the logos, the
 // main menu's new-game key, the adventure screen up.
 constexpr const char* NEW_DEMO_GAME = "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\n";

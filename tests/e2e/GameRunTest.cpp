@@ -134,13 +134,8 @@ TEST(GameRunTest, FirstRunPlaysTheSpeedTestAndTheLogosThenRemembersIt) {
 
 namespace {
 
+using e2e::Count;
 using e2e::SkipFirstRun;
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 

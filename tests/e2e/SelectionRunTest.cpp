@@ -16,14 +16,9 @@
 namespace {
 
 using e2e::GameRun;
+using e2e::Count;
 using e2e::SkipFirstRun;
 using e2e::WriteScript;
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Saved games made by the game's own saving, as a player would have left them.
 // A new game on the demo map, saved under each name.

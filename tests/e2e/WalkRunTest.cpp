@@ -1,7 +1,11 @@
 // A hero's walk as a player meets it in the real game: a new game on the demo map from the main
 // menu; a press on a reachable cell shows the route, a second press walks it, and the view
 // follows the hero into the shroud; a target beyond today's movement is walked as far as the
-// movement goes and the rest of the route stays in the later turns' arrows.
+// movement goes and the rest of the route stays in the later turns' arrows. The cursor keys
+// step the hero, T selects the town, and sleep, next hero and end turn answer their buttons and
+// their keys.
+#include <map>
+
 #include "GameRun.h"
 
 namespace {
@@ -69,6 +73,67 @@ TEST(WalkRun, APressShowsTheRouteASecondWalksItAndMovementEndsTheDaysWalk) {
   EXPECT_GT(stopped.Differences(far, 8, 8, 592, 544), 10000);  // the view followed the hero
   EXPECT_EQ(CountInView(stopped, THIS_TURN_ARROW), 0);
   EXPECT_GT(CountInView(stopped, LATER_TURN_ARROW), CountInView(walked, LATER_TURN_ARROW) + 100);
+}
+
+TEST(WalkRun, CursorKeysStepTheHeroAndTheTurnControlsAnswerButtonsAndKeys) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string d = dir.path() + "/";
+  // The first hero (Sir Aldric, hero row 0) stands at the view centre; the second waits in the
+  // town (hero row 1). The sleep button is at 711, 228 (Z sleeps, W wakes), next hero at
+  // 679, 324 (H), end turn at 679, 356 (E); each end of turn asks while a hero can move.
+  const char* const HERO_ROW_0 = "click 640 228\nwait 500\n";
+  const char* const SLEEP_BUTTON = "click 727 244\nwait 500\nmove 700 500\nwait 200\n";
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 200\nshot " + d + "start.bmp\n" +
+                       "key Right\nwait 1000\nshot " + d + "right.bmp\nkey Down\nwait 1000\nshot " + d + "down.bmp\n" +
+                       "key t\nwait 500\nshot " + d + "town.bmp\n" + HERO_ROW_0 + SLEEP_BUTTON + "shot " + d +
+                       "slept.bmp\nkey z\nwait 500\nshot " + d + "allasleep.bmp\nkey w\nwait 500\nshot " + d +
+                       "woken.bmp\n" + HERO_ROW_0 + SLEEP_BUTTON + "shot " + d + "awake.bmp\nkey h\nwait 500\nshot " +
+                       d + "nextbykey.bmp\nclick 711 340\nwait 500\nmove 700 500\nwait 200\nshot " + d +
+                       "nextbybutton.bmp\nclick 711 372\nwait 500\nkey Return\nwait 4000\nmove 700 500\nwait 300\n" +
+                       "shot " + d + "day2.bmp\nkey e\nwait 500\nkey Return\nwait 4000\nkey Return\nwait 1000\n" +
+                       "move 700 500\nwait 300\nshot " + d + "day3.bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  // Both ends of turn asked first: the heroes could still move.
+  EXPECT_EQ(e2e::Count(err, "tarnholt: message: A hero can still move."), 2u) << err;
+
+  const char* const names[] = {"start", "right", "down", "town", "slept", "allasleep", "woken",
+                               "awake", "nextbykey", "nextbybutton", "day2", "day3"};
+  std::map<std::string, Shot> shots;
+  for (const char* name : names) {
+    shots.emplace(name, Shot(d + name + ".bmp"));
+    ASSERT_TRUE(shots.at(name).Valid()) << name;
+  }
+  auto& s = shots;
+  // Each cursor key is one step: the map under the hero moved one cell the other way.
+  EXPECT_LT(MovedDifferences(s.at("start"), s.at("right"), 240, 340, 60, 40, -32, 0), 60);
+  EXPECT_GT(s.at("right").Differences(s.at("start"), 240, 340, 60, 40), 600);
+  EXPECT_LT(MovedDifferences(s.at("right"), s.at("down"), 240, 340, 60, 40, 0, -32), 60);
+  // T: the town's panel and the view around the town.
+  const int panel[4] = {614, 400, 176, 166};
+  auto panelDiff = [&](const char* a, const char* b) {
+    return s.at(a).Differences(s.at(b), panel[0], panel[1], panel[2], panel[3]);
+  };
+  EXPECT_GT(panelDiff("down", "town"), 3000);
+  EXPECT_GT(s.at("town").Differences(s.at("down"), 8, 8, 592, 544), 50000);
+  // The sleep button put the first hero to sleep and selected the second; Z put the second to
+  // sleep too: the button offers waking and next hero is dimmed; W woke it again.
+  EXPECT_GT(panelDiff("start", "slept"), 3000);
+  EXPECT_GT(s.at("allasleep").Differences(s.at("slept"), 711, 228, 32, 32), 300);
+  EXPECT_GT(s.at("allasleep").Differences(s.at("slept"), 679, 324, 64, 32), 50);
+  EXPECT_EQ(s.at("woken").Differences(s.at("slept"), 711, 228, 32, 32), 0);
+  EXPECT_EQ(s.at("woken").Differences(s.at("slept"), 679, 324, 64, 32), 0);
+  // With both awake and the first selected, H selects the second, the button the first again.
+  EXPECT_EQ(panelDiff("start", "awake"), 0);
+  EXPECT_EQ(panelDiff("slept", "nextbykey"), 0);
+  EXPECT_EQ(panelDiff("awake", "nextbybutton"), 0);
+  EXPECT_GT(panelDiff("nextbykey", "nextbybutton"), 3000);
+  // The end-turn button and E each passed a day: the date moved on.
+  EXPECT_GT(s.at("day2").Differences(s.at("start"), 600, 580, 200, 20), 10);
+  EXPECT_GT(s.at("day3").Differences(s.at("day2"), 600, 580, 200, 20), 10);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TWidget.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/SystemOptionsDialog.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "platform/WindowMessages.h"
@@ -43,6 +44,7 @@ AdvManager::AdvManager() {
     if (game) game->EndTurn();
   };
   askYesNo = AskThroughMessageBox;
+  runSystemOptions = [] { return static_cast<int>(RunSystemOptionsDialog()); };
 }
 
 AdvManager::~AdvManager() {

@@ -266,6 +266,13 @@ class AdvManager : public Manager {
   // The adventure options dialog, then the action it chose; the window manager's result is
   // the dialog's (111: the campaign's scenario information asked for a restart).
   void OpenAdventureOptions();
+  // The system options dialog, then the command it chose: load, quit, main menu and an agreed
+  // restart leave the game (true, with the menu loop's next choice set); save saves and plays
+  // on. The walk samples are loaded again when "Walk Speed" changed.
+  bool OpenSystemOptions();
+  // Runs the system options dialog and answers its result (RunSystemOptionsDialog; tests put
+  // their own answer here).
+  std::function<int()> runSystemOptions;
   // One step of the selected hero by a cursor key, then the visit it brings.
   void StepSelectedHero(int direction);
   // While the left button stays down after a press on the radar, the view follows the
@@ -295,7 +302,6 @@ class AdvManager : public Manager {
   void OpenKingdomOverview() {}
   void OpenQuestLog() {}
   void OpenSpellBook() {}
-  bool OpenSystemOptions() { return false; }  // true when the game is to be left
   void OpenHeroScreen() {}
   void OpenTownScreen() {}
   int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
@@ -519,6 +525,10 @@ class AdvManager : public Manager {
   void ShowLevel(int level);
   void RedrawSelectionControls();
   void SetCursorFrame(int frame);
+  // Around the options dialogs: answers whether the selected hero was lifted (it is put back
+  // on its cell), and lifts it again after.
+  bool PrepareForOptionsDialog();
+  void LiftHeroAgain(bool lifted);
   // The pointer's steps (AdvManager_Pointer.cpp).
   void ShowPointer(int frame, int command);
   void WriteRollover(int x, int y, int level);

@@ -21,6 +21,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TWidget.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/SystemOptionsDialog.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "platform/Window.h"
@@ -351,13 +352,47 @@ bool AdvManager::RunSaveGameDialog() {
   return saved;
 }
 
-// --- Adventure options -------------------------------------------------------------------------
+// --- Adventure and system options --------------------------------------------------------------
 
-void AdvManager::OpenAdventureOptions() {
+// A dialog over the map: room in the ambient cache for its sounds, the plain pointer, and the
+// lifted hero back on its cell while the dialog is up (selected and lifted again afterwards).
+bool AdvManager::PrepareForOptionsDialog() {
   TrimAmbientSounds(AMBIENT_TRIM_FOR_DIALOG);
   SetCursorFrame(0);
   const bool lifted = selectedHeroLifted;
   PutSelectedHeroOnMap(false, false);
+  return lifted;
+}
+
+void AdvManager::LiftHeroAgain(bool lifted) {
+  if (lifted && currentPlayer && SelectedHero()) SelectHero(currentPlayer->selectedHero, true, false, true);
+}
+
+bool AdvManager::OpenSystemOptions() {
+  const bool lifted = PrepareForOptionsDialog();
+  const int walkSpeed = settings.walkSpeed;
+  const int result = runSystemOptions ? runSystemOptions() : SYSTEM_OPTIONS_RETURN;
+  int leaveWith = CHOICE_NONE;
+  switch (result) {
+    case CHOICE_LOAD_GAME:
+    case CHOICE_QUIT:
+    case CHOICE_MAIN_MENU: leaveWith = result; break;
+    case SYSTEM_OPTIONS_SAVE: RunSaveGameDialog(); break;
+    case CHOICE_RESTART:
+      if (askYesNo && askYesNo(GeneralText(TEXT_NEW_GAME_QUESTION))) leaveWith = CHOICE_RESTART;
+      break;
+    default: break;
+  }
+  LiftHeroAgain(lifted);
+  // The walk samples follow the walk speed the player may have changed.
+  if (settings.walkSpeed != walkSpeed) LoadWalkSamples();
+  if (leaveWith == CHOICE_NONE) return false;
+  pendingGameEndRequest = leaveWith;
+  return true;
+}
+
+void AdvManager::OpenAdventureOptions() {
+  const bool lifted = PrepareForOptionsDialog();
   int result = -1;
   {
     TAdvOptionsDialog dialog;
@@ -377,7 +412,7 @@ void AdvManager::OpenAdventureOptions() {
     case TAdvOptionsDialog::REPLAY: Actions().ReplayActionLog(); break;
     default: break;
   }
-  if (lifted && currentPlayer && SelectedHero()) SelectHero(currentPlayer->selectedHero, true, false, true);
+  LiftHeroAgain(lifted);
   if (heroWindowManager) heroWindowManager->resultId = result;
 }
 

@@ -45,6 +45,13 @@ bool InputInterruptsWalk() {
   return interrupt;
 }
 
+// The town a cell of a town's picture belongs to (every cell of it carries the town's index,
+// not only the entrance); -1 for any other cell.
+int TownOfCell(const MapCell& cell) {
+  if (cell.objectClass != TOWN_CLASS || cell.data < 0 || static_cast<size_t>(cell.data) >= game->towns.size()) return -1;
+  return cell.data;
+}
+
 }  // namespace
 
 const std::vector<int>& AdvManager::StepFramePixels(int speed) {
@@ -315,8 +322,8 @@ void AdvManager::OnMapPressedWithoutHero(int x, int y, int level) {
     if (hero->id == player.selectedHero) OpenHeroScreen();
     else if (game->IsLocalHumanPlayer(hero->owner)) SelectHero(hero->id, false, true, true);
   } else if (cell->objectClass == TOWN_CLASS) {
-    int town = game->FindTownAt(x, y, level);
-    if (town < 0 || static_cast<size_t>(town) >= game->towns.size()) return;
+    const int town = TownOfCell(*cell);
+    if (town < 0) return;
     int owner = game->towns[town].townOwner;
     const auto& team = game->scenarioHeader.team;
     bool viewerTeam = owner >= 0 && owner < MAX_PLAYERS && viewingPlayerIndex >= 0 && viewingPlayerIndex < MAX_PLAYERS &&
@@ -342,7 +349,7 @@ void AdvManager::ShowMapPopup(int x, int y, int level, int column, int row, bool
     case GARRISON_CLASS: ShowGarrisonQuickView(cell->data, px, py); break;
     case HERO_CLASS: ShowHeroQuickView(game->FindHeroAt(mappoint::Pack(x, y, level)), px, py, true); break;
     case MONSTER_CLASS: ShowMonsterQuickView(*cell, column, row); break;
-    case TOWN_CLASS: ShowTownQuickView(game->FindTownAt(x, y, level), px, py, true); break;
+    case TOWN_CLASS: ShowTownQuickView(TownOfCell(*cell), px, py, true); break;
     default: ShowCellInfo(column, row, level); break;
   }
 }
@@ -375,10 +382,7 @@ MapCell* AdvManager::RunPendingCommand() {
         SelectHero(game->FindHeroAt(cellUnderMouse), false, localHuman, true);
       break;
     case SELECT_TOWN_HERE:
-      if (cell) {
-        int town = game->FindTownAt(x, y, level);
-        if (town >= 0 && static_cast<size_t>(town) < game->towns.size()) SelectTown(town, localHuman, true);
-      }
+      if (cell && TownOfCell(*cell) >= 0) SelectTown(TownOfCell(*cell), localHuman, true);
       break;
     case OPEN_VISITED_TOWN:
       PutSelectedHeroOnMap(false, false);

@@ -197,18 +197,25 @@ std::string SeerHutText(const Game& game, const MapCell& cell, const CellViewer&
 
 std::string HeroText(const Game& game, const MapCell& cell) {
   if (cell.data < 0 || static_cast<size_t>(cell.data) >= game.heroes.size()) return ObjectName(cell.objectClass);
-  const Hero& hero = game.heroes[cell.data];
-  std::string className = hero.heroClass >= 0 && hero.heroClass < NUM_HERO_CLASSES ? heroClassTraits[hero.heroClass].name : "";
-  return FormatText(GeneralText(TEXT_HERO_AND_CLASS), Bounded(hero.name, HERO_NAME_SIZE).c_str(), className.c_str());
+  return HeroNameAndClass(game.heroes[cell.data]);
 }
 
 std::string TownText(const Game& game, const MapCell& cell) {
   const Town* town = Record(game.towns, cell.data);
   if (!town) return ObjectName(cell.objectClass);
-  return FormatString("%s, %s", Bounded(town->townName, TOWN_NAME_SIZE).c_str(), town->GetTypeName());
+  return TownNameAndType(*town);
 }
 
 }  // namespace
+
+std::string HeroNameAndClass(const Hero& hero) {
+  std::string className = hero.heroClass >= 0 && hero.heroClass < NUM_HERO_CLASSES ? heroClassTraits[hero.heroClass].name : "";
+  return FormatText(GeneralText(TEXT_HERO_AND_CLASS), Bounded(hero.name, HERO_NAME_SIZE).c_str(), className.c_str());
+}
+
+std::string TownNameAndType(const Town& town) {
+  return FormatString("%s, %s", Bounded(town.townName, TOWN_NAME_SIZE).c_str(), town.GetTypeName());
+}
 
 CellViewer CurrentCellViewer() {
   CellViewer v;

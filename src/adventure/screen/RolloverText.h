@@ -16,6 +16,7 @@ class Game;
 struct Hero;
 struct MapCell;
 struct MapPlacement;
+struct Town;
 
 // Where the parts of a description are joined: the rollover puts a space in each place, the
 // cell information line breaks.
@@ -43,6 +44,11 @@ struct CellViewer {
 
 // The viewer of the running game.
 CellViewer CurrentCellViewer();
+
+// "Name the Class" of a hero (general text 16) and "Name, Type" of a town, as the map and the
+// adventure window's rows describe them.
+std::string HeroNameAndClass(const Hero& hero);
+std::string TownNameAndType(const Town& town);
 
 // The visited object kinds 0-28 of the game's kind-visitor table, and the kind of an object
 // class (-1 for a class that marks no kind).

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/RolloverText.h"
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TResourceBar.h"
 #include "adventure/screen/TStatusPanel.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int HELP_SECTION_ADVENTURE = 4;
 constexpr int HELP_ENTRY_COUNT = 27;
-constexpr int TEXT_HERO_ROW = 16;  // "%s the %s": hero name and class name
 constexpr int PICTURE_TYPE = 0x800;
 constexpr int SPRITE_TYPE = SPRITE_PLACE_CORNER;
 constexpr int TEXT_COLOUR_STATUS = 1;
@@ -446,17 +446,10 @@ bool TAdvMapWindow::UpdateStatusLine(int x, int y) {
   std::string text;
   if (id >= ADV_HERO_PORTRAIT && id < ADV_TOWN_UP) {
     int heroId = HeroIdAtRow((id - ADV_HERO_PORTRAIT) % ADV_LIST_ROWS);
-    if (heroId >= 0) {
-      const Hero& hero = game->heroes[heroId];
-      const std::string& className = heroClassTraits[std::clamp<int>(hero.heroClass, 0, NUM_HERO_CLASSES - 1)].name;
-      text = FormatText(GeneralText(TEXT_HERO_ROW), hero.name, className);
-    }
+    if (heroId >= 0) text = HeroNameAndClass(game->heroes[heroId]);
   } else if (id >= ADV_TOWN_ROW && id < ADV_TOWN_ROW + ADV_LIST_ROWS) {
     int townId = TownIdAtRow(id - ADV_TOWN_ROW);
-    if (townId >= 0) {
-      const Town& town = game->towns[townId];
-      text = std::string(town.townName) + ", " + town.GetTypeName();
-    }
+    if (townId >= 0) text = TownNameAndType(game->towns[townId]);
   } else if (id == -1) {
     if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_ADVENTURE);
   } else if (id >= 1001 && id <= 1015) {

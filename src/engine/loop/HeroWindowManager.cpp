@@ -173,6 +173,8 @@ int HeroWindowManager::RunModalWithRefresh(TWindow* window, const ModalCallback&
 }
 
 void HeroWindowManager::WaitForClick(TWindow* window) {
+  // The popup stands under the pointer: the cursor would cover what it shows.
+  if (mouseManager) mouseManager->Hide();
   AddWindow(window, -1, true);
   for (;;) {
     IdleTick();
@@ -181,6 +183,7 @@ void HeroWindowManager::WaitForClick(TWindow* window) {
     if (event.type == EVENT_LEFT_PRESS || event.type == EVENT_LEFT_RELEASE || event.type == EVENT_RIGHT_RELEASE) break;
   }
   RemoveWindow(window);
+  if (mouseManager) mouseManager->Show(false);
 }
 
 void HeroWindowManager::UpdateScreenRect(int x, int y, int width, int height) {

@@ -65,7 +65,7 @@ class HeroWindowManager : public Manager {
   // The same, with a refresh routine run once at the start and whenever the callback answers
   // {512, 32}; the callback sees every event.
   int RunModalWithRefresh(TWindow* window, const ModalCallback& callback, const ModalCallback& refresh, bool fadeIn);
-  // Shows the window until a mouse press or a release of either button.
+  // Shows the window, with the cursor hidden, until a left press or a release of either button.
   void WaitForClick(TWindow* window);
 
   // Copies a rectangle of the screen bitmap to the display, cut at the screen's edges.

@@ -35,7 +35,9 @@ bool TDialog::UpdateStatusText(int screenX, int screenY) {
   const char* text = widget && widget->Caption() ? widget->Caption() : "";
   if (mouseManager) mouseManager->SetCursor(widget ? 1 : 0, CURSOR_SET_DEFAULT);
   bar->SetText(text);
-  Redraw(false, bar->id, bar->id);
+  // The bar's text lies on the dialog's background: redrawn alone, it would be written over
+  // the previous text. The whole dialog is drawn again, and the bar's rectangle shown.
+  Redraw(false, -ALL_IDS, ALL_IDS);
   bar->UpdateScreen();
   return true;
 }

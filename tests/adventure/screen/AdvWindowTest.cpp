@@ -22,7 +22,9 @@
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/SystemOptionsDialog.h"
 #include "platform/Window.h"
+#include "world/MapPoint.h"
 
 namespace {
 
@@ -433,6 +435,47 @@ TEST_F(AdvWindowTest, EndTurnAsksWhileAHeroCanMoveAndTheReminderIsOn) {
   settings.moveReminder = 0;
 }
 
+// The system options: the game is left for load, quit and the main menu, and for a restart
+// only when the player agrees; the lifted hero is on its cell while the dialog is up and
+// lifted again after.
+TEST_F(AdvWindowTest, SystemOptionsLeaveForTheirCommandsAndTheHeroIsLiftedAgain) {
+  GiveHeroes(1);
+  adv.SelectHero(0, false, true, false);
+  ASSERT_TRUE(adv.selectedHeroLifted);
+  struct Case {
+    int result;
+    bool yes;
+    bool exit;
+    int pending;
+    int asked;
+  } cases[] = {{CHOICE_LOAD_GAME, false, true, CHOICE_LOAD_GAME, 0},
+               {CHOICE_QUIT, false, true, CHOICE_QUIT, 0},
+               {CHOICE_MAIN_MENU, false, true, CHOICE_MAIN_MENU, 0},
+               {CHOICE_RESTART, true, true, CHOICE_RESTART, 1},
+               {CHOICE_RESTART, false, false, CHOICE_NONE, 1},
+               {SYSTEM_OPTIONS_RETURN, true, false, CHOICE_NONE, 0},
+               {-1, true, false, CHOICE_NONE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.result << " " << c.yes);
+    bool liftedMeanwhile = true;
+    adv.runSystemOptions = [&] {
+      liftedMeanwhile = adv.selectedHeroLifted;
+      return c.result;
+    };
+    answer = c.yes;
+    questions.clear();
+    pendingGameEndRequest = CHOICE_NONE;
+    bool exit = false;
+    InputEvent e = Command(CMD_RELEASED, ADV_SYSTEM_OPTIONS);
+    adv.OnCommandButton(e, exit);
+    EXPECT_EQ(exit, c.exit);
+    EXPECT_EQ(pendingGameEndRequest, c.pending);
+    EXPECT_EQ(static_cast<int>(questions.size()), c.asked);
+    EXPECT_FALSE(liftedMeanwhile);
+    EXPECT_TRUE(adv.selectedHeroLifted);
+  }
+}
+
 TEST_F(AdvWindowTest, EndedTurnPassesTheComputerPlayersAndANewDayBegins) {
   GiveHeroes(1);
   // Players 0 (a local human), 1 and 2 (computers) each hold a town.
@@ -631,6 +674,35 @@ TEST_F(AdvWindowTest, PressesOffTheMapOrOnUnseenCellsDoNothing) {
   press.y = 10 * 32 + 16;
   adv.OnMapViewPressed(press);
   EXPECT_EQ(game->players[0].selectedHero, 0);
+}
+
+
+// Every cell of a town's picture carries the town: a press there without a selected hero
+// selects it, and with a hero selected the pointer's town command reaches it too.
+TEST_F(AdvWindowTest, APressAnywhereOnATownsPictureReachesTheTown) {
+  GiveHeroes(1);
+  GiveTowns(2);
+  game->players[0].selectedHero = 255;
+  game->players[0].selectedTown = 0;
+  Town& town = game->towns[1];
+  for (int dx : {-1, 0}) {
+    MapCell& cell = game->map.Cell(town.townX + dx, town.townY, 0);
+    cell.objectClass = 98;
+    cell.data = 1;
+    if (dx == 0) cell.flags |= CELL_ENTRANCE;
+  }
+  adv.viewX = adv.viewY = 0;
+  InputEvent press;
+  press.x = (town.townX - 1) * 32 + 16;
+  press.y = town.townY * 32 + 16;
+  adv.OnMapViewPressed(press);
+  EXPECT_EQ(game->players[0].selectedTown, 1);
+
+  adv.SelectTown(0, true, false);
+  adv.cellUnderMouse = mappoint::Pack(town.townX - 1, town.townY, 0);
+  adv.pendingCommand = AdvManager::SELECT_TOWN_HERE;
+  adv.RunPendingCommand();
+  EXPECT_EQ(game->players[0].selectedTown, 1);
 }
 
 }  // namespace

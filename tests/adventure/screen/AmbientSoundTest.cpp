@@ -226,5 +226,26 @@ TEST_F(AmbientSoundTest, TheWalkSoundChangesWhenTheWalkFramesWrap) {
   EXPECT_EQ(samples.released.size(), 11u);
 }
 
+// The system options reload the walk samples only when the walk speed was changed there.
+TEST_F(AmbientSoundTest, SystemOptionsReloadTheWalkSamplesWhenTheWalkSpeedChanged) {
+  const int savedSpeed = settings.walkSpeed;
+  settings.walkSpeed = 2;
+  adv.LoadWalkSamples();
+  ASSERT_EQ(samples.gets["horse03.wav"], 1);
+  adv.runSystemOptions = [] { return 30722; };
+  EXPECT_FALSE(adv.OpenSystemOptions());
+  EXPECT_EQ(samples.gets["horse03.wav"], 1);
+  EXPECT_TRUE(samples.released.empty());
+  adv.runSystemOptions = [] {
+    settings.walkSpeed = 3;
+    return 30722;
+  };
+  EXPECT_FALSE(adv.OpenSystemOptions());
+  EXPECT_EQ(samples.gets["horse03.wav"], 2);
+  EXPECT_EQ(samples.released.size(), 11u);
+  adv.ReleaseWalkSamples();
+  settings.walkSpeed = savedSpeed;
+}
+
 }  // namespace
 }  // namespace advtest

@@ -360,4 +360,35 @@ TEST_F(OptionsDialogTest, AFreshDialogWritesTheFirstHoverText) {
   dialog.Hide(false);
 }
 
+// The status text lies on the dialog's background: a new text replaces the old one on the
+// screen rather than being written over it.
+TEST_F(OptionsDialogTest, ANewHoverTextReplacesTheOldOnTheScreen) {
+  auto hover = [](TAdvOptionsDialog& dialog, int x, int y) {
+    InputEvent move{EVENT_MOUSE_MOVE, x, y, 0, x, y, 0, &dialog};
+    dialog.HandleEvent(move);
+  };
+  auto statusPixels = [] {
+    std::vector<uint16_t> pixels;
+    for (int y = 106 + 360; y < 106 + 380; ++y)
+      for (int x = 255 + 6; x < 255 + 281; ++x) pixels.push_back(*heroWindowManager->screen->PixelAddress(x, y));
+    return pixels;
+  };
+  const int overView = 255 + 30, overDig = 106 + 150;
+  std::vector<uint16_t> digAfterView, digAlone;
+  {
+    TAdvOptionsDialog dialog;
+    dialog.Show(-1, false);
+    hover(dialog, overView, 106 + 30);
+    hover(dialog, overView, overDig);
+    digAfterView = statusPixels();
+    dialog.Hide(false);
+  }
+  TAdvOptionsDialog dialog;
+  dialog.Show(-1, false);
+  hover(dialog, overView, overDig);
+  digAlone = statusPixels();
+  dialog.Hide(false);
+  EXPECT_TRUE(digAfterView == digAlone);
+}
+
 }  // namespace
