@@ -14,6 +14,7 @@
 #include "ai/AdventureAI.h"
 #include "app/RunMain.h"
 #include "app/Seams.h"
+#include "app/TestBattle.h"
 #include "combat/CombatManager.h"
 #include "combat/SiegeWalls.h"
 #include "engine/core/FormatString.h"
@@ -172,7 +173,8 @@ void AddExitSteps() {
   AddExitStep(platform::DestroyMainWindow);
 }
 
-constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
+constexpr const char* kUsage =
+    "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle NAME]";
 
 }  // namespace
 
@@ -235,6 +237,8 @@ int RunProgram(int argc, char** argv) {
       (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
     } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
       requestedTestDialog = argv[++i];
+    } else if (arg == "--test-battle" && i + 1 < argc && IsTestBattleName(argv[i + 1])) {
+      requestedTestBattle = argv[++i];
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;
