@@ -77,8 +77,8 @@ void RunTestBattle(const std::string& name) {
   for (const auto& side : combatManager->stacks)
     for (const CombatStack& s : side)
       if (s.creatureId >= 0)
-        std::fprintf(stderr, "tarnholt: test battle stack %d.%d creature %d count %d at hex %d\n", s.side, s.slot,
-                     s.creatureId, s.count, s.hex);
+        std::fprintf(stderr, "tarnholt: test battle stack %d.%d creature %d count %d speed %d at hex %d\n", s.side,
+                     s.slot, s.creatureId, s.count, s.GetSpeed(), s.hex);
   executive->RunModal(combatManager);
   std::fprintf(stderr, "tarnholt: test battle %s won by side %d, army 0:%s, army 1:%s, experience %d\n", name.c_str(),
                combatManager->battleResult, DescribeArmy(army).c_str(), DescribeArmy(enemy).c_str(),

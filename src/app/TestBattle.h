@@ -3,7 +3,7 @@
 // end-to-end runs reach the turn loop without a map: a hero of player 0 (a human at this
 // machine) with a ballista, a stack of shooters and a stack of walkers, against a neutral
 // stack. At the start the game writes where each stack stands to standard error
-// ("tarnholt: test battle stack SIDE.SLOT creature ID count N at hex H"); once the battle is
+// ("tarnholt: test battle stack SIDE.SLOT creature ID count N speed S at hex H"); once the battle is
 // over, the winner and what each side's army and the hero keep
 // ("tarnholt: test battle fixture won by side 0, army 0: ID xN ..., experience E"). The game then
 // goes on as usual. Nothing of the battle reaches a game.
