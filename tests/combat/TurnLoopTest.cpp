@@ -12,6 +12,7 @@
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/loop/InputManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/res/ResourceManager.h"
 #include "platform/Clock.h"
@@ -167,6 +168,19 @@ TEST_F(TurnLoopTest, CursorKindOfEachHex) {
   EXPECT_EQ(KindAt(40), 5);
 }
 
+TEST_F(TurnLoopTest, TheAnimationTickFollowsTheSpeedAndIsNeverCaughtUp) {
+  for (auto [speed, period] : {std::pair{0, 100}, {1, 63}, {2, 40}}) {
+    settings.combatSpeed = speed;
+    manager->nextAnimationTick = clock.Now();
+    manager->RunAnimationTicks();
+    EXPECT_EQ(manager->nextAnimationTick, clock.Now() + period) << speed;
+  }
+  // Half a second late: the next tick is measured from the late one.
+  clock.Advance(500);
+  manager->RunAnimationTicks();
+  EXPECT_EQ(manager->nextAnimationTick, clock.Now() + 40);
+}
+
 TEST_F(TurnLoopTest, PointsAroundAHexPickTheTwelveSectors) {
   const int hex = 93;  // row 5, column 8
   const auto [cx, cy] = Centre(hex);
@@ -263,6 +277,16 @@ TEST_F(TurnLoopTest, OnlyTheLatestMouseMoveAndAClickChooseTheAction) {
   EXPECT_EQ(manager->hoveredCursorKind, 1);
   EXPECT_EQ(manager->shownStatusKind, 1);
   EXPECT_EQ(manager->cursorFrame, 1);
+  // A move with another one queued behind it is passed over: only the latest counts.
+  InputManager queue;
+  inputManager = &queue;
+  const auto [fx, fy] = Centre(40);
+  queue.ring[0] = MouseAt(fx, fy);
+  queue.writeIndex = 1;
+  event = MouseAt(fx, fy);
+  manager->Main(event);
+  EXPECT_EQ(manager->hoveredHex, 37);
+  inputManager = nullptr;
   event = PressAt(x, y);
   EXPECT_EQ(manager->Main(event), EVENT_USED);
   EXPECT_EQ(foot.hex, 37) << "walked";
