@@ -99,6 +99,18 @@ class TurnLoopTest : public BattleTest {
     BattleTest::TearDown();
   }
   int KindAt(int hex) { return manager->GetHexCursorKind(hex); }
+  // A network battle of two players: this machine plays side 0 (player 0), the other machine
+  // side 1 (player 1). A stack for each; the other side's is returned.
+  CombatStack& TwoPlayersOverTheNetwork() {
+    networkGameFlag = true;
+    manager->owners = {0, 1};
+    manager->sideIsHuman = {1, 1};
+    manager->sideIsLocalHuman = {1, 0};
+    manager->sidePlayers = {0, 1};
+    Put(0, 0, FOOT, 10, 35);
+    CombatStack& theirs = Put(1, 0, FOOT, 10, 49);
+    return theirs;
+  }
 
   QueueLink link;
   platform::ManualClock clock{1000};
@@ -296,15 +308,9 @@ TEST_F(TurnLoopTest, OnlyTheLatestMouseMoveAndAClickChooseTheAction) {
 // The other machine's messages: only from the machine that controls the acting stack, only with
 // what a stack could choose; a departure only when this machine's session queued it.
 TEST_F(TurnLoopTest, MessagesFromTheOtherMachine) {
-  networkGameFlag = true;
   GiveHero(0);
   GiveHero(1);
-  manager->owners = {0, 1};
-  manager->sideIsHuman = {1, 1};
-  manager->sideIsLocalHuman = {1, 0};
-  manager->sidePlayers = {0, 1};
-  Put(0, 0, FOOT, 10, 35);
-  CombatStack& theirs = Put(1, 0, FOOT, 10, 49);
+  CombatStack& theirs = TwoPlayersOverTheNetwork();
   Acting(theirs);
   ASSERT_FALSE(manager->IsActingSideLocal());
 
@@ -351,13 +357,7 @@ TEST_F(TurnLoopTest, MessagesFromTheOtherMachine) {
 }
 
 TEST_F(TurnLoopTest, TheTacticsEndOnlyFromThePlacingMachine) {
-  networkGameFlag = true;
-  manager->owners = {0, 1};
-  manager->sideIsHuman = {1, 1};
-  manager->sideIsLocalHuman = {1, 0};
-  manager->sidePlayers = {0, 1};
-  Put(0, 0, FOOT, 10, 35);
-  CombatStack& theirs = Put(1, 0, FOOT, 10, 49);
+  CombatStack& theirs = TwoPlayersOverTheNetwork();
   manager->tacticsPhase = 1;
   manager->tacticsDifference = -2;
   Acting(theirs);
