@@ -481,7 +481,7 @@ class CombatManager : public Manager {
   bool CanUseAbilityOn(const CombatStack& stack, int hex) const;
 
   // --- What the turn loop asks of the battle's window (CombatManager_Screen.cpp) ---
-  void ShowStatusText(int cursorKind);
+  void ShowStatusText(int kind, int hex);
   void RunIdleAnimationStep();
   void MarkMouseHex(int hex, bool force);
   bool DrawGridAndShading(bool resetGrid, bool recompute);
@@ -501,7 +501,6 @@ class CombatManager : public Manager {
   int32_t hoveredSlot = -1;
   uint32_t nextAnimationTick = 0;      // ms
   uint32_t nextIdleAnimation = 0;      // ms
-  uint8_t idleStepRunning = 0;
   int32_t takeoverControl = -1;        // the control whose press ended auto combat: its release is spent
   int32_t cursorFrame = -1;            // the cursor frame and set last given
   int32_t cursorSet = -1;

@@ -221,10 +221,8 @@ void CombatManager::RunAnimationTicks() {
     const uint32_t period = static_cast<uint32_t>(std::lround(ANIMATION_PERIOD_MS * CombatSpeedFactor()));
     nextAnimationTick = now + period;
   }
-  if (platform::TimeReached(now, nextIdleAnimation) && !idleStepRunning) {
-    idleStepRunning = 1;
+  if (platform::TimeReached(now, nextIdleAnimation)) {
     RunIdleAnimationStep();
-    idleStepRunning = 0;
     nextIdleAnimation = now + IDLE_STEP_MS;
   }
 }
@@ -468,7 +466,7 @@ int CombatManager::HandleInput(InputEvent& event) {
       // Another stack under the same kind of cursor names another target.
       if (hoveredCursorKind != shownStatusKind || changed) {
         shownStatusKind = hoveredCursorKind;
-        ShowStatusText(hoveredCursorKind);
+        ShowStatusText(hoveredCursorKind, hex);
       }
       return EVENT_USED;
     }
