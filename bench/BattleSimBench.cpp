@@ -1,6 +1,7 @@
 // The battle simulation on a spread of armies (1 to 7 stacks a side, with and without heroes,
-// the heroes with spell books), beside a baseline of the same armies' three exchange rounds
-// without the look-ahead; both report battles per second in the same run.
+// the heroes with spell books and a damage, a chain, a mass damage, an effect and a raising
+// spell), beside a baseline of the same armies' three exchange rounds without the look-ahead or
+// spells; both report battles per second in the same run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/tables/CreatureTraits.h"
+#include "world/tables/SpellTraits.h"
 
 namespace {
 
@@ -32,10 +34,18 @@ struct Setup {
       c.aiValue = static_cast<int16_t>(40 + 11 * (id % 30));
       c.flags = id % 5 == 0 ? CREATURE_RANGED : 0;
     }
+    for (int spell : {15, 19, 24, 38, 43}) {
+      SpellTraits& t = spellTraits[spell];
+      t.cost = {5, 5, 4, 4};
+      t.effect = {10, 10, 20, 30};
+      t.power = 10;
+      t.aiValue = {30, 40, 50, 60};
+    }
     for (Hero& h : heroes) {
       h.primary = {5, 4, 3, 3};
       h.worn[17] = Artifact{0, -1};
       h.spellPoints = 30;
+      for (int spell : {15, 19, 24, 38, 43}) h.inBook[spell] = 1;
     }
     SeedRandom(11);
     for (int stacks = 1; stacks <= 7; ++stacks)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ArtifactValue.h"
+#include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
 #include "world/Game.h"
 
@@ -17,6 +18,10 @@ void AdventureAI::AnalyseMap() {
   }
 }
 
+bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) {
+  return ::SimulateBattle(attacker, defender, defenderArmy, town, cell);
+}
+
 AdventureAI::AdventureAI() { BuildArtifactValueTable(); }
 
 AdventureAI::~AdventureAI() {
@@ -28,8 +33,8 @@ AdventureAI::~AdventureAI() {
 void AdventureAI::SetupHeroForTurn(Hero& hero) {
   hero.aiExperienceWeight = static_cast<float>(ExperienceWeight(hero, hero.army));
   HeroSpellModel model(hero);
-  const int32_t base = model.BestSpellValue(0xfc000);
-  auto gain = [&model, base] { return model.BestSpellValue(0xfc000) - base; };
+  const int32_t base = model.BestSpellValue(SPELL_CATEGORY_ALL);
+  auto gain = [&model, base] { return model.BestSpellValue(SPELL_CATEGORY_ALL) - base; };
 
   ++model.power;
   ++model.duration;
@@ -43,11 +48,11 @@ void AdventureAI::SetupHeroForTurn(Hero& hero) {
   const int32_t maximum = model.spellPoints - 30;
 
   model.spellPoints = hero.spellPoints;
-  const int32_t current = model.BestSpellValue(0xfc000);
+  const int32_t current = model.BestSpellValue(SPELL_CATEGORY_ALL);
   model.spellPoints = maximum;
-  hero.aiRestoreManaWorth = hero.spellPoints >= maximum ? 0 : model.BestSpellValue(0xfc000) - current;
+  hero.aiRestoreManaWorth = hero.spellPoints >= maximum ? 0 : model.BestSpellValue(SPELL_CATEGORY_ALL) - current;
   model.spellPoints = 2 * maximum;
-  hero.aiDoubleManaWorth = hero.spellPoints >= 2 * maximum ? 0 : model.BestSpellValue(0xfc000) - current;
+  hero.aiDoubleManaWorth = hero.spellPoints >= 2 * maximum ? 0 : model.BestSpellValue(SPELL_CATEGORY_ALL) - current;
 }
 
 void AdventureAI::PrepareTurn(int player) {

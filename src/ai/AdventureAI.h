@@ -16,6 +16,9 @@ class AdventureAI : public ComputerPlayer {
   int landCells = 0;   // cells that are neither water nor rock
   int waterCells = 0;  // water cells
 
+  // A battle without a human side, by the battle simulation.
+  bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override;
+
   // The hero's worths for this turn: of a point of experience, of spell power, a round of
   // duration, a point of knowledge, and of refilling or doubling his spell points.
   static void SetupHeroForTurn(Hero& hero);

@@ -480,7 +480,7 @@ int32_t AiEquipmentWorth(const Hero& hero) {
     double factor = (MoraleChangeValue(0, morale) + 1.0) * (LuckChangeValue(0, luck) + 1.0);
     s = TruncateWorth(factor * creatureTraits[k].aiValue * hero.army.counts[slot] + s);
   }
-  int64_t worth = static_cast<int64_t>(model.BestSpellValue(0x80000)) +
+  int64_t worth = static_cast<int64_t>(model.BestSpellValue(SPELL_CATEGORY_BATTLEFIELD)) +
                   TruncateWorth(static_cast<double>(hero.GetCombatStrengthFactor()) * s) +
                   model.BestSpellValue(0x7c000);
   for (const Artifact& a : hero.worn) worth += ValueOfArtifactForHero(hero, true, a, true);

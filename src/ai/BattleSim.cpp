@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "adventure/actions/Visits.h"
 #include "ai/HeroValue.h"
 #include "engine/core/Random.h"
 #include "world/Game.h"
@@ -279,7 +280,7 @@ void BattleSimSide::FinishBattle(BattleSimSide& b) {
 void BattleSimSide::WriteBack(bool removeHero) {
   if (totalStrength <= 0) {
     for (int slot = 0; slot < 7; ++slot) army->ClearSlot(slot);
-    if (removeHero && hero) hero->RemoveFromGame(true, false);
+    if (removeHero && hero) RemoveHeroWithEffect(hero, 0);
     return;
   }
   for (const BattleSimStack& s : stacks) {
@@ -349,17 +350,35 @@ bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* to
   return false;
 }
 
-void SimulateBattleForCombat(Hero& attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy, Town* town,
-                             const MapCell* cell) {
+namespace {
+
+// The counts of both armies after the fight, and the heroes' spell points; the attacker may be
+// missing when a hidden battle is finished.
+void SimulateIntoArmies(Hero* attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy, Town* town,
+                        const MapCell* cell) {
   double fA = RandomSideFactor();
   double fB = RandomSideFactor();
-  BattleSimSide a(&attacker, attackerArmy, fA, defender, town, cell);
-  BattleSimSide b(defender, defenderArmy, fB, &attacker, nullptr, cell);
+  BattleSimSide a(attacker, attackerArmy, fA, defender, town, cell);
+  BattleSimSide b(defender, defenderArmy, fB, attacker, nullptr, cell);
   a.Fight(b);
   a.WriteBack(false);
   b.WriteBack(false);
-  attacker.spellPoints = static_cast<int16_t>(std::clamp(a.spellPoints, 0, 32767));
+  if (attacker) attacker->spellPoints = static_cast<int16_t>(std::clamp(a.spellPoints, 0, 32767));
   if (defender) defender->spellPoints = static_cast<int16_t>(std::clamp(b.spellPoints, 0, 32767));
+}
+
+}  // namespace
+
+void SimulateBattleForCombat(Hero& attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy, Town* town,
+                             const MapCell* cell) {
+  SimulateIntoArmies(&attacker, defender, attackerArmy, defenderArmy, town, cell);
+}
+
+SimulatedBattleFinisher simulatedBattleFinisher;
+
+void SimulatedBattleFinisher::Finish(Hero* attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy,
+                                     Town* town, const MapCell* cell) {
+  SimulateIntoArmies(attacker, defender, attackerArmy, defenderArmy, town, cell);
 }
 
 int32_t EstimateBattleGain(const Hero& hero, const Hero* enemyHero, const Army& enemyArmy, const Town* town,

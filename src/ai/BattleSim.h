@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/SpellCastCandidate.h"
+#include "combat/HiddenBattleFinisher.h"
+
 struct Army;
 struct Hero;
 struct MapCell;
@@ -35,6 +38,15 @@ struct BattleSimStack {
   // Takes up to `amount` off the total (never below 0); the count follows, rounded up. What
   // was taken.
   int32_t TakeLoss(int32_t amount);
+
+  // What `base` hit points of the spell's damage take off the stack's total (at most all of
+  // it), cast by `caster` against a side led by `targetHero`.
+  int32_t DamageFromSpell(int spell, const Hero& caster, const Hero* targetHero, int32_t base) const;
+  // The strength an effect spell adds to or takes from the stack.
+  int32_t ValueOfEffect(const SpellCastCandidate& candidate, const Hero& caster, const Hero* targetHero) const;
+  // The strength a raising spell gives back (never more than the stack lost).
+  int32_t ValueOfRaise(const SpellCastCandidate& candidate, const Hero& hero) const;
+  void ApplyRaise(int32_t value);
 };
 
 class BattleSimSide {
@@ -68,8 +80,24 @@ class BattleSimSide {
   void Fight(BattleSimSide& defender);
   // The final resolution: the weaker side (the attacker on a tie) is wiped.
   void FinishBattle(BattleSimSide& defender);
-  // One spell of the hero in a round. Spells are not simulated yet: nothing is cast.
-  void CastSpell(BattleSimSide& /*enemy*/, int /*round*/) {}
+  // The hero's one spell of the round, before the exchange: the most valuable spell he can
+  // pay for (ties to the lower id), by its kind; nothing when none is worth anything.
+  void CastSpell(BattleSimSide& enemy, int round);
+
+  // The worth of a spell candidate against `enemy`; they fill its value and targets (stack
+  // indexes: the target side's for damage, own or enemy for effects).
+  void EvaluateDamageSpell(SpellCastCandidate& candidate, const BattleSimSide& enemy) const;
+  int32_t ValueOfMassDamage(const SpellCastCandidate& candidate, const BattleSimSide& enemy) const;
+  void EvaluateEffectSpell(SpellCastCandidate& candidate, const BattleSimSide& enemy) const;
+  // The next stack a chain of lightning jumps to from stack `index`: the nearest below it in
+  // the list, then above, not hit yet, standing and hurt by `base`; -1 for none.
+  int FindNextChainTarget(const std::vector<bool>& hit, const BattleSimSide& enemy, int index, int32_t base) const;
+  // The spell cast on the chosen targets.
+  void ApplyDamageSpell(const SpellCastCandidate& candidate, BattleSimSide& enemy);
+  void ApplyEffectSpell(const SpellCastCandidate& candidate, BattleSimSide& enemy);
+  // An effect on `side`'s target stack (or on every standing stack when the spell needs no
+  // target): its strength rises by the effect's value with `gain`, else falls (never below 0).
+  static void ApplyEffect(BattleSimSide& side, const SpellCastCandidate& candidate, const Hero& caster, bool gain);
   // The counts into the army; a wiped side clears it (and with removeHero takes its hero off
   // the map).
   void WriteBack(bool removeHero);
@@ -79,6 +107,15 @@ class BattleSimSide {
  private:
   void SetSiege(const Town& town);
   void BuildStacks(double randomFactor);
+
+  // One stack a damage spell hits and what it takes.
+  struct SpellHit {
+    int index;
+    int32_t damage;
+  };
+  // Every stack of `enemy` the damage spell hits, the main target first; empty when it hurts
+  // nobody.
+  std::vector<SpellHit> PlanDamageSpell(const SpellCastCandidate& candidate, const BattleSimSide& enemy) const;
 };
 
 // The first melee round of a non-shooter: (speed + 14 - 2 x tactics advantage) / speed, from
@@ -88,5 +125,14 @@ int FirstMeleeRound(int speed, int tacticsAdvantage);
 bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell);
 void SimulateBattleForCombat(Hero& attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy, Town* town,
                              const MapCell* cell);
+
+// The finish of a hidden battle past round 30 by the simulation; start-up installs it as the
+// battle's finisher.
+class SimulatedBattleFinisher : public HiddenBattleFinisher {
+ public:
+  void Finish(Hero* attacker, Hero* defender, Army& attackerArmy, Army& defenderArmy, Town* town,
+              const MapCell* cell) override;
+};
+extern SimulatedBattleFinisher simulatedBattleFinisher;
 int32_t EstimateBattleGain(const Hero& hero, const Hero* enemyHero, const Army& enemyArmy, const Town* town,
                            const MapCell* cell);

@@ -112,22 +112,22 @@ int32_t HeroSpellModel::SpellValue(int s) const {
   if (cost <= 0 || cost > spellPoints) return 0;
   int n = spellPoints / cost;
   double effect = t.effect[l];
-  switch (t.flags & 0xfc000) {
-    case 0x4000:
+  switch (t.flags & SPELL_CATEGORY_ALL) {
+    case SPELL_CATEGORY_DAMAGE:
       return DamageSpellValue(s, l, n, armyValue);
-    case 0x8000:
+    case SPELL_CATEGORY_FIRST_ROUND_DAMAGE:
       return DamageSpellValue(s, l, 1, armyValue);
-    case 0x10000:
+    case SPELL_CATEGORY_MASS_DAMAGE:
       return ArmySpellValue(s, l, n);
-    case 0x20000:
+    case SPELL_CATEGORY_EFFECT:
       return StackSpellValue(s, l, n);
-    case 0x40000: {
+    case SPELL_CATEGORY_RAISE: {
       if (armyValue <= 0) return 0;  // an empty army gains nothing (and nothing divides by 0)
       double q = std::min(0.9, 10.0 * (power + l) * effect / armyValue);
       double k = std::min(3.9, q * spellEffectCurve[std::min(n, 13)].k);
       return TruncateWorth(armyValue * k);
     }
-    case 0x80000:
+    case SPELL_CATEGORY_BATTLEFIELD:
       return TruncateWorth((0.001 * std::sqrt(static_cast<double>(n)) + 0.009) * effect * armyValue);
     default:
       return 1;
@@ -201,9 +201,11 @@ int32_t HeroSpellGain(const Hero& hero, int s) {
   HeroSpellModel model(hero);
   if (model.power <= 0) return 0;
   int32_t r = model.SpellValue(s);
-  int32_t category = spellTraits[s].flags & 0xfc000;
-  if (category == 0x4000 || category == 0x8000 || category == 0x10000) {
-    int32_t a = model.BestSpellValue(spellTraits[s].flags & 0x1c000);
+  constexpr int32_t DAMAGE_KINDS = SPELL_CATEGORY_DAMAGE | SPELL_CATEGORY_FIRST_ROUND_DAMAGE | SPELL_CATEGORY_MASS_DAMAGE;
+  int32_t category = spellTraits[s].flags & SPELL_CATEGORY_ALL;
+  if (category == SPELL_CATEGORY_DAMAGE || category == SPELL_CATEGORY_FIRST_ROUND_DAMAGE ||
+      category == SPELL_CATEGORY_MASS_DAMAGE) {
+    int32_t a = model.BestSpellValue(spellTraits[s].flags & DAMAGE_KINDS);
     return a >= r ? 1 : r - a;
   }
   return r;

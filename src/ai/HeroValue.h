@@ -11,6 +11,17 @@
 struct Army;
 struct Hero;
 
+// The computer players' kinds of spell, by the category bits of a spell's flags.
+enum SpellCategory : int32_t {
+  SPELL_CATEGORY_DAMAGE = 0x4000,              // one enemy stack (some splash)
+  SPELL_CATEGORY_FIRST_ROUND_DAMAGE = 0x8000,  // a chain or a wide blast: worth casting once
+  SPELL_CATEGORY_MASS_DAMAGE = 0x10000,        // every stack on the field
+  SPELL_CATEGORY_EFFECT = 0x20000,             // a timed effect on stacks
+  SPELL_CATEGORY_RAISE = 0x40000,              // creatures brought back or called
+  SPELL_CATEGORY_BATTLEFIELD = 0x80000,        // the field itself: walls, quakes
+  SPELL_CATEGORY_ALL = 0xfc000,
+};
+
 // A double truncated toward zero into a worth; out-of-range values saturate and NaN gives 0.
 int32_t TruncateWorth(double value);
 

@@ -7,6 +7,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
+#include "ai/BattleSim.h"
 #include "app/RunMain.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -142,4 +143,9 @@ void InstallCombatSeams() {}
 
 // ---- The computer players ----
 
-void InstallComputerPlayerSeams() { computerPlayer = adventureAI; }
+// The computer players answer the game rules, and their battle simulation finishes a hidden
+// battle that runs past round 30.
+void InstallComputerPlayerSeams() {
+  computerPlayer = adventureAI;
+  hiddenBattleFinisher = &simulatedBattleFinisher;
+}

@@ -396,9 +396,12 @@ class CombatManager : public Manager {
   // Decides whether the battle is over (a hidden battle past round 30 is first finished by
   // simulation, once); then ends it and turns the event into the exit request. 1 when it ended.
   int CheckBattleEnd(InputEvent& event);
-  // Finishes the battle from the stacks as they stand: the stronger side (hit points times
-  // damage) keeps its counts, the other's fighting stacks fall. No count ever rises.
+  // Finishes the battle from the stacks as they stand, through the installed finisher: each
+  // stack that came from an army slot takes the count the finisher left in that slot (0 is
+  // dead); stacks made during the battle keep theirs. No count ever rises.
   void FinishBySimulation();
+  // The battle's cell on the adventure map, or null.
+  const MapCell* BattleCell() const;
   // The aftermath: the grail, counts to remove, raised undead, write-back, the defender's skills,
   // experience, learned spells and taken artifacts, the winner named.
   void EndBattle(int winner);

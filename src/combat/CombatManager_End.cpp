@@ -2,13 +2,14 @@
 // too long, and the aftermath (losses written back, raised undead, experience, spells learned,
 // artifacts taken, the winner named).
 //
-// A hidden battle still running after round 30 is finished once, from the stacks as they stand:
-// the side with the greater strength (hit points times damage) keeps its counts and the other side's fighting stacks
-// fall. Nothing is ever taken from the armies the sides brought, so no stack can come back with
-// more creatures than it had, and a stack that keeps the battle alive cannot make it start over.
+// A hidden battle still running after round 30 is finished once, by the finisher (the computer
+// players' battle simulation), from the stacks as they stand rather than from the armies the
+// sides brought: the rounds fought count, no stack comes back with more creatures than it has,
+// and a stack that keeps the battle alive cannot make it start over.
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "combat/HiddenBattleFinisher.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/MessageBoxLayout.h"
 #include "world/Army.h"
+#include "world/Game.h"
 #include "world/Hero.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/HeroTraits.h"
@@ -64,20 +66,34 @@ int CombatManager::CheckBattleEnd(InputEvent& event) {
 
 void CombatManager::FinishBySimulation() {
   finishedBySimulation = 1;
-  // Each side's strength: what its stacks can take times what they deal.
-  std::array<double, COMBAT_SIDES> value{};
+  // Each side's army as its stacks stand: the stacks that came from an army slot and fight.
+  auto fromSlot = [](const CombatStack& s) {
+    return s.IsAlive() && !s.IsWarMachine() && s.armySlot >= 0 && s.armySlot < ARMY_SLOTS;
+  };
+  std::array<Army, COMBAT_SIDES> now;
   for (int side = 0; side < COMBAT_SIDES; ++side)
     for (const CombatStack& s : stacks[side])
-      if (s.IsAlive() && !s.IsWarMachine())
-        value[side] += s.GetTotalHitPoints(false) * std::max(1.0, s.GetAverageDamage() * s.count);
-  // The defender holds its ground on a tie.
-  const int loser = value[0] > value[1] ? 1 : 0;
-  for (CombatStack& s : stacks[loser]) {
-    if (!s.IsAlive() || s.IsWarMachine()) continue;
-    s.count = 0;
-    s.traits.flags |= STACK_DEAD;
-    ClearStackFromHexes(s);
-  }
+      if (fromSlot(s) && now[side].types[s.armySlot] < 0) {
+        now[side].types[s.armySlot] = s.creatureId;
+        now[side].counts[s.armySlot] = s.count;
+      }
+  Finisher().Finish(heroes[0], heroes[1], now[0], now[1], town, BattleCell());
+  // The survivors, never more than stood; stacks that spells made keep their counts.
+  for (int side = 0; side < COMBAT_SIDES; ++side)
+    for (CombatStack& s : stacks[side]) {
+      if (!fromSlot(s)) continue;
+      const Army& a = now[side];
+      s.count = a.types[s.armySlot] == s.creatureId ? std::clamp(a.counts[s.armySlot], 0, s.count) : 0;
+      if (s.count > 0) continue;
+      s.traits.flags |= STACK_DEAD;
+      ClearStackFromHexes(s);
+    }
+}
+
+const MapCell* CombatManager::BattleCell() const {
+  if (!game || mapPosition == mappoint::INVALID) return nullptr;
+  const int x = mappoint::X(mapPosition), y = mappoint::Y(mapPosition), level = mappoint::Level(mapPosition);
+  return game->map.IsOnMap(x, y, level) ? &game->map.Cell(x, y, level) : nullptr;
 }
 
 int CombatManager::GetSurrenderCost() const { return GetSurrenderCost(actingSide & 1); }

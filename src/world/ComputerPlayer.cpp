@@ -1,5 +1,7 @@
 #include "world/ComputerPlayer.h"
 
+#include "world/Hero.h"
+
 ComputerPlayer* computerPlayer = nullptr;
 
 int ComputerPlayer::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool, bool) {
@@ -7,6 +9,10 @@ int ComputerPlayer::ChooseLevelUpSkill(const Hero&, int skillA, int skillB, bool
 }
 
 int ComputerPlayer::ValueOfObjectAt(const Hero&, uint32_t) { return 0; }
+
+bool ComputerPlayer::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town*, const MapCell*) {
+  return GetHeroArmyStrength(attacker) > GetArmyStrength(defender, defenderArmy);
+}
 
 ComputerPlayer& Computer() {
   static ComputerPlayer silent;

@@ -225,13 +225,17 @@ TEST_F(EndTest, ALongHiddenBattleIsFinishedOnceFromItsCurrentCounts) {
   InputEvent event;
   EXPECT_EQ(manager->CheckBattleEnd(event), 0) << "round 30 is still fought";
   manager->round = 31;
-  EXPECT_EQ(manager->CheckBattleEnd(event), 1);
+  EXPECT_EQ(manager->CheckBattleEnd(event), 0) << "the summoned stack fights on";
   EXPECT_TRUE(manager->finishedBySimulation);
-  EXPECT_EQ(manager->battleResult, 0);
   EXPECT_EQ(a.count, 30) << "never more than it had";
+  EXPECT_FALSE(b.IsAlive());
+  EXPECT_FALSE(c.IsAlive());
+  EXPECT_EQ(summoned.count, 5) << "a stack made during the battle keeps its count";
+  summoned.count = 0;
+  EXPECT_EQ(manager->CheckBattleEnd(event), 1);
+  EXPECT_EQ(manager->battleResult, 0);
   EXPECT_EQ(armies[0].counts[0], 30);
   EXPECT_EQ(armies[1].counts, Army().counts) << "the beaten army keeps nobody";
-  EXPECT_FALSE(summoned.IsAlive());
 
   // Run once: a later test changes nothing by simulation again.
   manager->battleOver = 0;
