@@ -11,6 +11,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "app/Credits.h"
 #include "app/Startup.h"
+#include "app/TestBattle.h"
 #include "engine/core/Checksum.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Font.h"
@@ -330,6 +331,7 @@ void RunMain() {
   lobbyLaunched = RegisterWithLobby();
   // A developer's test dialog comes first, so scripted runs reach it without the clips.
   if (!requestedTestDialog.empty()) RunTestDialog(requestedTestDialog);
+  if (!requestedTestBattle.empty()) RunTestBattle(requestedTestBattle);
   const SteadyClock::time_point clipsStart = SteadyClock::now();
   if (settings.firstTime) {
     RunSpeedTest();

@@ -14,6 +14,7 @@
 #include "ai/AdventureAI.h"
 #include "app/RunMain.h"
 #include "app/Seams.h"
+#include "app/TestBattle.h"
 #include "combat/CombatManager.h"
 #include "combat/SiegeWalls.h"
 #include "engine/core/FormatString.h"
@@ -173,8 +174,8 @@ void AddExitSteps() {
 }
 
 constexpr const char* kUsage =
-    "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--port PORT]\n"
-    "                [--host NAME | --join ADDRESS[:PORT] NAME]";
+    "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle NAME]\n"
+    "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME]";
 
 // A player's name for a network game: 1 to 20 characters, none of them a control character.
 bool IsPlayerName(const std::string& name) {
@@ -260,6 +261,8 @@ int RunProgram(int argc, char** argv) {
     } else if (arg == "--join" && i + 2 < argc && !commandLineLobby && IsPlayerName(argv[i + 2])) {
       commandLineLobby = LobbySettings{false, argv[i + 1], argv[i + 2], 0};
       i += 2;
+    } else if (arg == "--test-battle" && i + 1 < argc && IsTestBattleName(argv[i + 1])) {
+      requestedTestBattle = argv[++i];
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;

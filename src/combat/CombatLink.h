@@ -1,7 +1,8 @@
 // CombatLink: how the battle reaches the other machine of a two-human network battle. The
-// battle asks to send its combat action messages to a player index; the network session
-// answers once it is installed through `combatLink`. Until then the calls reach a silent link
-// that sends nothing and reports no failure. Tests install a loopback.
+// battle asks to send its combat action messages to a player index, and takes the messages
+// that came in; the network session answers once it is installed through `combatLink`. Until
+// then the calls reach a link that sends nothing, reports no failure and takes the session's
+// incoming queue (empty outside a network game). Tests install a loopback.
 //
 // Only the main thread calls it, during a battle.
 #pragma once
@@ -9,12 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/NetMsg.h"
+
 class CombatLink {
  public:
   virtual ~CombatLink() = default;
 
   // Sends a message to the machine of the player; false when the peer could not be reached.
   virtual bool Send(int playerIndex, const std::vector<uint8_t>& message);
+  // The next message for the battle, or null.
+  virtual NetMsgPtr Receive();
 };
 
 // The installed link, or null for the silent one.

@@ -13,8 +13,6 @@ CombatManager* combatManager = nullptr;
 CombatManager::CombatManager() { ClearBattleState(); }
 CombatManager::~CombatManager() = default;
 
-int CombatManager::Main(InputEvent&) { return EVENT_UNUSED; }
-
 CombatStack* CombatManager::GetStack(int side, int slot) {
   if (side < 0 || side >= COMBAT_SIDES || slot < 0 || slot >= MAX_STACKS_PER_SIDE) return nullptr;
   return &stacks[side][slot];

@@ -9,7 +9,9 @@
 // stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
 // services in their least form), CombatManager_Actions.cpp (every action run, the network
 // exchange), CombatManager_Auto.cpp (the stacks that choose by themselves) and
-// CombatManager_End.cpp (the end of the battle and its aftermath).
+// CombatManager_End.cpp (the end of the battle and its aftermath), CombatManager_Input.cpp (the
+// turn loop: the clock, the network's messages and the player's orders) and
+// CombatManager_Screen.cpp (what the turn loop asks of the battle's window).
 //
 // A battle goes Init (by the battle start) -> Open (added to the manager chain) -> events ->
 // Close; Open rebuilds every per-battle field, so nothing of one battle reaches the next.
@@ -38,6 +40,7 @@ class Bitmap16;
 class Sprite;
 struct Army;
 struct InputEvent;
+struct NetMsg;
 struct Hero;
 struct MapCell;
 struct Town;
@@ -475,6 +478,90 @@ class CombatManager : public Manager {
   std::vector<std::string> FormatLearnedSpells(int side) const;
   // The outcome as the viewing side (0, 1, or -1 after a draw) reads it.
   std::string FormatOutcome(int viewer, int winner) const;
+
+  // --- The turn loop and the player's orders (CombatManager_Input.cpp) ---
+  // One of the twelve sectors around a hovered enemy: where the acting stack would strike from
+  // and the cursor frame that shows the direction of the strike.
+  struct AttackSector {
+    int32_t hex = -1;
+    int32_t cursor = 0;
+  };
+  static constexpr int ATTACK_SECTORS = 12;
+  using AttackSectors = std::array<AttackSector, ATTACK_SECTORS>;
+  // The local input: mouse moves give cursor and status text, presses and the bar's controls
+  // choose the acting stack's action (run by Main), keys change what is shown. Answers as Main.
+  int HandleInput(InputEvent& event);
+  // The clock part of Main: the animation tick (100 ms times the combat speed, a late tick not
+  // caught up) and the idle animations, for loops that wait inside the battle.
+  void RunAnimationTicks();
+  // Readies the acting stack's turn for orders: outline, control bar, cursor; clears the action.
+  void BeginStackInput();
+  // The siege towers' shots, once a round.
+  void RunTowerShots();
+  // What a click on the hex would do (the cursor kinds); also stores the target it would strike.
+  int GetHexCursorKind(int hex);
+  // The twelve attack sectors around the target on `hex`, and the sector under the mouse.
+  void ComputeAttackSectors(int hex);
+  void UpdateAttackDirection(int x, int y, int hex);
+  // The sector 0-11 of the point around the hex's centre (clockwise from straight up).
+  static int PickAttackSector(int x, int y, int hex);
+  // Every sector without a hex takes the entry of the nearest one that has one, in order 0-11.
+  static void FillEmptySectors(AttackSectors& sectors);
+  void HandleBattlefieldClick(int cursorKind);
+  void HandleRightClick(int hex);
+  void HandleControl(int id);
+  void HandleKey(int scanCode);
+  // During the tactics phase a side places its stacks only in its own columns.
+  bool IsOutsideTacticsZone(int side, int hex) const;
+  // The grid, the mouse-hex marker and the reach shading on or off, as the keys F6-F8 set them.
+  void SetDisplayOptions(bool grid, bool mouseHex, bool shade, bool redraw);
+  // Makes the stack on the hex the hovered one (its mouse-over animation), releasing the last.
+  void SetHoverStack(int hex);
+  // Cursor and status computed again after a change (a synthetic mouse move), or the plain
+  // pointer when this machine gives no orders now.
+  void RestoreBattleCursor();
+  // The placement is over: the first round begins.
+  void EndTacticsPhase();
+  // Which controls of the bottom bar take input for the acting stack: {id, enabled}.
+  std::vector<std::pair<int, bool>> ControlBarStates() const;
+  void UpdateControlBar();
+  // The towers' strength and state, for the information box.
+  std::string FormatTowerInfo() const;
+  void ShowTowerInfo(bool rightClick);
+  // The creature window of a stack (a right-click box, or one closed by OK).
+  void ShowStackInfo(const CombatStack& stack, bool rightClick);
+  // A message of the network session: chat, the other machine's action or end of placement, a
+  // player that left. Refused messages are logged and change nothing. True when it chose the
+  // acting stack's action; `result` 2 when the battle ended.
+  bool HandleNetMessage(const NetMsg& msg, InputEvent& event, int& result);
+  // A player left the session (a message queued by this machine's session only): the side he
+  // played leaves the battle. True when the battle ended.
+  bool HandlePlayerDropped(int32_t networkId, InputEvent& event);
+  // A wall target's index 0-7 for a hex or tower zone, -1 for none (CombatManager_Auto.cpp).
+  static int WallTargetAtHex(int hex);
+  // A creature's ability aimed at the hex: none are built yet.
+  bool CanUseAbilityOn(const CombatStack& stack, int hex) const;
+
+  // --- What the turn loop asks of the battle's window (CombatManager_Screen.cpp) ---
+  void ScrollLog(int delta);
+  void CheckLogTimeout();
+  void ShowPopups(int hex);
+  void HidePopups();
+
+  // --- The turn loop's state ---
+  int32_t hoveredHex = -1;
+  int32_t hoveredCursorKind = 0;
+  int32_t shownStatusKind = -99;       // -99: no status text shown
+  AttackSectors attackSectors{};
+  int32_t attackFromHex = -1;          // the chosen sector's hex
+  int32_t sectorCursor = 6;            // the cursor frame of the chosen sector
+  int32_t hoveredSide = -1;            // the hovered stack
+  int32_t hoveredSlot = -1;
+  uint32_t nextAnimationTick = 0;      // ms
+  uint32_t nextIdleAnimation = 0;      // ms
+  int32_t takeoverControl = -1;        // the control whose press ended auto combat: its release is spent
+  int32_t cursorFrame = -1;            // the cursor frame and set last given
+  int32_t cursorSet = -1;
 
   // --- The record ---
   std::array<CombatHex, NUM_COMBAT_HEXES> hexes{};

@@ -63,6 +63,12 @@ int HeroSkill(const Hero* hero, int skill) { return hero ? hero->GetSkillLevel(s
 
 }  // namespace
 
+int CombatManager::WallTargetAtHex(int hex) {
+  for (int t = 0; t < NUM_WALL_TARGETS; ++t)
+    if (WALL_TARGETS[t].hex == hex) return t;
+  return -1;
+}
+
 bool CombatManager::IsWallTargetStanding(int target) const {
   if (target < 0 || target >= NUM_WALL_TARGETS) return false;
   const WallTarget& t = WALL_TARGETS[target];

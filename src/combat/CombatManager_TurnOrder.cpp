@@ -137,6 +137,7 @@ void CombatManager::StartStackTurn(int side, int slot) {
       }
     }
   }
+  BeginStackInput();
 }
 
 void CombatManager::RollGoodMorale(int side, int slot) {

@@ -314,6 +314,26 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), ArrayText(6, 22));
 }
 
+// The battle's lines: written, with exactly the conversions the battle passes, in order.
+TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
+  const std::pair<int, const char *> lines[] = {
+      {29, ""},    {30, ""},    {31, ""},    {33, "sd"},  {34, "s"},    {35, "s"},   {121, "ss"}, {122, "ss"},
+      {128, ""},   {129, ""},   {130, "sd"}, {137, "s"},  {138, "s"},   {155, "s"},  {156, "sddd"}, {222, "ss"},
+      {303, ""},   {304, ""},   {305, ""},   {306, "sd"}, {307, "s"},   {308, "s"},  {309, "s"},  {310, ""},
+      {311, ""},   {312, ""},   {341, "s"},  {342, "s"},  {374, "ss"},  {375, "ss"}, {413, ""},   {414, "s"},
+      {415, "ssd"}, {416, "s"}, {417, "s"}};
+  Texts t;
+  for (auto [line, conversions] : lines) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    std::string found;
+    const std::string text = GeneralText(line);
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == '%') found += text[++i];
+    EXPECT_EQ(found, conversions) << line << ": " << text;
+  }
+  EXPECT_EQ(t.Report(), "");
+}
+
 TEST(PlaceholderForms, TheGeneratorsStandInsAreKnownAndRealTextsAreNot) {
   for (const char *standIn : {"Text 57", "Array text 8.6", "Object 3", "Hero screen 12", "Neutral building 0",
                               "Description of neutral building 4.", "Help for main menu extra control 1.",

@@ -288,6 +288,98 @@ std::vector<FramePicture> AdventureCursors() {
   return frames;
 }
 
+// The battle's cursors, one frame for each cursor kind, each drawing what a click does, with
+// the glyph around the mouse manager's hot spot: 0 nothing to do, 1 walk, 2 fly, 3 shoot, 4 the
+// own hero (the spell book), 5 information, 6 the pointer, 7-12 a sword striking toward
+// neighbour direction 0-5 (tip at the hot spot), 13 and 14 swords striking straight up and
+// down, 15 a broken arrow (a shot at half damage), 16 a stone against the wall, 17 first aid,
+// 18 an hourglass (the other side is choosing), 19 a ring (the hex is out of reach), 20 a
+// creature's ability, 21 the enemy hero, 22 a tower with its information.
+std::vector<FramePicture> CombatCursors() {
+  constexpr int kSize = 32;
+  std::vector<FramePicture> frames(23, FramePicture(kSize, kSize));
+  using Points = std::vector<std::pair<double, double>>;
+  auto polygon = [](FramePicture& p, const Points& pts, uint16_t fill) {
+    Paint(p, [&](int x, int y) { return InPolygon(pts, x, y); }, fill, kBlack);
+  };
+  auto disc = [](FramePicture& p, double cx, double cy, double r, double hole, uint16_t fill) {
+    Paint(p, [&](int x, int y) {
+      const double d2 = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy);
+      return d2 <= r * r && d2 >= hole * hole;
+    }, fill, kBlack);
+  };
+  // A sword whose tip lies at (tx, ty), its blade pointing along (ux, uy).
+  auto sword = [&](FramePicture& p, double tx, double ty, double ux, double uy) {
+    const double len = std::hypot(ux, uy);
+    ux /= len;
+    uy /= len;
+    const double vx = -uy, vy = ux;
+    auto at = [&](double along, double across) { return std::make_pair(tx - along * ux + across * vx, ty - along * uy + across * vy); };
+    polygon(p, {at(0, 0), at(4, 2.5), at(16, 2.5), at(16, -2.5), at(4, -2.5)}, kLight);
+    polygon(p, {at(16, 7), at(19, 7), at(19, -7), at(16, -7)}, kGold);
+    polygon(p, {at(19, 1.5), at(25, 1.5), at(25, -1.5), at(19, -1.5)}, kBrown);
+  };
+  auto arrow = [&](FramePicture& p, double tx, double ty, double ux, double uy, bool broken) {
+    const double len = std::hypot(ux, uy);
+    ux /= len;
+    uy /= len;
+    const double vx = -uy, vy = ux;
+    auto at = [&](double along, double across) { return std::make_pair(tx - along * ux + across * vx, ty - along * uy + across * vy); };
+    polygon(p, {at(0, 0), at(7, 5), at(7, -5)}, kLight);
+    polygon(p, {at(7, 1), at(broken ? 13 : 24, 1), at(broken ? 13 : 24, -1), at(7, -1)}, kBrown);
+    if (broken) polygon(p, {at(16, 2), at(24, 2), at(24, -1), at(16, -1)}, kBrown);
+    polygon(p, {at(20, 1), at(26, 5), at(26, -5)}, kRed);
+  };
+
+  disc(frames[0], 9.5, 9.5, 8, 5.5, kRed);  // a barred ring: nothing to do
+  polygon(frames[0], {{3, 14}, {14, 3}, {16, 5}, {5, 16}}, kRed);
+  // Walk: two footprints.
+  disc(frames[1], 7, 15, 3.5, 0, kGreen);
+  disc(frames[1], 14, 8, 3.5, 0, kGreen);
+  // Fly: a pair of wings.
+  polygon(frames[2], {{13, 10}, {2, 2}, {4, 12}}, kWhite);
+  polygon(frames[2], {{13, 10}, {24, 2}, {22, 12}}, kWhite);
+  // Shoot: an arrow into a target ring.
+  disc(frames[3], 12.5, 12.5, 7, 4.5, kRed);
+  arrow(frames[3], 12, 12, -1, -1, false);
+  // The own hero: a spell book.
+  polygon(frames[4], {{3, 3}, {21, 3}, {21, 17}, {3, 17}}, kBlue);
+  polygon(frames[4], {{11, 3}, {13, 3}, {13, 17}, {11, 17}}, kGold);
+  // Information: an "i" in a disc.
+  disc(frames[5], 7.5, 9.5, 7.5, 0, kBlue);
+  DrawCentredLabel(frames[5], 8, 10, "i", kWhite);
+  frames[6] = Arrow(kSize, kWhite, "");
+  // Strikes toward directions 0-5, then straight up and down.
+  const double r3 = std::sqrt(3.0);
+  sword(frames[7], 21, 0, 1, -r3);
+  sword(frames[8], 31, 6, 1, 0);
+  sword(frames[9], 21, 21, 1, r3);
+  sword(frames[10], 0, 21, -1, r3);
+  sword(frames[11], 0, 6, -1, 0);
+  sword(frames[12], 0, 0, -1, -r3);
+  sword(frames[13], 6, 0, 0, -1);
+  sword(frames[14], 6, 31, 0, 1);
+  arrow(frames[15], 14, 0, 0, -1, true);
+  // The wall shot: a stone flying at a wall.
+  polygon(frames[16], {{14, 4}, {26, 4}, {26, 24}, {14, 24}}, kStone);
+  disc(frames[16], 11, 12.5, 5.5, 0, kGrey);
+  // First aid: a red cross.
+  polygon(frames[17], {{9, 2}, {15, 2}, {15, 7}, {20, 7}, {20, 13}, {15, 13}, {15, 18}, {9, 18}, {9, 13}, {4, 13},
+                       {4, 7}, {9, 7}},
+          kRed);
+  polygon(frames[18], {{4, 2}, {20, 2}, {12, 12}}, kGold);
+  polygon(frames[18], {{12, 12}, {20, 22}, {4, 22}}, kGold);
+  disc(frames[19], 12.5, 12.5, 8, 5.5, kGrey);
+  // A creature's ability: a star.
+  polygon(frames[20], {{0, 0}, {10, 6}, {18, 4}, {13, 11}, {16, 19}, {8, 14}, {1, 18}, {4, 10}}, Hue(11, 3));
+  // The enemy hero: a red shield.
+  polygon(frames[21], {{4, 2}, {20, 2}, {20, 12}, {12, 22}, {4, 12}}, kRed);
+  // A tower and its information.
+  polygon(frames[22], {{4, 8}, {7, 8}, {7, 5}, {10, 5}, {10, 8}, {14, 8}, {14, 5}, {17, 5}, {17, 24}, {4, 24}}, kStone);
+  DrawCentredLabel(frames[22], 10, 16, "i", kWhite);
+  return frames;
+}
+
 std::vector<FramePicture> SpellCursor() {
   std::vector<FramePicture> frames;
   for (int i = 0; i < 20; ++i) {
@@ -471,11 +563,7 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "crdeflt.def", 70,
             {Arrow(32, kWhite, ""), Arrow(32, kGold, ""), Crosshair(32, 10, 12, kWhite, "")}, 1);
   AddSprite(data, "cradvntr.def", 70, AdventureCursors(), 3);
-  {
-    std::vector<FramePicture> combat = NumberedCursors(20, 64, 6);
-    combat[8] = Crosshair(64, 31, 6, kRed, "8");
-    AddSprite(data, "crcombat.def", 70, combat, 3);
-  }
+  AddSprite(data, "crcombat.def", 70, CombatCursors(), 3);
   AddSprite(data, "crspell.def", 70, SpellCursor(), 2);
   AddSprite(data, "artifact.def", 71, Icons(129, 44, 44, 3, "A"), 1);
 

@@ -101,6 +101,7 @@ int TWidget::ScreenX() const { return (owner ? owner->x : 0) + x; }
 int TWidget::ScreenY() const { return (owner ? owner->y : 0) + y; }
 
 bool TWidget::HitTest(const InputEvent& event) const {
+  if (flags & WIDGET_NO_HIT) return false;  // shown, but presses pass through to what lies below
   int px = static_cast<int16_t>(event.subtype) - (owner ? owner->x : 0);
   int py = static_cast<int16_t>(event.item) - (owner ? owner->y : 0);
   return px >= x && px < x + width && py >= y && py < y + height;

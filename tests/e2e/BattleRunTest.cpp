@@ -1,0 +1,104 @@
+// A battle as a player fights it in the real game: the developer's fixture battle
+// (--test-battle fixture: a hero with a ballista, shooters and walkers against a neutral stack)
+// driven by a script. The mouse over the enemy shows what a press would do there, a press on an
+// empty hex walks, a press on the enemy shoots, and a press on the enemy's left side strikes
+// from there; once the enemy has fallen the box names the winner, and the armies and the
+// hero's experience are written back.
+#include "GameRun.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::Shot;
+using e2e::WriteScript;
+
+// The middle of a hex on the screen (hexes count 17 to a row; odd rows sit half a hex left).
+std::pair<int, int> Centre(int hex) {
+  const int row = hex / 17, column = hex % 17;
+  return {44 * column + (row % 2 ? 14 : 36) + 22, 42 * row + 112};
+}
+
+std::string At(const char* command, int x, int y) {
+  return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Animations run in the game's own time; a wait this long lets every stack's turn finish.
+constexpr const char* TURN = "wait 30000\n";
+
+// Where the fixture puts its stacks: the script's points depend on them.
+constexpr const char* LAYOUT[] = {
+    "tarnholt: test battle stack 0.0 creature 2 count 12 speed 4 at hex 35\n",
+    "tarnholt: test battle stack 0.1 creature 6 count 20 speed 6 at hex 137\n",
+    "tarnholt: test battle stack 1.0 creature 0 count 14 speed 3 at hex 100\n",
+};
+
+TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
+  const auto [ex, ey] = Centre(100);  // the neutral stack
+  const auto [wx, wy] = Centre(143);  // six hexes right of the walkers
+  const auto [nx, ny] = Centre(130);  // within the walkers' next walk of the enemy's left side
+  std::string script = "wait 15000\n";
+  // The walkers act first: the enemy is out of their reach.
+  script += At("move", ex, ey) + "wait 200\nshot " + d + "far.bmp\n";
+  script += At("move", wx, wy) + "wait 200\nshot " + d + "walk.bmp\n" + At("click", wx, wy) + TURN;
+  // The shooters: the same point shows the shot at half damage; a press shoots.
+  script += At("move", ex, ey) + "wait 200\nshot " + d + "shoot.bmp\n" + At("click", ex, ey) + TURN;
+  script += "shot " + d + "round1.bmp\n";
+  // The second round: a walk nearer, another shot.
+  script += At("move", nx, ny) + "wait 200\n" + At("click", nx, ny) + TURN;
+  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN;
+  // The third: the mouse on the enemy's left side picks the strike from there.
+  script += At("move", ex - 20, ey + 2) + "wait 200\nshot " + d + "strike.bmp\n" + At("click", ex - 20, ey + 2) + TURN;
+  script += "shot " + d + "end.bmp\nkey Return\nwait 2000\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  for (const char* line : LAYOUT) ASSERT_NE(err.find(line), std::string::npos) << err;
+
+  // Written back: the player keeps both stacks, the neutral side nothing, and the hero gained.
+  const std::string won = "tarnholt: test battle fixture won by side 0, army 0: 2x12 6x";
+  const size_t at = err.find(won);
+  ASSERT_NE(at, std::string::npos) << err;
+  const std::string rest = err.substr(at, err.find('\n', at) - at);
+  EXPECT_NE(rest.find(", army 1: none, experience "), std::string::npos) << rest;
+  EXPECT_GT(std::stoi(rest.substr(rest.rfind(' ') + 1)), 0) << rest;
+
+  Shot far(d + "far.bmp"), walk(d + "walk.bmp"), shoot(d + "shoot.bmp"), round1(d + "round1.bmp"),
+      strike(d + "strike.bmp"), end(d + "end.bmp");
+  ASSERT_TRUE(far.Valid() && walk.Valid() && shoot.Valid() && round1.Valid() && strike.Valid() && end.Valid());
+  // Over the enemy: nothing for the walkers, a broken arrow for the shooters, a sword pointing at
+  // it for the strike.
+  EXPECT_GT(far.Differences(shoot, ex - 16, ey - 32, 32, 64), 20);
+  EXPECT_GT(shoot.Differences(strike, ex - 40, ey - 32, 64, 64), 20);
+  // The walkers left their hex, and the hex six along has them.
+  const auto [sx, sy] = Centre(137);
+  EXPECT_GT(walk.Differences(round1, sx - 22, sy - 40, 44, 40), 100);
+  EXPECT_GT(walk.Differences(round1, wx - 22, wy - 40, 44, 40), 100);
+  // The box that names the winner stands in the middle.
+  EXPECT_GT(end.Differences(strike, 300, 250, 200, 100), 1000);
+}
+
+// Defend, wait and auto combat through the bottom bar's hot keys (D, W, A).
+TEST(BattleRun, DefendWaitAndAutoCombatByTheBarsKeys) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  const auto [ex, ey] = Centre(100);
+  const auto [wx, wy] = Centre(143);
+  std::string script = "wait 15000\n";
+  script += At("move", wx, wy) + "wait 200\n" + At("click", wx, wy) + TURN;
+  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN;
+  // The second round: the walkers defend, the shooters wait; when the shooters' turn comes
+  // back, auto combat plays the rest.
+  script += std::string("key d\n") + TURN + "key w\n" + TURN + "key a\nwait 600000\nkey Return\nwait 2000\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  const size_t at = err.find("tarnholt: test battle fixture won by side 0, army 0: 2x12 6x");
+  ASSERT_NE(at, std::string::npos) << err;
+  const std::string rest = err.substr(at, err.find('\n', at) - at);
+  EXPECT_NE(rest.find(", army 1: none, experience "), std::string::npos) << rest;
+}
+
+}  // namespace
