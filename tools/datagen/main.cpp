@@ -18,6 +18,7 @@
 #include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "TownArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   AddAdventureArt(data);
   AddAdventureWindowArt(data);
   AddStatusPanelArt(data);
+  AddTownArt(data);
   AddCombatArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
