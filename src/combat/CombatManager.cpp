@@ -106,10 +106,3 @@ void CombatManager::PlayCombatSound(const char* name) {
   PlaySoundAndForget(name, -1, 2);
 }
 
-void CombatManager::PlayEffectAnimation(int effect, const CombatStack* stack) {
-  if (IsHidden() || effect < 0 || effect > 81 || !stack) return;
-}
-
-void CombatManager::AddLogLine(int, const std::string&, const std::string&) {
-  if (IsHidden()) return;
-}

@@ -103,6 +103,14 @@ int GetHexDistance(int a, int b);
 // 1.0, 0.63 or 0.40 for settings 0, 1 and 2 (a value out of range counts as the nearest).
 double CombatSpeedFactor();
 
+// A damage figure for the status line, written in the scale of the range's high end `high`:
+// below 1000 as it is, up to 9999 in thousands with one decimal ("1.2k", "1k" for a round
+// one), above that in whole thousands ("12k").
+std::string FormatDamageNumber(int value, int high);
+// The damage the attacker's whole stack is expected to do to the defender in one blow, as
+// "low-high", or one figure when both ends come out equal.
+std::string FormatDamageRange(const CombatStack& attacker, const CombatStack& defender, bool ranged, int distance);
+
 // What a stack's turn is spent on: kind 0 none; the three parameters by kind.
 struct CombatAction {
   int32_t kind = 0;
@@ -170,10 +178,61 @@ class CombatManager : public Manager {
   Bitmap16* DrawSurface() const;
   // Drawing stops once the end of the battle has been decided.
   bool IsDrawingSuspended() const { return battleOver != 0; }
-  // The battlefield drawn in its least form: the background picture and every stack, row by
-  // row and layer by layer (a stack with the excluded byte set is left out); with `update`
-  // the battlefield area goes to the display.
-  void DrawBattlefield(bool update);
+  // Builds the combat window (with the placement bar while stacks are placed) for a shown
+  // battle, and takes it down again.
+  void OpenCombatWindow();
+  void CloseCombatWindow();
+
+  // --- The battlefield drawn (CombatManager_Draw.cpp) ---
+  // One frame of the battlefield: the background, the heroes, then row by row from the top and
+  // layer by layer within a row the corpses and stacks, so that nearer things cover farther
+  // ones (a stack with the excluded byte set is left out). With dirtyOnly only the rectangle of
+  // the stacks marked for redraw is drawn; copyBackground puts the background under it first;
+  // waitTick waits for the animation tick and moves it on by delay x the combat speed. With
+  // update the drawn rectangle goes to the display. False when nothing could be drawn (hidden,
+  // over, or no surface).
+  bool DrawBattlefield(bool update, bool dirtyOnly = false, bool force = false, int delay = 0,
+                       bool copyBackground = true, bool waitTick = false);
+  // The background: the battlefield's picture with the grid and the shading drawn into it.
+  void ComposeBackground();
+  // Brings grid and shading in the background up to date (recompute: shade the acting stack's
+  // reach first); true when anything changed.
+  bool DrawGridAndShading(bool resetGrid, bool recompute);
+  // The shading marks of the stack: 1 its own hexes and the enemies it can reach, 3 the empty
+  // hexes it can reach.
+  void ShadeReach(const CombatStack* stack);
+  // The mouse-hex marker on `hex` (cleared for a hex off the grid or in an edge column); not
+  // while an action runs unless forced.
+  void MarkMouseHex(int hex, bool force);
+  // Moves the marker to the hexes of `marks` (the hovered hex alone, or a spell's area).
+  void DrawMouseHexMarker(int hex, std::span<const int> marks);
+  // Takes the marker off and forgets its hexes.
+  void ClearMouseHexMarker();
+  // Dirty-rectangle handling: reset it, widen it by a rectangle (inclusive edges), copy it to
+  // the display, and widen it by every stack marked for redraw.
+  void ResetDirtyRect();
+  void AddDirtyRect(int left, int top, int right, int bottom);
+  void UpdateBattlefieldRect();
+  void AddRedrawRectOfStacks();
+  // One step of the idle animations: banners, the heroes' poses, the stacks' breathing and
+  // the palette's cycling ranges. Every chance drawn here comes from the local generator.
+  void RunIdleAnimationStep();
+  // Effect animation 0-81 over a stack (with playCastGroup the stack plays its casting group
+  // first), and at a hex by the animation's placement.
+  void PlayAnimationOnStack(int animation, CombatStack* stack, int delay, bool playCastGroup);
+  void PlayAnimationAtHex(int animation, int hex, int delay, bool keepLast);
+  // The status text of the pointer over `hex` with cursor kind `kind` (the cursor kinds of the
+  // input handling), shown on the log line; forced where it must replace recent log lines.
+  void ShowStatusText(int kind, int hex);
+  // The text ShowStatusText shows, and whether it is forced.
+  std::string GetStatusText(int kind, int hex, bool& forced) const;
+  // Why the acting creature's ability cannot be used on `hex`; empty when nothing refuses it.
+  std::string GetAbilityRefusalText(const CombatStack& caster, int hex) const;
+  // Screen positions of sprites and pictures drawn clipped to the battlefield and, while
+  // clipping is on, to the dirty rectangle.
+  void DrawSpriteClipped(Sprite* sprite, int group, int frame, int x, int y, bool mirror);
+  void DrawBitmapClipped(Bitmap8* picture, int x, int y);
+  void DrawBitmapClipped(const Bitmap16& picture, int x, int y);
 
   // --- The record (CombatManager.cpp) ---
   // True when the battle is not displayed: nothing is drawn, played or logged.
@@ -520,6 +579,32 @@ class CombatManager : public Manager {
   Sprite* effectSprite = nullptr;      // the effect animation playing over the battlefield
   int32_t effectId = -1;               // its entry in the effect table, -1 none
   int32_t effectFrame = 0;
+
+  // --- The battlefield drawn (CombatManager_Draw.cpp) ---
+  struct DirtyRect {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive; empty when right < left
+    bool Empty() const { return right < left || bottom < top; }
+  };
+  struct MarkerSlot {
+    int32_t hex = -1;                    // -1 free
+    std::unique_ptr<Bitmap16> under;     // the background under the marker
+  };
+  static constexpr int MARKER_SLOTS = 19;
+  DirtyRect dirtyRect;
+  uint8_t collectDirty = 0;            // everything drawn widens the dirty rectangle
+  uint8_t clipToDirty = 0;             // drawing stays inside the dirty rectangle
+  uint8_t drawingSuppressed = 0;
+  std::array<uint8_t, 7> extraRedraw{};  // the two banners, the two heroes and three more
+  std::array<uint8_t, NUM_COMBAT_HEXES> previousShade{};
+  std::unique_ptr<Bitmap16> gridClean;   // the grid area of the background without marks
+  Bitmap8* markerPicture = nullptr;      // "CCellMrk.pcx"
+  std::array<MarkerSlot, MARKER_SLOTS> markerSlots;
+  int32_t markedHex = -1;
+  std::array<std::array<uint8_t, MAX_STACKS_PER_SIDE>, COMBAT_SIDES> idlePlaying{};
+  std::array<uint32_t, COMBAT_SIDES> heroPoseTime{};  // ms: when the hero's pose last changed
+  int32_t idleSteps = 0;
+  uint8_t idleStepRunning = 0;
+  int32_t obstacleCounter = 0;         // the obstacles' animation frame counter
 };
 
 extern CombatManager* combatManager;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "combat/TCombatWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -44,9 +45,6 @@ constexpr uint8_t FORMATION_TACTICS = 0x2;  // bit of the hero's formation byte:
 constexpr int PICTURE_WIDTH = 683, PICTURE_HEIGHT = 472;
 constexpr int BUFFER_WIDTH = 800, BUFFER_HEIGHT = 600;
 constexpr int BAR_WIDTH = 855, BAR_HEIGHT = 52;
-constexpr int FIELD_WIDTH = 800, FIELD_HEIGHT = 556;
-constexpr int CORPSE_LAYER = 1;
-constexpr int DRAW_LAYERS = 8;
 
 // The heroes' battle pictures, one for each pair of hero classes.
 constexpr const char* HERO_SPRITES[8] = {"CH00.DEF", "CH01.DEF", "CH02.DEF", "CH03.DEF",
@@ -117,6 +115,7 @@ int CombatManager::Open(int newPriority) {
   SelectNextStack(false);
 
   if (shown) {
+    OpenCombatWindow();
     DrawBattlefield(false);
     animationClock = platform::TimeGetTime();
     SetMainMenuBar(MENU_BAR_MAIN);
@@ -133,6 +132,7 @@ int CombatManager::Open(int newPriority) {
   settings.showCombatMouseHex = mouseHexSetting;
 
   idleAnimationClock = heroAnimationClock = platform::TimeGetTime();
+  heroPoseTime.fill(heroAnimationClock);
   if (inputManager) inputManager->Flush();
 
   priority = newPriority;
@@ -155,6 +155,8 @@ int CombatManager::Open(int newPriority) {
 void CombatManager::Close() {
   if (!IsHidden() && heroWindowManager) heroWindowManager->Fade(FADE_OUT, true);
   screenKind = SCREEN_KIND_MAP;
+  ClearMouseHexMarker();
+  CloseCombatWindow();
   battlefieldPicture.reset();
   battlefieldBuffer.reset();
   barBuffer.reset();
@@ -174,6 +176,7 @@ void CombatManager::LoadBattlefieldImages() {
   cellGrid = ResourceManager::GetBitmap8("ccellgrd.pcx");
   cellShade = ResourceManager::GetBitmap8("ccellshd.pcx");
   numberBox = ResourceManager::GetBitmap8("CmNumWin.pcx");
+  markerPicture = ResourceManager::GetBitmap8("CCellMrk.pcx");
   for (int side = 0; side < COMBAT_SIDES; ++side) {
     heroAnimGroup[side] = heroAnimFrame[side] = 0;
     const Hero* hero = heroes[side];
@@ -194,7 +197,15 @@ void CombatManager::ReleaseBattlefieldImages() {
   ReleaseResource(numberBox);
   ReleaseResource(cellGrid);
   ReleaseResource(cellShade);
+  ReleaseResource(markerPicture);
+  for (MarkerSlot& slot : markerSlots) {
+    slot.hex = -1;
+    slot.under.reset();
+  }
+  markedHex = -1;
   backdrop.reset();
+  gridClean.reset();
+  backgroundDrawn = 0;
 }
 
 Bitmap16* CombatManager::DrawSurface() const {
@@ -202,32 +213,16 @@ Bitmap16* CombatManager::DrawSurface() const {
   return heroWindowManager ? heroWindowManager->screen.get() : nullptr;
 }
 
-void CombatManager::DrawBattlefield(bool update) {
-  if (IsHidden() || IsDrawingSuspended()) return;
-  Bitmap16* surface = DrawSurface();
-  if (!surface) return;
-  if (!backgroundDrawn || !backdrop) {
-    backdrop = std::make_unique<Bitmap16>(FIELD_WIDTH, FIELD_HEIGHT);
-    ResourceManager::GetBackdrop(backgroundName.c_str(), *backdrop);
-    backgroundDrawn = 1;
-  }
-  backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
+void CombatManager::OpenCombatWindow() {
+  CloseCombatWindow();
+  if (IsHidden() || !heroWindowManager) return;
+  auto* window = new TCombatWindow(tacticsPhase != 0);
+  heroWindowManager->AddWindow(window, -1, false);
+}
 
-  // Row by row from the top, layer by layer: nearer stacks cover farther ones. A stack is
-  // drawn once, from its own hex; corpses lie under everything standing.
-  for (int row = 0; row < COMBAT_ROWS; ++row)
-    for (int layer = 0; layer < DRAW_LAYERS; ++layer)
-      for (int column = 0; column < COMBAT_COLUMNS; ++column) {
-        const int h = row * COMBAT_COLUMNS + column;
-        const CombatHex& cell = hexes[h];
-        if (layer == CORPSE_LAYER)
-          for (int i = 0; i < std::min(cell.corpseCount, MAX_CORPSES_PER_HEX); ++i) {
-            CombatStack* dead = GetStack(cell.corpses[i].side, cell.corpses[i].slot);
-            if (dead && dead->IsDead() && !dead->excluded) dead->Draw(cell.x, cell.y, false);
-          }
-        CombatStack* s = GetStackOnHex(h);
-        if (s && s->hex == h && s->drawLayer == layer && !s->excluded) s->Draw(cell.x, cell.y, false);
-      }
-  if (update && heroWindowManager && surface == heroWindowManager->screen.get())
-    heroWindowManager->UpdateScreenRect(0, 0, FIELD_WIDTH, FIELD_HEIGHT);
+void CombatManager::CloseCombatWindow() {
+  TCombatWindow* window = combatWindow;
+  if (!window) return;
+  if (heroWindowManager && window->shown) heroWindowManager->RemoveWindow(window);
+  delete window;
 }

@@ -398,10 +398,6 @@ void CombatManager::LogDamage(const std::string& name, int count, int damage, co
   AddLogText(FormatDamageLine(name, count, damage, target, killed));
 }
 
-void CombatManager::AddLogText(const std::string&) {
-  // The combat window keeps the log of a shown battle; until it exists the line goes nowhere.
-}
-
 // --- Outlines, pauses and places --------------------------------------------------------------
 
 void CombatManager::SetActingOutline(bool on) { actingOutline = on ? 1 : 0; }

@@ -14,6 +14,7 @@
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
 #include "adventure/screen/AdventureScreenTexts.h"
+#include "combat/CombatLogText.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
@@ -117,8 +118,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing) and the adventure screen.
-  for (int section : {0, 2, 4})
+  // say nothing), the adventure screen and the combat screen's bars.
+  for (int section : {0, 2, 4, 7})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -177,6 +178,38 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   EXPECT_NE(FormatTableTexts(GeneralText(16), "Ayla", "Knight"), GeneralText(16));
   for (int i = 0; i < 3; ++i) t.Check("Arraytxt.txt section 15 entry " + std::to_string(i), ArrayText(15, i));
   for (int k = 0; k < EXTRA_INFO_TEXT_COUNT; ++k) t.Check("xtrainfo.txt " + std::to_string(k), extraInfoTexts[k].c_str());
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The battle screen's status line and log: each line written, and holding exactly the
+// specifiers the code passes, so that it is formatted and never shown with its conversions.
+TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
+  Texts t;
+  struct Formatted {
+    int line;
+    std::initializer_list<LogArg> args;
+  };
+  const Formatted formatted[] = {
+      {28, {"Curse", "Goblins"}},   {34, {"Goblins"}},          {35, {"Goblins"}},
+      {37, {"Goblins", "10-20"}},   {38, {"Goblins", "10-20"}}, {121, {"Goblin", "2"}},
+      {122, {"Goblins", "2"}},      {137, {"Goblin"}},          {138, {"Goblins"}},
+      {181, {"Goblins", "Curse"}},  {221, {"Goblins"}},         {295, {"Goblins"}},
+      {296, {"Goblins"}},           {297, {"Goblins", 4, "10-20"}}, {298, {"Goblin"}},
+      {300, {"Goblins"}},           {301, {"Goblins"}},         {302, {"Goblins"}},
+      {371, {"Goblin"}},            {372, {"Goblins"}},         {415, {"First Aid Tent", "Goblins", 12}},
+      {420, {"Goblins"}},           {697, {"Goblin"}},          {698, {"Goblins"}},
+      {700, {"Orb"}},               {702, {"Ghouls"}},          {703, {"Goblin", "Ghouls"}},
+      {704, {"Goblins", "Ghouls"}}, {706, {"Monk", "Goblins"}}, {707, {"Monks", "Goblins"}},
+  };
+  for (const Formatted &f : formatted) {
+    t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
+    EXPECT_EQ(FormatLogText(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
+    EXPECT_NE(FormatLogText(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
+  }
+  for (int line : {157, 299, 413, 418, 419, 699, 705}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -38,24 +38,6 @@ Rgb Lerp(Rgb a, Rgb b, double t) {
   return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
 }
 
-PaletteColours WindowPalette() {
-  PaletteColours p{};
-  p[kWhite] = {250, 250, 240};
-  auto ramp = [&](int first, Rgb dark, Rgb light) {
-    for (int i = 0; i < 10; ++i) p[first + i] = Lerp(dark, light, i / 9.0);
-  };
-  ramp(kStone, {30, 32, 36}, {170, 172, 178});
-  ramp(kWood, {40, 24, 12}, {170, 120, 70});
-  ramp(kGold, {110, 80, 20}, {255, 230, 120});
-  ramp(kGreen, {10, 60, 20}, {110, 230, 120});
-  ramp(kBlue, {10, 30, 90}, {120, 170, 255});
-  for (int h = 0; h < 16; ++h)
-    for (int s = 0; s < 4; ++s) p[kHue + 4 * h + s] = InterfaceHueColour(h, s);
-  for (int i = 0; i < 32; ++i) p[kPlayer + i] = {static_cast<uint8_t>(60 + i * 6), static_cast<uint8_t>(8 + i * 2),
-                                                 static_cast<uint8_t>(8 + i * 2)};
-  return p;
-}
-
 std::array<uint8_t, 768> SpritePalette() {
   std::array<uint8_t, 768> out{};
   PaletteColours p = WindowPalette();
@@ -261,6 +243,25 @@ std::vector<uint8_t> PopupBackground(int width, int height) {
 }
 
 }  // namespace
+
+PaletteColours WindowPalette() {
+  PaletteColours p{};
+  p[kWhite] = {250, 250, 240};
+  auto ramp = [&](int first, Rgb dark, Rgb light) {
+    for (int i = 0; i < 10; ++i) p[first + i] = Lerp(dark, light, i / 9.0);
+  };
+  ramp(kStone, {30, 32, 36}, {170, 172, 178});
+  ramp(kWood, {40, 24, 12}, {170, 120, 70});
+  ramp(kGold, {110, 80, 20}, {255, 230, 120});
+  ramp(kGreen, {10, 60, 20}, {110, 230, 120});
+  ramp(kBlue, {10, 30, 90}, {120, 170, 255});
+  for (int h = 0; h < 16; ++h)
+    for (int s = 0; s < 4; ++s) p[kHue + 4 * h + s] = InterfaceHueColour(h, s);
+  for (int i = 0; i < 32; ++i) p[kPlayer + i] = {static_cast<uint8_t>(60 + i * 6), static_cast<uint8_t>(8 + i * 2),
+                                                 static_cast<uint8_t>(8 + i * 2)};
+  return p;
+}
+
 
 void AddDialogAndQuickViewArt(DataSet& data) {
   AddFrames(data, "spells.def", 83, 61, Plates(70, 83, 61, 12, "Spell "));

@@ -7,6 +7,7 @@
 #include "AdventureArt.h"
 #include "AdventureWindowArt.h"
 #include "CombatArt.h"
+#include "CombatBarArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   AddStatusPanelArt(data);
   AddTownArt(data);
   AddCombatArt(data);
+  AddCombatBarArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
