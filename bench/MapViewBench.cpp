@@ -2,6 +2,11 @@
 // with the generator's map art, at several origins, beside memcpy of one 800 x 600 screen in
 // the same run. The aim is a whole frame in under 2 ms on one core.
 //
+// The idle adventure screen: one second of its work at rest (the 180 ms map animation tick
+// drawn and shown, the 200 ms palette cycling of water, lava and rivers), through the graphics
+// layer's screen updates, beside memcpy of one whole screen for each frame it presents. The
+// counters give the frames presented and the share of the screen's pixels they carried.
+//
 // With TARNHOLT_MAPVIEW_PNG=FILE set, the picture at origin (20, 20) (and the radar) is also
 // written as a PNG, to look at the art.
 #include <benchmark/benchmark.h>
@@ -21,7 +26,11 @@
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/Checksum.h"
 #include "engine/gfx/Sprite.h"
+#include "adventure/screen/TerrainPaletteCycle.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/loop/Vuvidovi.h"
+#include "platform/Display.h"
 #include "world/Game.h"
 
 namespace {
@@ -233,5 +242,83 @@ void BM_MemcpyOneScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemcpyOneScreen)->Unit(benchmark::kMicrosecond);
+
+// A display that only counts what it is given.
+class CountingDisplay : public platform::Display {
+ public:
+  void Present(const uint16_t*, int, int, int width, int height) override {
+    ++presents;
+    pixels += static_cast<int64_t>(width) * height;
+  }
+  bool SetFullScreen(bool) override { return true; }
+  bool IsMinimized() override { return false; }
+  int64_t presents = 0;
+  int64_t pixels = 0;
+};
+
+// The screen as the game has it: the window manager's screen is the graphics layer's back
+// buffer, and the view at (20, 20) has been shown once.
+struct IdleScreen {
+  CountingDisplay* display = nullptr;
+  IdleScreen() {
+    Scene& s = TheScene();
+    auto counting = std::make_unique<CountingDisplay>();
+    display = counting.get();
+    InitGraphics(std::move(counting));
+    s.windows.screen->AttachPixels(800, 600, 1600, BackBufferPixels());
+    s.adv.state = MANAGER_OPEN;
+    s.adv.viewX = s.adv.viewY = 20;
+    s.adv.viewLevel = 0;
+    advManager = &s.adv;
+    paletteCyclingEnabled = true;
+    screenKind = SCREEN_KIND_MAP;
+    s.adv.DrawMapView(true);
+    s.windows.UpdateScreenRect(0, 0, 800, 600);
+  }
+  ~IdleScreen() {
+    advManager = nullptr;
+    ShutdownGraphics();
+  }
+};
+
+// One second at rest, in game time: the map's animation tick every 180 ms (the view drawn and
+// shown) and the palette cycling every 200 ms.
+constexpr int IDLE_SECOND_MS = 1000;
+constexpr int IDLE_SECOND_FRAMES = (IDLE_SECOND_MS + MAP_ANIMATION_TICK_MS - 1) / MAP_ANIMATION_TICK_MS +
+                                   (IDLE_SECOND_MS + PALETTE_CYCLE_MS - 1) / PALETTE_CYCLE_MS;
+
+void BM_IdleAdventureSecond(benchmark::State& state) {
+  Scene& s = TheScene();
+  IdleScreen screen;
+  int64_t seconds = 0;
+  for (auto _ : state) {
+    for (int ms = 0; ms < IDLE_SECOND_MS; ++ms) {
+      if (ms % MAP_ANIMATION_TICK_MS == 0) {
+        s.adv.DrawMapView(false);
+        s.windows.UpdateScreenRect(0, AdvManager::VIEW_TOP, 608, AdvManager::VIEW_HEIGHT);
+        s.adv.animationFrame++;
+      }
+      if (ms % PALETTE_CYCLE_MS == 0) CycleTerrainPalettes();
+    }
+    ++seconds;
+  }
+  state.counters["presents_per_second"] = static_cast<double>(screen.display->presents) / static_cast<double>(seconds);
+  state.counters["screens_carried_per_second"] =
+      static_cast<double>(screen.display->pixels) / (800.0 * 600.0) / static_cast<double>(seconds);
+  state.SetLabel("one second of the idle adventure screen");
+}
+BENCHMARK(BM_IdleAdventureSecond)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyOneScreenPerFrame(benchmark::State& state) {
+  std::vector<uint16_t> from(800 * 600, 0x4321), to(800 * 600);
+  for (auto _ : state) {
+    for (int frame = 0; frame < IDLE_SECOND_FRAMES; ++frame) {
+      std::memcpy(to.data(), from.data(), from.size() * 2);
+      benchmark::DoNotOptimize(to.data());
+    }
+  }
+  state.SetLabel("memcpy of one screen for each frame of the idle second");
+}
+BENCHMARK(BM_MemcpyOneScreenPerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

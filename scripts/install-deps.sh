@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
-  libenet-dev zlib1g-dev libfreetype-dev fonts-dejavu-core libmp3lame-dev
+  libenet-dev libsodium-dev zlib1g-dev libfreetype-dev fonts-dejavu-core libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

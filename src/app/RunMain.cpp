@@ -27,6 +27,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TTestDialog.h"
+#include "frontend/BusyCursor.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
@@ -57,6 +58,7 @@ constexpr int RANDOM_STARTING_BONUS = 3;
 constexpr uint8_t NO_CHOSEN_HERO = 255;
 constexpr uint8_t DEMO_SETUP_SETTING = 10;
 constexpr int FADE_OUT = 1;
+constexpr int TEXT_LOBBY_FAILED = 456;  // the lobby's session could not be reached
 
 Bitmap16* menuBackdrop = nullptr;  // "credits.pcx" while the menu loop shows the menu
 
@@ -278,6 +280,45 @@ void PlayLogos() {
   VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
 }
 
+// The pass of a lobby launch: connect the lobby's session; the host chooses from the main menu
+// between a new and a loaded game, a guest goes straight to the new-game selection. False when
+// the program is to end (no session, or a choice other than a game).
+bool SetUpLobbyGame() {
+  lobbyGamePending = true;
+  VideoPlayer::Pause();
+  bool connected;
+  {
+    BusyCursorGuard busy;
+    connected = ConnectLobbySession();
+  }
+  if (!connected) {
+    LeaveNetworkSession();
+    frontEndHooks.showMessage(GeneralText(TEXT_LOBBY_FAILED));
+    return false;
+  }
+  TraceMenuLoop(networkSession && networkSession->IsHost() ? "hosting the network game on port "
+                                                           : "joined the network game on port ",
+                std::to_string(networkSession ? networkSession->Port() : 0).c_str());
+  int32_t result = SELECTION_CANCELLED;
+  if (networkSession && networkSession->IsHost()) {
+    VideoPlayer::Resume();
+    const int32_t menu = frontEndHooks.runMainMenu();
+    VideoPlayer::Pause();
+    if (menu == CHOICE_LOAD_GAME) {
+      result = frontEndHooks.runLoadSelection();
+    } else if (menu == CHOICE_NEW_GAME) {
+      result = frontEndHooks.runNewGameSelection();
+    } else {
+      return false;
+    }
+  } else {
+    result = frontEndHooks.runNewGameSelection();
+  }
+  if (result == SELECTION_CANCELLED) return false;
+  VideoPlayer::Resume();
+  return true;
+}
+
 void RunMain() {
   // Preparation.
   executive->Start();
@@ -309,8 +350,9 @@ void RunMain() {
   for (;;) {
     DrawMenuBackdrop(0);
     ReportStartupTime();
-    // A lobby launch sets its game up in the selection window; no lobby launches this program.
-    const int32_t choice = TakeMenuChoice(frontEndHooks.runMainMenu);
+    // A lobby launch sets its one game up in the selection window instead of the menu.
+    if (lobbyLaunched && !SetUpLobbyGame()) quit = true;
+    const int32_t choice = lobbyLaunched ? int32_t{CHOICE_NONE} : TakeMenuChoice(frontEndHooks.runMainMenu);
     bool play = true;
     switch (choice) {
       case CHOICE_NEW_GAME:

@@ -1,6 +1,7 @@
 #include "app/Seams.h"
 
 #include <algorithm>
+#include <string>
 
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
@@ -23,7 +24,10 @@
 #include "net/MapMessages.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
+#include "world/ActionLog.h"
+#include "platform/ScriptDriver.h"
 #include "world/ComputerPlayer.h"
+#include "world/Game.h"
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
@@ -72,6 +76,14 @@ void InstallNetSeams() {
   messageBoxHooks.turnTimerEnabled = [] { return turnTimer.IsEnabled(); };
   messageBoxHooks.turnExpired = [] { return turnTimer.IsExpired(); };
   messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
+  // With TARNHOLT_TRACE the text of every box also goes to standard error.
+  messageBoxHooks.shown = [](const std::string& text) { TraceMenuLoop("message: ", text.c_str()); };
+  platform::SetSessionPlayersHook([] {
+    if (!networkGameFlag || !networkSession || !networkSession->InSession()) return -1;
+    PtrArray<PlayerRecord> players;
+    networkSession->EnumPlayers(players);
+    return static_cast<int>(players.Count());
+  });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();
@@ -82,9 +94,8 @@ void InstallNetSeams() {
 
 namespace {
 
-// The message box; with TARNHOLT_TRACE its text also goes to standard error.
+// The message box (traced through messageBoxHooks.shown).
 int Box(const char* text, int style) {
-  TraceMenuLoop("message: ", text);
   ShowMessageBox(text, style, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
   return heroWindowManager ? heroWindowManager->resultId : -1;
 }
@@ -100,6 +111,7 @@ void InstallFrontEndSeams() {
     return menu.Run();
   };
   frontEndHooks.runLoadSelection = RunLoadGameSelection;
+  frontEndHooks.runNewGameSelection = RunNewGameSelection;
   frontEndHooks.showHighScores = [] {};
   frontEndHooks.showMessage = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); };
   frontEndHooks.askOkCancel = [](const char* text) {
@@ -123,10 +135,33 @@ void InstallScreensSeams() {}
 
 // ---- The adventure actions: routes, walks and visits ----
 
+namespace {
+
+// The map actions, with the replay of the action log traced (how many entries, how many of
+// them the other players'), so that a scripted run can tell that it ran.
+class TracedMapActions : public HeroWalkActions {
+ public:
+  void ReplayActionLog() override {
+    if (game) {
+      const auto& entries = game->actionLog.Entries();
+      const auto others = std::count_if(entries.begin(), entries.end(),
+                                        [](const auto& e) { return e->player != currentPlayerIndex; });
+      const std::string what = std::to_string(entries.size()) + " logged actions, " + std::to_string(others) +
+                               " of other players";
+      TraceMenuLoop("replay of ", what.c_str());
+    }
+    HeroWalkActions::ReplayActionLog();
+  }
+};
+
+TracedMapActions tracedMapActions;
+
+}  // namespace
+
 void InstallAdventureActionsSeams() {
   // The screen's walk steps the hero through the map actions; its routes come from the
   // route search, whose node buffers are sized by the map.
-  mapActions = &heroWalkActions;
+  mapActions = &tracedMapActions;
   if (advManager) advManager->routeProvider = pathFinder;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();

@@ -172,7 +172,17 @@ void AddExitSteps() {
   AddExitStep(platform::DestroyMainWindow);
 }
 
-constexpr const char* kUsage = "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME]";
+constexpr const char* kUsage =
+    "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--port PORT]\n"
+    "                [--host NAME | --join ADDRESS[:PORT] NAME]";
+
+// A player's name for a network game: 1 to 20 characters, none of them a control character.
+bool IsPlayerName(const std::string& name) {
+  if (name.empty() || name.size() > SESSION_PLAYER_NAME_LENGTH) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -214,6 +224,7 @@ bool InitializeProgram() {
   // Every desktop suits the game (the display converts when it presents), so the setting
   // "Main Game Full Screen" is never forced on here.
   settings.Load();
+  sessionOptions.peerTimeoutMs = static_cast<uint32_t>(settings.networkTimeout);
   if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
   if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
   BuildComputerPlayerTables();
@@ -235,6 +246,20 @@ int RunProgram(int argc, char** argv) {
       (arg == "--game-dir" ? gameDir : scriptPath) = argv[++i];
     } else if (arg == "--test-dialog" && i + 1 < argc && IsTestDialogName(argv[i + 1])) {
       requestedTestDialog = argv[++i];
+    } else if (arg == "--port" && i + 1 < argc) {
+      const std::string text = argv[++i];
+      char* end = nullptr;
+      const long port = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end || port < 0 || port > 65535) {
+        std::fprintf(stderr, "tarnholt: --port needs a port from 0 (any free one) to 65535\n");
+        return 2;
+      }
+      sessionOptions.port = static_cast<uint16_t>(port);
+    } else if (arg == "--host" && i + 1 < argc && !commandLineLobby && IsPlayerName(argv[i + 1])) {
+      commandLineLobby = LobbySettings{true, "", argv[++i], 0};
+    } else if (arg == "--join" && i + 2 < argc && !commandLineLobby && IsPlayerName(argv[i + 2])) {
+      commandLineLobby = LobbySettings{false, argv[i + 1], argv[i + 2], 0};
+      i += 2;
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;

@@ -36,6 +36,8 @@ struct FrontEndHooks {
   std::function<int32_t()> runMainMenu = [] { return int32_t{CHOICE_QUIT}; };
   // The load window: SELECTION_CANCELLED, or the game is loaded.
   std::function<int32_t()> runLoadSelection = [] { return SELECTION_CANCELLED; };
+  // The new-game window of a network game's set-up: SELECTION_CANCELLED, or the game is set up.
+  std::function<int32_t()> runNewGameSelection = [] { return SELECTION_CANCELLED; };
   std::function<void()> showHighScores = [] {};
   std::function<void(const char* text)> showMessage = [](const char*) {};  // an OK box
   std::function<bool(const char* text)> askOkCancel = [](const char*) { return false; };  // true for OK

@@ -34,6 +34,7 @@
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/TInfoClickArea.h"
+#include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
@@ -113,7 +114,7 @@ std::string Label(int line) { return std::string(GeneralText(line)) + ":"; }
 
 }  // namespace
 
-bool TSingleSelectionWindow::IsHost() { return !networkGameFlag; }
+bool TSingleSelectionWindow::IsHost() { return !networkGameFlag || (networkSession && networkSession->IsHost()); }
 
 bool TSingleSelectionWindow::HotSeat() const { return gameType == GAME_TYPE_HOT_SEAT; }
 
@@ -369,15 +370,23 @@ void TSingleSelectionWindow::EnableControl(int id, bool enable) {
 
 // ---- The load and save windows of the menu loop and the adventure screen ----
 
-int32_t RunLoadGameSelection() {
+namespace {
+
+int32_t RunSelection(SelectionMode mode) {
   int32_t result;
   {
-    TSingleSelectionWindow window(SELECT_LOAD_GAME);
+    TSingleSelectionWindow window(mode);
     window.Run();
     result = heroWindowManager->resultId;
   }
   return result == SELECTION_CANCELLED || result < 0 ? SELECTION_CANCELLED : SELECTION_OK;
 }
+
+}  // namespace
+
+int32_t RunLoadGameSelection() { return RunSelection(SELECT_LOAD_GAME); }
+
+int32_t RunNewGameSelection() { return RunSelection(SELECT_NEW_GAME); }
 
 bool RunSaveGameSelection() {
   saveExtension = game->SavedGameExtension();

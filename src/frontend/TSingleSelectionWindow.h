@@ -11,9 +11,9 @@
 // successful start or load closes it with the main button's (or the double-clicked row's) id
 // as the window manager's result; Back and Esc close it with 30721. Main thread only.
 //
-// The network set-up room (the host's choices mirrored on the guests, the chat) is not part of
-// this edition: IsHost answers true and the network sends do nothing while no network game
-// runs.
+// The network set-up room (the host's choices mirrored on the guests, the chat) is not built
+// yet: a lobby-launched game opens the window on every machine, and IsHost answers whether this
+// machine hosts the session.
 #pragma once
 
 #include <array>
@@ -206,6 +206,8 @@ int ResourceBonusBodyText(int townType);
 // The load window of the main menu's load choice: SELECTION_CANCELLED, or the chosen saved
 // game has been loaded and the game is ready to run.
 int32_t RunLoadGameSelection();
+// The window in new-game mode, for the set-up of a network game.
+int32_t RunNewGameSelection();
 // The adventure screen's save command: asks for a name in the save window and saves the game
 // under it; true when the game was saved.
 bool RunSaveGameSelection();

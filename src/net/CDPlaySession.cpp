@@ -7,8 +7,10 @@
 #include "net/CDPlaySession.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/GzipBuffer.h"
+#include "engine/core/Settings.h"
 #include "engine/loop/ExitPath.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MainWindow.h"
@@ -18,21 +20,42 @@
 #include "net/ChatLog.h"
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
+#include "net/NetMsgHook.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "world/Game.h"
+#include "world/GameOver.h"
 
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
+bool localTurnFlag = false;
 uint32_t localNetworkId = 0;
+char localNetworkName[24] = {};
+uint32_t lastKeepAliveTime = 0;
+bool localTurnBegun = false;
+int32_t ConnectionType = CONNECTION_NONE;
 CDPlaySession* networkSession = nullptr;
 
 namespace {
 
 constexpr int TEXT_SEND_FAILED = 82;
+constexpr int TEXT_PING_ANSWERED = 67;
+constexpr int TEXT_CONNECTION_GONE = 329;
 
-// Until the session's listener is built, nothing is ever held for the screen.
+// The session CreateNetworkSession made; a session a test installs is not deleted by leaving.
+std::unique_ptr<CDPlaySession> ownedSession;
+bool connectErrorShown = false;
+
 class NetSessionLink : public SessionLink {
  public:
   bool NetworkGame() override { return networkGameFlag; }
+  bool PollHeldMessage() override {
+    NetMsgHook* head = networkSession ? networkSession->GetMessageHook() : nullptr;
+    if (!head) return false;
+    bool got = false;
+    head->Poll(true, got);
+    return got && head->GetHeldMsg() != nullptr;
+  }
 };
 
 void NetLog(const std::string& text) { std::fprintf(stderr, "Network: %s\n", text.c_str()); }
@@ -66,7 +89,22 @@ SessionLink& NetworkSessionLink() {
   return link;
 }
 
-bool ListenerHoldsMessage() { return false; }
+bool ListenerHoldsMessage() {
+  const NetMsgHook* head = networkSession ? networkSession->GetMessageHook() : nullptr;
+  return head && head->GetHeldMsg() != nullptr;
+}
+
+CDPlaySession::~CDPlaySession() { messageHook_ = nullptr; }
+
+void CDPlaySession::SetMessageHook(NetMsgHook* hook) {
+  if (hook && messageHook_ && hook != messageHook_) hook->TakeOver(messageHook_);
+  messageHook_ = hook;
+}
+
+uint32_t CDPlaySession::CurrentHostId() const {
+  if (hostId != 0) return hostId;
+  return &transport_ == static_cast<const Transport*>(this) ? HostId() : 0;
+}
 
 bool CDPlaySession::SendToPlayer(NetMsg& msg, int playerIndex, bool compress, bool guaranteed) {
   uint32_t id = DPID_ALLPLAYERS;
@@ -137,7 +175,7 @@ bool CDPlaySession::QueueReceived(std::span<const uint8_t> block) {
   if (block.size() >= static_cast<size_t>(NET_MSG_HEADER_SIZE))
     header.block.assign(block.begin(), block.begin() + NET_MSG_HEADER_SIZE);
   std::string why;
-  if (!CheckWireHeader(block, hostId, why)) {
+  if (!CheckWireHeader(block, CurrentHostId(), why)) {
     LogRefusal(header.SenderId(), header.Type(), why);
     return false;
   }
@@ -197,13 +235,239 @@ bool SendNetMsgToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed) {
   return networkSession->SendToId(msg, id, compress, guaranteed);
 }
 
-NetMsgPtr ReceiveNetMsg() { return networkSession ? networkSession->GetNextMsg() : nullptr; }
-
-void LeaveNetworkSession() {
-  networkGameFlag = false;
-  chatLog.Clear();
+bool BroadcastNetMsg(NetMsg& msg) {
+  if (!localTurnFlag) return false;
+  return SendNetMsg(msg, NET_ALL_PLAYERS, false, true);
 }
 
-void PumpNetwork() {}
+NetMsgPtr ReceiveNetMsg() { return networkSession ? networkSession->GetNextMsg() : nullptr; }
 
-bool RegisterWithLobby() { return false; }
+bool CDPlaySession::PumpReceive() {
+  uint32_t from = 0;
+  uint32_t to = 0;
+  while (!removed_ && ReceiveOne(from, to, receiveBuffer_)) {
+    if (from == 0 || from == localNetworkId) continue;
+    Accept(from, receiveBuffer_);
+  }
+  if (removed_ || lastResult == DPERR_NOMESSAGES) return true;
+  NetLog("receiving failed: " + GetErrorText(lastResult));
+  return false;
+}
+
+void CDPlaySession::Accept(uint32_t from, std::span<const uint8_t> block) {
+  NetMsg header;
+  if (block.size() >= static_cast<size_t>(NET_MSG_HEADER_SIZE)) {
+    header.block.assign(block.begin(), block.begin() + NET_MSG_HEADER_SIZE);
+    if (static_cast<uint32_t>(header.SenderId()) != from) {
+      LogRefusal(static_cast<int32_t>(from), header.Type(),
+                 "it names player " + std::to_string(static_cast<uint32_t>(header.SenderId())) + " as its sender");
+      return;
+    }
+  }
+  const NetMsgTypeInfo* info = FindNetMsgType(header.Type());
+  if (!info || !info->sessionInternal) {
+    QueueReceived(block);
+    return;
+  }
+  std::string why;
+  if (!CheckWireHeader(block, CurrentHostId(), why)) {
+    LogRefusal(static_cast<int32_t>(from), header.Type(), why);
+    return;
+  }
+  auto msg = std::make_unique<NetMsg>();
+  msg->block.assign(block.begin(), block.begin() + header.Size());
+  if (msg->IsCompressed()) msg = Inflate(*msg, why);
+  if (!msg || !CheckWireBody(*msg, why)) {
+    LogRefusal(static_cast<int32_t>(from), header.Type(), why);
+    return;
+  }
+  HandleInternalMsg(*msg);
+}
+
+bool CDPlaySession::HandleInternalMsg(const NetMsg& msg) {
+  switch (msg.Type()) {
+    case MSG_PING: {
+      PingMsg ping;
+      if (!DecodeNetMsg(msg, ping)) return true;
+      NetMsg reply = EncodeNetMsg(PingReplyMsg{ping.value});
+      Stamp(reply);
+      SendWithRetry(reply, static_cast<uint32_t>(msg.SenderId()), false);
+      return true;
+    }
+    case MSG_PING_REPLY: {
+      PingReplyMsg reply;
+      const int index = msg.SenderIndex();
+      if (!DecodeNetMsg(msg, reply) || index < 0 || index >= MAX_PLAYERS) return true;
+      const int32_t roundTrip = static_cast<int32_t>(platform::TimeGetTime() - static_cast<uint32_t>(reply.value));
+      char text[128];
+      std::snprintf(text, sizeof text, GeneralText(TEXT_PING_ANSWERED), roundTrip);
+      chatLog.Add("%s: %s", game ? game->players[static_cast<size_t>(index)].name : "", text);
+      return true;
+    }
+    case MSG_REMOVE_PLAYER: {
+      RemovePlayerMsg removal;
+      if (!DecodeNetMsg(msg, removal)) return true;
+      // Only the host, or the machine whose saved game is being received, may remove a player.
+      const uint32_t sender = static_cast<uint32_t>(msg.SenderId());
+      if (sender != CurrentHostId() && (transferSenderId == 0 || sender != transferSenderId)) {
+        LogRefusal(msg.SenderId(), msg.Type(), "only the host may remove a player");
+        return true;
+      }
+      if (static_cast<uint32_t>(removal.value) == localNetworkId) {
+        removed_ = true;  // PumpNetwork leaves the session and ends the program
+      } else {
+        QueueDropped(static_cast<uint32_t>(removal.value));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CDPlaySession::QueueEvent(int32_t type) {
+  NetMsg event;
+  event.InitHeader(type, NET_MSG_HEADER_SIZE);
+  QueueLocal(std::move(event));
+}
+
+bool CDPlaySession::OnHost() {
+  const bool wasHost = isHost;
+  CDPlay::OnHost();
+  if (!wasHost) QueueEvent(MSG_NEW_HOST);
+  return true;
+}
+
+bool CDPlaySession::OnSessionLost() {
+  QueueEvent(MSG_SESSION_LOST);
+  return true;
+}
+
+bool CDPlaySession::OnDestroyPlayer(uint32_t id, int playerType) {
+  if (playerType == 1) QueueDropped(id);
+  return true;
+}
+
+namespace {
+
+// The copies of an earlier network game must not be taken for this one's.
+void DeleteNetworkCopies() {
+  const char* names[] = {settings.networkReceivedCopyName, settings.networkSecondCopyName, settings.networkSentCopyName,
+                         "diff.dat"};
+  for (const char* name : names) {
+    if (!*name) continue;
+    std::remove(platform::ResolveGamePath(std::string(".\\DATA\\") + name).c_str());
+  }
+}
+
+void SetLocalName(const std::string& name) {
+  std::snprintf(localNetworkName, sizeof localNetworkName, "%.20s", name.c_str());
+  std::snprintf(settings.networkDefaultName, sizeof settings.networkDefaultName, "%.20s", localNetworkName);
+}
+
+// The session error box: the program ends with the service's last error.
+bool ConnectErrorBox(int line) {
+  if (connectErrorShown) return false;
+  connectErrorShown = true;
+  const std::string error = networkSession ? CDPlay::GetErrorText(networkSession->lastResult) : "Initialization failed!";
+  char text[256];
+  std::snprintf(text, sizeof text, "DirectPlay Error:\n\n'%s'\n\n  File:'%s'\n Line# %d", error.c_str(), "Remote", line);
+  ShutdownAndExit(text);
+  return false;
+}
+
+}  // namespace
+
+bool CreateNetworkSession() {
+  if (networkSession) return true;
+  ownedSession = std::make_unique<CDPlaySession>();
+  networkSession = ownedSession.get();
+  return networkSession->Create();
+}
+
+bool BeginNetworkSession(int /*role*/, const std::string& playerName) {
+  localTurnBegun = false;
+  localNetworkId = 0;
+  SetLocalName(playerName);
+  settings.Save();
+  DeleteNetworkCopies();
+  networkGameFlag = true;
+  return true;
+}
+
+void LeaveNetworkSession() {
+  ConnectionType = CONNECTION_NONE;
+  chatLog.Clear();
+  if (!networkGameFlag) return;
+  if (networkSession) {
+    networkSession->Close();
+    if (networkSession == ownedSession.get()) {
+      networkSession = nullptr;
+      ownedSession.reset();
+    }
+  }
+  localNetworkId = 0;
+  localNetworkName[0] = '\0';
+  networkGameFlag = false;
+}
+
+void PumpNetwork() {
+  if (gameOver || !networkGameFlag || !networkSession) return;
+  if (currentPlayer && currentPlayer->IsLocalHuman()) {
+    const uint32_t now = platform::TimeGetTime();
+    if (lastKeepAliveTime == 0) {
+      lastKeepAliveTime = now ? now : 1;
+    } else if (now - lastKeepAliveTime > CDPlaySession::KEEP_ALIVE_MS) {
+      lastKeepAliveTime = now;
+      NetMsg keepAlive = EncodeNetMsg(KeepAliveMsg{});
+      networkSession->SendToId(keepAlive, DPID_ALLPLAYERS, false, false);
+    }
+  } else {
+    lastKeepAliveTime = 0;
+  }
+  networkSession->PumpReceive();
+  if (networkSession && networkSession->Removed()) {
+    LeaveNetworkSession();
+    ShowMessageBox(GeneralText(TEXT_CONNECTION_GONE), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0,
+                   -1, 0, COMPONENT_NONE, 0);
+    ShutdownAndExit(nullptr);
+  }
+}
+
+bool ConnectByType(const std::string& address) {
+  if (!CreateNetworkSession()) return ConnectErrorBox(1841);
+  if (ConnectionType != CONNECTION_TCPIP) return ConnectErrorBox(1872);
+  return networkSession->InitializeConnection(ConnectionRecord{"TCP/IP Connection", address});
+}
+
+bool RegisterWithLobby() {
+  if (!CreateNetworkSession() || !networkSession) return false;
+  networkSession->RegisterApplication();
+  const bool launched = networkSession->IsLobbyLaunched();
+  if (!launched && networkSession == ownedSession.get()) {
+    networkSession = nullptr;
+    ownedSession.reset();
+  }
+  return launched;
+}
+
+bool ConnectLobbySession() {
+  if (!networkSession) return false;
+  std::unique_ptr<LobbySettings> lobby = networkSession->GetConnectionSettings();
+  if (!lobby) return false;
+  if (lobby->createSession) lobby->sessionFlags |= DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE;
+  if (!networkSession->SetConnectionSettings(*lobby)) return false;
+  if (!networkSession->Connect()) {
+    NetLog("cannot reach the network game: " + CDPlay::GetErrorText(networkSession->lastResult));
+    return false;
+  }
+  localNetworkId = 0;
+  SetLocalName(lobby->playerName);
+  ConnectionType = CONNECTION_TCPIP;
+  localTurnBegun = false;
+  settings.Save();
+  DeleteNetworkCopies();
+  networkGameFlag = true;
+  localNetworkId = networkSession->CreatePlayer(localNetworkName);
+  return localNetworkId != 0;
+}

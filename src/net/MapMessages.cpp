@@ -1,14 +1,12 @@
 #include "net/MapMessages.h"
 
 #include "engine/core/BinaryReader.h"
+#include "net/CDPlaySession.h"
+#include "world/ActionLog.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
-#include "world/TurnNetwork.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
-
-bool localTurnFlag = false;
-MapMessageLink* mapMessageLink = nullptr;
 
 namespace {
 
@@ -316,13 +314,11 @@ MapMessage MapMessageOf(WorldMessage kind, const std::vector<int32_t>& f) {
   return m;
 }
 
-MapMessageLink& MapLink() {
-  static MapMessageLink silent;
-  return mapMessageLink ? *mapMessageLink : silent;
-}
-
 void BroadcastMapMessage(const MapMessage& m) {
-  if (!networkGameFlag || !localTurnFlag) return;
-  std::vector<uint8_t> bytes = EncodeMapMessage(m);
-  if (!bytes.empty()) MapLink().SendToAll(bytes);
+  if (replayingActionLog) return;
+  const std::vector<uint8_t> bytes = EncodeMapMessage(m);
+  if (bytes.empty()) return;
+  NetMsg msg;
+  msg.block = bytes;
+  BroadcastNetMsg(msg);
 }

@@ -4,9 +4,8 @@
 // its sender (the player whose turn it is), and every id, index, owner, player, position and
 // radius against the receiving game. Anything else is dropped with a reason.
 //
-// The session's catalogue of message types and its transport are network play's; until they
-// take these bodies over, the messages leave through `mapMessageLink`, which sends nothing
-// until one is installed (tests install a loopback queue).
+// The messages leave through the session's one broadcast (BroadcastNetMsg), under its turn
+// flag; tests run them over a loopback transport.
 //
 // Only the main thread uses it.
 #pragma once
@@ -64,20 +63,7 @@ bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOw
 // The messages of the world rules' broadcasts (see WorldMessage).
 MapMessage MapMessageOf(WorldMessage kind, const std::vector<int32_t>& fields);
 
-// Set while this machine performs the current turn's actions and tells the others about them.
-extern bool localTurnFlag;
-
-class MapMessageLink {
- public:
-  virtual ~MapMessageLink() = default;
-  // Sends the message to every other player, uncompressed and guaranteed.
-  virtual void SendToAll(const std::vector<uint8_t>& message) { (void)message; }
-};
-
-extern MapMessageLink* mapMessageLink;
-// The installed link, or the silent one.
-MapMessageLink& MapLink();
-
-// Sends the message to the other machines, only while a network game runs and this machine
-// holds the turn; otherwise nothing happens.
+// Sends the message to the other machines through the session's broadcast (only while a network
+// game runs and this machine holds the turn), never while the action log is replayed: the
+// replay redoes changes the others have already seen.
 void BroadcastMapMessage(const MapMessage& m);

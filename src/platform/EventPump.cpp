@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/ScriptDriver.h"
@@ -11,6 +13,10 @@
 namespace platform {
 
 namespace {
+
+// The earliest time the next rest must end by, while one was asked.
+bool wakeAsked = false;
+uint32_t wakeTime = 0;
 
 MessageHandler& Handler() {
   static MessageHandler handler;
@@ -46,6 +52,22 @@ void DeliverSdlEvent(const SDL_Event& event) {
   // A script drives the game alone: the real keyboard and mouse would make its run differ.
   if (ScriptRunning() && IsInput(message.kind)) return;
   DeliverMessage(message);
+}
+
+// Rests until a message comes or the rest's time is up; delivers the message that ended it.
+bool RestUntilMessage() {
+  int32_t rest = static_cast<int32_t>(IDLE_WAIT_MS);
+  if (wakeAsked) rest = std::min(rest, static_cast<int32_t>(wakeTime - TimeGetTime()));
+  wakeAsked = false;
+  rest = std::max(rest, 1);
+  SDL_Event event;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Delay(static_cast<Uint32>(rest));
+    return false;
+  }
+  if (!SDL_WaitEventTimeout(&event, rest)) return false;
+  DeliverSdlEvent(event);
+  return true;
 }
 
 }  // namespace
@@ -161,11 +183,14 @@ bool DispatchPendingMessages() {
   if (ScriptRunning()) {
     StepScript();
   } else if (!any && UsesSystemClock()) {
-    // The game's loops never wait for input; with nothing to do, give the processor up for a
-    // moment instead of spinning a whole core.
-    SDL_Delay(1);
+    any = RestUntilMessage();
   }
   return any;
+}
+
+void WakeBy(uint32_t time) {
+  if (!wakeAsked || static_cast<int32_t>(time - wakeTime) < 0) wakeTime = time;
+  wakeAsked = true;
 }
 
 void WaitAndDispatchMessage() {

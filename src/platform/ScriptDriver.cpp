@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,15 @@ constexpr uint32_t kWaitStepMs = 10;
 // The longest single wait a script may ask for: one day of game time.
 constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
 
-enum class Command { Wait, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Quit };
+// The longest `await players` may wait, in real time.
+constexpr long kMaxAwaitMs = 10L * 60 * 1000;
+
+enum class Command { Wait, Await, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Quit };
 
 struct ScriptLine {
   Command command = Command::Quit;
-  long number = 0;       // wait: milliseconds
+  long number = 0;       // wait: milliseconds; await: the number of players
+  long limit = 0;        // await: real milliseconds before it gives up
   int x = 0;             // move, click, rclick
   int y = 0;
   int scanCode = 0;      // key
@@ -41,6 +47,9 @@ struct ScriptState {
   std::vector<ScriptLine> lines;
   size_t next = 0;          // the line to run at the next pump
   uint32_t waitLeft = 0;    // milliseconds of the running wait still to pass
+  bool awaiting = false;    // an `await players` line runs
+  long awaitPlayers = 0;
+  std::chrono::steady_clock::time_point awaitDeadline;
   size_t textDone = 0;      // characters of the running `text` line already typed
   bool running = false;
   bool endDelivered = false;
@@ -55,6 +64,21 @@ ScriptState& State() {
 ScreenCaptureHook& CaptureHook() {
   static ScreenCaptureHook hook;
   return hook;
+}
+
+SessionPlayersHook& PlayersHook() {
+  static SessionPlayersHook hook;
+  return hook;
+}
+
+// The players of the network session, or -1 when none runs.
+int SessionPlayers() { return PlayersHook() ? PlayersHook()() : -1; }
+
+// Lets `ms` pass on the script's clock and, while a network session runs, in real time too:
+// the other machines do not run on this clock.
+void PassTime(ScriptState& s, uint32_t ms) {
+  s.clock.Advance(ms);
+  if (SessionPlayers() >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -112,6 +136,16 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
     if (!arity(1)) return false;
     if (!ParseNumber(args[0], 0, kMaxWaitMs, line.number)) {
       error = "wait needs milliseconds from 0 to " + std::to_string(kMaxWaitMs);
+      return false;
+    }
+    return true;
+  }
+  if (name == "await") {
+    line.command = Command::Await;
+    if (!arity(3)) return false;
+    if (args[0] != "players" || !ParseNumber(args[1], 0, 8, line.number) ||
+        !ParseNumber(args[2], 1, kMaxAwaitMs, line.limit)) {
+      error = "await needs \"players N LIMIT_MS\" with N from 0 to 8 and LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
       return false;
     }
     return true;
@@ -221,6 +255,7 @@ bool LoadScriptText(const std::string& text, const std::string& name, std::strin
   s.lines = std::move(lines);
   s.next = 0;
   s.waitLeft = 0;
+  s.awaiting = false;
   s.textDone = 0;
   s.running = true;
   s.endDelivered = false;
@@ -251,8 +286,21 @@ void StepScript() {
   if (!s.running) return;
   if (s.waitLeft > 0) {
     uint32_t step = s.waitLeft < kWaitStepMs ? s.waitLeft : kWaitStepMs;
-    s.clock.Advance(step);
+    PassTime(s, step);
     s.waitLeft -= step;
+    return;
+  }
+  if (s.awaiting) {
+    const int players = SessionPlayers();
+    if (players == s.awaitPlayers) {
+      std::fprintf(stderr, "script: players %d\n", players);
+      s.awaiting = false;
+    } else if (std::chrono::steady_clock::now() >= s.awaitDeadline) {
+      std::fprintf(stderr, "script: await players %ld gave up with %d\n", s.awaitPlayers, players);
+      s.awaiting = false;
+    } else {
+      PassTime(s, kWaitStepMs);
+    }
     return;
   }
   if (s.next >= s.lines.size()) {
@@ -271,6 +319,12 @@ void StepScript() {
     case Command::Wait:
       ++s.next;
       s.waitLeft = static_cast<uint32_t>(line.number);
+      break;
+    case Command::Await:
+      ++s.next;
+      s.awaiting = true;
+      s.awaitPlayers = line.number;
+      s.awaitDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(line.limit);
       break;
     case Command::Move:
       ++s.next;
@@ -330,6 +384,8 @@ void StepScript() {
 }
 
 void SetScreenCaptureHook(ScreenCaptureHook hook) { CaptureHook() = std::move(hook); }
+
+void SetSessionPlayersHook(SessionPlayersHook hook) { PlayersHook() = std::move(hook); }
 
 bool WriteScreenShot(const std::string& path) {
   constexpr int w = SCREEN_WIDTH;

@@ -28,6 +28,12 @@ void StepScript();
 // sets it; until then a screenshot is black.
 using ScreenCaptureHook = std::function<void(uint16_t* pixels)>;
 void SetScreenCaptureHook(ScreenCaptureHook hook);
+// The number of players of the running network session, or -1 when none runs. While a session
+// runs, `wait` lets real time pass as well, and `await players N LIMIT_MS` waits (in real time,
+// at most LIMIT_MS) until the session has N players, saying on standard error how it ended.
+using SessionPlayersHook = std::function<int()>;
+void SetSessionPlayersHook(SessionPlayersHook hook);
+
 // Writes the screen the player sees as a 24-bit BMP file. False when it cannot be written.
 bool WriteScreenShot(const std::string& path);
 

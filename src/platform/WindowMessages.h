@@ -7,9 +7,13 @@
 // moves its virtual clock, and input from the real keyboard and mouse is ignored.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace platform {
+
+// The longest the pump rests when it finds no message (see DispatchPendingMessages).
+constexpr uint32_t IDLE_WAIT_MS = 10;
 
 enum class MessageKind {
   KeyDown,
@@ -49,8 +53,14 @@ void SetMessageHandler(MessageHandler handler);
 // Hands one message to the handler, as the pump does (used by the script driver).
 void DeliverMessage(const WindowMessage& message);
 
-// Delivers every message waiting now. Returns true when there was at least one.
+// Delivers every message waiting now. Returns true when there was at least one. The game's
+// loops never wait for input, so with none waiting (and on the system clock) the pump lets
+// the processor rest until a message comes, for at most IDLE_WAIT_MS and never past the time
+// last given to WakeBy; at least a millisecond, as a loop that spins would take a whole core.
 bool DispatchPendingMessages();
+// Asks the pump's next rest to end by `time` (platform::TimeGetTime), for timed work such as
+// an animation's next frame; the earliest time asked since the last rest counts.
+void WakeBy(uint32_t time);
 // Blocks until a message comes and delivers it (the pump's wait while minimised).
 void WaitAndDispatchMessage();
 

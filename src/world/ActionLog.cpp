@@ -298,6 +298,8 @@ bool ActionLog::HasOtherPlayers(int player) const {
   return std::any_of(entries_.begin(), entries_.end(), [player](const auto& e) { return e->player != player; });
 }
 
+bool Game::ActionLogHasOtherPlayers() const { return actionLog.HasOtherPlayers(currentPlayerIndex); }
+
 bool ActionLog::Write(BinaryWriter& w) const {
   w.I32(static_cast<int32_t>(entries_.size()));
   for (const auto& e : entries_) {

@@ -124,8 +124,8 @@ class Game {
   int GetLocalPlayerIndex() const;
   Player& GetLocalPlayer();
   // Whether the action log holds an action of a player other than the current one (what a
-  // replay would show). The log is not kept yet: false.
-  bool ActionLogHasOtherPlayers() const { return false; }
+  // replay would show; the adventure options offer it then).
+  bool ActionLogHasOtherPlayers() const;
   int FindPlayerByNetworkId(int32_t id) const;
   bool NoHumanPlayerAfter(int index) const;
   bool IsMultiplayer() const;

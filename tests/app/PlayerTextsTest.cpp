@@ -13,6 +13,7 @@
 
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
+#include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "combat/CombatLogText.h"
 #include "engine/core/FormatString.h"
@@ -57,11 +58,12 @@ class Texts {
 
 // General text lines the code reads by number, alone or as the first of a run.
 const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
-    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {51, 51},   {55, 56},   {63, 65},   {68, 70},   {77, 81},
-    {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {127, 127}, {131, 134}, {142, 142}, {150, 150}, {153, 154},
-    {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 256}, {264, 265},
-    {277, 294}, {318, 326}, {351, 351}, {388, 388}, {391, 392}, {431, 431}, {438, 438}, {443, 443}, {445, 445},
-    {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536}, {580, 592}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
+    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {51, 52},   {55, 56},   {63, 65},   {67, 67},   {68, 70},
+    {77, 81},   {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {127, 127}, {131, 135}, {140, 149}, {150, 150},
+    {153, 154}, {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 256},
+    {264, 265}, {277, 294}, {318, 326}, {329, 329}, {330, 330}, {351, 351}, {388, 388}, {391, 392}, {431, 431},
+    {438, 438}, {443, 443}, {445, 445}, {456, 456}, {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536},
+    {580, 592}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
     {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
@@ -209,6 +211,31 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
   for (int line : {157, 299, 413, 418, 419, 699, 705}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
     EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The visits' lines: the boats', the teleporters' and the shipyard's texts, the notice that a
+// player is out, the scholars' spell exchange, the resisted spell's verbs and the raised
+// undead, each with exactly the specifiers the code passes; advevent.txt's lines shown as
+// they stand.
+TEST_F(PlayerTexts, TheVisitsLinesAreWrittenWithTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  Texts t;
+  for (int line : {52, 141, 142, 144, 145, 148, 330}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {6, 135, 140, 143, 147, 149}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_NE(FormatTableText(GeneralText(line), "Name"), GeneralText(line)) << line;
+  }
+  static const std::regex countAndName(R"(^[^%]*%d[^%]*%s[^%]*$)");
+  EXPECT_TRUE(std::regex_search(std::string(GeneralText(146)), countAndName)) << GeneralText(146);
+  for (int line : {48, 70, 98, 99, 114, 142, 153, 168}) {
+    const std::string text = adventureEventTexts[static_cast<size_t>(line)];
+    t.Check("advevent.txt " + std::to_string(line), text.c_str());
+    EXPECT_EQ(text.find('%'), std::string::npos) << line;
   }
   EXPECT_EQ(t.Report(), "");
 }

@@ -1,8 +1,18 @@
 // A hero's journey by teleporter and boat as a player meets it: a new game on the demo map from
 // the main menu; the first hero walks into the one-way teleporter east of its start and comes
 // out by the lake, walks onto the boat waiting at the shore and boards it; the next day it sails
-// across the lake and lands on the far shore.
+// across the lake and lands on the far shore. The game is saved, loaded again from the main
+// menu and saved once more: both saved games keep the day's voyage in their action logs.
+#include <memory>
+
+#include "DemoGame.h"
 #include "GameRun.h"
+#include "MapTestFolder.h"
+#include "engine/core/BinaryReader.h"
+#include "platform/Paths.h"
+#include "world/ActionLog.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
 
 namespace {
 
@@ -26,6 +36,36 @@ std::string WalkAndShoot(int x, int y, int walkMs, const std::string& shot) {
          "\nmove 700 500\nwait 300\nshot " + shot + "\n";
 }
 
+// The save command's window: the proposed name erased, `name` typed and saved, the message
+// closed.
+std::string SaveAs(const std::string& name) {
+  std::string erase;
+  for (int i = 0; i < 8; ++i) erase += "key Backspace\n";
+  return "key s\nwait 1000\n" + erase + "text " + name + "\nkey Return\nwait 1000\nkey Return\nwait 500\n";
+}
+
+// The saved game `name` in the folder's GAMES, loaded in this process; null (with a failure)
+// when it does not load.
+std::unique_ptr<Game> LoadSaved(const TempDir& dir, const std::string& name) {
+  MapTestFolder::Get();  // the world tables
+  auto saved = std::make_unique<Game>();
+  Game* shared = game;
+  game = saved.get();
+  platform::SetGameDirectory(dir.path());
+  std::string error;
+  const bool loaded = saved->LoadGame(name, false, &error);
+  MapTestFolder::Get();
+  game = shared;
+  EXPECT_TRUE(loaded) << name << ": " << error;
+  return loaded ? std::move(saved) : nullptr;
+}
+
+std::vector<uint8_t> LogBytes(const Game& g) {
+  BinaryWriter w;
+  EXPECT_TRUE(g.actionLog.Write(w));
+  return w.Take();
+}
+
 TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   TempDir dir;
   GameRun game(dir);
@@ -41,12 +81,20 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
                                             "click 711 372\nwait 1500\nkey Return\nwait 6000\n"
                                             "move 700 500\nwait 300\nshot " + shot + "nextday.bmp\n" +
                                             WalkAndShoot(432, 344, 4000, shot + "sailed.bmp") +
-                                            WalkAndShoot(432, 280, 4000, shot + "landed.bmp"));
+                                            WalkAndShoot(432, 280, 4000, shot + "landed.bmp") + SaveAs("Voyage") +
+                                            // Leave the game, load it from the main menu (the
+                                            // load window offers it first) and save it again.
+                                            "key Escape\nwait 500\nkey Return\nwait 2000\nkey l\nwait 1500\n"
+                                            "key Return\nwait 3000\nmove 700 500\nwait 300\nshot " + shot +
+                                            "reloaded.bmp\n" + SaveAs("Again"));
   ASSERT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
   EXPECT_EQ(game.Stderr().find("ResourceManager"), std::string::npos) << game.Stderr();
+  EXPECT_NE(game.Stderr().find("tarnholt: loaded Voyage.GM1\n"), std::string::npos) << game.Stderr();
   const Shot start(shot + "start.bmp"), teleported(shot + "teleported.bmp"), boarded(shot + "boarded.bmp"),
-      nextDay(shot + "nextday.bmp"), sailed(shot + "sailed.bmp"), landed(shot + "landed.bmp");
-  for (const Shot* s : {&start, &teleported, &boarded, &nextDay, &sailed, &landed}) ASSERT_TRUE(s->Valid());
+      nextDay(shot + "nextday.bmp"), sailed(shot + "sailed.bmp"), landed(shot + "landed.bmp"),
+      reloaded(shot + "reloaded.bmp");
+  for (const Shot* s : {&start, &teleported, &boarded, &nextDay, &sailed, &landed, &reloaded})
+    ASSERT_TRUE(s->Valid());
 
   // What stands in the view's centre cell, where the selected hero is, shot by shot: the
   // teleporter took the hero from the meadow to the snow by the lake; aboard, the boat with the
@@ -64,6 +112,7 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
       {"boarded", boarded, HERO_BODY, 0, 20},  {"next day", nextDay, HULL, 150, 1025},
       {"sailed", sailed, HULL, 150, 1025},     {"landed", landed, HERO_BODY, 200, 1025},
       {"landed", landed, HULL, 0, 20},         {"landed", landed, WATER, 0, 1},
+      {"reloaded", reloaded, HERO_BODY, 200, 1025}, {"reloaded", reloaded, WATER, 0, 1},
   };
   for (const auto& c : centre) {
     const int n = AtCentre(c.shot, c.colour);
@@ -73,6 +122,29 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   EXPECT_GT(teleported.Differences(start, 8, 8, 592, 544), 20000);
   EXPECT_GT(sailed.Differences(nextDay, 8, 8, 592, 544), 10000);
   EXPECT_GT(landed.Differences(sailed, 8, 8, 592, 544), 5000);
+
+  // The log of the second day (the first day's went when the day began): steps at sea, then
+  // the landing as the hero taken off, the boat left at the shore and the hero put ashore, all
+  // the first player's. The game loaded from it writes the same log again.
+  const auto voyage = LoadSaved(dir, "Voyage.GM1");
+  const auto again = LoadSaved(dir, "Again.GM1");
+  ASSERT_TRUE(voyage && again);
+  std::vector<ActionKind> kinds;
+  for (const auto& e : voyage->actionLog.Entries()) {
+    kinds.push_back(e->GetType());
+    EXPECT_EQ(e->player, 0);
+    EXPECT_NE(e->GetType(), ActionKind::HeroTeleport) << "the first day's entries are dropped";
+  }
+  ASSERT_GE(kinds.size(), 4u);
+  EXPECT_EQ(kinds.front(), ActionKind::HeroStep);
+  const std::vector<ActionKind> landing(kinds.end() - 4, kinds.end());
+  EXPECT_EQ(landing, (std::vector<ActionKind>{ActionKind::HeroRemoved, ActionKind::BoatMoved, ActionKind::HeroPlaced,
+                                              ActionKind::FogReveal}));
+  const auto& placed = static_cast<const HeroPlacedAction&>(*voyage->actionLog.Entries()[kinds.size() - 2]);
+  EXPECT_EQ(placed.newPosition, mappoint::Pack(32, 20, 0));
+  EXPECT_EQ(placed.newAboard, 0);
+  EXPECT_EQ(placed.oldAboard, 1);
+  EXPECT_EQ(LogBytes(*again), LogBytes(*voyage));
 }
 
 }  // namespace

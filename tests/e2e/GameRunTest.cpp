@@ -272,6 +272,44 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
   EXPECT_GT(second.Differences(ctrl, 8, 8, 592, 544), 1000);
 }
 
+// A week of play on the demo map: the turn is ended (yes to the reminder) until the second
+// week has begun, whose announcement names the week in the game's own words. A shot follows
+// each end of turn. A box waits for the player (the map's events show some during the week):
+// the next end-of-turn keys go to it and close it, and play goes on. The first shot of the
+// second week shows the announcement's box.
+TEST(GameRunTest, TheFirstNewWeekShowsItsAnnouncement) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string p = dir.path() + "/";
+  constexpr int kTurns = 10;  // more than a week's worth: a key now and then lands while the day changes
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 400 300\nwait 300\nshot " + p + "day1.bmp\n";
+  for (int turn = 1; turn <= kTurns; ++turn)
+    script += "key e\nwait 300\nkey Return\nwait 3000\nshot " + p + "turn" + std::to_string(turn) + ".bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  // The boxes' texts: one announcement of the week, in real words.
+  std::vector<std::string> announcements;
+  for (size_t at = err.find("tarnholt: message: "); at != std::string::npos; at = err.find("tarnholt: message: ", at + 1)) {
+    std::string message = err.substr(at, err.find('\n', at) - at);
+    if (message.find("Week of the ") != std::string::npos) announcements.push_back(message);
+  }
+  ASSERT_EQ(announcements.size(), 1u) << err;
+  EXPECT_EQ(err.find("Array text"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  // The last shot is of the second week (its date on the resource bar); the first shot with
+  // that date has the box in the middle of the map view.
+  e2e::Shot day1(p + "day1.bmp"), last(p + "turn" + std::to_string(kTurns) + ".bmp");
+  ASSERT_TRUE(day1.Valid() && last.Valid());
+  int first = kTurns;
+  while (first > 1 && e2e::Shot(p + "turn" + std::to_string(first - 1) + ".bmp").Differences(last, 600, 580, 200, 20) == 0)
+    --first;
+  e2e::Shot week2(p + "turn" + std::to_string(first) + ".bmp");
+  EXPECT_GT(week2.Differences(day1, 600, 580, 200, 20), 0) << "a later date than the first day";
+  EXPECT_GT(week2.Differences(day1, 250, 240, 100, 100), 100 * 100 / 2) << "the box, at turn " << first;
+}
+
 // Closing the window while the adventure screen waits inside one of its own loops (here the
 // end-of-turn reminder, as during a step of an animation) leaves through the exit path from
 // that loop: the managers are stopped and deleted, giving their pictures back to the cache,

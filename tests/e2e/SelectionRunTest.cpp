@@ -100,3 +100,24 @@ TEST(SelectionRunTest, GameSavedUnderATypedNameIsOfferedByTheLoadWindow) {
   EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
 }
+
+// The autosave at the end of a turn of the one-player demo game carries the number of human
+// players, not of colours, in its name, and the load window lists it: with no other saved game
+// it is the row chosen, and Enter loads it.
+TEST(SelectionRunTest, TheAutosaveOfAOnePlayerGameIsListedByTheLoadWindow) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  std::string script = WriteScript(dir, std::string(e2e::NEW_DEMO_GAME) +
+                                            "key e\nwait 300\nkey Return\nwait 3000\n"   // the turn ended
+                                            "key Escape\nwait 500\nkey Return\nwait 2000\n"  // back to the menu
+                                            "key l\nwait 1500\nkey Return\nwait 2000\n");   // load what is listed
+  EXPECT_EQ(game.Run({"--script", script}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  std::vector<std::string> saves;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/GAMES"))
+    saves.push_back(entry.path().filename().string());
+  EXPECT_EQ(saves, std::vector<std::string>{"AUTOSAVE.GM1"}) << err;
+  EXPECT_NE(err.find("tarnholt: loaded AUTOSAVE.GM1\n"), std::string::npos) << err;
+  EXPECT_EQ(Count(err, "tarnholt: game started on y7demo.y7m\n"), 2u) << err;
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
+#include "world/ActionLog.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -81,6 +82,39 @@ TEST_F(TurnSequenceTest, TurnOrderHumansThenComputersThenANewDay) {
     EXPECT_EQ(seen, c.order);
     EXPECT_FALSE(gameOver);
   }
+}
+
+// Each turn begins with the action log cut back to what the others did since the new player's
+// previous turn (the notices stand for any entry; the turns themselves add none).
+TEST_F(TurnSequenceTest, EachTurnStartDropsWhatCameBeforeThePlayersLastTurnFromTheLog) {
+  GiveTown(2);
+  GiveTown(3);
+  g->playerDefeated[3] = 0;
+  for (Player& p : g->players) p.isHuman = p.isLocal = 0;
+  g->players[1].isHuman = g->players[1].isLocal = 1;
+  currentPlayerIndex = 1;
+  g->actionLog.Clear();
+  for (int player : {0, 2, 1, 1, 3, 0, 2}) {
+    auto e = std::make_unique<PlayerNoticeAction>();
+    e->player = static_cast<int8_t>(player);
+    g->actionLog.Append(std::move(e));
+  }
+  auto notices = [&] {
+    std::vector<int> players;
+    for (const auto& e : g->actionLog.Entries())
+      if (e->GetType() == ActionKind::PlayerNotice) players.push_back(e->player);
+    return players;
+  };
+  // Human 1 first, then the computers 0, 2 and 3.
+  g->EndTurn();
+  ASSERT_EQ(currentPlayerIndex, 0);
+  EXPECT_EQ(notices(), (std::vector<int>{2, 1, 1, 3, 0, 2}));
+  g->EndTurn();
+  ASSERT_EQ(currentPlayerIndex, 2);
+  EXPECT_EQ(notices(), (std::vector<int>{1, 1, 3, 0, 2}));
+  g->EndTurn();
+  ASSERT_EQ(currentPlayerIndex, 3);
+  EXPECT_EQ(notices(), (std::vector<int>{0, 2}));
 }
 
 TEST_F(TurnSequenceTest, DaysWeeksAndMonthsBringIncomeGrowthAndEvents) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "adventure/actions/VisitBoats.h"
+#include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/FormatString.h"
@@ -73,28 +75,31 @@ void RedoStep(const HeroStepAction& e, bool animate) {
                          mappoint::Y(e.to) - mappoint::Y(e.from));
 }
 
+// The teleport again, without sound, record or message.
 void RedoTeleport(const HeroStepAction& e, bool animate) {
   Hero* h = game->GetHero(e.hero);
   if (!h) return;
   MakeCurrent(e.player);
-  MoveHeroOnMap(*h, e.to, animate);
+  TeleportHero(*h, e.to, nullptr, false, animate, true);
+}
+
+// The object taken off its cell again, unrecorded, the selection made sure of quietly and the
+// selected hero put back afterwards. An entry whose cell holds another object does nothing.
+void RedoObjectRemoved(const ObjectRemovedAction& e, bool animate) {
+  MapCell* cell = game->GetCell(e.cell);
+  if (!cell || cell->objectIndex != e.objectIndex) return;
+  AdvManager& adv = *advManager;
+  adv.EnsureSelection(true, false, false);
+  RemoveMapObjectUnrecorded(cell, e.cell);
+  Redraw(animate, &e.cell);
+  adv.PutSelectedHeroOnMap(false, false);
 }
 
 }  // namespace
 
-void MoveHeroOnMap(Hero& hero, uint32_t to, bool redraw) {
-  if (!game) return;
-  const bool placed = hero.placement.placed != 0;
-  game->RemoveFromMap(hero.placement);
-  hero.placement.MoveTo(to);
-  if (placed) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
-  if (advManager && redraw) advManager->CentreOn(hero.placement.x, hero.placement.y, hero.placement.level);
-  Redraw(redraw, &to);
-}
-
 void ShowPlayerNotice(int player) {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
-  AdvManager::ShowMessageBoxWith(FormatString(GeneralText(TEXT_PLAYER_NOTICE), game->GetPlayerName(player)), 1,
+  AdvManager::ShowMessageBoxWith(FormatTableText(GeneralText(TEXT_PLAYER_NOTICE), game->GetPlayerName(player)), 1,
                                  PLAYER_NOTICE_MS,
                                  {std::pair{COMPONENT_PLAYER_FLAG, player}, std::pair{COMPONENT_NONE, 0},
                                   std::pair{COMPONENT_NONE, 0}});
@@ -143,12 +148,9 @@ void RedoLoggedAction(const LoggedAction& entry, bool animate) {
       }
       break;
     }
-    case ActionKind::ObjectRemoved: {
-      const auto& e = static_cast<const ObjectRemovedAction&>(entry);
-      game->RemoveMapObject(e.objectIndex);
-      Redraw(animate, &e.cell);
+    case ActionKind::ObjectRemoved:
+      RedoObjectRemoved(static_cast<const ObjectRemovedAction&>(entry), animate);
       break;
-    }
     case ActionKind::HeroRemoved: {
       const auto& e = static_cast<const HeroRemovedAction&>(entry);
       Hero* h = game->GetHero(e.hero);
@@ -202,8 +204,6 @@ void UndoLoggedAction(const LoggedAction& entry) {
   }
   entry.Undo(*game);
 }
-
-bool ActionLogHasOtherPlayers() { return game && game->actionLog.HasOtherPlayers(currentPlayerIndex); }
 
 void ReplayActionLog() {
   if (!game || !advManager || currentPlayerIndex < 0 || currentPlayerIndex >= MAX_PLAYERS) return;

@@ -5,10 +5,7 @@
 // which the replay and the other machines' message show alike.
 #pragma once
 
-#include <cstdint>
-
 class LoggedAction;
-struct Hero;
 
 // Redoes one entry on the map, animated when asked.
 void RedoLoggedAction(const LoggedAction& entry, bool animate);
@@ -17,11 +14,5 @@ void RedoLoggedAction(const LoggedAction& entry, bool animate);
 void UndoLoggedAction(const LoggedAction& entry);
 // The whole replay; nothing happens without a game or an adventure screen.
 void ReplayActionLog();
-// True when the log holds an entry of another player than the current one (the adventure
-// options then offer the replay).
-bool ActionLogHasOtherPlayers();
-// A hero lifted from its cell and put down at another (a teleport replayed or received),
-// without sound; the view follows it and is redrawn when asked.
-void MoveHeroOnMap(Hero& hero, uint32_t to, bool redraw);
 // The 5-second notice naming a player (general text 6 with the player's flag).
 void ShowPlayerNotice(int player);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -290,3 +291,5 @@ MapCell* HeroWalkActions::MoveHeroStep(int direction, bool lastStep, uint32_t& v
 }
 
 void HeroWalkActions::VisitObject(MapCell* cell, uint32_t point) { ::VisitObject(cell, point); }
+
+void HeroWalkActions::ReplayActionLog() { ::ReplayActionLog(); }

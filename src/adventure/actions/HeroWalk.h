@@ -41,6 +41,8 @@ class HeroWalkActions : public MapActions {
                         bool& stoppedByGuard, bool remote) override;
   // The visit of the object (Visits.h).
   void VisitObject(MapCell* cell, uint32_t point) override;
+  // The replay (ActionLogReplay.h).
+  void ReplayActionLog() override;
 };
 
 extern HeroWalkActions heroWalkActions;

@@ -3,14 +3,19 @@
 #include <cstdio>
 
 #include "adventure/actions/ActionLogReplay.h"
+#include "adventure/actions/VisitBoats.h"
+#include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapActions.h"
 #include "net/MapMessages.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/MoveCost.h"
 
 namespace {
 
+constexpr int LANDING_CLASS = 3;
+constexpr int BOAT_CLASS = 8;
 constexpr int HERO_CLASS = 34;
 constexpr int MSG_IGNORED_BEFORE = 1049, MSG_IGNORED_AFTER = 1063;
 
@@ -31,11 +36,24 @@ void OnRemoteHeroStep(const MapMessage& m) {
   // Only the turn owner's own heroes walk, and only from where this machine has them.
   if (hero.owner != currentPlayerIndex || !HeroAt(hero, m.point) || !advManager) return;
   advManager->SelectHero(m.hero, false, false, false);
+  // What the step leads onto, as it is before the step: a boat boarded, or a landing cell
+  // reached from a boat, is visited quietly once the hero stands there.
+  const int d = m.direction & 7;
+  const int tx = hero.placement.x + DirectionOffsets[d][0], ty = hero.placement.y + DirectionOffsets[d][1];
+  const int level = hero.placement.level;
+  MapCell* target = game->map.IsOnMap(tx, ty, level) ? &game->map.Cell(tx, ty, level) : nullptr;
+  const bool boarding = target && target->objectClass == BOAT_CLASS && (target->flags & CELL_ENTRANCE) &&
+                        !(hero.heroFlags & HERO_ABOARD);
+  const bool landing = target && target->objectClass == LANDING_CLASS && (hero.heroFlags & HERO_ABOARD);
   uint32_t visitPoint = 0;
   bool exhausted = false, guard = false;
   Actions().MoveHeroStep(m.direction, m.lastStep != 0, visitPoint, exhausted, true, guard, true);
-  // The boarding and landing visits that complete such a step come with the visits; the
-  // visits of other objects reach this machine as messages of their own.
+  if ((!boarding && !landing) || !HeroAt(hero, visitPoint)) return;
+  // The cell's own object is visited: the hero steps off it meanwhile. A hero that boarded
+  // stands on the water where the boat was.
+  Hero* lifted = LiftHeroFromCell(*target, visitPoint);
+  VisitObjectQuietly(hero, target, visitPoint);
+  PutHeroBack(lifted);
 }
 
 bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
@@ -56,7 +74,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       OnRemoteHeroStep(m);
       break;
     case MSG_HERO_TELEPORT:
-      MoveHeroOnMap(game->heroes[m.hero], m.point, true);
+      TeleportHero(game->heroes[m.hero], m.point, nullptr, true, true, false);
       break;
     case MSG_MINE_OWNER:
       game->SetMineOwner(m.index, m.owner, 2);  // neither recorded nor sent again
@@ -80,7 +98,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       Redraw();
       break;
     case MSG_OBJECT_PICKUP:
-      if (MapCell* cell = game->GetCell(m.point)) game->RemoveMapObject(cell->objectIndex);
+      RemoveMapObjectUnrecorded(game->GetCell(m.point), m.point);
       Redraw();
       break;
     case MSG_HERO_REMOVE:

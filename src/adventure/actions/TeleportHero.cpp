@@ -65,7 +65,8 @@ void TeleportHero(Hero& hero, uint32_t destination, const char* sound, bool remo
   hero.placement.x = static_cast<int16_t>(x);
   hero.placement.y = static_cast<int16_t>(y);
   hero.placement.level = static_cast<int16_t>(level);
-  game->RevealCircle(x, y, level, currentPlayerIndex, hero.GetScoutingRadius());
+  // Another machine's teleport is in its own log already.
+  game->RevealCircle(x, y, level, currentPlayerIndex, hero.GetScoutingRadius(), remote);
   if ((showMoves || localHuman) && !remote) {
     if (showMoves && adv && heroWindowManager && heroWindowManager->screen) {
       heroWindowManager->SaveRegion(AdvManager::VIEW_LEFT, AdvManager::VIEW_TOP, AdvManager::VIEW_WIDTH,
@@ -96,9 +97,7 @@ void TeleportHero(Hero& hero, uint32_t destination, const char* sound, bool remo
 }
 
 void SendHeroMeetingMsg(const Hero& visitor, const Hero& other) {
-  const std::vector<uint8_t> bytes = EncodeHeroMeeting(visitor, other);  // header, then both records
   NetMsg msg;
-  msg.InitHeader(MSG_HERO_MEETING, static_cast<int32_t>(bytes.size()));
-  std::copy(bytes.begin() + NET_MSG_HEADER_SIZE, bytes.end(), msg.block.begin() + NET_MSG_HEADER_SIZE);
+  msg.block = EncodeHeroMeeting(visitor, other);  // header, then both records
   SendNetMsg(msg, other.owner, true, true);
 }

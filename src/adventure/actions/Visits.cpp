@@ -317,6 +317,27 @@ void RemoveMapObject(MapCell* cell, uint32_t point, bool record) {
   if (Adv()) Adv()->UpdateAmbientSoundsAtViewCentre(true);
 }
 
+Hero* LiftHeroFromCell(MapCell& cell, uint32_t point) {
+  if (!game || cell.objectClass != HERO_CLASS) return nullptr;
+  Hero* h = game->GetHero(cell.data);
+  if (!h || !h->placement.placed ||
+      !mappoint::Equals(mappoint::Pack(h->placement.x, h->placement.y, h->placement.level), point))
+    return nullptr;
+  game->RemoveFromMap(h->placement);
+  return h;
+}
+
+void PutHeroBack(Hero* hero) {
+  if (hero && game) game->PlaceOnMap(hero->placement, HERO_CLASS, hero->id);
+}
+
+void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point) {
+  if (!cell) return;
+  Hero* lifted = LiftHeroFromCell(*cell, point);
+  RemoveMapObject(cell, point, false);
+  PutHeroBack(lifted);
+}
+
 void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
   AdvManager* adv = Adv();
   const bool cycling = paletteCyclingEnabled;

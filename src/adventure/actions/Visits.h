@@ -100,6 +100,14 @@ void PlayVisitSound(int objectClass, int32_t data);
 // the ambient sounds restarted. With `record`, the removal goes to the action log. An object
 // index outside the object list does nothing.
 void RemoveMapObject(MapCell* cell, uint32_t point, bool record);
+// The same without recording, as another machine's pickup and the replay of the action log
+// take an object off: a hero standing on the cell is lifted off it meanwhile and keeps its own
+// data there.
+void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point);
+// The hero standing on the cell at the packed point, taken off the map so that the cell shows
+// its own object and data; null when none stands there. PutHeroBack puts it on its cell again.
+Hero* LiftHeroFromCell(MapCell& cell, uint32_t point);
+void PutHeroBack(Hero* hero);
 // The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still.
 void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect);
 // The sample and the cross-fade of the view's middle while moves are shown: 0 "killfade", 1 one

@@ -19,6 +19,7 @@
 #include "frontend/FrontEndHooks.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
+#include "platform/WindowMessages.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/TurnScreen.h"
@@ -319,7 +320,10 @@ void AdvManager::ReleaseMapSprites() {
 
 void AdvManager::AnimationTick() {
   uint32_t now = platform::TimeGetTime();
-  if (static_cast<int32_t>(now - nextMapAnimationTime) < 0) return;
+  if (static_cast<int32_t>(now - nextMapAnimationTime) < 0) {
+    platform::WakeBy(nextMapAnimationTime);  // the pump rests until the map's next frame
+    return;
+  }
   if (!walking) walkFrame = 0;
   DrawMapView(false);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, VIEW_TOP, 608, VIEW_HEIGHT);

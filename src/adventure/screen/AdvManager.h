@@ -137,6 +137,12 @@ class AdvManager : public Manager {
   // not to draw.
   int DrawMapViewAt(int x, int y, int level, bool force, bool updatePanel);
   int DrawMapView(bool force);
+  // Draws again only the view cells whose map cell `which` picks (with whatever of other cells
+  // reaches into them), each row's run of such cells cut to its own rectangle, and shows what
+  // changed. The palette cycling uses it for the cells of water, lava and rivers. False, with
+  // nothing drawn, when the view cannot be drawn in part now (another window covers it, the
+  // selected hero is lifted for a walk, the map is hidden or not drawn at all).
+  bool RedrawMapViewCells(const std::function<bool(const MapCell&)>& which);
   // The cell at a point, or the map's first cell when the point is off the map.
   MapCell* GetMapCell(int x, int y, int level);
   int GetShroudEdgeCode(int x, int y, int level) const;
@@ -295,7 +301,6 @@ class AdvManager : public Manager {
   int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
-  void ReplayActionLog() {}
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
   void Dig() {}                                // with the selected hero at its cell
@@ -457,6 +462,20 @@ class AdvManager : public Manager {
  private:
   // Map view passes, each for one cell at view (column, row).
   struct Piece;
+  // The part of the view drawn into: x from the screen's left edge, y from the view's top.
+  struct ViewClip {
+    int left;
+    int top;
+    int right;
+    int bottom;
+  };
+  static constexpr ViewClip WHOLE_VIEW{VIEW_LEFT, 0, VIEW_LEFT + VIEW_WIDTH, VIEW_HEIGHT};
+  ViewClip viewClip_ = WHOLE_VIEW;
+  bool drawingView_ = false;  // a whole view is being drawn
+  // The origin and sliding offsets of the last whole view drawn: what the screen shows.
+  int drawnX_ = 0, drawnY_ = 0, drawnLevel_ = -1, drawnShiftX_ = 0, drawnShiftY_ = 0;
+  // Every pass over the view cells of columns and rows first-last, at origin (x, y, level).
+  void DrawViewPasses(int x, int y, int level, int firstColumn, int lastColumn, int firstRow, int lastRow);
   PixelTarget Target() const;
   bool ClipPiece(int column, int row, int yOffset, Piece& piece) const;
   int AnimatedFrame(const Sprite* sprite, int phase) const;

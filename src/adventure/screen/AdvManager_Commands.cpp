@@ -374,7 +374,7 @@ void AdvManager::OpenAdventureOptions() {
     case TAdvOptionsDialog::DIG:
       if (SelectedHero()) Dig();
       break;
-    case TAdvOptionsDialog::REPLAY: ReplayActionLog(); break;
+    case TAdvOptionsDialog::REPLAY: Actions().ReplayActionLog(); break;
     default: break;
   }
   if (lifted && currentPlayer && SelectedHero()) SelectHero(currentPlayer->selectedHero, true, false, true);

@@ -6,6 +6,7 @@
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -54,28 +55,24 @@ PixelTarget AdvManager::Target() const {
 }
 
 // Places a piece whose corner is at (x0, y0) counted from the view's top-left (x from the
-// screen's left edge), cut to the visible area x 8-599, y 0-543 of the view.
-static bool ClipToView(int x0, int y0, int& srcX, int& srcY, int& x, int& y, int& w, int& h) {
-  srcX = srcY = 0;
-  x = x0;
-  y = y0;
-  if (x < AdvManager::VIEW_LEFT) {
-    srcX = AdvManager::VIEW_LEFT - x;
-    x = AdvManager::VIEW_LEFT;
-  }
-  if (y < 0) {
-    srcY = -y;
-    y = 0;
-  }
-  w = std::min(CELL - srcX, AdvManager::VIEW_LEFT + AdvManager::VIEW_WIDTH - x);
-  h = std::min(CELL - srcY, AdvManager::VIEW_HEIGHT - y);
+// screen's left edge), cut to the part of the view being drawn (all of it, x 8-599 and y 0-543,
+// unless only some cells are drawn again).
+static bool ClipToView(int x0, int y0, int left, int top, int right, int bottom, int& srcX, int& srcY, int& x,
+                       int& y, int& w, int& h) {
+  srcX = std::max(0, left - x0);
+  srcY = std::max(0, top - y0);
+  x = x0 + srcX;
+  y = y0 + srcY;
+  w = std::min(x0 + CELL, right) - x;
+  h = std::min(y0 + CELL, bottom) - y;
   y += AdvManager::VIEW_TOP;
   return w > 0 && h > 0;
 }
 
 bool AdvManager::ClipPiece(int column, int row, int yOffset, Piece& p) const {
-  return ClipToView(viewShiftX + CELL * column, viewShiftY + CELL * row + yOffset, p.srcX, p.srcY, p.x, p.y,
-                    p.width, p.height);
+  const ViewClip& c = viewClip_;
+  return ClipToView(viewShiftX + CELL * column, viewShiftY + CELL * row + yOffset, c.left, c.top, c.right, c.bottom,
+                    p.srcX, p.srcY, p.x, p.y, p.width, p.height);
 }
 
 int AdvManager::AnimatedFrame(const Sprite* sprite, int phase) const {
@@ -110,10 +107,29 @@ int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePa
     return 0;
   }
   if (mapHidden) x = y = 0;
+  viewClip_ = WHOLE_VIEW;
+  drawingView_ = true;
+  DrawViewPasses(x, y, level, FIRST_COLUMN, LAST_COLUMN, FIRST_ROW, LAST_ROW);
+  drawingView_ = false;
+  drawnX_ = x;
+  drawnY_ = y;
+  drawnLevel_ = level;
+  drawnShiftX_ = viewShiftX;
+  drawnShiftY_ = viewShiftY;
+  IdleTick();
+  if (!terrainOnlyView) RedrawChatHistory();
+  if (updatePanel) UpdateStatusPanel(false, true, true);
+  return 1;
+}
+
+int AdvManager::DrawMapView(bool force) { return DrawMapViewAt(viewX, viewY, viewLevel, force, true); }
+
+void AdvManager::DrawViewPasses(int x, int y, int level, int firstColumn, int lastColumn, int firstRow,
+                                int lastRow) {
   using Pass = void (AdvManager::*)(int, int, int, int, int);
   auto pass = [&](Pass draw) {
-    for (int row = FIRST_ROW; row <= LAST_ROW; ++row)
-      for (int column = FIRST_COLUMN; column <= LAST_COLUMN; ++column)
+    for (int row = firstRow; row <= lastRow; ++row)
+      for (int column = firstColumn; column <= lastColumn; ++column)
         (this->*draw)(x + column, y + row, level, column, row);
   };
   pass(&AdvManager::DrawCellTerrain);
@@ -131,13 +147,52 @@ int AdvManager::DrawMapViewAt(int x, int y, int level, bool force, bool updatePa
   if (selectedHeroLifted && stepVisible && !terrainOnlyView) DrawWalkingHero();
   if (!terrainOnlyView) pass(&AdvManager::DrawCellShroud);
   DrawMapViewCorners();
-  IdleTick();
-  if (!terrainOnlyView) RedrawChatHistory();
-  if (updatePanel) UpdateStatusPanel(false, true, true);
-  return 1;
 }
 
-int AdvManager::DrawMapView(bool force) { return DrawMapViewAt(viewX, viewY, viewLevel, force, true); }
+bool AdvManager::RedrawMapViewCells(const std::function<bool(const MapCell&)>& which) {
+  if (!game || game->map.cells.empty() || !heroWindowManager || !heroWindowManager->screen) return false;
+  // Drawn over another window, the cells would show through it.
+  if (heroWindowManager->top != static_cast<TWindow*>(window) || state != MANAGER_OPEN || screenKind != SCREEN_KIND_MAP) return false;
+  if (selectedHeroLifted || walking || mapHidden || terrainOnlyView || drawingView_) return false;
+  if (networkGameFlag ? NetworkListenerHolds() && !replayingActionLog : !showMoves) return false;
+  // Cells are drawn into the picture the screen holds: the view's last whole drawing.
+  if (drawnLevel_ != viewLevel || drawnX_ != viewX || drawnY_ != viewY || drawnShiftX_ != viewShiftX ||
+      drawnShiftY_ != viewShiftY)
+    return false;
+  const GameMap& map = game->map;
+  const int x = viewX, y = viewY, level = viewLevel;
+  // Cells that show nothing of themselves (inside the unexplored shroud) need no drawing.
+  auto wanted = [&](int column, int row) {
+    const int cx = x + column, cy = y + row;
+    if (!map.IsOnMap(cx, cy, level) || !which(map.Cell(cx, cy, level))) return false;
+    return IsExplored(cx, cy, level) || GetShroudEdgeCode(cx, cy, level) != 0;
+  };
+  ViewClip changed{VIEW_LEFT + VIEW_WIDTH, VIEW_HEIGHT, VIEW_LEFT, 0};
+  for (int row = FIRST_ROW; row <= LAST_ROW; ++row) {
+    for (int column = FIRST_COLUMN; column <= LAST_COLUMN; ++column) {
+      if (!wanted(column, row)) continue;
+      int last = column;
+      while (last < LAST_COLUMN && wanted(last + 1, row)) ++last;
+      const ViewClip run{std::max(WHOLE_VIEW.left, viewShiftX + CELL * column),
+                         std::max(WHOLE_VIEW.top, viewShiftY + CELL * row),
+                         std::min(WHOLE_VIEW.right, viewShiftX + CELL * (last + 1)),
+                         std::min(WHOLE_VIEW.bottom, viewShiftY + CELL * (row + 1))};
+      if (run.left < run.right && run.top < run.bottom) {
+        viewClip_ = run;
+        // A road lies half a cell lower than its cell: the row above reaches into this one.
+        DrawViewPasses(x, y, level, column, last, row - 1, row);
+        changed = {std::min(changed.left, run.left), std::min(changed.top, run.top),
+                   std::max(changed.right, run.right), std::max(changed.bottom, run.bottom)};
+      }
+      column = last;
+    }
+  }
+  viewClip_ = WHOLE_VIEW;
+  if (changed.left < changed.right)
+    heroWindowManager->UpdateScreenRect(changed.left, VIEW_TOP + changed.top, changed.right - changed.left,
+                                        changed.bottom - changed.top);
+  return true;
+}
 
 void AdvManager::DrawCellTerrain(int x, int y, int level, int column, int row) {
   Piece p;
@@ -174,7 +229,7 @@ void AdvManager::DrawCellRoad(int x, int y, int level, int column, int row) {
   Piece p;
   if (!ClipPiece(column, row, CELL / 2, p)) return;
   // Roads lie half a cell lower; nothing may reach below the map's last row.
-  if (y == map.size - 1) p.height -= CELL / 2;
+  if (y == map.size - 1) p.height = std::min(p.height, VIEW_TOP + viewShiftY + CELL * (row + 1) - p.y);
   if (p.height <= 0) return;
   sprites.roads[cell.road]->DrawTile(cell.roadSprite, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y,
                                      cell.flags & 16, cell.flags & 32);
@@ -461,7 +516,9 @@ void AdvManager::DrawSelectedHeroPiece(int column, int row, bool shadow) {
   Hero* hero = SelectedHero();
   if (!hero) return;
   Piece p;
-  if (!ClipToView(LIFTED_LEFT + CELL * column, LIFTED_TOP + CELL * row, p.srcX, p.srcY, p.x, p.y, p.width, p.height))
+  const ViewClip& c = viewClip_;
+  if (!ClipToView(LIFTED_LEFT + CELL * column, LIFTED_TOP + CELL * row, c.left, c.top, c.right, c.bottom, p.srcX,
+                  p.srcY, p.x, p.y, p.width, p.height))
     return;
   int srcX = CELL * column + p.srcX, srcY = CELL * row + p.srcY;
   bool ownerValid = hero->owner >= 0 && hero->owner < 8;
@@ -539,6 +596,23 @@ void AdvManager::DrawMapViewCorners() {
   static constexpr int kCorners[4][2] = {{6, 6}, {556, 6}, {6, 508}, {556, 508}};
   PixelTarget t = Target();
   int colour = game ? game->GetLocalPlayerIndex() : 0;
-  for (int i = 0; i < 4; ++i)
-    if (sprites.corners[i]) sprites.corners[i]->DrawWholeFrame(colour, t, kCorners[i][0], kCorners[i][1], false, true);
+  const bool whole = viewClip_.left == WHOLE_VIEW.left && viewClip_.top == WHOLE_VIEW.top &&
+                     viewClip_.right == WHOLE_VIEW.right && viewClip_.bottom == WHOLE_VIEW.bottom;
+  for (int i = 0; i < 4; ++i) {
+    const Sprite* corner = sprites.corners[i];
+    if (!corner) continue;
+    const int cx = kCorners[i][0], cy = kCorners[i][1];
+    if (whole) {
+      corner->DrawWholeFrame(colour, t, cx, cy, false, true);
+      continue;
+    }
+    // Only the corner's part inside the cells drawn again: the rest is on the screen already.
+    const int left = std::max(cx, viewClip_.left), top = std::max(cy, VIEW_TOP + viewClip_.top);
+    const SpriteFrame* frame = corner->Frame(0, colour);
+    if (!frame) continue;
+    const int right = std::min(cx + frame->FullWidth(), viewClip_.right);
+    const int bottom = std::min(cy + frame->FullHeight(), VIEW_TOP + viewClip_.bottom);
+    if (left < right && top < bottom)
+      corner->DrawFrameTransparent(colour, left - cx, top - cy, right - left, bottom - top, t, left, top, false, true);
+  }
 }

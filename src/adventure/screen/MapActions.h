@@ -1,8 +1,9 @@
 // MapActions: what the adventure screen asks of the map actions above it: one step of the
-// current player's selected hero (paid, recorded, revealed and animated there) and the visit
-// of the object a walk reached. The map actions install theirs through `mapActions`; until
-// they do (and in tests that install a recording one) the calls reach a MapActions whose step
-// neither moves nor pays, so a walk ends at once, and whose visit does nothing.
+// current player's selected hero (paid, recorded, revealed and animated there), the visit of
+// the object a walk reached, and the adventure options' replay of the action log. The map
+// actions install theirs through `mapActions`; until they do (and in tests that install a
+// recording one) the calls reach a MapActions whose step neither moves nor pays, so a walk
+// ends at once, and whose visit and replay do nothing.
 //
 // Only the main thread calls it.
 #pragma once
@@ -26,6 +27,8 @@ class MapActions {
   // The visit of the object on `cell` at the packed point by the current player's selected
   // hero.
   virtual void VisitObject(MapCell* cell, uint32_t point);
+  // The adventure options' replay of the action log.
+  virtual void ReplayActionLog() {}
 };
 
 extern MapActions* mapActions;

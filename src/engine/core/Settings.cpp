@@ -88,6 +88,7 @@ const Value values[] = {
     {"Main Game X", Kind::Int, &S::mainGameX, 10, ANY_LO, ANY_HI},
     {"Main Game Y", Kind::Int, &S::mainGameY, 10, ANY_LO, ANY_HI},
     {"Main Game Full Screen", Kind::Flag, &S::mainGameFullScreen, 1, ANY_LO, ANY_HI},
+    {"Network Timeout", Kind::Int, &S::networkTimeout, 10000, 1000, 60000},
 };
 
 bool SameIgnoringCase(const char* a, const char* b) {

@@ -91,6 +91,7 @@ class Settings {
   int32_t mainGameY = 0;            // "Main Game Y": window's top edge
   int32_t mainGameFullScreen = 0;   // "Main Game Full Screen" flag
   char appPath[APP_PATH_SIZE] = {};  // "AppPath": the program's folder and "/"
+  int32_t networkTimeout = 0;       // "Network Timeout" 1000-60000: ms before a silent machine is lost
 
   // Network copies of the saved game, formed from the unique id at every load (not stored).
   char networkReceivedCopyName[NETWORK_COPY_NAME_SIZE] = {};  // "RMT%sRC.BIN"

@@ -5,6 +5,7 @@
 
 #include "engine/loop/MouseManager.h"
 #include "platform/Clock.h"
+#include "platform/WindowMessages.h"
 
 bool idleTickRunning = false;
 bool paletteCyclingEnabled = true;
@@ -46,5 +47,8 @@ void IdleTick() {
     sharedDeadlines[slot] = now + task.period();
     task.run();
   }
+  // The pump's rest ends when the next task is due.
+  for (int slot = 0; slot < SHARED_DEADLINE_COUNT; ++slot)
+    if (idleTasks[slot].run) platform::WakeBy(sharedDeadlines[slot]);
   idleTickRunning = false;
 }

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemMessageBox.h"
 #include "platform/Window.h"
+#include "platform/WindowMessages.h"
 
 DisplayHooks displayHooks;
 CloseRequestHooks closeRequestHooks;
@@ -208,6 +209,7 @@ int WaitUntil(uint32_t time) {
   for (;;) {
     int32_t past = static_cast<int32_t>(platform::TimeGetTime() - time);
     if (past >= 0) return past;
+    platform::WakeBy(time);
     PumpMessages();
     IdleTick();
     // Lets a millisecond pass: the system clock sleeps, a script's clock moves on.

@@ -13,6 +13,7 @@
 #include "engine/res/ResourceManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "platform/WindowMessages.h"
 
 MouseManager* mouseManager = nullptr;
 
@@ -249,6 +250,8 @@ void MouseManager::Poll() {
     }
   }
 
+  // The spell cursor animates: the pump's rest ends in time for its next frame.
+  if (cursorSet == CURSOR_SET_SPELL) platform::WakeBy(animationDeadline_);
   if (platform::TimeReached(now, animationDeadline_) && busy == 0) {
     animationDeadline_ = Later(animationDeadline_ + ANIMATION_MS, now);
     int frames = cursorSprite ? cursorSprite->FrameCount(0) : 0;

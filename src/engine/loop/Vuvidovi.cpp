@@ -27,6 +27,10 @@ constexpr const char* SOURCE_FILE = "Vuvidovi.cpp";
 
 std::vector<uint16_t> backBuffer(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
 std::vector<uint16_t> frontBuffer(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+// The back buffer as it was last copied to the front buffer: the front buffer is this with the
+// cursor drawn over it. An update compares against it to show only what changed.
+std::vector<uint16_t> shownBuffer(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+bool wholePending = true;  // a new display has shown nothing yet: its first present is whole
 Bitmap16 frontBitmap(0, 0);  // borrows the front buffer, for the cursor's drawing
 
 std::unique_ptr<platform::Display> display;
@@ -211,6 +215,8 @@ void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
   ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
   std::fill(backBuffer.begin(), backBuffer.end(), 0);
   std::fill(frontBuffer.begin(), frontBuffer.end(), 0);
+  std::fill(shownBuffer.begin(), shownBuffer.end(), 0);
+  wholePending = true;
   if (settings.mainGameFullScreen) display->SetFullScreen(true);
   InstallScreenCapture();
 }
@@ -233,31 +239,89 @@ void PresentFrontRect(const ScreenRect& requested) {
   if (!display || display->IsMinimized()) return;
   ScreenRect r;
   if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
+  if (wholePending) r = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  wholePending = false;
   display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
+
+namespace {
+
+// Cuts `r` down to the smallest rectangle that holds every pixel of the back buffer that
+// differs from what was last shown; false when nothing in it differs.
+bool NarrowToChanges(ScreenRect& r) {
+  int top = -1, bottom = -1, left = r.right, right = r.left;
+  const size_t rowBytes = static_cast<size_t>(r.right - r.left) * 2;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint16_t* back = &backBuffer[y * SCREEN_WIDTH];
+    const uint16_t* shown = &shownBuffer[y * SCREEN_WIDTH];
+    if (std::memcmp(back + r.left, shown + r.left, rowBytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y + 1;
+    // The row differs somewhere: only columns outside what is already known need looking at.
+    for (int x = r.left; x < left; ++x)
+      if (back[x] != shown[x]) {
+        left = x;
+        break;
+      }
+    for (int x = r.right; x > right; --x)
+      if (back[x - 1] != shown[x - 1]) {
+        right = x;
+        break;
+      }
+  }
+  if (top < 0) return false;
+  r = {left, top, right, bottom};
+  return true;
+}
+
+// Copies what changed inside `requested` from the back buffer to the front buffer and draws
+// the cursor into the copy; `r` becomes the changed rectangle. False when nothing changed.
+bool CopyChanges(const ScreenRect& requested, ScreenRect& r) {
+  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return false;
+  if (!NarrowToChanges(r)) return false;
+  const size_t rowBytes = static_cast<size_t>(r.right - r.left) * 2;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * SCREEN_WIDTH + r.left;
+    std::memcpy(&frontBuffer[at], &backBuffer[at], rowBytes);
+    std::memcpy(&shownBuffer[at], &backBuffer[at], rowBytes);
+  }
+  ScreenRect cursor, overlap;
+  if (cursorLayer && cursorLayer->DrawnRect(cursor) && Intersect(cursor, r, overlap))
+    cursorLayer->DrawClipped(frontBitmap, overlap);
+  return true;
+}
+
+}  // namespace
 
 void UpdateScreenRect(const ScreenRect& requested) {
   if (!display || display->IsMinimized()) return;
   ScreenRect r;
-  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
-  for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(&frontBuffer[y * SCREEN_WIDTH + r.left], &backBuffer[y * SCREEN_WIDTH + r.left],
-                static_cast<size_t>(r.right - r.left) * 2);
-  ScreenRect cursor, overlap;
-  if (cursorLayer && cursorLayer->DrawnRect(cursor) && Intersect(cursor, r, overlap))
-    cursorLayer->DrawClipped(frontBitmap, overlap);
+  const bool changed = CopyChanges(requested, r);
+  if (wholePending) {
+    wholePending = false;
+    r = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  } else if (!changed) {
+    return;  // the player already sees it: nothing to present
+  }
   display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 int PaintWindow() {
-  UpdateScreenRect({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+  if (!display || display->IsMinimized()) return 1;
+  ScreenRect r;
+  CopyChanges({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r);
+  // The window itself needs painting again: all of it, changed or not.
+  wholePending = false;
+  display->Present(frontBuffer.data(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   return 1;
 }
 
 bool SetFullScreen(bool fullScreen) {
   if ((settings.mainGameFullScreen != 0) == fullScreen) return true;
   bool switched = SwitchDisplayMode(fullScreen);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  // The window changed: it gets the whole picture again.
+  if (heroWindowManager && !heroWindowManager->holdDark) PaintWindow();
+  else PresentFrontRect({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
   settings.Save();
   return switched;
 }

@@ -1,9 +1,10 @@
 // Vuvidovi: the graphics layer. It owns the 800x600 back buffer in the display's 16-bit format
 // that every drawing routine writes into (through the window manager's screen bitmap and
 // `backBufferBitmap`, which borrow it), and the front buffer that holds what the player sees.
-// A screen update copies a rectangle of the back buffer to the front buffer, composites the
-// software cursor into the copy (never into the back buffer) and presents the frame. The back
-// buffer is our own memory and never moves, so the bitmaps that borrow it stay valid for the
+// A screen update copies what changed in a rectangle of the back buffer to the front buffer (a
+// third buffer remembers what was last copied), composites the software cursor into the copy
+// (never into the back buffer) and presents that part. The back buffer is our own memory and
+// never moves, so the bitmaps that borrow it stay valid for the
 // whole run. It is module state, not a class; main thread only.
 //
 // Every desktop suits the game (the display converts when it presents), so IsDesktop16Bit
@@ -72,10 +73,13 @@ Bitmap16& FrontBufferBitmap();
 // the layer is closed, the window is minimised, or the rectangle is empty.
 void PresentFrontRect(const ScreenRect& rect);
 
-// Shows a rectangle of the back buffer with the cursor. Nothing when the layer is closed, the
-// window is minimised, or the rectangle is empty; the rectangle is cut at the screen's edges.
+// Shows a rectangle of the back buffer with the cursor. Only the part that differs from what
+// the player already sees is copied and presented, and nothing is presented when nothing in it
+// changed (the first update of a new display presents the whole screen). Nothing when the
+// layer is closed, the window is minimised, or the rectangle is empty; the rectangle is cut at
+// the screen's edges.
 void UpdateScreenRect(const ScreenRect& rect);
-// The paint handler: shows the whole screen again. Answers 1.
+// The paint handler: shows what changed and presents the whole screen again. Answers 1.
 int PaintWindow();
 
 // The full-screen toggle (F4): true when the requested mode is (or already was) in force.

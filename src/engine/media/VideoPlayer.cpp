@@ -14,6 +14,7 @@
 #include "engine/media/VideoTable.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 
@@ -320,6 +321,8 @@ void VideoPlayer::Service() {
   inService = true;
   if (smacker.IsOpen() && !smacker.paused) AdvanceFrame(smacker);
   if (bink.IsOpen() && !bink.paused) AdvanceFrame(bink);
+  // A clip that plays keeps the pump's rests short, so that no frame is late.
+  if (IsRunning()) platform::WakeBy(platform::TimeGetTime());
   inService = false;
 }
 

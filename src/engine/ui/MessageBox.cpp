@@ -187,6 +187,7 @@ std::vector<std::unique_ptr<TWidget>> BuildControls(const MessageBoxLayout& layo
 }  // namespace
 
 void RunMessageBox(MessageBoxLayout& layout) {
+  if (!layout.text.empty() && messageBoxHooks.shown) messageBoxHooks.shown(layout.text);
   const BoxState outer = box;
   box = BoxState{};
   box.style = layout.style;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct MessageBoxHooks {
   std::function<bool()> gameOver = [] { return false; };
   std::function<int()> localPlayerColour = [] { return -1; };           // -1 without a local player
   std::function<void()> animateAdventureScreen = [] {};  // the adventure screen's status panel moves on
+  std::function<void(const std::string&)> shown = [](const std::string&) {};  // a box with this text opens
 };
 extern MessageBoxHooks messageBoxHooks;
 

@@ -253,7 +253,7 @@ TEST_F(HeroWalkTest, ALandingUndoneAndRedoneRestoresHeroAndBoat) {
 
   // The whole replay of the player's own entries ends as it began, with the hero selected.
   const size_t size = entries.size();
-  EXPECT_FALSE(ActionLogHasOtherPlayers());
+  EXPECT_FALSE(game->ActionLogHasOtherPlayers());
   ReplayActionLog();
   adv.PutSelectedHeroOnMap(false, false);
   landed();

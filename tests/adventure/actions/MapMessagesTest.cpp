@@ -1,18 +1,20 @@
 // The adventure map messages: each type's bytes at their offsets, the refusal of malformed or
-// misdirected messages, and the changes of one game sent through a loopback queue and applied
-// on a second game, which records and sends nothing back.
+// misdirected messages, and the changes of one game sent through the session over a loopback
+// transport and applied on a second game, which records and sends nothing back; another
+// machine's steps onto and off a boat.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <memory>
 #include <vector>
 
+#include "LoopbackTransport.h"
 #include "MapViewFixture.h"
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/RemoteMapMessages.h"
 #include "adventure/screen/MapActions.h"
+#include "net/CDPlaySession.h"
 #include "net/MapMessages.h"
 #include "world/MapPoint.h"
 #include "world/TurnNetwork.h"
@@ -36,12 +38,6 @@ Bytes With(Bytes b, std::initializer_list<uint8_t> body) {
 
 constexpr uint32_t P(int x, int y) { return mappoint::Pack(x, y, 0); }
 
-// Sends into a queue, as the session would to the other machines.
-struct LoopbackLink : MapMessageLink {
-  void SendToAll(const Bytes& message) override { queue.push_back(message); }
-  std::deque<Bytes> queue;
-};
-
 class MapMessagesTest : public MapViewFixture {
  protected:
   void SetUp() override {
@@ -49,7 +45,7 @@ class MapMessagesTest : public MapViewFixture {
     savedAdv_ = advManager;
     advManager = &adv;
     mapActions = &heroWalkActions;
-    mapMessageLink = &link;
+    networkGameFlag = false;  // set by the test where a network game runs
     worldHooks = WorldHooks{};
     worldHooks.broadcast = [](WorldMessage k, const std::vector<int32_t>& f) { BroadcastMapMessage(MapMessageOf(k, f)); };
     InstallActionLogHooks();
@@ -63,33 +59,50 @@ class MapMessagesTest : public MapViewFixture {
     ASSERT_TRUE(other.map.Allocate(36, false));
   }
   void TearDown() override {
-    networkGameFlag = localTurnFlag = false;
-    mapMessageLink = nullptr;
+    localTurnFlag = replayingActionLog = false;
     mapActions = nullptr;
     worldHooks = WorldHooks{};
     advManager = savedAdv_;
     MapViewFixture::TearDown();
   }
-  // The queued messages applied on `to`, as the machine of player 0's turn sends them.
+  // The types of the messages the session has sent, in order.
+  std::vector<int> SentTypes() const {
+    std::vector<int> types;
+    for (const auto& d : net.transport.delivered) types.push_back(d.block[8] | d.block[9] << 8);
+    return types;
+  }
+  // A message as the other machine's session would send it.
+  void Queue(const MapMessage& m) {
+    NetMsg msg;
+    msg.block = EncodeMapMessage(m);
+    ASSERT_TRUE(net.session.SendToId(msg, DPID_ALLPLAYERS, false, true));
+  }
+  // The messages sent to every other player, applied on `to` as the machine of player 0's turn
+  // sent them.
   void Deliver(Game& to) {
     Game* sender = game;
     game = &to;
     networkGameFlag = true;
     localTurnFlag = false;  // the receiving machine does not hold the turn
-    while (!link.queue.empty()) {
-      Bytes m = link.queue.front();
-      link.queue.pop_front();
-      EXPECT_TRUE(OnRemoteMapMsg(m.data(), m.size(), 0));
+    auto& sent = net.transport.delivered;
+    const size_t end = sent.size();
+    for (size_t i = delivered_; i < end; ++i) {
+      EXPECT_EQ(sent[i].to, DPID_ALLPLAYERS);
+      EXPECT_TRUE(sent[i].guaranteed);
+      EXPECT_TRUE(OnRemoteMapMsg(sent[i].block.data(), sent[i].block.size(), 0));
     }
+    EXPECT_EQ(sent.size(), end) << "the receiver sends nothing back";
+    delivered_ = end;
     game = sender;
     localTurnFlag = true;
   }
 
-  LoopbackLink link;
+  LoopbackSession net;
   Game other;
 
  private:
   AdvManager* savedAdv_ = nullptr;
+  size_t delivered_ = 0;
 };
 
 TEST_F(MapMessagesTest, EachTypeHasItsBytesAtItsOffsets) {
@@ -213,13 +226,16 @@ TEST_F(MapMessagesTest, HeroMeetingsCarryTwoCheckedHeroRecords) {
 }
 
 TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
-  // Nothing leaves outside a network game, or while the turn is another machine's.
+  // Nothing leaves outside a network game, while the turn is another machine's, or while the
+  // action log is replayed.
   game->SetMineOwner(0, 0, 1);
   networkGameFlag = true;
   game->SetMineOwner(0, -1, 1);
-  EXPECT_TRUE(link.queue.empty());
+  localTurnFlag = replayingActionLog = true;
+  game->SetMineOwner(0, 0, 1);
+  replayingActionLog = false;
+  EXPECT_TRUE(SentTypes().empty());
 
-  localTurnFlag = true;
   game->actionLog.Clear();
   game->SetMineOwner(1, 0, 1);
   game->SetTownOwner(0, 0, false, false);
@@ -230,10 +246,8 @@ TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
   game->AddBoat(7, 7, 0, 0, false, 0);
   game->heroes[4].id = other.heroes[4].id = 4;
   game->heroes[4].GiveToPlayer(0, P(10, 10), true);
-  std::vector<int> types;
-  for (const Bytes& m : link.queue) types.push_back(m[8] | m[9] << 8);
-  ASSERT_EQ(types, (std::vector<int>{1052, 1053, 1054, 1055, 1057, 1060}));
-  EXPECT_EQ(link.queue[0].size(), 28u);
+  ASSERT_EQ(SentTypes(), (std::vector<int>{1052, 1053, 1054, 1055, 1057, 1060}));
+  EXPECT_EQ(net.transport.delivered[0].block.size(), 28u);
 
   Deliver(other);
   EXPECT_EQ(other.mines[1].owner, 0);
@@ -245,27 +259,61 @@ TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
   // A hero given arrives on land facing east, whatever its state on the sender.
   other.heroes[4].heroFlags = HERO_ABOARD;
   other.heroes[4].direction = 6;
-  link.queue.push_back(EncodeMapMessage({.type = 1060, .hero = 4, .owner = 0, .point = P(10, 10)}));
+  Queue({.type = 1060, .hero = 4, .owner = 0, .point = P(10, 10)});
   Deliver(other);
   EXPECT_EQ(other.heroes[4].owner, 0);
   EXPECT_EQ(other.heroes[4].direction, 2);
   EXPECT_EQ(other.heroes[4].heroFlags, 0u);
   EXPECT_EQ(other.map.Cell(10, 10, 0).objectClass, 34);
-  // The receiver records nothing and sends nothing back.
+  // The receiver records nothing.
   EXPECT_EQ(other.actionLog.Size(), 0u);
-  EXPECT_TRUE(link.queue.empty());
   EXPECT_GT(game->actionLog.Size(), 0u);
 
-  // Removal only where the sender had the hero; then the pickup of an object's cell.
-  link.queue.push_back(EncodeMapMessage({.type = 1059, .hero = 4, .point = P(11, 10)}));
+  // Removal only where the sender had the hero.
+  Queue({.type = 1059, .hero = 4, .point = P(11, 10)});
   Deliver(other);
   EXPECT_EQ(other.map.Cell(10, 10, 0).objectClass, 34);
-  link.queue.push_back(EncodeMapMessage({.type = 1059, .hero = 4, .point = P(10, 10)}));
+  Queue({.type = 1059, .hero = 4, .point = P(10, 10)});
   Deliver(other);
   EXPECT_NE(other.map.Cell(10, 10, 0).objectClass, 34);
-  link.queue.push_back(EncodeMapMessage({.type = 1021, .player = 0, .radius = 1, .point = P(20, 20)}));
+  Queue({.type = 1021, .player = 0, .radius = 1, .point = P(20, 20)});
   Deliver(other);
   EXPECT_TRUE(other.map.Visibility(20, 21, 0) & 1);
+  EXPECT_EQ(other.actionLog.Size(), 0u);
+}
+
+// The teleport, the pickup and the hero sent into a garrison go through the receiver's own
+// teleport, object removal and map placement; a hero standing on the picked-up object's cell
+// keeps its place.
+TEST_F(MapMessagesTest, TeleportsPickupsAndGarrisonedHeroesAreAppliedOnTheOtherGame) {
+  networkGameFlag = localTurnFlag = true;
+  Game* mine = game;
+  game = &other;
+  for (Hero& h : other.heroes) h.id = static_cast<int>(&h - other.heroes.data());
+  Hero& walker = AddHero(5, 0, 12, 12);
+  std::fill(other.map.visibility.begin(), other.map.visibility.end(), uint16_t{0});
+  // A 2 x 1 pile whose anchor is (9, 9), with a second entry of itself under the anchor, and a
+  // hero standing on the anchor.
+  const int pile = AddObject(AddTemplate(79, 2, 1), 9, 9, 1, 7);
+  other.map.Cell(9, 9, 0).drawEntries.push_back({static_cast<uint16_t>(pile), 0, 2});
+  Hero& guest = AddHero(6, 0, 9, 9);
+  game = mine;
+
+  Queue({.type = 1051, .hero = 5, .point = P(15, 15)});
+  Queue({.type = 1058, .point = P(9, 9)});
+  Queue({.type = 1062, .hero = 6});
+  Deliver(other);
+  EXPECT_EQ(walker.placement.x, 15);
+  EXPECT_EQ(walker.placement.y, 15);
+  EXPECT_EQ(other.map.Cell(15, 15, 0).objectClass, 34);
+  EXPECT_NE(other.map.Cell(12, 12, 0).objectClass, 34);
+  EXPECT_TRUE(other.map.Visibility(15, 16, 0) & 1) << "the hero scouts around its new cell";
+  EXPECT_EQ(other.map.Cell(8, 9, 0).drawEntries.size(), 0u);
+  EXPECT_EQ(other.map.Cell(9, 9, 0).drawEntries.size(), 1u) << "only the first entry goes";
+  // The hero that stood on the pile went into a garrison: the cell shows the emptied pile.
+  EXPECT_NE(other.map.Cell(9, 9, 0).objectClass, 34);
+  EXPECT_EQ(other.map.Cell(9, 9, 0).data, -1);
+  EXPECT_EQ(guest.owner, 0);
   EXPECT_EQ(other.actionLog.Size(), 0u);
 }
 
@@ -284,7 +332,47 @@ TEST_F(MapMessagesTest, AStepIsReplayedOnlyFromWhereTheSenderHadTheHero) {
   // Every machine records the step; the fog it lifts is not logged again.
   ASSERT_EQ(game->actionLog.Size(), 1u);
   EXPECT_EQ(game->actionLog.Entries()[0]->GetType(), ActionKind::HeroStep);
-  EXPECT_TRUE(link.queue.empty());
+  EXPECT_TRUE(SentTypes().empty());
+}
+
+// Another machine's hero boards a boat and lands: each step ends in the quiet visit of the boat
+// or the landing cell (the destination cleared), and the boat is left at the shore.
+TEST_F(MapMessagesTest, AnotherMachinesBoardingAndLandingEndInTheirQuietVisits) {
+  game->players[0].isLocal = 0;  // player 0 plays at the machine that sends
+  networkGameFlag = true;
+  Hero& h = AddHero(1, 0, 5, 5);
+  h.movementLeft = h.maxMovement = 1000;
+  h.flyLevel = h.waterWalkLevel = -1;
+  for (int x = 6; x <= 8; ++x) game->map.Cell(x, 5, 0).terrain = 8;
+  const int boat = game->AddBoat(6, 5, 0, -1, true, 0);
+  ASSERT_GE(boat, 0);
+  game->map.Cell(7, 6, 0).objectClass = 3;  // the landing cell, on the shore south-east
+  auto step = [&](int direction, uint32_t from) {
+    const Bytes m = EncodeMapMessage({.type = 1050, .hero = 1, .direction = direction, .lastStep = 1, .point = from});
+    EXPECT_TRUE(OnRemoteMapMsg(m.data(), m.size(), 0));
+  };
+
+  h.destX = 6, h.destY = 5, h.destLevel = 0;
+  step(2, P(5, 5));
+  EXPECT_EQ(h.placement.x, 6);
+  EXPECT_TRUE(h.heroFlags & HERO_ABOARD);
+  EXPECT_EQ(h.destX, -1);
+  EXPECT_EQ(h.movementLeft, 0);  // boarding ends the day's movement
+  EXPECT_EQ(game->boats[boat].occupied, 1);
+  EXPECT_EQ(game->boats[boat].heroAboard, 1);
+  EXPECT_FALSE(game->boats[boat].placement.placed);
+  EXPECT_EQ(game->map.Cell(6, 5, 0).objectClass, 34);
+
+  h.destX = 7, h.destY = 6, h.destLevel = 0;
+  step(3, P(6, 5));
+  EXPECT_EQ(h.placement.x, 7);
+  EXPECT_EQ(h.placement.y, 6);
+  EXPECT_FALSE(h.heroFlags & HERO_ABOARD);
+  EXPECT_EQ(h.destX, -1);
+  EXPECT_EQ(game->boats[boat].occupied, 0);
+  EXPECT_EQ(game->map.Cell(6, 5, 0).objectClass, 8);
+  EXPECT_EQ(game->map.Cell(7, 6, 0).objectClass, 34);
+  EXPECT_TRUE(SentTypes().empty());
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "MapViewFixture.h"
+#include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/actions/Visits.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
 #include "net/MapMessages.h"
+#include "world/ActionLog.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
@@ -98,6 +100,7 @@ class VisitsTest : public MapViewFixture {
     generalTextCount = static_cast<int>(textPointers_.size());
   }
   void TearDown() override {
+    replayingActionLog = false;
     generalText = savedTexts_;
     generalTextCount = savedTextCount_;
     worldHooks = WorldHooks{};
@@ -262,6 +265,42 @@ TEST_F(VisitsTest, RemovingAnObjectTakesItsFirstEntryFromEveryCellOnTheMapAndTel
   RemoveMapObject(&bad, P(9, 9), true);
   EXPECT_EQ(bad.data, 5);
   EXPECT_TRUE(log.empty());
+}
+
+// The replay takes a picked-up object off its cell again through the same removal, unrecorded;
+// an entry whose cell now holds another object changes nothing.
+TEST_F(VisitsTest, APickupUndoneAndRedoneLeavesTheCellAsThePickupDid) {
+  const auto broadcast = worldHooks.broadcast;
+  worldHooks = WorldHooks{};
+  worldHooks.broadcast = broadcast;
+  InstallActionLogHooks();
+  Visitor(5, 5);
+  const int pile = AddObject(AddTemplate(79, 2, 1), 7, 5, 1, 42);
+  MapCell& cell = game->map.Cell(7, 5, 0);
+  game->actionLog.Clear();
+  RemoveObjectWithEffect(&cell, P(7, 5), 1);
+  ASSERT_EQ(game->actionLog.Size(), 1u);
+  const LoggedAction& entry = *game->actionLog.Entries()[0];
+  ASSERT_EQ(entry.GetType(), ActionKind::ObjectRemoved);
+  EXPECT_EQ(cell.data, -1);
+
+  replayingActionLog = true;
+  UndoLoggedAction(entry);
+  EXPECT_EQ(cell.objectIndex, pile);
+  EXPECT_EQ(cell.data, 42);
+  EXPECT_FALSE(game->map.Cell(6, 5, 0).drawEntries.empty());
+  RedoLoggedAction(entry, false);
+  EXPECT_EQ(cell.data, -1);
+  EXPECT_TRUE(cell.drawEntries.empty());
+  EXPECT_TRUE(game->map.Cell(6, 5, 0).drawEntries.empty());
+
+  UndoLoggedAction(entry);
+  cell.objectIndex = static_cast<int16_t>(pile + 1);  // another object stands there now
+  RedoLoggedAction(entry, false);
+  replayingActionLog = false;
+  EXPECT_EQ(cell.data, 42);
+  EXPECT_FALSE(game->map.Cell(6, 5, 0).drawEntries.empty());
+  EXPECT_EQ(game->actionLog.Size(), 1u) << "the replay records nothing";
 }
 
 TEST_F(VisitsTest, ThePickupEffectLeavesTheSharedGeneratorAlone) {

@@ -1,6 +1,10 @@
 // The map view: clipping to the view, the border around the map, the order of objects and
-// figures by layer, owner flags, animation frames, roads, route arrows and the shroud.
+// figures by layer, owner flags, animation frames, roads, route arrows and the shroud; the
+// palette cycling's drawing of only the cells of water, lava and rivers.
 #include "MapViewFixture.h"
+#include "adventure/screen/TerrainPaletteCycle.h"
+#include "engine/loop/IdleTick.h"
+#include "engine/ui/TWindow.h"
 
 namespace advtest {
 namespace {
@@ -185,6 +189,69 @@ TEST_F(MapView, HiddenMapShowsTheFirstCellsUnderFullShroudAndNoMovesMeansNoDrawi
   EXPECT_EQ(Pixel(300, 300), 0xFFFF);
   EXPECT_EQ(adv.DrawMapView(true), 1);
   EXPECT_NE(Pixel(300, 300), 0xFFFF);
+}
+
+// The palette cycling draws only the cells that show the rotated colours, each as a whole
+// drawing of the view would: a lake under the view's corner with a road from the row above
+// reaching into it, an object and a hero on its shore, a river elsewhere. Other cells are left
+// alone, and nothing is drawn while another window covers the view.
+TEST_F(MapView, PaletteCyclingDrawsOnlyTheCellsOfTheCyclingColours) {
+  constexpr int WATER = 8;
+  // Water tiles and the clear river in the cycled colours: each column its own entry.
+  adv.sprites.terrain[WATER] = art.Make(SPRITE_TYPE_TILESET, 32, 32, 1, 4,
+                                        [](int, int, int x, int) { return uint16_t(229 + x % 12); });
+  adv.sprites.rivers[1] = art.Make(SPRITE_TYPE_TILESET, 32, 32, 1, 4, [](int, int, int x, int y) {
+    return x > 8 && x < 24 ? uint16_t(183 + y % 12) : datagen::FramePicture::kTransparent;
+  });
+  for (int i = 0; i < 4; ++i) adv.sprites.corners[i] = art.Solid(SPRITE_TYPE_INTERFACE, 46, 46, 8, 140);
+  adv.viewX = adv.viewY = 2;
+  for (int y = 1; y <= 6; ++y)
+    for (int x = 1; x <= 7; ++x) game->map.Cell(x, y, 0).terrain = WATER;
+  game->map.Cell(4, 3, 0).road = 1;  // its lower half lies on the water cell below
+  AddObject(AddTemplate(118), 5, 5, 0);
+  AddHero(2, 0, 8, 4);
+  game->map.Cell(15, 12, 0).river = 1;
+  game->map.Cell(15, 13, 0).river = 1;
+
+  advManager = &adv;
+  adv.state = MANAGER_OPEN;
+  paletteCyclingEnabled = true;
+  screenKind = SCREEN_KIND_MAP;
+  Draw();
+  // A grass cell far from the water, marked: a cell that is drawn again loses the mark.
+  heroWindowManager->screen->FillRect(32 * (12 - adv.viewX) + 4, 8 + 32 * (14 - adv.viewY) + 4, 8, 8, 0x1234);
+  Bitmap16 before(800, 600);
+  heroWindowManager->screen->BlitToBitmap(0, 0, 800, 600, before, 0, 0, 0);
+
+  TWindow other(100, 100, 50, 50, 0);
+  heroWindowManager->top = &other;
+  CycleTerrainPalettes();
+  heroWindowManager->top = nullptr;
+  int changed = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) changed += Pixel(x, y) != before.Pixel(x, y);
+  EXPECT_EQ(changed, 0) << "covered by another window";
+
+  CycleTerrainPalettes();
+  EXPECT_EQ(CellPixel(12, 14, 6, 6), 0x1234) << "a cell without cycling colours is not drawn";
+  Bitmap16 cycled(800, 600);
+  heroWindowManager->screen->BlitToBitmap(0, 0, 800, 600, cycled, 0, 0, 0);
+  Draw();  // the whole view, with the colours as they are now
+  changed = 0;
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      if (x >= 32 * (12 - adv.viewX) && x < 32 * (13 - adv.viewX) && y >= 8 + 32 * (14 - adv.viewY) &&
+          y < 8 + 32 * (15 - adv.viewY))
+        continue;  // the marked cell
+      const bool inView = x >= 8 && x < 600 && y >= 8 && y < 552;
+      if (!inView) continue;  // the fixture's whole drawing paints the rest white
+      changed += cycled.Pixel(x, y) != before.Pixel(x, y);
+      wrong += cycled.Pixel(x, y) != Pixel(x, y);
+    }
+  EXPECT_GT(changed, 32 * 32 * 4) << "the water and the river moved on";
+  EXPECT_EQ(wrong, 0) << "the cells drawn again match a whole drawing";
+  advManager = nullptr;
 }
 
 }  // namespace

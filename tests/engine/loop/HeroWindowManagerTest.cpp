@@ -178,7 +178,9 @@ TEST_F(HeroWindowManagerTest, ScreenUpdatesAreCutAtTheEdges) {
       {-5, 0, 20, 10, 0, 0, 20, 10},     {0, 0, 800, 600, 0, 0, 800, 600},
       {800, 0, 10, 10, 0, 0, 0, 0},      {5, 5, 0, 10, 0, 0, 0, 0},
   };
+  uint16_t colour = 0x100;
   for (const Case& c : cases) {
+    wm.screen->FillRect(0, 0, 800, 600, ++colour);  // all of it new to the player
     display->frames.clear();
     wm.UpdateScreenRect(c.x, c.y, c.w, c.h);
     if (c.ew == 0) {
@@ -339,19 +341,21 @@ TEST_F(HeroWindowManagerTest, CrossFadeBlendsInEighths) {
   wm.screen->FillRect(0, 0, 20, 20, WHITE);
   uint32_t start = platform::TimeGetTime();
   wm.CrossFadeRegion(-10, 0, 30, 20, -1);
-  ASSERT_EQ(display->frames.size(), 9u);
-  for (int i = 0; i < 8; ++i) {
+  // The first eighth is the old picture the player already sees: nothing to present.
+  ASSERT_EQ(display->frames.size(), 8u);
+  for (int i = 1; i < 8; ++i) {
     uint16_t fivebit = static_cast<uint16_t>(31 * i / 8), sixbit = static_cast<uint16_t>(63 * i / 8);
-    EXPECT_EQ(display->frames[i].At(5, 5), (fivebit << 11) | (sixbit << 5) | fivebit) << i;
-    EXPECT_EQ(display->frames[i].time, start + 33u * i) << i;
-    EXPECT_EQ(display->frames[i].width, 20);
+    EXPECT_EQ(display->frames[i - 1].At(5, 5), (fivebit << 11) | (sixbit << 5) | fivebit) << i;
+    EXPECT_EQ(display->frames[i - 1].time, start + 33u * i) << i;
+    EXPECT_EQ(display->frames[i - 1].width, 20);
   }
-  EXPECT_EQ(display->frames[8].At(5, 5), WHITE);
+  EXPECT_EQ(display->frames[7].At(5, 5), WHITE);
   EXPECT_FALSE(wm.savedRegion);
 
   // Without an old picture of the same size the new one is simply shown.
   display->frames.clear();
   wm.SaveRegion(0, 0, 10, 10);
+  wm.screen->FillRect(0, 0, 20, 20, 0x1234);
   wm.CrossFadeRegion(0, 0, 20, 20, 10);
   ASSERT_EQ(display->frames.size(), 1u);
   EXPECT_FALSE(wm.savedRegion);

@@ -74,6 +74,51 @@ TEST_F(GraphicsTest, TheCursorIsDrawnIntoTheShownPictureOnly) {
   EXPECT_EQ(display->frames.size(), 2u);
 }
 
+// An update presents only the part of its rectangle that differs from what the player sees,
+// and nothing when nothing does; the first update of a display and the paint handler present
+// the whole screen.
+TEST_F(GraphicsTest, OnlyWhatChangedIsPresented) {
+  SquareCursor cursor;
+  SetCursorLayer(&cursor);
+  UpdateScreenRect({0, 0, 10, 10});  // nothing drawn yet, but the display has shown nothing
+  ASSERT_EQ(display->frames.size(), 1u);
+  EXPECT_EQ((std::vector<int>{display->frames[0].x, display->frames[0].y, display->frames[0].width,
+                              display->frames[0].height}),
+            (std::vector<int>{0, 0, 800, 600}));
+
+  struct Case {
+    std::vector<int> drawn;      // x, y, w, h filled with a new colour (w 0: nothing)
+    std::vector<int> presented;  // the rectangle presented (empty: no present)
+  };
+  const Case cases[] = {
+      {{100, 200, 10, 5}, {100, 200, 10, 5}},
+      {{0, 0, 0, 0}, {}},                        // nothing changed
+      {{300, 10, 1, 1}, {300, 10, 1, 1}},
+      {{8, 8, 4, 4}, {8, 8, 4, 4}},              // under the cursor: the cursor is drawn again over it
+      {{700, 500, 200, 200}, {700, 500, 100, 100}},
+  };
+  uint16_t colour = 0x0100;
+  for (const Case& c : cases) {
+    display->frames.clear();
+    if (c.drawn[2] > 0) backBufferBitmap.FillRect(c.drawn[0], c.drawn[1], c.drawn[2], c.drawn[3], ++colour);
+    UpdateScreenRect({0, 0, 800, 600});
+    if (c.presented.empty()) {
+      EXPECT_TRUE(display->frames.empty()) << c.drawn[0];
+      continue;
+    }
+    ASSERT_EQ(display->frames.size(), 1u) << c.drawn[0];
+    const RecordingDisplay::Frame& f = display->frames[0];
+    EXPECT_EQ((std::vector<int>{f.x, f.y, f.width, f.height}), c.presented);
+    EXPECT_EQ(f.At(c.presented[0], c.presented[1]), colour);
+  }
+  EXPECT_EQ(display->frames.back().At(10, 10), 0xF81F);  // the cursor stays over what changed under it
+
+  display->frames.clear();
+  PaintWindow();
+  ASSERT_EQ(display->frames.size(), 1u);
+  EXPECT_EQ(display->frames[0].width * display->frames[0].height, 800 * 600);
+}
+
 TEST_F(GraphicsTest, FullScreenToggleSwitchesOnceAndKeepsTheSetting) {
   EXPECT_TRUE(SetFullScreen(false));  // already so: nothing to do
   EXPECT_TRUE(display->fullScreenRequests.empty());

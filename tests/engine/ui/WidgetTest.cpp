@@ -60,10 +60,13 @@ TEST_F(WidgetTest, FlagCommandsDrawShadeAndUpdateAsAsked) {
       {CMD_CLEAR_FLAGS, 0x2020, 0x2026, 1, 0, 0, 0, 0x6},           // waking it is allowed
       {CMD_SET_FLAGS, WIDGET_DISABLED, 0x2006, 0, 0, 0, 0, 0x2006},  // inert: refused
   };
+  uint16_t colour = 0x100;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.value);
     p->flags = c.flagsBefore;
     p->draws = p->shades = 0;
+    // A new picture, so that an update has something to present.
+    heroWindowManager->screen->FillRect(0, 0, 800, 600, ++colour);
     display->frames.clear();
     EXPECT_EQ(window.SendEvent(EVENT_COMMAND, c.command, 7, c.value), c.answer);
     EXPECT_EQ(p->draws, c.draws);
@@ -159,6 +162,8 @@ TEST_F(WidgetTest, RedrawRangeDrawsThoseIdsButShowsTheWholeWindow) {
   TestWindow window(50, 60, 300, 200);
   std::vector<Probe*> probes;
   for (int id = 9; id <= 13; ++id) probes.push_back(window.Add(new Probe(0, 0, 5, 5, id)));
+  heroWindowManager->screen->FillRect(0, 0, 800, 600, 0x1234);  // all of it new to the player
+  display->frames.clear();
   window.Redraw(true, 10, 12);
   std::vector<int> draws;
   for (Probe* p : probes) draws.push_back(p->draws);

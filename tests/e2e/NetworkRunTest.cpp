@@ -1,0 +1,83 @@
+// Two copies of the game on this machine, each with its own game folder, settings and lock
+// folder: one hosts ("--host") on a port the system chooses, the other joins it by address
+// ("--join 127.0.0.1:PORT"). Both reach the scenario selection window (only the host may begin
+// the game); the host's script waits for the guest to join and, once the test has stopped the
+// guest by its process id, for it to be gone.
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "GameRun.h"
+
+namespace {
+
+using namespace e2e;
+
+// Polls until `done` holds or `limitMs` of real time have passed.
+template <class F>
+bool PollFor(F done, int limitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void NetworkSettings(const TempDir& dir) {
+  SkipFirstRun(dir);
+  std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=2000\n";
+}
+
+TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {
+  TempDir hostDir;
+  TempDir guestDir;
+  NetworkSettings(hostDir);
+  NetworkSettings(guestDir);
+  GameRun host(hostDir, "host");
+  GameRun guest(guestDir, "guest");
+  const std::string hostShot = hostDir.path() + "/host.bmp";
+  const std::string guestShot = guestDir.path() + "/guest.bmp";
+  // The lobby host's main menu goes on to the new game by itself after ten seconds.
+  const std::string hostScript = WriteScript(hostDir, "await players 2 120000\nwait 11000\nshot " + hostShot +
+                                                          "\nawait players 1 120000\nwait 100\n");
+  const std::string guestScript = WriteScript(guestDir, "wait 2000\nshot " + guestShot + "\nwait 3600000\n");
+
+  const pid_t hostPid = host.Start({"--port", "0", "--host", "Ayla", "--script", hostScript});
+  std::smatch match;
+  std::string log;
+  const std::regex portLine("hosting the network game on port ([0-9]+)");
+  ASSERT_TRUE(PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) << log;
+  const std::string port = match[1];
+
+  const pid_t guestPid = guest.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
+  const bool shotsTaken = PollFor(
+      [&] { return std::filesystem::exists(hostShot) && std::filesystem::exists(guestShot); }, 180000);
+  kill(guestPid, SIGKILL);
+  GameRun::Wait(guestPid);
+  ASSERT_TRUE(shotsTaken) << host.Stderr() << guest.Stderr();
+  EXPECT_EQ(GameRun::Wait(hostPid), 0);
+
+  log = host.Stderr();
+  const size_t joined = log.find("script: players 2");
+  const size_t left = log.find("script: players 1");
+  EXPECT_NE(joined, std::string::npos) << log;
+  EXPECT_NE(left, std::string::npos) << log;
+  EXPECT_LT(joined, left);
+  EXPECT_EQ(log.find("gave up"), std::string::npos) << log;
+  EXPECT_NE(guest.Stderr().find("joined the network game"), std::string::npos) << guest.Stderr();
+
+  // Both show the selection window; the guest's Begin button is greyed, the host's is not.
+  Shot hostScreen(hostShot);
+  Shot guestScreen(guestShot);
+  ASSERT_TRUE(hostScreen.Valid());
+  ASSERT_TRUE(guestScreen.Valid());
+  EXPECT_EQ(hostScreen.Differences(guestScreen, 0, 0, 400, 540), 0) << "the same window";
+  EXPECT_GT(hostScreen.Differences(guestScreen, 420, 540, 155, 30), 0) << "Begin";
+}
+
+}  // namespace
