@@ -57,13 +57,13 @@ class Texts {
 
 // General text lines the code reads by number, alone or as the first of a run.
 const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
-    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {52, 52},   {55, 56},   {63, 65},   {67, 67},   {68, 70},
-    {77, 81},   {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {131, 135}, {140, 149}, {150, 150},
-    {153, 154}, {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 255},
+    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {51, 52},   {55, 56},   {63, 65},   {67, 67},   {68, 70},
+    {77, 81},   {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {127, 127}, {131, 135}, {140, 149}, {150, 150},
+    {153, 154}, {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 256},
     {264, 265}, {277, 294}, {318, 326}, {329, 329}, {330, 330}, {351, 351}, {388, 388}, {391, 392}, {431, 431},
     {438, 438}, {443, 443}, {445, 445}, {456, 456}, {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536},
-    {580, 588}, {631, 654}, {656, 658}, {660, 660},
-    {663, 665}, {669, 669}, {671, 671}, {686, 686}, {688, 696}, {709, 709}};
+    {580, 592}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
+    {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -104,7 +104,8 @@ class PlayerTexts : public ::testing::Test {
                         LoadPlayerColorNames,     LoadPrimarySkillNames,    LoadSkillLevelNames, LoadHelpTexts,
                         LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts,   LoadTownNames,
                         LoadHeroScreenTexts,      LoadCreditsTexts,         LoadArrayTexts,      LoadCreatureTraits,
-                        LoadArtifactTraits,       LoadVictoryTexts,         LoadLossTexts,       LoadTurnDurationTexts})
+                        LoadArtifactTraits,       LoadVictoryTexts,         LoadLossTexts,       LoadTurnDurationTexts,
+                        LoadTownCommandTexts})
       ASSERT_TRUE(load());
   }
   std::unique_ptr<ResourceTestArchive> archive_;
@@ -135,6 +136,14 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   names("priskill.txt", primarySkillNames, PRIMARY_SKILL_NAME_COUNT);
   names("townname.txt", townNames, TOWN_NAME_COUNT);
   names("Credits.txt", creditsText, CREDITS_TEXT_COUNT);
+  // The town screen: its status lines, and every building's name and description.
+  names("TCommand.txt", townCommandText, TOWN_COMMAND_TEXT_COUNT);
+  names("bldgneut.txt name", neutralBuildingNames, NEUTRAL_BUILDING_NAME_COUNT);
+  names("bldgneut.txt description", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT);
+  names("bldgspec.txt name", specialBuildingNames, SPECIAL_BUILDING_COUNT);
+  names("bldgspec.txt description", specialBuildingDescriptions, SPECIAL_BUILDING_COUNT);
+  names("dwelling.txt name", dwellingNames, DWELLING_COUNT);
+  names("dwelling.txt description", dwellingDescriptions, DWELLING_COUNT);
   for (int level = 0; level <= 3; ++level)
     t.Check("skilllev.txt level " + std::to_string(level), SkillLevelName(level));
   for (int line : {11, 14, 15}) t.Check("HeroScrn.txt " + std::to_string(line), heroScreenText[line]);

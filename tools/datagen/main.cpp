@@ -19,6 +19,7 @@
 #include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "TownArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   AddAdventureArt(data);
   AddAdventureWindowArt(data);
   AddStatusPanelArt(data);
+  AddTownArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 

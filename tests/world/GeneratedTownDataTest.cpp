@@ -1,0 +1,130 @@
+// The town screen's generated art reads with the engine's readers and fits the building table:
+// every building a town type draws has its sprite with the table's frame count and size, an
+// outline in the outline colour and a clickable mask of the same size; the panel, the town
+// views, the status bar and the buttons have the sizes the screen places them at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "DataSet.h"
+#include "TownArt.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/gfx/Sprite.h"
+#include "world/tables/TownBuildingTable.h"
+
+namespace {
+
+struct TownData {
+  DataSet data;
+  OwnedFrameStore frames;
+  TownData() { AddTownArt(data); }
+
+  std::unique_ptr<Sprite> GetSprite(const std::string& name) {
+    auto it = data.spriteArchive.find(name);
+    if (it == data.spriteArchive.end()) return nullptr;
+    std::string why;
+    auto sprite = Sprite::Decode(name, it->second, frames, &why);
+    EXPECT_TRUE(sprite) << name << ": " << why;
+    return sprite;
+  }
+  std::unique_ptr<Bitmap8> GetBitmap(const std::string& name) {
+    auto it = data.bitmapArchive.find(name);
+    if (it == data.bitmapArchive.end()) return nullptr;
+    std::string why;
+    auto bitmap = Bitmap8::FromEntry(name.c_str(), it->second, why);
+    EXPECT_TRUE(bitmap) << name << ": " << why;
+    return bitmap;
+  }
+};
+
+TownData& Data() {
+  static TownData data;
+  return data;
+}
+
+int Count(const Bitmap8& b, uint8_t index) { return static_cast<int>(std::count(b.pixels.begin(), b.pixels.end(), index)); }
+
+TEST(TownBuildingTable, EveryTypeDrawsItsBuildingsOnceInsideTheView) {
+  const int expectedCounts[TOWN_TYPE_COUNT] = {38, 42, 37, 38, 42, 37, 36, 37};
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    std::set<int> drawn(TownDrawingOrder(type).begin(), TownDrawingOrder(type).end());
+    EXPECT_EQ(static_cast<int>(drawn.size()), expectedCounts[type]) << type;
+    for (int b = 0; b < TOWN_BUILDING_IDS; ++b) {
+      const TownBuildingEntry& e = GetTownBuildingEntry(type, b);
+      SCOPED_TRACE("type " + std::to_string(type) + " building " + std::to_string(b));
+      if (!drawn.count(b)) {
+        EXPECT_EQ(e.frameCount, -1);
+        continue;
+      }
+      EXPECT_EQ(e.spriteName, std::string("TB") + TownTypeCode(type) + TownBuildingStem(b));
+      EXPECT_GE(e.x, 0);
+      EXPECT_GE(e.y, 0);
+      EXPECT_LE(e.x + e.width, 800);
+      EXPECT_LE(e.y + e.height, 374);
+    }
+  }
+  EXPECT_EQ(GetTownBuildingEntry(5, 21).frameCount, 20);
+  EXPECT_EQ(GetTownBuildingEntry(0, 6).frameCount, 2);
+  EXPECT_EQ(GetTownBuildingEntry(0, 20).frameCount, 2);
+  EXPECT_TRUE(GetTownBuildingEntry(0, 23).outlineName.empty());
+  EXPECT_EQ(GetTownBuildingEntry(8, 0).frameCount, -1);
+  EXPECT_EQ(GetTownBuildingEntry(0, 44).frameCount, -1);
+  EXPECT_EQ(TownBuildingMaskName("TOCsmage"), "TZCsmage");
+  EXPECT_EQ(TownBackgroundName(7), "TBFrBack");
+}
+
+TEST(GeneratedTownData, EveryBuildingHasItsSpriteOutlineAndMask) {
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type)
+    for (int8_t b : TownDrawingOrder(type)) {
+      const TownBuildingEntry& e = GetTownBuildingEntry(type, b);
+      SCOPED_TRACE(e.spriteName);
+      std::unique_ptr<Sprite> sprite = Data().GetSprite(e.spriteName + ".def");
+      ASSERT_TRUE(sprite);
+      EXPECT_EQ(sprite->Width(), e.width);
+      EXPECT_EQ(sprite->Height(), e.height);
+      EXPECT_EQ(sprite->FrameCount(0), std::max<int>(1, e.frameCount));
+      if (e.outlineName.empty()) {
+        EXPECT_FALSE(Data().data.bitmapArchive.count(TownBuildingMaskName("TO" + std::string(TownTypeCode(type)) +
+                                                                          TownBuildingStem(b)) + ".pcx"));
+        continue;
+      }
+      std::unique_ptr<Bitmap8> outline = Data().GetBitmap(e.outlineName + ".pcx");
+      std::unique_ptr<Bitmap8> mask = Data().GetBitmap(TownBuildingMaskName(e.outlineName) + ".pcx");
+      ASSERT_TRUE(outline && mask);
+      EXPECT_EQ(outline->width, e.width);
+      EXPECT_EQ(mask->height, e.height);
+      int edge = Count(*outline, 96);
+      EXPECT_GT(edge, 0);
+      EXPECT_EQ(Count(*outline, 0) + edge, outline->width * outline->height);  // nothing else in the outline
+      EXPECT_GT(mask->width * mask->height - Count(*mask, 0), edge);           // the mask fills what the edge encloses
+    }
+}
+
+TEST(GeneratedTownData, ThePanelViewsStatusBarAndButtonsHaveTheirSizes) {
+  auto size = [](const DataSet::Bytes& bytes) {
+    auto u32 = [&](int at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+    return std::pair<int, int>(u32(4), u32(8));
+  };
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    auto it = Data().data.bitmapArchive.find(TownBackgroundName(type) + ".pcx");
+    ASSERT_NE(it, Data().data.bitmapArchive.end()) << type;
+    EXPECT_EQ(size(it->second), std::make_pair(800, 374));
+  }
+  std::unique_ptr<Bitmap8> panel = Data().GetBitmap("townscrn.pcx");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(std::make_pair(panel->width, panel->height), std::make_pair(800, 226));
+  EXPECT_TRUE(std::any_of(panel->pixels.begin(), panel->pixels.end(), [](uint8_t i) { return i >= 224; }));
+  std::unique_ptr<Bitmap8> bar = Data().GetBitmap("TStatBar.pcx");
+  ASSERT_TRUE(bar);
+  EXPECT_GE(bar->width, 741);
+  EXPECT_GE(bar->height, 19);
+  std::unique_ptr<Sprite> buttons = Data().GetSprite("tsbtns.def");
+  ASSERT_TRUE(buttons);
+  EXPECT_GE(buttons->FrameCount(0), 6);
+}
+
+}  // namespace

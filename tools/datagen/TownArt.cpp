@@ -1,0 +1,334 @@
+#include "TownArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AdventureArtKit.h"
+#include "DataSet.h"
+#include "DisplayPictures.h"
+#include "MapArtKit.h"
+#include "PictureWriter.h"
+#include "SpritesAndFonts.h"
+#include "world/tables/TownBuildingTable.h"
+
+namespace {
+
+using datagen::FramePicture;
+using datagen::SpriteGroupDef;
+using namespace datagen::mapart;
+
+constexpr uint8_t OUTLINE_INDEX = 96;  // the outline pictures' colour
+constexpr int PLAYER_RAMP = 224;       // 32 entries of the panel that the game recolours by player
+
+// The look of a town type: walls, roofs, trim, and how its roofs end.
+enum class RoofShape { Peaked, Round, Dome, Spiked, Spire, Flat, Thatch, Moss };
+struct Look {
+  Colour wall, roof, trim;
+  RoofShape roofShape;
+  Colour sky_top, sky_bottom, ground;
+};
+
+const Look LOOKS[TOWN_TYPE_COUNT] = {
+    {{170, 170, 178}, {50, 80, 170}, {220, 200, 120}, RoofShape::Peaked, {90, 140, 220}, {200, 220, 240}, {90, 140, 60}},
+    {{190, 150, 100}, {60, 130, 60}, {230, 220, 160}, RoofShape::Round, {110, 170, 220}, {220, 240, 220}, {70, 130, 50}},
+    {{235, 235, 240}, {120, 170, 230}, {200, 170, 60}, RoofShape::Dome, {150, 190, 240}, {240, 240, 250}, {200, 200, 210}},
+    {{120, 40, 30}, {40, 30, 30}, {250, 150, 40}, RoofShape::Spiked, {90, 20, 10}, {230, 110, 40}, {70, 40, 30}},
+    {{160, 170, 150}, {90, 60, 120}, {200, 220, 180}, RoofShape::Spire, {50, 60, 70}, {130, 150, 140}, {70, 80, 70}},
+    {{90, 70, 110}, {60, 60, 70}, {180, 120, 220}, RoofShape::Flat, {20, 10, 30}, {80, 60, 100}, {50, 45, 60}},
+    {{160, 110, 60}, {210, 180, 90}, {200, 60, 40}, RoofShape::Thatch, {200, 150, 90}, {250, 220, 160}, {170, 130, 80}},
+    {{110, 110, 60}, {70, 110, 50}, {180, 200, 90}, RoofShape::Moss, {110, 140, 110}, {200, 210, 170}, {80, 100, 50}}};
+
+Colour Shade(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+
+// Fills a rectangle, darker towards the right so the walls look lit from the left.
+void Wall(FramePicture& p, int x, int y, int w, int h, Colour c) {
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) p.Set(xx, yy, Cube(Shade(c, 1.05 - 0.35 * (xx - x) / std::max(1, w))));
+}
+
+void Roof(FramePicture& p, const Look& look, int x, int y, int w, int h) {
+  uint16_t ink = Cube(look.roof), dark = Cube(Shade(look.roof, 0.6));
+  double cx = x + w / 2.0, top = y, base = y + h;
+  switch (look.roofShape) {
+    case RoofShape::Peaked:
+    case RoofShape::Thatch:
+      FillPolygon(p, {{x - 3.0, base}, {cx, top}, {x + w + 3.0, base}}, ink);
+      DrawLine(p, cx, top, x + w + 3.0, base, 2, dark);
+      break;
+    case RoofShape::Round:
+    case RoofShape::Dome:
+      FillEllipse(p, cx, base, w / 2.0 + 2, h, ink);
+      if (look.roofShape == RoofShape::Dome) FillEllipse(p, cx, top + 2, 3, 3, Cube(look.trim));
+      break;
+    case RoofShape::Spiked:
+      for (int k = 0; k < 3; ++k) {
+        double sx = x + w * (k + 0.5) / 3;
+        FillPolygon(p, {{sx - w / 6.0, base}, {sx, top + (k == 1 ? 0 : h / 3.0)}, {sx + w / 6.0, base}}, ink);
+      }
+      break;
+    case RoofShape::Spire:
+      FillPolygon(p, {{x + 0.0, base}, {cx, top - h / 2.0}, {x + w + 0.0, base}}, ink);
+      break;
+    case RoofShape::Flat:
+    case RoofShape::Moss:
+      p.FillRect(x - 2, y + h - 6, w + 4, 6, ink);
+      for (int k = 0; k < w; k += 10) p.FillRect(x + k, y + h - 12, 6, 6, look.roofShape == RoofShape::Flat ? dark : ink);
+      break;
+  }
+}
+
+void Windows(FramePicture& p, int x, int y, int w, int rows, int columns, Colour light) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      int wx = x + (c + 1) * w / (columns + 1) - 3;
+      p.FillRect(wx, y + r * 16, 6, 9, Cube(light));
+    }
+}
+
+void Door(FramePicture& p, int cx, int base, int w, int h) { p.FillRect(cx - w / 2, base - h, w, h, Cube({40, 25, 15})); }
+
+// A pennant on a pole at (x, y), its tip blown to one of six places by the phase.
+void Flag(FramePicture& p, int x, int y, int phase, Colour colour) {
+  DrawLine(p, x, y, x, y + 16, 1.5, Cube({60, 40, 20}));
+  double wave = std::sin(phase * PI / 3) * 3;
+  FillPolygon(p, {{x + 1.0, y + 0.0}, {x + 13.0, y + 4 + wave}, {x + 1.0, y + 9.0}}, Cube(colour));
+}
+
+// The building itself, frame 0 (or the alternative still of a two-frame building).
+FramePicture DrawBuilding(int type, int building, int width, int height, bool dressed) {
+  const Look& look = LOOKS[type];
+  FramePicture p(width, height, CLEAR);
+  int base = height - 1;
+  auto house = [&](int x, int w, int h, int windowRows) {
+    Wall(p, x, base - h, w, h, look.wall);
+    Roof(p, look, x, base - h - std::max(10, h / 3), w, std::max(10, h / 3));
+    Windows(p, x, base - h + 8, w, windowRows, std::max(1, w / 18), {250, 230, 140});
+    Door(p, x + w / 2, base + 1, std::max(6, w / 6), std::min(h - 4, 16));
+  };
+  if (building <= 4) {  // the guild: one storey more per level, a glowing orb on top
+    int h = 36 + 18 * building;
+    Wall(p, 12, base - h, 32, h, look.wall);
+    for (int k = 0; k <= building; ++k) p.FillRect(25, base - 16 - 18 * k, 6, 10, Cube({120, 120, 255}));
+    Roof(p, look, 10, base - h - 18, 36, 18);
+    FillEllipse(p, 28, std::max(6, base - h - 22), 5, 5, Cube({160, 120, 255}));
+  } else if (building >= 7 && building <= 9) {  // the fort: a wall, then towers, then a keep
+    int level = building - 7;
+    Wall(p, 10, base - 50, 180, 50, Shade(look.wall, 0.9));
+    for (int k = 0; k < 18; ++k) p.FillRect(10 + 10 * k, base - 56, 6, 6, Cube(Shade(look.wall, 0.9)));
+    Door(p, 100, base + 1, 26, 30);
+    if (level >= 1)
+      for (int tx : {4, 166}) {
+        Wall(p, tx, base - 90, 30, 90, look.wall);
+        Roof(p, look, tx, base - 110, 30, 20);
+      }
+    if (level >= 2) {
+      Wall(p, 70, base - 120, 60, 70, look.wall);
+      Roof(p, look, 68, base - 146, 64, 26);
+      Windows(p, 70, base - 110, 60, 2, 3, {250, 230, 140});
+    }
+  } else if (building >= 10 && building <= 13) {  // the hall: columns, then wings, then domes
+    int level = building - 10;
+    Wall(p, 20, base - 56, 80, 56, look.wall);
+    for (int k = 0; k < 5; ++k) p.FillRect(26 + 16 * k, base - 50, 5, 50, Cube(look.trim));
+    FillPolygon(p, {{16.0, base - 56.0}, {60.0, base - 80.0}, {104.0, base - 56.0}}, Cube(look.roof));
+    if (level >= 1) {
+      Wall(p, 2, base - 40, 18, 40, look.wall);
+      Wall(p, 100, base - 40, 18, 40, look.wall);
+    }
+    if (level >= 2) FillEllipse(p, 60, base - 84, 18, 14, Cube(look.roof));
+    if (level >= 3) FillEllipse(p, 60, base - 92, 9, 12, Cube({250, 210, 60}));
+  } else if (building == 5) {  // the tavern: a house with a hanging sign
+    house(4, 64, 44, 1);
+    DrawLine(p, 68, base - 36, 80, base - 36, 2, Cube({60, 40, 20}));
+    p.FillRect(72, base - 34, 10, 12, Cube({200, 150, 60}));
+  } else if (building == 6 || building == 20) {  // the dock, and the boat beside it
+    p.FillRect(0, base - 14, width, 14, Cube({40, 80, 160}));
+    p.FillRect(0, base - 22, width - 40, 8, Cube({120, 80, 40}));
+    if (building == 20) {
+      FillPolygon(p, {{50.0, base - 24.0}, {104.0, base - 24.0}, {94.0, base - 10.0}, {58.0, base - 10.0}}, Cube({110, 70, 30}));
+      DrawLine(p, 77, base - 60, 77, base - 24, 2, Cube({80, 50, 20}));
+      FillPolygon(p, {{79.0, base - 58.0}, {98.0, base - 30.0}, {79.0, base - 30.0}}, Cube({240, 240, 230}));
+    }
+    if (dressed)
+      for (int k = 0; k < 4; ++k) Flag(p, 6 + 14 * k, 2 + (building == 20 ? 0 : 20), k, look.trim);
+  } else if (building == 14) {  // the marketplace: stalls under striped awnings
+    for (int k = 0; k < 3; ++k) {
+      int x = 2 + 30 * k;
+      p.FillRect(x, base - 26, 26, 26, Cube({150, 110, 60}));
+      for (int s = 0; s < 26; s += 6) p.FillRect(x + s, base - 40, 3, 10, Cube(k % 2 ? look.trim : Colour{220, 60, 50}));
+      p.FillRect(x, base - 30, 26, 4, Cube({240, 240, 220}));
+    }
+  } else if (building == 15) {  // the silo: a round store with a cone
+    Wall(p, 8, base - 50, 40, 50, look.wall);
+    FillPolygon(p, {{4.0, base - 50.0}, {28.0, base - 70.0}, {52.0, base - 50.0}}, Cube(look.roof));
+    for (int k = 0; k < 3; ++k) p.FillRect(8, base - 40 + 14 * k, 40, 2, Cube(Shade(look.wall, 0.6)));
+  } else if (building == 16) {  // the blacksmith: a low forge, its chimney and an anvil
+    house(4, 52, 34, 0);
+    p.FillRect(44, base - 66, 10, 28, Cube({90, 80, 80}));
+    p.FillRect(60, base - 12, 14, 6, Cube({50, 50, 60}));
+    p.FillRect(64, base - 6, 6, 6, Cube({50, 50, 60}));
+  } else if (building == 26) {  // the grail monument: a shining obelisk
+    FillPolygon(p, {{20.0, base + 0.0}, {35.0, 8.0}, {50.0, base + 0.0}}, Cube({250, 220, 90}));
+    FillEllipse(p, 35, 10, 8, 8, Cube({255, 255, 200}));
+  } else if (building >= 30) {  // a dwelling: one banner per level of its creature
+    int level = (building - 30) % 7;
+    house(4, width - 8, height - 40, 1 + level / 3);
+    for (int k = 0; k <= level; ++k) p.FillRect(8 + 10 * k, base - 14, 6, 10, Cube(look.trim));
+    if (building >= 37) Flag(p, width - 18, 2, 0, look.trim);
+  } else {  // the type's own buildings: a house of its own shape, marked by the id
+    int kind = building % 4;
+    house(4 + 4 * kind, width - 8 - 8 * kind, 30 + 8 * kind, 1);
+    FillEllipse(p, 14, base - 22, 6, 6, Cube(Shade(look.trim, 0.5 + 0.1 * (building % 5))));
+  }
+  return p;
+}
+
+// An overlay frame of an animation: the building's flag, sign or glow at one phase.
+FramePicture AnimationOverlay(int type, int building, int width, int height, int phase) {
+  const Look& look = LOOKS[type];
+  FramePicture p(width, height, CLEAR);
+  if (building == 26) {
+    FillEllipse(p, 35, 10, 4 + phase % 3 * 2, 4 + phase % 3 * 2, Cube({255, 255, 230}));
+  } else if (building == 5) {
+    p.FillRect(72 + (phase % 2 ? 1 : -1), height - 35, 10, 12, Cube({230, 180, 70}));
+  } else if (type == 5 && building == 21) {
+    FillEllipse(p, width / 2.0, 12, 2 + phase % 10, 2 + phase % 10 / 2.0, Cube(phase >= 10 ? Colour{200, 120, 255} : look.trim));
+  } else {
+    Flag(p, width / 2, 0, phase, look.trim);
+  }
+  return p;
+}
+
+std::vector<FramePicture> BuildingFrames(int type, int building, const TownBuildingEntry& e) {
+  std::vector<FramePicture> frames;
+  if (type == 5 && building == 21) {
+    for (int f = 0; f < 20; ++f)
+      frames.push_back(f % 10 == 0 ? DrawBuilding(type, building, e.width, e.height, f == 10)
+                                   : AnimationOverlay(type, building, e.width, e.height, f));
+    return frames;
+  }
+  frames.push_back(DrawBuilding(type, building, e.width, e.height, false));
+  if (e.frameCount == 2) frames.push_back(DrawBuilding(type, building, e.width, e.height, true));
+  for (int f = 1; f < e.frameCount && e.frameCount > 2; ++f) frames.push_back(AnimationOverlay(type, building, e.width, e.height, f));
+  return frames;
+}
+
+// The outline (palette index 96 along the edge of what frame 0 draws) and the clickable mask
+// (non-zero on every drawn pixel).
+void AddOutlineAndMask(DataSet& data, const TownBuildingEntry& e, const FramePicture& still) {
+  IndexedCanvas outline(e.width, e.height, 0), mask(e.width, e.height, 0);
+  outline.palette = GeneralPalette();
+  outline.palette[OUTLINE_INDEX] = {255, 240, 90};
+  mask.palette = outline.palette;
+  auto drawn = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < still.width && y < still.height && still.At(x, y) != CLEAR;
+  };
+  for (int y = 0; y < e.height; ++y)
+    for (int x = 0; x < e.width; ++x) {
+      if (!drawn(x, y)) continue;
+      mask.Put(x, y, 1);
+      if (!drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1)) outline.Put(x, y, OUTLINE_INDEX);
+    }
+  data.AddBitmapEntry(e.outlineName + ".pcx", WritePicture8(outline));
+  data.AddBitmapEntry(TownBuildingMaskName(e.outlineName) + ".pcx", WritePicture8(mask));
+}
+
+void AddBuildings(DataSet& data) {
+  Palette palette = MapPalette({20, 20, 20}, {250, 250, 250});
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type)
+    for (int8_t b : TownDrawingOrder(type)) {
+      const TownBuildingEntry& e = GetTownBuildingEntry(type, b);
+      std::vector<FramePicture> frames = BuildingFrames(type, b, e);
+      if (!e.outlineName.empty()) AddOutlineAndMask(data, e, frames[0]);
+      std::string stem = std::string("t") + TownTypeCode(type) + TownBuildingStem(b);
+      datagen::advart::AddSprite(data, e.spriteName + ".def", datagen::advart::TYPE_INTERFACE, e.width, e.height, palette,
+                                 {datagen::advart::Group(0, stem, 0, frames, 1)});
+    }
+}
+
+Rgb ToRgb(Colour c) { return {Byte(c.r), Byte(c.g), Byte(c.b)}; }
+
+// The town view: sky, hills and the three streets the buildings stand on; water at the
+// lower right where the dock goes.
+void AddBackgrounds(DataSet& data) {
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    const Look& look = LOOKS[type];
+    RgbCanvas c(800, 374, ToRgb(look.ground));
+    c.Gradient(0, 0, 800, 150, ToRgb(look.sky_top), ToRgb(look.sky_bottom));
+    for (int x = 0; x < 800; ++x) {
+      int hill = 110 + static_cast<int>(18 * std::sin(x / 90.0 + type) + 8 * std::sin(x / 31.0));
+      for (int y = hill; y < 150; ++y) c.Put(x, y, ToRgb(Shade(look.ground, 0.8)));
+      for (int y = 150; y < 374; ++y) {
+        double n = Noise(x, y, type) * 0.12;
+        c.Put(x, y, ToRgb(Shade(look.ground, 0.9 + n)));
+      }
+    }
+    for (int street : {166, 270, 372}) c.FillRect(0, street - 4, 800, 6, ToRgb(Shade(look.ground, 0.6)));
+    const TownBuildingEntry& dock = GetTownBuildingEntry(type, 6);
+    if (dock.frameCount >= 0) c.FillRect(dock.x - 10, dock.y + dock.height - 16, dock.width + 20, 16, {40, 80, 160});
+    data.AddBitmapEntry(TownBackgroundName(type) + ".pcx", WritePicture24(c));
+  }
+}
+
+// The panel below the view: sunken places for the town's name and portrait, the icons, the
+// creature panel, both army strips and the town list, in a frame of the player's colour.
+void AddPanel(DataSet& data) {
+  IndexedCanvas c(800, 226, 252);
+  c.palette = GeneralPalette();
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, 254);
+  for (int t = 0; t < 4; ++t) c.FrameRect(t, t, 800 - 2 * t, 226 - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
+  auto box = [&](int x, int y, int w, int h) {
+    c.FillRect(x, y - 374, w, h, 34 + 36 + 6 + 1);
+    c.FrameRect(x - 1, y - 375, w + 2, h + 2, static_cast<uint8_t>(PLAYER_RAMP + 20));
+  };
+  box(15, 387, 58, 64);
+  box(85, 387, 147, 20);
+  box(80, 413, 38, 38);
+  box(122, 413, 38, 38);
+  box(163, 434, 64, 18);
+  const int slots[8][2] = {{22, 459}, {77, 459}, {132, 459}, {187, 459}, {22, 507}, {77, 507}, {132, 507}, {187, 507}};
+  for (const auto& s : slots) box(s[0], s[1], 32, 52);
+  for (int y : {387, 483}) {
+    box(241, y, 58, 64);
+    for (int k = 0; k < 7; ++k) box(305 + 62 * k, y, 58, 64);
+  }
+  box(744, 430, 48, 96);
+  data.AddBitmapEntry("townscrn.pcx", WritePicture8(c));
+}
+
+void AddStatusBarAndButtons(DataSet& data) {
+  IndexedCanvas bar(741, 19, 251);
+  bar.palette = GeneralPalette();
+  bar.FrameRect(0, 0, 741, 19, 250);
+  bar.FrameRect(1, 1, 739, 17, 253);
+  data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
+
+  // Frames 0-3 split (normal, pressed, dimmed, lit), 4-5 exit (normal, pressed).
+  std::vector<FramePicture> frames;
+  auto button = [](int hue, bool pressed, const std::string& label) {
+    FramePicture p(48, 30, InterfaceHue(hue, pressed ? 0 : 2));
+    p.FrameRect(0, 0, 48, 30, InterfaceHue(hue, pressed ? 3 : 0));
+    DrawInterfaceLabel(p, 24 + (pressed ? 1 : 0), 15 + (pressed ? 1 : 0), label, INK_WHITE);
+    return p;
+  };
+  frames.push_back(button(5, false, "Split"));
+  frames.push_back(button(5, true, "Split"));
+  frames.push_back(button(12, false, "Split"));
+  frames.push_back(button(6, false, "Split"));
+  frames.push_back(button(0, false, "Exit"));
+  frames.push_back(button(0, true, "Exit"));
+  AddInterfaceSprite(data, "tsbtns.def", frames, 1);
+}
+
+}  // namespace
+
+void AddTownArt(DataSet& data) {
+  AddPanel(data);
+  AddBackgrounds(data);
+  AddBuildings(data);
+  AddStatusBarAndButtons(data);
+}
