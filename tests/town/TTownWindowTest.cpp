@@ -1,0 +1,164 @@
+// The town screen's window on the generated art: its controls in their places, the panel's
+// texts and icons, the town list, and the building-id map painted from the buildings' masks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "AdventureWindowArt.h"
+#include "StatusPanelArt.h"
+#include "TownArt.h"
+#include "engine/ToolkitFixture.h"
+#include "engine/gfx/Bitmap8.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
+#include "town/TTownWindow.h"
+#include "world/Game.h"
+#include "world/tables/BuildingTables.h"
+#include "world/tables/TownBuildingTable.h"
+
+namespace {
+
+void AddTownScreenArt(DataSet& data) {
+  AddDialogAndQuickViewArt(data);
+  AddStatusPanelArt(data);
+  AddAdventureWindowArt(data);
+  AddTownArt(data);
+}
+
+class TownWindowTest : public ToolkitTest {
+ protected:
+  const std::string& FolderPath() override {
+    static const toolkit_test::GameFolder folder(AddTownScreenArt);
+    return folder.Path();
+  }
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    savedGame_ = game;
+    game_ = std::make_unique<Game>();
+    game = game_.get();
+    game->towns.resize(3);
+    for (int id = 0; id < 3; ++id) {
+      Town& t = game->towns[static_cast<size_t>(id)];
+      t.Init();
+      t.townId = static_cast<uint8_t>(id);
+      t.townOwner = 0;
+    }
+    Player& p = game->players[0];
+    p.townCount = 2;
+    p.townIds.fill(255);
+    p.townIds[0] = 0;
+    p.townIds[1] = 2;
+  }
+  void TearDown() override {
+    for (Bitmap8* b : held_) ResourceManager::Release(b);
+    held_.clear();
+    game = savedGame_;
+    ToolkitTest::TearDown();
+  }
+  // The masks come from the generated pictures and stay held until the test ends.
+  TTownWindow::Mask MaskFor(const std::string& name) {
+    Bitmap8* b = ResourceManager::GetBitmap8(name.c_str());
+    if (!b) return {};
+    held_.push_back(b);
+    return {b->pixels.data(), b->width, b->height};
+  }
+  TTownWindow::MaskLookup Masks() {
+    return [this](const std::string& name) { return MaskFor(name); };
+  }
+  // A screen point where the building's own mask is clickable.
+  bool MaskPoint(int type, int building, int& x, int& y) {
+    const TownBuildingEntry& e = GetTownBuildingEntry(type, building);
+    if (e.outlineName.empty()) return false;
+    const TTownWindow::Mask m = MaskFor(TownBuildingMaskName(e.outlineName) + ".pcx");
+    for (int my = 0; my < m.height; ++my)
+      for (int mx = 0; mx < m.width; ++mx)
+        if (m.pixels[my * m.width + mx]) {
+          x = e.x + mx;
+          y = e.y + my;
+          return true;
+        }
+    return false;
+  }
+  std::string TextOf(const TTownWindow& w, int id) {
+    auto* t = dynamic_cast<TTextWidget*>(w.FindWidget(id));
+    return t ? t->Text() : "<none>";
+  }
+
+  std::unique_ptr<Game> game_;
+  Game* savedGame_ = nullptr;
+  std::vector<Bitmap8*> held_;
+};
+
+TEST_F(TownWindowTest, ControlsStandInTheirPlacesAndThePanelShowsTheTown) {
+  Town& town = game->towns[0];
+  std::snprintf(town.townName, sizeof town.townName, "%s", "Eastwatch");
+  town.SetBuilt(11);  // town hall
+  town.SetBuilt(7);   // fort
+  TTownWindow w(&game->players[0], 0);
+  for (auto [id, x, y, width, height] :
+       {std::tuple{147, 0, 0, 800, 375}, {148, 0, 374, 800, 226}, {157, 744, 494, 48, 32}, {171, 187, 507, 32, 32},
+        {179, 187, 539, 32, 20}, {107, 677, 387, 58, 64}, {139, 677, 532, 58, 20}, {146, 677, 483, 58, 64},
+        {30720, 744, 544, 48, 30}, {151, 7, 555, 734, 19}, {149, 85, 387, 147, 20}}) {
+    TWidget* c = w.FindWidget(id);
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_EQ(std::tuple(c->x, c->y, c->width, c->height), std::tuple(x, y, width, height)) << id;
+  }
+  w.UpdatePanel(town);
+  EXPECT_EQ(TextOf(w, TOWN_NAME), "Eastwatch");
+  EXPECT_EQ(TextOf(w, TOWN_INCOME), "1000");
+  EXPECT_EQ(TownHallIconFrame(town), 1);
+  EXPECT_EQ(TownFortIconFrame(town), 0);
+  EXPECT_EQ(TownFortIconFrame(game->towns[2]), 3);
+
+  // Two towns: the third row is inactive with frame 0, the mark stands on the shown town's row
+  // and both arrows are dimmed out of reach.
+  w.UpdateTownList(1);
+  EXPECT_TRUE(w.FindWidget(156)->flags & WIDGET_ACTIVE);
+  EXPECT_FALSE(w.FindWidget(157)->flags & WIDGET_ACTIVE);
+  EXPECT_TRUE(w.FindWidget(TOWN_LIST_MARK)->flags & WIDGET_VISIBLE);
+  EXPECT_EQ(w.FindWidget(TOWN_LIST_MARK)->y, 462);
+  EXPECT_TRUE(w.FindWidget(TOWN_LIST_UP)->flags & WIDGET_DIMMED);
+  EXPECT_TRUE(w.FindWidget(TOWN_LIST_DOWN)->flags & WIDGET_DIMMED);
+
+  // Drawn into the screen: the panel covers what was black below the town view.
+  w.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
+  int lit = 0;
+  for (int x = 0; x < 800; x += 8) lit += Back(x, 380) != 0;
+  EXPECT_GT(lit, 50);
+}
+
+TEST_F(TownWindowTest, TheIdMapHoldsTheTopBuildingAndLeavesOutUnbuiltAndOutlineless) {
+  Town& town = game->towns[0];  // type 0: its building 23 has no outline
+  // The hall (10) is drawn after the other three.
+  for (int b : {10, 7, 23, 0}) town.SetBuilt(b);
+  TTownWindow w(&game->players[0], 0);
+  w.PaintBuildingMap(town, Masks());
+
+  int x = 0, y = 0;
+  ASSERT_TRUE(MaskPoint(0, 10, x, y));
+  EXPECT_EQ(w.buildingMap.BuildingAt(x, y), 10);
+  // Every painted entry is a built building with an outline.
+  for (int sy = 0; sy < TTownWindow::VIEW_HEIGHT; sy += 3)
+    for (int sx = 0; sx < 800; sx += 3) {
+      const int b = w.buildingMap.BuildingAt(sx, sy);
+      if (b < 0) continue;
+      EXPECT_TRUE(town.TestBuildingBit(b, false)) << b;
+      EXPECT_NE(b, 23);
+    }
+  // Where a built building's mask is clickable, the map holds it or one drawn after it.
+  for (int b : {7, 0}) {
+    ASSERT_TRUE(MaskPoint(0, b, x, y)) << b;
+    EXPECT_GE(w.buildingMap.BuildingAt(x, y), 0) << b;
+  }
+  // A building taken down leaves the map on the next paint.
+  town.built &= ~BuildingBit(10);
+  town.builtOrImplied &= ~BuildingBit(10);
+  w.PaintBuildingMap(town, Masks());
+  for (int sy = 0; sy < TTownWindow::VIEW_HEIGHT; sy += 3)
+    for (int sx = 0; sx < 800; sx += 3) EXPECT_NE(w.buildingMap.BuildingAt(sx, sy), 10);
+}
+
+}  // namespace
