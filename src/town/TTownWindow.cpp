@@ -15,7 +15,11 @@
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/Town.h"
+#include "engine/core/FormatString.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/BuildingNames.h"
 #include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
 #include "world/tables/TownBuildingTable.h"
 
 namespace {
@@ -40,6 +44,55 @@ const Town* TownOfList(const Player* player, int index) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int TEXT_CREATURE_CAPTION = 589, TEXT_CREATURE_GROWTH = 590, TEXT_BASIC_GROWTH = 591,
+              TEXT_EXTRA_GROWTH = 592;
+constexpr int GRAIL_BUILDING = 26, FEATURED_DWELLING_BUILDING = 22, FEATURED_TOWN_TYPE = 5;
+// The artifact whose bearer adds to a level's growth (the same levels the town's growth rules
+// give the bonus), -1 none.
+constexpr int GROWTH_ARTIFACT[7] = {-1, -1, 118, 119, 120, 121, 122};
+
+const char* CreatureName(int creature, bool plural) {
+  if (creature < 0 || creature >= NUM_CREATURES) return "";
+  const CreatureTraits& c = creatureTraits[static_cast<size_t>(creature)];
+  return plural ? c.namePlural.c_str() : c.nameSingular.c_str();
+}
+
+}  // namespace
+
+std::string CreatureGrowthHelp(const Town& town, int slot) {
+  const int creature = GetTownSlotCreature(town.townType, slot);
+  const int growth = town.GetWeeklyGrowth(slot);
+  const int base = creature >= 0 && creature < NUM_CREATURES ? creatureTraits[static_cast<size_t>(creature)].growth : 0;
+  std::string help = FormatText(GeneralText(TEXT_CREATURE_GROWTH), CreatureName(creature, false), growth);
+  if (growth <= base) return help;
+  help += FormatText(GeneralText(TEXT_BASIC_GROWTH), base);
+  int remaining = growth - base;
+  if (const int fort = town.GetFortGrowthBonus(creature); fort > 0) {
+    const int building = town.TestBuildingBit(CASTLE, false) ? CASTLE : town.TestBuildingBit(CITADEL, false) ? CITADEL : FORT;
+    help += FormatString("\n%s %+d", GetBuildingName(town.townType, building), fort);
+    remaining -= fort;
+  }
+  if (const int horde = town.GetHordeGrowth(slot); horde > 0) {
+    help += FormatString("\n%s +%d", GetBuildingName(town.townType, town.GetHordeBuilding(slot)), horde);
+    remaining -= horde;
+  }
+  const int level = slot % 7;
+  if (town.townOwner >= 0 && GROWTH_ARTIFACT[level] >= 0)
+    if (const int artifact = town.GetArtifactGrowthBonus(slot); artifact > 0) {
+      help += FormatString("\n%s +%d", artifactTraits[static_cast<size_t>(GROWTH_ARTIFACT[level])].name.c_str(), artifact);
+      remaining -= artifact;
+    }
+  if (const int extra = town.extraGrowth[static_cast<size_t>(slot)]; extra > 0) {
+    help += FormatText(GeneralText(TEXT_EXTRA_GROWTH), extra);
+    remaining -= extra;
+  }
+  if (remaining > 0 && town.TestBuildingBit(GRAIL_BUILDING, true))
+    help += FormatString("\n%s %+d", GetBuildingName(town.townType, GRAIL_BUILDING), remaining);
+  return help;
+}
 
 int TownHallIconFrame(const Town& town) {
   if (town.TestBuildingBit(TOWN_HALL, false)) return 1;
@@ -161,5 +214,37 @@ void TTownWindow::PaintBuildingMap(const Town& town, const MaskLookup& masks) {
     if (entry.outlineName.empty()) continue;
     const Mask mask = masks(TownBuildingMaskName(entry.outlineName) + ".pcx");
     if (mask.pixels) buildingMap.Paint(mask.pixels, mask.width, mask.height, entry.x, entry.y, building);
+  }
+}
+
+void TTownWindow::UpdateCreaturePanel(Town& town) {
+  int j = 0;
+  auto show = [&](int creature, int growth, const std::string& help) {
+    const std::string caption = FormatText(GeneralText(TEXT_CREATURE_CAPTION), CreatureName(creature, false));
+    const std::string count = FormatString("+%d", growth);
+    for (int id : {TOWN_CREATURE_FIRST_PICTURE + j, TOWN_CREATURE_FIRST_TEXT + j}) {
+      if (TWidget* w = FindWidget(id)) w->SetTexts(caption.c_str(), help.c_str(), true);
+      SetFlags(id, WIDGET_VISIBLE, true);
+    }
+    SendEvent(EVENT_COMMAND, CMD_SET_FRAME, TOWN_CREATURE_FIRST_PICTURE + j, creature + 2);
+    SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_CREATURE_FIRST_TEXT + j, reinterpret_cast<intptr_t>(count.c_str()));
+    creatureTypes[static_cast<size_t>(j)] = creature;
+    ++j;
+  };
+  for (int level = 0; level < 7; ++level) {
+    if (!town.TestBuildingBit(30 + level, true)) continue;
+    const int slot = town.TestBuildingBit(37 + level, true) ? level + 7 : level;
+    show(GetTownSlotCreature(town.townType, slot), town.GetWeeklyGrowth(slot), CreatureGrowthHelp(town, slot));
+  }
+  if (town.townType == FEATURED_TOWN_TYPE && town.TestBuildingBit(FEATURED_DWELLING_BUILDING, false)) {
+    if (town.featuredCreature < 0) town.PickOwnedDwellingCreature();
+    if (town.featuredCreature >= 0 && j < CREATURE_SLOTS)
+      show(town.featuredCreature, 0,
+           FormatText(GeneralText(TEXT_CREATURE_GROWTH), CreatureName(town.featuredCreature, false), 0));
+  }
+  for (; j < CREATURE_SLOTS; ++j) {
+    creatureTypes[static_cast<size_t>(j)] = -1;
+    for (int id : {TOWN_CREATURE_FIRST_PICTURE + j, TOWN_CREATURE_FIRST_TEXT + j}) SetFlags(id, WIDGET_VISIBLE, false);
+    SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_CREATURE_FIRST_TEXT + j, reinterpret_cast<intptr_t>(""));
   }
 }

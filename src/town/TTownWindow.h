@@ -68,6 +68,11 @@ class TTownWindow : public TWindow {
   // The name, the portrait, the hall and fort icons and the income of the town.
   void UpdatePanel(const Town& town);
 
+  // The creature panel: for each built dwelling in level order, the creature's small portrait
+  // and its weekly growth, with a help text that explains the growth; then, for the sixth
+  // town type with building 22, the featured creature; the slots past them are hidden.
+  void UpdateCreaturePanel(Town& town);
+
   // A clickable mask by picture file name ("TZ....pcx"): its indices (rows from the top) and size; null pixels
   // when there is no such picture.
   struct Mask {
@@ -90,6 +95,10 @@ class TTownWindow : public TWindow {
   // Brings a control's flag bits to `on` for bits.
   void SetFlags(int id, uint16_t bits, bool on);
 };
+
+// The creature panel's help text of dwelling slot n (0-13) of the town: the weekly growth,
+// and where it exceeds the creature's own, the base and each bonus on its own line.
+std::string CreatureGrowthHelp(const Town& town, int slot);
 
 // The hall icon's frame (1-3 for a town hall, city hall or capitol, else 0) and the fort
 // icon's (0-2 for a fort, citadel or castle, else 3) of the built mask.

@@ -16,7 +16,10 @@
 #include "engine/ui/TTextWidget.h"
 #include "town/TTownWindow.h"
 #include "world/Game.h"
+#include "engine/core/FormatString.h"
+#include "engine/res/StartupTexts.h"
 #include "world/tables/BuildingTables.h"
+#include "world/tables/CreatureTraits.h"
 #include "world/tables/TownBuildingTable.h"
 
 namespace {
@@ -159,6 +162,43 @@ TEST_F(TownWindowTest, TheIdMapHoldsTheTopBuildingAndLeavesOutUnbuiltAndOutlinel
   w.PaintBuildingMap(town, Masks());
   for (int sy = 0; sy < TTownWindow::VIEW_HEIGHT; sy += 3)
     for (int sx = 0; sx < 800; sx += 3) EXPECT_NE(w.buildingMap.BuildingAt(sx, sy), 10);
+}
+
+TEST_F(TownWindowTest, TheCreaturePanelFillsFromTheLeftInLevelOrderAndExplainsTheGrowth) {
+  Town& town = game->towns[0];
+  // Three dwellings, the first upgraded, and a castle.
+  for (int b : {30, 31, 33, 37, 9}) {
+    town.built |= BuildingBit(b);
+    town.builtOrImplied |= BuildingBit(b);
+  }
+  const int upgraded = GetTownSlotCreature(0, 7), second = GetTownSlotCreature(0, 1), fourth = GetTownSlotCreature(0, 3);
+  const auto saved = creatureTraits;
+  creatureTraits[static_cast<size_t>(upgraded)].growth = 6;
+  creatureTraits[static_cast<size_t>(upgraded)].nameSingular = "Lancer";
+  creatureTraits[static_cast<size_t>(second)].growth = 4;
+  creatureTraits[static_cast<size_t>(fourth)].growth = 2;
+  TTownWindow w(&game->players[0], 0);
+  w.UpdateCreaturePanel(town);
+
+  EXPECT_EQ(w.creatureTypes[0], upgraded);
+  EXPECT_EQ(w.creatureTypes[1], second);
+  EXPECT_EQ(w.creatureTypes[2], fourth);
+  for (auto [slot, growth] : {std::pair{0, 12}, {1, 8}, {2, 4}}) {
+    EXPECT_TRUE(w.FindWidget(TOWN_CREATURE_FIRST_PICTURE + slot)->flags & WIDGET_VISIBLE) << slot;
+    EXPECT_EQ(TextOf(w, TOWN_CREATURE_FIRST_TEXT + slot), "+" + std::to_string(growth)) << slot;
+  }
+  for (int slot = 3; slot < TTownWindow::CREATURE_SLOTS; ++slot) {
+    EXPECT_FALSE(w.FindWidget(TOWN_CREATURE_FIRST_PICTURE + slot)->flags & WIDGET_VISIBLE) << slot;
+    EXPECT_EQ(w.creatureTypes[static_cast<size_t>(slot)], -1);
+    EXPECT_EQ(TextOf(w, TOWN_CREATURE_FIRST_TEXT + slot), "");
+  }
+  // The castle doubles the growth: the help gives the base and the castle's share.
+  const std::string help = CreatureGrowthHelp(town, 7);
+  EXPECT_EQ(help.rfind(FormatText(GeneralText(590), "Lancer", 12), 0), 0u) << help;
+  EXPECT_NE(help.find(FormatText(GeneralText(591), 6)), std::string::npos) << help;
+  EXPECT_EQ(help.substr(help.size() - 3), " +6") << help;
+  EXPECT_EQ(std::string(w.FindWidget(TOWN_CREATURE_FIRST_PICTURE)->Caption()), FormatText(GeneralText(589), "Lancer"));
+  creatureTraits = saved;
 }
 
 }  // namespace
