@@ -280,7 +280,7 @@ bool CombatManager::HandlePlayerDropped(int32_t networkId, InputEvent& event) {
   if (side < 0) return false;
   const Hero* hero = heroes[side];
   const std::string text =
-      FormatString(GeneralText(side == 0 ? TEXT_ATTACKER_LEFT : TEXT_DEFENDER_LEFT), hero ? hero->name : "");
+      FormatText(GeneralText(side == 0 ? TEXT_ATTACKER_LEFT : TEXT_DEFENDER_LEFT), hero ? hero->name : "");
   if (heroWindowManager && !IsHidden())
     ShowTimedMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, DEPARTURE_BOX_MS, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE,
                         0, -1, COMPONENT_NONE, 0);
@@ -747,7 +747,7 @@ void CombatManager::HandleControl(int id) {
     case BAR_SURRENDER: {
       const int cost = GetSurrenderCost();
       const Hero* enemy = heroes[1 - side];
-      const std::string question = FormatString(GeneralText(TEXT_SURRENDER), enemy ? enemy->name : "", cost);
+      const std::string question = FormatText(GeneralText(TEXT_SURRENDER), enemy ? enemy->name : "", cost);
       if (Ask(question, COMPONENT_RESOURCE + RESOURCE_GOLD, cost)) {
         const int owner = owners[side];
         const int gold = game && owner >= 0 && owner < MAX_PLAYERS ? game->players[owner].resources[RESOURCE_GOLD] : 0;
@@ -851,9 +851,9 @@ std::string CombatManager::FormatTowerInfo() const {
     const std::string& name = siegeWallTable[std::clamp<int>(town->townType, 0, SIEGE_TOWN_TYPES - 1)][segment].spriteName;
     if (!text.empty()) text += "\n\n";
     if (wallHitPoints[segment] > 0)
-      text += FormatString(GeneralText(TEXT_TOWER), name.c_str(), m, 2 * count, 3 * count);
+      text += FormatText(GeneralText(TEXT_TOWER), name, m, 2 * count, 3 * count);
     else
-      text += FormatString(GeneralText(TEXT_TOWER_DESTROYED), name.c_str());
+      text += FormatText(GeneralText(TEXT_TOWER_DESTROYED), name);
   };
   add(KEEP_SEGMENT, n);
   if (siegeLevel == 3) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/FormatString.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/ExitPath.h"
@@ -299,9 +300,8 @@ bool CDPlaySession::HandleInternalMsg(const NetMsg& msg) {
       const int index = msg.SenderIndex();
       if (!DecodeNetMsg(msg, reply) || index < 0 || index >= MAX_PLAYERS) return true;
       const int32_t roundTrip = static_cast<int32_t>(platform::TimeGetTime() - static_cast<uint32_t>(reply.value));
-      char text[128];
-      std::snprintf(text, sizeof text, GeneralText(TEXT_PING_ANSWERED), roundTrip);
-      chatLog.Add("%s: %s", game ? game->players[static_cast<size_t>(index)].name : "", text);
+      const std::string text = FormatText(GeneralText(TEXT_PING_ANSWERED), roundTrip);
+      chatLog.Add("%s: %s", game ? game->players[static_cast<size_t>(index)].name : "", text.c_str());
       return true;
     }
     case MSG_REMOVE_PLAYER: {
