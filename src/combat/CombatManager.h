@@ -131,6 +131,31 @@ struct SavedHeroSkills {
   int32_t spellPoints = 0;
 };
 
+// Cursor kinds over the battlefield, which are also the frames of the combat cursor set; the
+// melee kinds 7-14 each point the strike from one side.
+enum CursorKind : int {
+  CURSOR_NONE = 0,
+  CURSOR_WALK = 1,
+  CURSOR_FLY = 2,
+  CURSOR_SHOOT = 3,
+  CURSOR_OWN_HERO = 4,
+  CURSOR_INFO = 5,
+  CURSOR_POINTER = 6,
+  CURSOR_MELEE = 7,
+  CURSOR_STRIKE_UP = 13,
+  CURSOR_STRIKE_DOWN = 14,
+  CURSOR_WEAK_SHOT = 15,
+  CURSOR_WALL_SHOT = 16,
+  CURSOR_FIRST_AID = 17,
+  CURSOR_ABILITY = 20,
+  CURSOR_ENEMY_HERO = 21,
+  CURSOR_TOWER_INFO = 22,
+};
+
+// The lines of a battle that a departing player ends, by the side that left.
+constexpr int TEXT_ATTACKER_LEFT = 416;
+constexpr int TEXT_DEFENDER_LEFT = 417;
+
 class CombatManager : public Manager {
  public:
   CombatManager();

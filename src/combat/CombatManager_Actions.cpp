@@ -46,8 +46,6 @@ constexpr int TEXT_NO_RETREAT = 341;
 constexpr int TEXT_NO_SURRENDER = 342;
 constexpr int TEXT_NEW_ROUND = 413;
 constexpr int TEXT_HEAL = 415;
-constexpr int TEXT_ATTACKER_LEFT = 416;
-constexpr int TEXT_DEFENDER_LEFT = 417;
 
 std::string HeroName(const Hero* hero) { return hero ? hero->name : std::string(); }
 

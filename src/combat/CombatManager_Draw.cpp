@@ -100,13 +100,6 @@ enum : int {
   TEXT_NOTHING_TO_REVIVE_MANY = 707,
 };
 
-// Cursor kinds whose status texts this file writes.
-enum : int {
-  KIND_NONE = 0, KIND_WALK = 1, KIND_FLY = 2, KIND_SHOOT = 3, KIND_OWN_HERO = 4, KIND_INFORMATION = 5,
-  KIND_MELEE = 7, KIND_MELEE_LAST = 14, KIND_SHOOT_HALF = 15, KIND_WALL = 16, KIND_FIRST_AID = 17,
-  KIND_ABILITY = 20, KIND_ENEMY_HERO = 21, KIND_TOWER = 22,
-};
-
 // The creatures with an ability on a hex, and what their abilities touch.
 constexpr int CREATURE_REVIVER = 13;     // brings back fallen creatures of a living stack
 constexpr int CREATURE_RAISER = 51;      // raises the fallen as creature 48
@@ -241,18 +234,18 @@ std::string CombatManager::GetStatusText(int kind, int hex, bool& forced) const 
   const CombatStack* onHex = self->GetStackOnHex(hex);
   const int infoLevel = settings.combatArmyInfoLevel;
   std::string text;
-  if (kind >= KIND_MELEE && kind <= KIND_MELEE_LAST) kind = KIND_MELEE;
+  if (kind >= CURSOR_MELEE && kind <= CURSOR_STRIKE_DOWN) kind = CURSOR_MELEE;
   switch (kind) {
-    case KIND_NONE:
+    case CURSOR_NONE:
       if (acting && onHex && acting->HasFlag(STACK_SHOOTER) && acting->traits.shots <= 0)
         text = GeneralText(TEXT_NO_SHOTS);
       break;
-    case KIND_WALK:
-    case KIND_FLY:
-      if (acting) text = Line(kind == KIND_WALK ? TEXT_WALK : TEXT_FLY, {StackName(*acting)});
+    case CURSOR_WALK:
+    case CURSOR_FLY:
+      if (acting) text = Line(kind == CURSOR_WALK ? TEXT_WALK : TEXT_FLY, {StackName(*acting)});
       break;
-    case KIND_SHOOT:
-    case KIND_SHOOT_HALF:
+    case CURSOR_SHOOT:
+    case CURSOR_WEAK_SHOT:
       if (!acting || !onHex) break;
       forced = true;
       if (infoLevel == 0) {
@@ -263,20 +256,20 @@ std::string CombatManager::GetStatusText(int kind, int hex, bool& forced) const 
                                          : Line(TEXT_SHOOT, {StackName(*onHex), acting->traits.shots, range});
       }
       break;
-    case KIND_OWN_HERO: text = GeneralText(TEXT_OWN_HERO); break;
-    case KIND_INFORMATION:
+    case CURSOR_OWN_HERO: text = GeneralText(TEXT_OWN_HERO); break;
+    case CURSOR_INFO:
       if (onHex) text = Line(TEXT_INFORMATION, {CreatureSingular(onHex->creatureId)});
       break;
-    case KIND_MELEE:
+    case CURSOR_MELEE:
       if (!acting || !onHex) break;
       forced = true;
       text = infoLevel == 0 ? Line(TEXT_PLAIN_TARGET, {StackName(*onHex)})
                             : Line(TEXT_MELEE, {StackName(*onHex), FormatDamageRange(*acting, *onHex, false, 0)});
       break;
-    case KIND_FIRST_AID:
+    case CURSOR_FIRST_AID:
       if (onHex) text = Line(TEXT_FIRST_AID, {StackName(*onHex)});
       break;
-    case KIND_ABILITY: {
+    case CURSOR_ABILITY: {
       if (!acting) break;
       const CombatStack* target = onHex;
       if (!target && hex >= 0 && hex < NUM_COMBAT_HEXES && hexes[hex].corpseCount > 0) {
@@ -293,12 +286,12 @@ std::string CombatManager::GetStatusText(int kind, int hex, bool& forced) const 
       }
       break;
     }
-    case KIND_ENEMY_HERO: text = GeneralText(TEXT_ENEMY_HERO); break;
-    case KIND_TOWER: text = GeneralText(TEXT_TOWER); break;
+    case CURSOR_ENEMY_HERO: text = GeneralText(TEXT_ENEMY_HERO); break;
+    case CURSOR_TOWER_INFO: text = GeneralText(TEXT_TOWER); break;
     default: break;
   }
   // Over its own side's stack or corpse, a creature whose ability cannot be used there says why.
-  if ((kind == KIND_NONE || kind == KIND_WALK || kind == KIND_FLY || kind == KIND_INFORMATION) && acting &&
+  if ((kind == CURSOR_NONE || kind == CURSOR_WALK || kind == CURSOR_FLY || kind == CURSOR_INFO) && acting &&
       IsAbilityCreature(acting->creatureId) && hex >= 0 && hex < NUM_COMBAT_HEXES) {
     const int side = acting->GetControllingSide();
     bool own = onHex && onHex->GetControllingSide() == side;

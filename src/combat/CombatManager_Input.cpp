@@ -59,33 +59,6 @@ constexpr int ANIMATION_PERIOD_MS = 100;
 constexpr int IDLE_STEP_MS = 100;
 constexpr uint32_t DEPARTURE_BOX_MS = 15000;
 
-// Scan codes of the battle's keys.
-constexpr int KEY_T = 20;
-constexpr int KEY_F5 = 63;
-constexpr int KEY_F6 = 64;
-constexpr int KEY_F7 = 65;
-constexpr int KEY_F8 = 66;
-
-// Cursor kinds, which are also the frames of the combat cursor set.
-enum CursorKind : int {
-  CURSOR_NONE = 0,
-  CURSOR_WALK = 1,
-  CURSOR_FLY = 2,
-  CURSOR_SHOOT = 3,
-  CURSOR_OWN_HERO = 4,
-  CURSOR_INFO = 5,
-  CURSOR_POINTER = 6,
-  CURSOR_MELEE = 7,
-  CURSOR_STRIKE_UP = 13,
-  CURSOR_STRIKE_DOWN = 14,
-  CURSOR_WEAK_SHOT = 15,
-  CURSOR_WALL_SHOT = 16,
-  CURSOR_FIRST_AID = 17,
-  CURSOR_ABILITY = 20,
-  CURSOR_ENEMY_HERO = 21,
-  CURSOR_TOWER_INFO = 22,
-};
-
 // General texts.
 constexpr int TEXT_RETREAT = 29;
 constexpr int TEXT_SURRENDER_GOLD = 30;
@@ -94,26 +67,11 @@ constexpr int TEXT_NO_HERO_TO_CAST = 128;
 constexpr int TEXT_HERO_HAS_CAST = 129;
 constexpr int TEXT_TOWER_DESTROYED = 155;
 constexpr int TEXT_TOWER = 156;
-constexpr int TEXT_ATTACKER_LEFT = 416;
-constexpr int TEXT_DEFENDER_LEFT = 417;
 
-// Controls of the bottom bar.
-enum BarControl : int {
-  BAR_PLAYER = 2000,
-  BAR_SURRENDER = 2001,
-  BAR_RETREAT = 2002,
-  BAR_OPTIONS = 2003,
-  BAR_AUTO = 2004,
-  BAR_LOG_UP = 2006,
-  BAR_LOG_DOWN = 2007,
-  BAR_SPELL = 2008,
-  BAR_WAIT = 2009,
-  BAR_DEFEND = 2010,
-  BAR_PLACEMENT_WAIT = 2300,
-  BAR_PLACEMENT_DONE = 30722,
-};
-constexpr int BAR_CONTROLS[] = {BAR_SURRENDER, BAR_RETREAT, BAR_OPTIONS, BAR_AUTO,  BAR_LOG_UP,         BAR_LOG_DOWN,
-                                BAR_SPELL,     BAR_WAIT,    BAR_DEFEND,  BAR_PLACEMENT_WAIT, BAR_PLACEMENT_DONE};
+// The bar's buttons that a local stack's turn enables or dims.
+constexpr int BAR_CONTROLS[] = {COMBAT_SURRENDER, COMBAT_RETREAT,  COMBAT_OPTIONS, COMBAT_AUTO,
+                                COMBAT_LOG_UP,    COMBAT_LOG_DOWN, COMBAT_CAST,    COMBAT_WAIT,
+                                COMBAT_DEFEND,    COMBAT_NEXT_STACK, COMBAT_PLACEMENT_DONE};
 
 // The towers the information box names, by wall segment: the keep, then the two towers.
 constexpr int KEEP_SEGMENT = 14;
@@ -171,7 +129,7 @@ int CombatManager::Main(InputEvent& event) {
     while (!IsKeyOrButton(event) && InputWaiting()) event = inputManager->GetEvent();
     if (IsKeyOrButton(event) && autoCombat) {
       if (inputManager) inputManager->Flush();
-      takeoverControl = event.type == EVENT_COMMAND && event.item >= BAR_PLAYER ? event.item : -1;
+      takeoverControl = event.type == EVENT_COMMAND && event.item >= COMBAT_BAR_BACKGROUND ? event.item : -1;
       autoCombat = 0;
       event = InputEvent{};
       BeginStackInput();
@@ -343,7 +301,7 @@ std::vector<std::pair<int, bool>> CombatManager::ControlBarStates() const {
   };
   if (automatic) {
     all(false);
-    if (autoCombat && sideIsHuman[side]) states.push_back({BAR_AUTO, true});
+    if (autoCombat && sideIsHuman[side]) states.push_back({COMBAT_AUTO, true});
     return states;
   }
   if (!IsActingSideLocal() || !sideIsLocalHuman[side]) {
@@ -353,18 +311,18 @@ std::vector<std::pair<int, bool>> CombatManager::ControlBarStates() const {
   const Hero* own = heroes[side];
   const bool townDefender = side == 1 && town;
   const bool tunnel = townDefender && town->townType == ESCAPE_TUNNEL_TOWN && town->TestBuildingBit(ESCAPE_TUNNEL, false);
-  states.push_back({BAR_SURRENDER, own && heroes[1 - side] && !townDefender});
-  states.push_back({BAR_RETREAT, (own && !townDefender) || tunnel});
-  states.push_back({BAR_OPTIONS, true});
-  states.push_back({BAR_AUTO, !(sideIsHuman[0] && sideIsHuman[1])});
+  states.push_back({COMBAT_SURRENDER, own && heroes[1 - side] && !townDefender});
+  states.push_back({COMBAT_RETREAT, (own && !townDefender) || tunnel});
+  states.push_back({COMBAT_OPTIONS, true});
+  states.push_back({COMBAT_AUTO, !(sideIsHuman[0] && sideIsHuman[1])});
   const bool placing = tacticsPhase != 0;
-  states.push_back({BAR_PLACEMENT_WAIT, placing});
-  states.push_back({BAR_PLACEMENT_DONE, placing});
-  states.push_back({BAR_LOG_UP, !placing});
-  states.push_back({BAR_LOG_DOWN, !placing});
-  states.push_back({BAR_SPELL, !placing && own && !heroHasCast[side] && own->HasArtifact(ARTIFACT_SPELL_BOOK)});
-  states.push_back({BAR_WAIT, !placing && !waitingPass});
-  states.push_back({BAR_DEFEND, !placing});
+  states.push_back({COMBAT_NEXT_STACK, placing});
+  states.push_back({COMBAT_PLACEMENT_DONE, placing});
+  states.push_back({COMBAT_LOG_UP, !placing});
+  states.push_back({COMBAT_LOG_DOWN, !placing});
+  states.push_back({COMBAT_CAST, !placing && own && !heroHasCast[side] && own->HasArtifact(ARTIFACT_SPELL_BOOK)});
+  states.push_back({COMBAT_WAIT, !placing && !waitingPass});
+  states.push_back({COMBAT_DEFEND, !placing});
   return states;
 }
 
@@ -372,7 +330,7 @@ void CombatManager::UpdateControlBar() {
   if (IsHidden() || !heroWindowManager) return;
   const int side = actingSide & 1;
   if (sideIsLocalHuman[side] && IsActingSideLocal() && owners[side] >= 0)
-    heroWindowManager->SendEvent(EVENT_COMMAND, CMD_RELEASED, BAR_PLAYER, owners[side]);
+    heroWindowManager->SendEvent(EVENT_COMMAND, CMD_RELEASED, COMBAT_BAR_BACKGROUND, owners[side]);
   // Enabling clears, disabling sets the bar control's no-hit flag.
   for (const auto& [id, on] : ControlBarStates())
     heroWindowManager->SendEvent(EVENT_COMMAND, on ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, id, WIDGET_NO_HIT);
@@ -744,7 +702,7 @@ void CombatManager::HandleRightClick(int hex) {
 void CombatManager::HandleControl(int id) {
   const int side = actingSide & 1;
   switch (id) {
-    case BAR_SURRENDER: {
+    case COMBAT_SURRENDER: {
       const int cost = GetSurrenderCost();
       const Hero* enemy = heroes[1 - side];
       const std::string question = FormatText(GeneralText(TEXT_SURRENDER), enemy ? enemy->name : "", cost);
@@ -759,38 +717,38 @@ void CombatManager::HandleControl(int id) {
       RestoreBattleCursor();
       break;
     }
-    case BAR_RETREAT:
+    case COMBAT_RETREAT:
       if (Ask(GeneralText(TEXT_RETREAT), COMPONENT_NONE, 0)) currentAction = {ACTION_RETREAT, 0, 0, 0};
       RestoreBattleCursor();
       break;
-    case BAR_OPTIONS:
+    case COMBAT_OPTIONS:
       // The options dialog comes with the bars; the battlefield is drawn again as after it.
       backgroundDrawn = 0;
       DrawBattlefield(true);
       break;
-    case BAR_AUTO:
+    case COMBAT_AUTO:
       autoCombat = !autoCombat;
       if (autoCombat) BeginStackInput();
       break;
-    case BAR_SPELL:
+    case COMBAT_CAST:
       if (!heroes[side])
         Tell(GeneralText(TEXT_NO_HERO_TO_CAST), false);
       else if (heroHasCast[side])
         Tell(GeneralText(TEXT_HERO_HAS_CAST), false);
       RestoreBattleCursor();
       break;
-    case BAR_LOG_UP:
-    case BAR_LOG_DOWN:
-      ScrollLog(id == BAR_LOG_UP ? -1 : 1);
+    case COMBAT_LOG_UP:
+    case COMBAT_LOG_DOWN:
+      ScrollLog(id == COMBAT_LOG_UP ? -1 : 1);
       break;
-    case BAR_WAIT:
-    case BAR_PLACEMENT_WAIT:
+    case COMBAT_WAIT:
+    case COMBAT_NEXT_STACK:
       currentAction = {ACTION_WAIT, 0, 0, 0};
       break;
-    case BAR_DEFEND:
+    case COMBAT_DEFEND:
       currentAction = {ACTION_DEFEND, 0, 0, 0};
       break;
-    case BAR_PLACEMENT_DONE:
+    case COMBAT_PLACEMENT_DONE:
       EndTacticsPhase();
       break;
     default:
@@ -810,24 +768,24 @@ void CombatManager::SetDisplayOptions(bool grid, bool mouseHex, bool shade, bool
 
 void CombatManager::HandleKey(int scanCode) {
   switch (scanCode) {
-    case KEY_T:
+    case SCAN_T:
       if (tacticsPhase) return;
       if (const CombatStack* s = GetStack(actingStackSide, actingStackSlot)) ShowStackInfo(*s, false);
       RestoreBattleCursor();
       return;
-    case KEY_F5:
+    case SCAN_F5:
       settings.combatArmyInfoLevel = (settings.combatArmyInfoLevel + 1) % 3;
       HidePopups();
       if (settings.combatArmyInfoLevel != 0) ShowPopups(hoveredHex);
       DrawBattlefield(true);
       settings.Save();
       return;
-    case KEY_F6:
-    case KEY_F7:
-    case KEY_F8:
-      SetDisplayOptions(settings.showCombatGrid != (scanCode == KEY_F6),
-                        settings.showCombatMouseHex != (scanCode == KEY_F7),
-                        settings.combatShadeLevel != (scanCode == KEY_F8), true);
+    case SCAN_F6:
+    case SCAN_F7:
+    case SCAN_F8:
+      SetDisplayOptions(settings.showCombatGrid != (scanCode == SCAN_F6),
+                        settings.showCombatMouseHex != (scanCode == SCAN_F7),
+                        settings.combatShadeLevel != (scanCode == SCAN_F8), true);
       RestoreBattleCursor();
       settings.Save();
       return;
