@@ -35,9 +35,6 @@ constexpr int TEXT_COLOUR_LOG = 1;
 constexpr int TEXT_COLOUR_CHAT = 13;
 constexpr int LOG_X = 214, LOG_Y = 7, LOG_WIDTH = 400, LOG_HEIGHT = 32;
 
-// Scan codes of the bar's hot keys.
-constexpr int KEY_S = 31, KEY_R = 19, KEY_O = 24, KEY_A = 30, KEY_C = 46, KEY_W = 17, KEY_D = 32, KEY_SPACE = 57,
-              KEY_ENTER = 28;
 
 int HelpEntry(int id) {
   if (id == COMBAT_LOG_DOWN) id = COMBAT_LOG_UP;
@@ -65,13 +62,13 @@ TCombatBar::TCombatBar(TWindow* window, const char* backgroundName, int playerCo
   SetArea(0, TOP, 800, HEIGHT, window);
   auto* background = Place(new TPicture(0, 0, 800, HEIGHT, COMBAT_BAR_BACKGROUND, backgroundName, 0));
   if (playerColour >= 0) background->SetPlayerColour(playerColour);
-  AddButton(COMBAT_SURRENDER, 54, 5, 48, 36, "icm001.def", {KEY_S});
-  AddButton(COMBAT_RETREAT, 105, 5, 48, 36, "icm002.def", {KEY_R});
-  AddButton(COMBAT_OPTIONS, 3, 5, 48, 36, "icm003.def", {KEY_O});
-  AddButton(COMBAT_AUTO, 156, 5, 48, 36, "icm004.def", {KEY_A});
-  AddButton(COMBAT_CAST, 645, 5, 48, 36, "icm005.def", {KEY_C});
-  AddButton(COMBAT_WAIT, 696, 5, 48, 36, "icm006.def", {KEY_W});
-  AddButton(COMBAT_DEFEND, 747, 5, 48, 36, "icm007.def", {KEY_D, KEY_SPACE});
+  AddButton(COMBAT_SURRENDER, 54, 5, 48, 36, "icm001.def", {SCAN_S});
+  AddButton(COMBAT_RETREAT, 105, 5, 48, 36, "icm002.def", {SCAN_R});
+  AddButton(COMBAT_OPTIONS, 3, 5, 48, 36, "icm003.def", {SCAN_O});
+  AddButton(COMBAT_AUTO, 156, 5, 48, 36, "icm004.def", {SCAN_A});
+  AddButton(COMBAT_CAST, 645, 5, 48, 36, "icm005.def", {SCAN_C});
+  AddButton(COMBAT_WAIT, 696, 5, 48, 36, "icm006.def", {SCAN_W});
+  AddButton(COMBAT_DEFEND, 747, 5, 48, 36, "icm007.def", {SCAN_D, SCAN_SPACE});
   // With two human sides nobody can hand a side to the computer.
   if (combatManager && combatManager->sideIsHuman[0] && combatManager->sideIsHuman[1])
     if (TWidget* automatic = Control(COMBAT_AUTO)) automatic->flags |= WIDGET_NO_HIT;
@@ -136,8 +133,8 @@ void TCombatControlBar::SetLogPosition(int first, int count) {
 
 TCombatPlacementBar::TCombatPlacementBar(TWindow* window, int playerColour)
     : TCombatBar(window, "CoPlacbr.pcx", playerColour) {
-  AddButton(COMBAT_NEXT_STACK, 213, 4, 198, 36, "ICM011.def", {KEY_SPACE});
-  AddButton(COMBAT_PLACEMENT_DONE, 419, 4, 198, 36, "ICM012.def", {KEY_ENTER});
+  AddButton(COMBAT_NEXT_STACK, 213, 4, 198, 36, "ICM011.def", {SCAN_SPACE});
+  AddButton(COMBAT_PLACEMENT_DONE, 419, 4, 198, 36, "ICM012.def", {SCAN_ENTER});
   // Spells, waiting and defending belong to the rounds.
   for (int id : {COMBAT_CAST, COMBAT_WAIT, COMBAT_DEFEND})
     if (TWidget* w = Control(id)) w->flags |= WIDGET_DIMMED;

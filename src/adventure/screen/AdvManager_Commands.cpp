@@ -10,6 +10,7 @@
 #include "adventure/screen/QuickViews.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TAdvOptionsDialog.h"
+#include "engine/core/ScanCodes.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -36,9 +37,6 @@ namespace {
 
 constexpr uint8_t NONE = 255;
 
-// Scan codes.
-constexpr int KEY_ESCAPE = 1, KEY_T = 20, KEY_I = 23, KEY_P = 25, KEY_ENTER = 28, KEY_S = 31, KEY_D = 32, KEY_L = 38,
-              KEY_V = 47, KEY_N = 49;
 // Cursor keys (and the keypad's) by direction 0 up, then clockwise.
 constexpr int DIRECTION_KEYS[8] = {72, 73, 77, 81, 80, 79, 75, 71};
 
@@ -89,12 +87,12 @@ int AdvManager::OnKey(InputEvent& event, bool& exit) {
     }
   };
   switch (key) {
-    case KEY_ESCAPE:
+    case SCAN_ESCAPE:
       VideoPlayer::Pause();
       leaveWith(TEXT_LEAVE_QUESTION, CHOICE_MAIN_MENU);
       VideoPlayer::Resume();
       return 1;
-    case KEY_T: {
+    case SCAN_T: {
       if (LocalTurn()) ClearRouteDisplay(true, false, true);
       int town = local.GetNextTown();
       if (town >= 0 && town != NONE) {
@@ -103,12 +101,12 @@ int AdvManager::OnKey(InputEvent& event, bool& exit) {
       }
       return 1;
     }
-    case KEY_I:
+    case SCAN_I:
       SetCursorFrame(0);
       if (ShowScenarioInfo() == RESULT_RESTART) leaveWith(TEXT_NEW_GAME_QUESTION, CHOICE_RESTART);
       return 1;
-    case KEY_P: ShowPuzzleMap(); return 1;
-    case KEY_ENTER:
+    case SCAN_P: ShowPuzzleMap(); return 1;
+    case SCAN_ENTER:
       if (local.selectedTown != NONE) {
         OpenTownScreen();
       } else if (local.selectedHero != NONE) {
@@ -120,15 +118,15 @@ int AdvManager::OnKey(InputEvent& event, bool& exit) {
         }
       }
       return 1;
-    case KEY_S: RunSaveGameDialog(); return 1;
-    case KEY_D:
+    case SCAN_S: RunSaveGameDialog(); return 1;
+    case SCAN_D:
       if (LocalTurn() && SelectedHero()) Dig();
       return 1;
-    case KEY_L:
+    case SCAN_L:
       if (!networkGameFlag) leaveWith(TEXT_LOAD_QUESTION, CHOICE_LOAD_GAME);
       return 1;
-    case KEY_V: ShowWorldView(); return 1;
-    case KEY_N:
+    case SCAN_V: ShowWorldView(); return 1;
+    case SCAN_N:
       if (!networkGameFlag) leaveWith(TEXT_NEW_GAME_QUESTION, CHOICE_NEW_GAME);
       return 1;
     default: break;

@@ -15,6 +15,7 @@
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TResourceBar.h"
 #include "adventure/screen/TStatusPanel.h"
+#include "engine/core/ScanCodes.h"
 #include "engine/core/FormatString.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MouseManager.h"
@@ -52,9 +53,6 @@ constexpr uint8_t NONE = 255;
 const char* const EMPTY_HERO_ROW = "hpsxxx.pcx";
 const char* const HERO_SELECTION_FRAME = "hpsyyy.pcx";
 
-// Scan codes of the buttons' hot keys.
-constexpr int KEY_K = 37, KEY_U = 22, KEY_Q = 16, KEY_Z = 44, KEY_M = 50, KEY_C = 46, KEY_A = 30, KEY_O = 24,
-              KEY_H = 35, KEY_E = 18, KEY_W = 17;
 
 struct ButtonSpec {
   int id;
@@ -64,16 +62,16 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec COMMAND_BUTTONS[] = {
-    {ADV_KINGDOM, 679, 196, 32, 32, "iam002.def", KEY_K},
-    {ADV_LEVEL, 711, 196, 32, 32, "iam010.def", KEY_U},
-    {ADV_QUEST_LOG, 679, 228, 32, 32, "iam004.def", KEY_Q},
-    {ADV_SLEEP, 711, 228, 32, 32, "iam005.def", KEY_Z},
-    {ADV_MOVE, 679, 260, 32, 32, "iam006.def", KEY_M},
-    {ADV_SPELL, 711, 260, 32, 32, "iam007.def", KEY_C},
-    {ADV_ADVENTURE_OPTIONS, 679, 292, 32, 32, "iam008.def", KEY_A},
-    {ADV_SYSTEM_OPTIONS, 711, 292, 32, 32, "iam009.def", KEY_O},
-    {ADV_NEXT_HERO, 679, 324, 64, 32, "iam000.def", KEY_H},
-    {ADV_END_TURN, 679, 356, 64, 32, "iam001.def", KEY_E},
+    {ADV_KINGDOM, 679, 196, 32, 32, "iam002.def", SCAN_K},
+    {ADV_LEVEL, 711, 196, 32, 32, "iam010.def", SCAN_U},
+    {ADV_QUEST_LOG, 679, 228, 32, 32, "iam004.def", SCAN_Q},
+    {ADV_SLEEP, 711, 228, 32, 32, "iam005.def", SCAN_Z},
+    {ADV_MOVE, 679, 260, 32, 32, "iam006.def", SCAN_M},
+    {ADV_SPELL, 711, 260, 32, 32, "iam007.def", SCAN_C},
+    {ADV_ADVENTURE_OPTIONS, 679, 292, 32, 32, "iam008.def", SCAN_A},
+    {ADV_SYSTEM_OPTIONS, 711, 292, 32, 32, "iam009.def", SCAN_O},
+    {ADV_NEXT_HERO, 679, 324, 64, 32, "iam000.def", SCAN_H},
+    {ADV_END_TURN, 679, 356, 64, 32, "iam001.def", SCAN_E},
     {ADV_HERO_UP, 609, 196, 64, 16, "iam012.def", 0},
     {ADV_HERO_DOWN, 609, 372, 64, 16, "iam013.def", 0},
 };
@@ -390,7 +388,7 @@ bool TAdvMapWindow::ShowSleepButton(int asleep) {
   if (asleep == shownSleep) return false;
   shownSleep = asleep;
   SetSpriteButton(ADV_SLEEP, asleep ? "iam011.def" : "iam005.def");
-  if (auto* button = dynamic_cast<TButton*>(Control(ADV_SLEEP))) button->hotKeys = {asleep ? KEY_W : KEY_Z};
+  if (auto* button = dynamic_cast<TButton*>(Control(ADV_SLEEP))) button->hotKeys = {asleep ? SCAN_W : SCAN_Z};
   return true;
 }
 
