@@ -203,6 +203,26 @@ TEST_F(StaticTablesTest, CreatureIdQueries) {
   EXPECT_FALSE(IsWarMachine(117));
 }
 
+TEST_F(StaticTablesTest, CreatureCostsAndUpgradePrice) {
+  const auto savedBase = creatureTraits[12].cost, savedUp = creatureTraits[13].cost;
+  creatureTraits[12].cost = {0, 0, 0, 0, 0, 0, 100};
+  creatureTraits[13].cost = {0, 0, 0, 0, 2, 0, 130};
+  std::array<int32_t, 7> costs{};
+  GetCreatureCost(12, costs);
+  EXPECT_EQ(costs[6], 100);
+  GetCreatureUpgradeCost(12, 10, costs);
+  EXPECT_EQ(costs, (std::array<int32_t, 7>{0, 0, 0, 0, 20, 0, 300}));
+  // Ids outside the table, and the last creature with no type beyond it, cost nothing.
+  for (int id : {-1, NUM_CREATURES}) {
+    GetCreatureCost(id, costs);
+    EXPECT_EQ(costs, (std::array<int32_t, 7>{})) << id;
+  }
+  GetCreatureUpgradeCost(NUM_CREATURES - 1, 5, costs);
+  EXPECT_EQ(costs, (std::array<int32_t, 7>{}));
+  creatureTraits[12].cost = savedBase;
+  creatureTraits[13].cost = savedUp;
+}
+
 TEST_F(StaticTablesTest, CreatureBankLevelsAndSplits) {
   auto savedBanks = creatureBankTraits;
   Game g;

@@ -219,6 +219,20 @@ bool IsUpgradableCreature(int id) { return id >= 0 && id < NUM_TOWN_CREATURES &&
 int GetUpgradedCreature(int id) { return IsUpgradableCreature(id) ? id + 1 : -1; }
 bool IsWarMachine(int id) { return id >= 118 && id <= 121; }
 
+void GetCreatureCost(int type, std::array<int32_t, 7>& costs) {
+  costs.fill(0);
+  if (type < 0 || type >= NUM_CREATURES) return;
+  for (int r = 0; r < 7; ++r) costs[r] = creatureTraits[type].cost[r];
+}
+
+void GetCreatureUpgradeCost(int type, int count, std::array<int32_t, 7>& costs) {
+  costs.fill(0);
+  if (type < 0 || type + 1 >= NUM_CREATURES) return;
+  const auto& from = creatureTraits[type].cost;
+  const auto& to = creatureTraits[type + 1].cost;
+  for (int r = 0; r < 7; ++r) costs[r] = (to[r] - from[r]) * count;
+}
+
 bool CreatureHasFlag(int id, int32_t flag) {
   return id >= 0 && id < NUM_CREATURES && (creatureTraits[id].flags & flag) != 0;
 }

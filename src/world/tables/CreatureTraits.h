@@ -75,6 +75,13 @@ int GetTownCreatureType(int townType, int level);
 bool IsUpgradableCreature(int id);
 int GetUpgradedCreature(int id);
 bool IsWarMachine(int id);
+// The seven costs (wood, mercury, ore, sulfur, crystal, gems, gold) of one creature of `type`;
+// all 0 for an id outside the table.
+void GetCreatureCost(int type, std::array<int32_t, 7>& costs);
+// The price of turning `count` creatures of `type` into type + 1, its upgraded form: per
+// resource, the difference of the two creatures' costs times the count. All 0 when either id
+// is outside the table.
+void GetCreatureUpgradeCost(int type, int count, std::array<int32_t, 7>& costs);
 // Safe accessors: true/false for an id outside the table.
 bool CreatureHasFlag(int id, int32_t flag);
 bool IsUndeadCreature(int id);
