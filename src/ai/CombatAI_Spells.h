@@ -1,0 +1,28 @@
+// The combat AI's spell choice for a computer hero (see CombatAI_Spells.cpp).
+#pragma once
+
+#include "ai/CombatAI.h"
+#include "ai/SpellCastCandidate.h"
+
+// The battle's spell services as the spell choice reads them. The installed one (tests), or the
+// battle's own: which spells the battle can cast for a hero, the chance a spell takes hold, its
+// damage after the heroes' and the target's modifiers, and whether it affects a stack.
+class AiSpellServices {
+ public:
+  virtual ~AiSpellServices() = default;
+  virtual bool IsCastable(int spell) const;
+  virtual double EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
+  virtual int ModifiedDamage(const CombatManager& cm, int base, int spell, const Hero* caster, const Hero* targetHero,
+                             const CombatStack& target) const;
+  virtual bool CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
+};
+
+extern AiSpellServices* aiSpellServices;
+AiSpellServices& SpellServices();
+
+bool ChooseHeroSpell(CombatAI& ai, bool mustCast);
+void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& candidate);
+int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s);
+int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss);
+int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex);
+bool CastNowAgainst(const CombatAI& ai, const CombatStack& target);
