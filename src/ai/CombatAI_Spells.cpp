@@ -117,13 +117,8 @@ bool ChooseHeroSpell(CombatAI& ai, bool mustCast) {
     if (lastStand && spell != 38 && spell != 39) continue;
     SpellCastCandidate candidate(spell, level, power, duration);
     EvaluateCandidate(ai, candidate);
-    int64_t worth = candidate.value;
-    if (worth <= 0) continue;
-    const int price = std::max(1, cost);
-    if (hero->spellPoints >= CASTS_FOR_FULL_BONUS * price)
-      worth = worth * 5 / 2;
-    else
-      worth = static_cast<int64_t>(std::sqrt(static_cast<double>(hero->spellPoints / price)) * worth);
+    if (candidate.value <= 0) continue;
+    int64_t worth = ScaleSpellWorth(candidate.value, hero->spellPoints, cost);
     worth = worth * RandomInRange(75, 100) / 100;
     if (worth > 0 && worth > bestWorth) {
       bestWorth = static_cast<int>(std::min<int64_t>(worth, INT32_MAX));
@@ -133,6 +128,12 @@ bool ChooseHeroSpell(CombatAI& ai, bool mustCast) {
   if (best.spell < 0 || (!best.castNow && !mustCast)) return false;
   cm.currentAction = {ACTION_CAST_SPELL, best.spell, best.target, best.secondTarget};
   return true;
+}
+
+int64_t ScaleSpellWorth(int64_t worth, int spellPoints, int cost) {
+  const int price = std::max(1, cost);
+  if (spellPoints >= CASTS_FOR_FULL_BONUS * price) return worth * 5 / 2;
+  return static_cast<int64_t>(std::sqrt(static_cast<double>(spellPoints / price)) * static_cast<double>(worth));
 }
 
 // --- Valuing a candidate ------------------------------------------------------------------------

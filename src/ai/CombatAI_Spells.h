@@ -1,6 +1,8 @@
 // The combat AI's spell choice for a computer hero (see CombatAI_Spells.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "ai/CombatAI.h"
 #include "ai/SpellCastCandidate.h"
 
@@ -21,6 +23,9 @@ extern AiSpellServices* aiSpellServices;
 AiSpellServices& SpellServices();
 
 bool ChooseHeroSpell(CombatAI& ai, bool mustCast);
+// A spell's worth scaled by how often the hero can pay for it: x 5 / 2 at seven casts or more,
+// else x the square root of the whole casts.
+int64_t ScaleSpellWorth(int64_t worth, int spellPoints, int cost);
 void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& candidate);
 int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s);
 int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss);
