@@ -10,6 +10,7 @@
 #include "../combat/BattleHarness.h"
 #include "ai/CombatAI.h"
 #include "ai/CombatAI_Spells.h"
+#include "WorldTablesFixture.h"
 #include "ai/HeroValue.h"
 #include "combat/BattlefieldPaths.h"
 #include "combat/CombatActionMsg.h"
@@ -398,6 +399,33 @@ TEST_F(CombatAITest, ThreatTablesSpanEverySlotAndSpeedZeroNeverDivides) {
   ASSERT_NE(rooted.aiBestTarget, nullptr) << "the rooted stack strikes its neighbour";
   const int threat = ai.force.ThreatValue(own, rooted);
   EXPECT_EQ(threat, ai.force.ExchangeValueFull(own, rooted, true, 0)) << "one turn away";
+}
+
+// The generated tables keep the estimates sound: every creature has a fight value, a speed and a
+// damage to weigh, and the spells the evaluators divide by or take roots of stay in range.
+TEST(CombatAIData, GeneratedTablesKeepTheArithmeticSound) {
+  const auto savedCreatures = creatureTraits;
+  const auto savedSpells = spellTraits;
+  ASSERT_TRUE(LoadGeneratedWorldTables());
+  for (int id = 0; id < NUM_CREATURES; ++id) {
+    const CreatureTraits& c = creatureTraits[id];
+    if (id == 118 || id == 120 || id == 121) continue;  // machines that never strike a stack
+    EXPECT_GE(c.fightValue, 10) << id;
+    EXPECT_GE(c.damageMin, 1) << id;
+    if (!(c.flags & STACK_WAR_MACHINE)) EXPECT_GE(c.speed, 1) << id;
+  }
+  for (int level = 0; level < 4; ++level) {
+    EXPECT_LE(spellTraits[45].effect[level], 20);
+    EXPECT_LE(spellTraits[47].effect[level], 20);
+    EXPECT_LE(spellTraits[62].effect[level], 100);
+    EXPECT_GT(spellTraits[27].effect[level], 0);
+    EXPECT_GT(spellTraits[28].effect[level], 0);
+  }
+  for (int spell = 0; spell < NUM_CASTABLE_SPELLS; ++spell)
+    for (int level = 0; level < 4; ++level)
+      if (spellTraits[spell].flags & 0x1) EXPECT_GE(spellTraits[spell].cost[level], 1) << spell;
+  creatureTraits = savedCreatures;
+  spellTraits = savedSpells;
 }
 
 // --- Whole battles ------------------------------------------------------------------------------
