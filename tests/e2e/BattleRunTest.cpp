@@ -82,38 +82,22 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   EXPECT_GT(end.Differences(strike, 300, 250, 200, 100), 1000);
 }
 
-// Defend, wait and auto combat through the bottom bar's hot keys (D, W, A).
+// Defend, wait and auto combat through the bottom bar's hot keys (D, W, A). The computer's
+// stack walks up on its own turns, and auto combat hands the player's side to the computer,
+// which fights the battle to its end.
 TEST(BattleRun, DefendWaitAndAutoCombatByTheBarsKeys) {
   TempDir dir;
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
   const auto [ex, ey] = Centre(100);
   const auto [wx, wy] = Centre(143);
-  std::string script = "wait 15000\n";
+  std::string script = "wait 15000\nshot " + d + "start.bmp\n";
   script += At("move", wx, wy) + "wait 200\n" + At("click", wx, wy) + TURN;
-  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN;
+  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN + "shot " + d + "round1.bmp\n";
   // The second round: the walkers defend, the shooters wait; when the shooters' turn comes
   // back, auto combat plays the rest.
-  script += std::string("key d\n") + TURN + "key w\n" + TURN + "key a\nwait 600000\nkey Return\nwait 2000\n";
-  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
-  const std::string err = game.Stderr();
-  const size_t at = err.find("tarnholt: test battle fixture won by side 0, army 0: 2x12 6x");
-  ASSERT_NE(at, std::string::npos) << err;
-  const std::string rest = err.substr(at, err.find('\n', at) - at);
-  EXPECT_NE(rest.find(", army 1: none, experience "), std::string::npos) << rest;
-}
-
-// The computer fights by itself: while the player's stacks defend, its stack walks up to them
-// round by round; then auto combat hands the player's side to the computer, which fights the
-// battle to its end.
-TEST(BattleRun, TheComputersStackComesOnAndAutoCombatFightsToTheEnd) {
-  TempDir dir;
-  GameRun game(dir);
-  e2e::SkipFirstRun(dir);
-  const std::string d = dir.path() + "/";
-  std::string script = "wait 15000\nshot " + d + "start.bmp\n";
-  script += std::string("key d\n") + TURN + "key d\n" + TURN + "shot " + d + "round1.bmp\n";
-  script += std::string("key d\n") + TURN + "key d\n" + TURN + "shot " + d + "round2.bmp\n";
+  script += std::string("key d\n") + TURN + "key w\n" + TURN + "shot " + d + "round2.bmp\n";
   script += "key a\nwait 600000\nshot " + d + "end.bmp\nkey Return\nwait 2000\n";
   EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
@@ -124,8 +108,7 @@ TEST(BattleRun, TheComputersStackComesOnAndAutoCombatFightsToTheEnd) {
 
   Shot start(d + "start.bmp"), round1(d + "round1.bmp"), round2(d + "round2.bmp"), end(d + "end.bmp");
   ASSERT_TRUE(start.Valid() && round1.Valid() && round2.Valid() && end.Valid());
-  // The computer's stack left its hex in the first round and was somewhere else again after the second.
-  const auto [ex, ey] = Centre(100);
+  // The computer's stack left its hex in the first round and moved again in the second.
   EXPECT_GT(start.Differences(round1, ex - 22, ey - 40, 44, 40), 100);
   EXPECT_GT(round1.Differences(round2, 100, 100, 600, 400), 100);
   EXPECT_GT(end.Differences(round2, 300, 250, 200, 100), 1000) << "the box that names the winner";
