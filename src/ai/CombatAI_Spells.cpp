@@ -166,28 +166,106 @@ void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& c) {
     c.castNow = true;
     return;
   }
-  if (spell >= 15 && spell <= 18) {
-    // One enemy stack struck by a bolt: the best target on the enemy side.
-    int bestValue = 0;
-    const CombatStack* target = nullptr;
-    for (const CombatStack& s : cm.stacks[ai.enemySide]) {
-      if (!s.IsAlive() || AiIsDisabled(s) || AiIsNonCombatant(s) || !SpellServices().CanAffect(cm, spell, ai.side, s))
-        continue;
-      int b = SpellDamageValue(ai, spell, SpellDamage(c), ai.enemyHero, s);
-      if (s.HasEffect(EFFECT_REDIRECT) && b > 0)
-        b = static_cast<int>(static_cast<int64_t>(50 - s.params.redirectChance) * b * 2 / 100);
-      if (b > bestValue) {
-        bestValue = b;
-        target = &s;
-      }
+  const int flags = spellTraits[spell].flags;
+  if (!(flags & FLAG_AIMED)) return;
+  const int disposition = spellTraits[spell].kind;
+  if (disposition >= 0) EvaluateOnSide(ai, c, ai.side);
+  if (disposition <= 0) {
+    SpellCastCandidate enemy = c;
+    EvaluateOnSide(ai, enemy, ai.enemySide);
+    if (enemy.value > c.value) c = enemy;
+  }
+}
+
+// --- Single targets and whole sides -------------------------------------------------------------
+
+int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c) {
+  const int v = c.GetBaseDamage();
+  double value = 0.0;
+  switch (c.spell) {
+    case 15: case 16: case 17: case 18:
+      return SpellDamageValue(ai, c.spell, SpellDamage(c), ai.enemyHero, s);
+    case 27:
+    case 28: {
+      if (s.slot < 0 || s.slot >= AI_STACK_SLOTS) return 0;
+      const double melee = ai.meleeThreats[s.slot].totalDamage, ranged = ai.rangedThreats[s.slot].totalDamage;
+      const bool wardsMelee = c.spell == 27;
+      const CombatStack* attacker = wardsMelee ? ai.meleeThreats[s.slot].attacker : ai.rangedThreats[s.slot].attacker;
+      const double kept = (wardsMelee ? melee : ranged) * v / 100.0;
+      const double below = (wardsMelee ? ranged : melee) + kept;
+      // Nothing to ward off, or a ward that keeps nothing out: worth nothing (never a division by 0).
+      if (!attacker || below <= 0.0) return 0;
+      value = DamageReductionValue(ai, s, *attacker, c.duration, (melee + ranged) / below);
+      break;
     }
-    if (!target) return;
-    c.value = bestValue;
-    c.target = target->hex;
-    c.castNow = CastNowAgainst(ai, *target);
+    default:
+      return 0;
+  }
+  if (c.weighByChance) value *= SpellServices().EffectChance(ai.cm, c.spell, ai.side, s);
+  return static_cast<int>(value);
+}
+
+void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& c, int side) {
+  CombatManager& cm = ai.cm;
+  auto eligible = [&](const CombatStack& s) {
+    return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
+           SpellServices().CanAffect(cm, c.spell, ai.side, s);
+  };
+  if (!SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
+    // The mass form: every stack of the side it can take hold on.
+    c.value = 0;
+    for (const CombatStack& s : cm.stacks[side & 1])
+      if (eligible(s)) c.value += EvaluateSpellOn(ai, s, c);
+    c.castNow = true;
     return;
   }
-  // The other spells are weighed only once the battle casts them.
+  const CombatStack* target = nullptr;
+  int best = c.value;
+  for (const CombatStack& s : cm.stacks[side & 1]) {
+    if (!eligible(s)) continue;
+    int b = EvaluateSpellOn(ai, s, c);
+    if (s.GetControllingSide() != ai.side && s.HasEffect(EFFECT_REDIRECT) && b > 0 && c.spell != 35)
+      b = static_cast<int>(static_cast<int64_t>(50 - s.params.redirectChance) * b * 2 / 100);
+    if (b > best) {
+      best = b;
+      target = &s;
+    }
+  }
+  if (!target) return;
+  c.value = best;
+  c.target = target->hex;
+  if ((side & 1) != ai.side) {
+    c.castNow = CastNowAgainst(ai, *target);
+  } else {
+    const CombatStack* acting = cm.GetStack(cm.actingStackSide, cm.actingStackSlot);
+    bool othersToAct = false;
+    for (const CombatStack& s : cm.stacks[ai.side])
+      if (&s != acting && s.IsAlive() && !s.IsWarMachine() && !AiIsDisabled(s) && !s.HasFlag(STACK_HAS_ACTED))
+        othersToAct = true;
+    c.castNow = target == acting || !othersToAct || (spellTraits[c.spell].flags & FLAG_CAST_AT_ONCE);
+  }
+  if (c.spell == EFFECT_HASTE) c.castNow = true;
+}
+
+int DamageReductionValue(CombatAI& ai, const CombatStack& s, const CombatStack& attacker, int duration, double factor) {
+  if (factor <= 0.0) return 0;
+  const int b = attacker.EstimateDamage(&s, attacker.CanShoot(nullptr), attacker.count, false, 0);
+  const int c = s.GetTotalHitPoints(false);
+  // A blow too weak to be cut by the factor still counts as 1 hit point: nothing divides by 0.
+  const int k = std::max(1, static_cast<int>(b / factor));
+  if (k >= std::min(c, b)) return 0;
+  const double effective = c < b ? static_cast<double>(c) / k : factor;
+  const int hp = AiHitPointsPerCreature(s);
+  if (ai.enemyDefeated && s.pendingDamage + s.damageTaken < hp) return 0;
+  const int rounds = std::max(1, ai.force.expectedRounds);
+  if (s.slot >= 0 && s.slot < AI_STACK_SLOTS) {
+    const int64_t threatened = static_cast<int64_t>(rounds) *
+                               (ai.meleeThreats[s.slot].totalDamage + ai.rangedThreats[s.slot].totalDamage);
+    if (s.damageTaken + threatened < hp) return 0;
+  }
+  const double fv = s.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus);
+  const double share = std::min(1.0, static_cast<double>(duration) / rounds);
+  return static_cast<int>(fv * (std::sqrt(effective) - 1.0) * share);
 }
 
 int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s) {

@@ -27,6 +27,13 @@ bool ChooseHeroSpell(CombatAI& ai, bool mustCast);
 // else x the square root of the whole casts.
 int64_t ScaleSpellWorth(int64_t worth, int spellPoints, int cost);
 void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& candidate);
+// The value of the spell cast on one stack (the evaluator of its spell; 0 for a spell valued
+// elsewhere or not at all).
+int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& candidate);
+// The spell on its best target of the side, or on the whole side in its mass form.
+void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& candidate, int side);
+// What cutting the attacker's damage to the stack by `factor` for `duration` rounds is worth.
+int DamageReductionValue(CombatAI& ai, const CombatStack& s, const CombatStack& attacker, int duration, double factor);
 int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s);
 int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss);
 int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex);

@@ -401,6 +401,63 @@ TEST_F(CombatAITest, ThreatTablesSpanEverySlotAndSpeedZeroNeverDivides) {
   EXPECT_EQ(threat, ai.force.ExchangeValueFull(own, rooted, true, 0)) << "one turn away";
 }
 
+TEST_F(CombatAITest, TheDangerMapStopsAtTheStacksOwnWorthAndCountsAShooterOncePerHex) {
+  // Many strong enemies that cannot reach anyone this turn: their reach overlaps everywhere.
+  CombatStack& s = Put(0, 0, FOOT, 2, 35);
+  for (int slot = 0; slot < 5; ++slot) Put(1, slot, GUARD, 30, 151 + slot * 2 - 17 * (slot % 2));
+  const ForceEstimate force(*manager, 0);
+  AiHexMap map{};
+  uint32_t threats = 0;
+  AiMarkMeleeDanger(*manager, s, map, threats, force);
+  const int floor = AiMapFloor(s, force);
+  ASSERT_LT(floor, 0);
+  int lowest = 0;
+  for (int v : map) lowest = std::min(lowest, v);
+  EXPECT_EQ(lowest, floor) << "the overlap reaches the floor and goes no lower";
+
+  // An enemy shooter: a hex beside two own stacks loses its threat once and 1 for the second.
+  manager->ClearBattleState();
+  CombatStack& d = Put(0, 0, FOOT, 10, 35);
+  Put(0, 1, FOOT, 10, 54);
+  Put(0, 2, FOOT, 10, 56);
+  SetCreature(ARCHER, {.hitPoints = 10, .damageMin = 2, .damageMax = 3, .speed = 4, .shots = 10},
+              STACK_LIVING | STACK_SHOOTER | STACK_AREA_SHOT);
+  Put(1, 0, ARCHER, 20, 100);
+  const ForceEstimate again(*manager, 0);
+  AiHexMap crowd{};
+  AiMarkCrowdingDanger(*manager, d, crowd, 1u, again);
+  const int r = AiRangedThreatAgainst(*manager, 1, d, 1u, again);
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(crowd[55], -(r + 1)) << "between both stacks";
+  EXPECT_EQ(crowd[53], -r) << "beside one";
+}
+
+TEST_F(CombatAITest, OnlyATargetsLastRetaliationIsWorthBreaking) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  CombatStack& helper = Put(0, 1, FOOT, 10, 54);
+  CombatStack& t = Put(1, 0, GUARD, 3, 53);
+  const ForceEstimate force(*manager, 0);
+  helper.aiReachableMask = 1u;
+  helper.aiBestTarget = nullptr;
+  t.retaliations = 1;
+  EXPECT_GT(AiRetaliationBreakValue(*manager, s, t, force), 0);
+  t.retaliations = 2;
+  EXPECT_EQ(AiRetaliationBreakValue(*manager, s, t, force), 0);
+}
+
+TEST_F(CombatAITest, AWardAgainstAWeakBlowNeverDividesByZero) {
+  CombatStack& s = Put(0, 0, GUARD, 10, 52);
+  CombatStack& weak = Put(1, 0, FOOT, 1, 53);
+  CombatAI ai(*manager, 0);
+  // The weak blow is below the factor: its cut counts as 1 hit point, and nothing is gained.
+  EXPECT_EQ(DamageReductionValue(ai, s, weak, 3, 1000.0), 0);
+  // A ward whose value keeps nothing out, against no ranged threat, is worth nothing.
+  spellTraits[27].effect = {0, 0, 0, 0};
+  spellTraits[27].flags = 0x1 | 0x10;
+  SpellCastCandidate ward(27, 0, 3, 3);
+  EXPECT_GE(EvaluateSpellOn(ai, s, ward), 0);
+}
+
 // The generated tables keep the estimates sound: every creature has a fight value, a speed and a
 // damage to weigh, and the spells the evaluators divide by or take roots of stay in range.
 TEST(CombatAIData, GeneratedTablesKeepTheArithmeticSound) {
@@ -412,7 +469,9 @@ TEST(CombatAIData, GeneratedTablesKeepTheArithmeticSound) {
     if (id == 118 || id == 120 || id == 121) continue;  // machines that never strike a stack
     EXPECT_GE(c.fightValue, 10) << id;
     EXPECT_GE(c.damageMin, 1) << id;
-    if (!(c.flags & STACK_WAR_MACHINE)) EXPECT_GE(c.speed, 1) << id;
+    if (!(c.flags & STACK_WAR_MACHINE)) {
+      EXPECT_GE(c.speed, 1) << id;
+    }
   }
   for (int level = 0; level < 4; ++level) {
     EXPECT_LE(spellTraits[45].effect[level], 20);
@@ -423,7 +482,9 @@ TEST(CombatAIData, GeneratedTablesKeepTheArithmeticSound) {
   }
   for (int spell = 0; spell < NUM_CASTABLE_SPELLS; ++spell)
     for (int level = 0; level < 4; ++level)
-      if (spellTraits[spell].flags & 0x1) EXPECT_GE(spellTraits[spell].cost[level], 1) << spell;
+      if (spellTraits[spell].flags & 0x1) {
+        EXPECT_GE(spellTraits[spell].cost[level], 1) << spell;
+      }
   creatureTraits = savedCreatures;
   spellTraits = savedSpells;
 }
@@ -474,7 +535,9 @@ class AiBattleTest : public CombatAITest {
       combatManager = manager.get();
       manager->AiChooseAction();
       const CombatStack* acting = manager->GetStack(manager->actingStackSide, manager->actingStackSlot);
-      if (acting) EXPECT_TRUE(Legal(*acting, manager->currentAction)) << State(*manager);
+      if (acting) {
+        EXPECT_TRUE(Legal(*acting, manager->currentAction)) << State(*manager);
+      }
       log.push_back(State(*manager));
       result = manager->ExecuteAction(event);
     }
