@@ -311,6 +311,17 @@ TEST_F(CombatAITest, ASiegeWithoutFlyersShootersOrBreachIsHopeless) {
   EXPECT_FALSE(AiSiegeIsHopeless(*manager)) << "a shooter";
 }
 
+TEST_F(CombatAITest, ASiegeTowerShootsTheStackItHurtsMost) {
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), -1) << "nobody to shoot";
+  creatureTraits[BIG].fightValue = 1600;  // four times a walker's worth per hit point
+  Put(0, 0, FOOT, 10, 35);
+  Put(0, 1, BIG, 4, 69);
+  Put(1, 0, GUARD, 5, 48);
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 1) << "30 hit points cost the big creatures most";
+  At(0, 1).ApplySpellEffect(EFFECT_BLIND, 3, 0, nullptr);
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 0) << "a blinded stack reaches nobody: its worth counts a fifth";
+}
+
 TEST_F(CombatAITest, ASpellIsWorthMoreTheMoreOftenTheHeroCanAffordIt) {
   EXPECT_EQ(ScaleSpellWorth(100, 70, 10), 250) << "seven casts: x 2.5";
   EXPECT_EQ(ScaleSpellWorth(100, 20, 10), 141) << "two casts: x sqrt 2";
