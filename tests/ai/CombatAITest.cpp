@@ -316,10 +316,11 @@ TEST_F(CombatAITest, ASiegeTowerShootsTheStackItHurtsMost) {
   creatureTraits[BIG].fightValue = 1600;  // four times a walker's worth per hit point
   Put(0, 0, FOOT, 10, 35);
   Put(0, 1, BIG, 4, 69);
-  Put(1, 0, GUARD, 5, 48);
+  CombatStack& defenders = Put(1, 0, GUARD, 20, 48);
   EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 1) << "30 hit points cost the big creatures most";
-  At(0, 1).ApplySpellEffect(EFFECT_BLIND, 3, 0, nullptr);
-  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 0) << "a blinded stack reaches nobody: its worth counts a fifth";
+  // Outmatched, the towers count the creatures they kill: three walkers against no big one.
+  defenders.count = 5;
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 0);
 }
 
 TEST_F(CombatAITest, ASpellIsWorthMoreTheMoreOftenTheHeroCanAffordIt) {
