@@ -13,6 +13,7 @@
 
 #include "combat/CombatActionMsg.h"
 #include "combat/CombatManager.h"
+#include "ai/HeroValue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/AutoPlay.h"
@@ -181,6 +182,12 @@ void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& c) {
 
 int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c) {
   const int v = c.GetBaseDamage();
+  const double fv = s.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus);
+  const double share = DurationShare(ai, s, c.duration);
+  // Whether the stack is the deciding side's, and (an enemy) threatens an own stack this turn.
+  const bool own = s.GetControllingSide() == ai.side;
+  const bool threatening = !own && s.slot >= 0 && s.slot < AI_STACK_SLOTS &&
+                           (ai.threateningEnemies & (1u << s.slot)) != 0;
   double value = 0.0;
   switch (c.spell) {
     case 15: case 16: case 17: case 18:
@@ -198,11 +205,67 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       value = DamageReductionValue(ai, s, *attacker, c.duration, (melee + ranged) / below);
       break;
     }
+    case 45:
+      if (!threatening || ai.force.outmatched) return 0;
+      value = std::trunc((fv - fv * std::sqrt(std::max(0.0, 1.0 - 0.05 * v))) * c.duration);
+      break;
+    case 47: {
+      bool someoneAims = false;
+      for (const CombatStack& own : ai.cm.stacks[ai.side]) someoneAims = someoneAims || own.aiBestTarget == &s;
+      if (!someoneAims || ai.force.outmatched) return 0;
+      value = fv - fv * std::sqrt(std::max(0.0, 1.0 - 0.05 * v));
+      break;
+    }
+    case 49:
+      if (s.HasFlag(STACK_NO_MORALE)) return 0;
+      value = std::trunc(fv * share * MoraleChangeValue(std::clamp(s.morale, -3, 3), v));
+      break;
+    case 50:
+      if (!threatening || ai.force.outmatched || ai.enemyDefeated || s.HasFlag(STACK_NO_MORALE)) return 0;
+      value = std::trunc(fv * share * -MoraleChangeValue(s.morale, -v));
+      break;
+    case 52:
+      if (!threatening || ai.force.outmatched) return 0;
+      value = std::trunc(fv * share * -LuckChangeValue(s.luck, -v));
+      break;
+    case 61: {
+      if (own || ai.force.outmatched || ai.enemyDefeated || !s.CanShoot(nullptr) || s.HasFlag(STACK_COPY)) return 0;
+      const double gain = s.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, true) -
+                          s.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, false);
+      value = std::trunc(s.GetTotalHitPoints(false) * gain / AiHitPointsPerCreature(s)) * share;
+      break;
+    }
+    case 62:
+    case 74: {
+      if (!threatening || ai.enemyDefeated) return 0;
+      const double w = spellTraits[62].effect[std::clamp(c.schoolLevel, 0, 3)];
+      value = fv < ai.force.enemyActive ? std::trunc(fv * share)
+                                        : std::trunc((0.5 - std::sqrt(std::max(0.0, w * 0.0025))) * fv);
+      if (c.weighByChance) value *= SpellServices().EffectChance(ai.cm, 62, ai.side, s);
+      return static_cast<int>(value);
+    }
+    case 71:
+      if (ai.enemyDefeated) return 0;
+      return ai.force.LossValue(s, s.CanShoot(nullptr), (AiHitPointsPerCreature(s) - s.damageTaken) / 2,
+                                ai.force.outmatched);
+    case 73:
+      if (!threatening || ai.force.outmatched) return 0;
+      value = std::trunc((fv - 0.9 * fv) * c.duration);
+      break;
+    case 75:
+      return ai.enemyDefeated ? 0 : static_cast<int>(fv) / 3;
     default:
       return 0;
   }
   if (c.weighByChance) value *= SpellServices().EffectChance(ai.cm, c.spell, ai.side, s);
   return static_cast<int>(value);
+}
+
+double DurationShare(const CombatAI& ai, const CombatStack& s, int duration) {
+  const double rounds = std::max(1, ai.force.expectedRounds);
+  double share = std::min(1.0, duration / rounds);
+  if (s.HasFlag(STACK_HAS_ACTED)) share -= 1.0 / rounds;
+  return std::max(0.0, share);
 }
 
 void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& c, int side) {

@@ -30,6 +30,9 @@ void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& candidate);
 // The value of the spell cast on one stack (the evaluator of its spell; 0 for a spell valued
 // elsewhere or not at all).
 int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& candidate);
+// The share of the expected battle that an effect of `duration` rounds covers on the stack: at
+// most 1, a round less when it has already acted, never below 0.
+double DurationShare(const CombatAI& ai, const CombatStack& s, int duration);
 // The spell on its best target of the side, or on the whole side in its mass form.
 void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& candidate, int side);
 // What cutting the attacker's damage to the stack by `factor` for `duration` rounds is worth.

@@ -373,6 +373,31 @@ TEST_F(CombatAITest, TheHeroCastsABoltUnlessTheEnemyIsAlreadyDoomed) {
   EXPECT_FALSE(AiTryHeroSpell(*manager));
 }
 
+TEST_F(CombatAITest, SpellsAgainstAThreatWorkOnlyWhileItThreatens) {
+  // The own stack shoots: the enemy it means to strike first does not count among its threats.
+  CombatStack& own = Put(0, 0, ARCHER, 10, 52);
+  CombatStack& near = Put(1, 0, GUARD, 1, 55);  // walks up to the own stack this turn
+  CombatStack& far = Put(1, 1, GUARD, 1, 185);  // too slow to threaten anyone yet
+  spellTraits[62].effect = {50, 25, 0, 0};
+  spellTraits[50].effect = {1, 2, 2, 3};
+  CombatAI ai(*manager, 0);
+  for (int spell : {62, 74, 50}) {
+    SpellCastCandidate c(spell, 0, 3, 3);
+    EXPECT_GT(EvaluateSpellOn(ai, near, c), 0) << spell;
+    EXPECT_EQ(EvaluateSpellOn(ai, far, c), 0) << spell;
+    EXPECT_EQ(EvaluateSpellOn(ai, own, c), 0) << spell;
+  }
+  // Good morale is worth nothing to a creature that has none.
+  SpellCastCandidate cheer(49, 0, 3, 3);
+  spellTraits[49].effect = {1, 2, 2, 3};
+  EXPECT_GT(EvaluateSpellOn(ai, own, cheer), 0);
+  own.traits.flags |= STACK_NO_MORALE;
+  EXPECT_EQ(EvaluateSpellOn(ai, own, cheer), 0);
+  // An effect of one round on a stack that has already acted covers nothing of the battle.
+  own.traits.flags |= STACK_HAS_ACTED;
+  EXPECT_EQ(DurationShare(ai, own, 1), 0.0);
+}
+
 TEST_F(CombatAITest, EmptyArmiesNeverDivideByZero) {
   // Every own stack disabled: the spell model's army is worth 0 and so is every spell.
   Hero& hero = GiveHero(0);
