@@ -41,6 +41,12 @@ bool AiIsHumanSide(const CombatManager& cm, int side);
 // Difficulty above 0, or a human side: the estimates count what a lowest-level computer ignores.
 bool AiCareful(const CombatManager& cm, int side);
 
+// A worth truncated toward 0 and kept within int32 (a worth beyond it stands at the bound).
+inline int AiTrunc(double value) {
+  if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
+  if (value >= 2147483647.0) return INT32_MAX;
+  return static_cast<int>(value);
+}
 // Hit points of one creature of the stack (at least 1).
 inline int AiHitPointsPerCreature(const CombatStack& s) { return s.traits.hitPoints > 0 ? s.traits.hitPoints : 1; }
 // Creatures that `hitPoints` stand for: rounded up, 0 for none.

@@ -479,7 +479,7 @@ int AttackHexChooser::BlockedShooterValue(int hex, uint32_t& counted) const {
     const double gain = x->GetUnitFightValue(force.minAttackBonus, force.minDefenceBonus, true) -
                         x->GetUnitFightValue(force.minAttackBonus, force.minDefenceBonus, false);
     const double worth = gain * force.HitPoints(*x) / AiHitPointsPerCreature(*x);
-    value += std::max(1, static_cast<int>(worth));
+    value += std::max(1, AiTrunc(worth));
   }
   return value;
 }

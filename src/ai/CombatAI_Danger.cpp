@@ -4,6 +4,7 @@
 // threat against a stack, which side is stronger at range, whether a besieged defender keeps
 // behind its walls, and the fallback moves: guard an own shooter, or step back to safety.
 #include <algorithm>
+#include <cmath>
 
 #include "ai/CombatAI.h"
 #include "ai/HeroValue.h"
@@ -191,7 +192,7 @@ int AiRetaliationBreakValue(CombatManager& cm, const CombatStack& s, const Comba
     if (&x == &s || !x.IsAlive() || !(x.aiReachableMask & (1u << t.slot))) continue;
     const int d = std::min(left, EstimateDamageForHitPoints(x, force.HitPoints(x), &t, false, 0));
     const double worth = force.outmatched ? unit * ((left % hp + d) / hp) : unit * d / hp;
-    const int gain = static_cast<int>(worth) - static_cast<int>(x.aiBestValue);
+    const int gain = AiTrunc(std::trunc(worth) - std::trunc(x.aiBestValue));
     if (x.aiBestTarget == &t) {
       if (gain > 0) sum += gain;
     } else {
@@ -224,7 +225,7 @@ int AiRangedThreatAgainst(CombatManager& cm, int side, const CombatStack& s, uin
                                                    hero, other, &s);
       best = std::max(best, cm.GetSpellEffectChance(spell, side, &s) * damage);
     }
-    total += static_cast<int>(best);
+    total += AiTrunc(best);
   }
   if (total > 0) return force.LossValue(s, s.CanShoot(nullptr), total, false);
   return total;

@@ -132,7 +132,7 @@ int ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage)
     for (const CombatStack& r : cm.stacks[targetSide]) {
       if (!r.IsAlive()) continue;
       const int hitPoints =
-          static_cast<int>(ReturnOneReal(attack, r.GetDefence(nullptr, false)) * damage * ReturnOneRealWithArgument(0));
+          AiTrunc(ReturnOneReal(attack, r.GetDefence(nullptr, false)) * damage * ReturnOneRealWithArgument(0));
       int v = force.LossValue(r, true, hitPoints, force.outmatched);
       int turns = NO_TURNS;
       if (!AiIsDisabled(r) && !AiIsNonCombatant(r) && r.aiBestTarget) {

@@ -242,7 +242,7 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       value = fv < ai.force.enemyActive ? std::trunc(fv * share)
                                         : std::trunc((0.5 - std::sqrt(std::max(0.0, w * 0.0025))) * fv);
       if (c.weighByChance) value *= SpellServices().EffectChance(ai.cm, 62, ai.side, s);
-      return static_cast<int>(value);
+      return AiTrunc(value);
     }
     case 71:
       if (ai.enemyDefeated) return 0;
@@ -253,12 +253,12 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       value = std::trunc((fv - 0.9 * fv) * c.duration);
       break;
     case 75:
-      return ai.enemyDefeated ? 0 : static_cast<int>(fv) / 3;
+      return ai.enemyDefeated ? 0 : AiTrunc(fv) / 3;
     default:
       return 0;
   }
   if (c.weighByChance) value *= SpellServices().EffectChance(ai.cm, c.spell, ai.side, s);
-  return static_cast<int>(value);
+  return AiTrunc(value);
 }
 
 double DurationShare(const CombatAI& ai, const CombatStack& s, int duration) {
@@ -328,14 +328,14 @@ int DamageReductionValue(CombatAI& ai, const CombatStack& s, const CombatStack& 
   }
   const double fv = s.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus);
   const double share = std::min(1.0, static_cast<double>(duration) / rounds);
-  return static_cast<int>(fv * (std::sqrt(effective) - 1.0) * share);
+  return AiTrunc(fv * (std::sqrt(effective) - 1.0) * share);
 }
 
 int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s) {
   if (!s.IsAlive()) return 0;
   const int d = SpellServices().ModifiedDamage(ai.cm, damage, spell, ai.ownHero, targetHero, s);
   const double chance = SpellServices().EffectChance(ai.cm, spell, ai.side, s);
-  int f = static_cast<int>(chance * d);
+  int f = AiTrunc(chance * d);
   if (f <= 0) return 0;
   f = std::min(f, s.GetTotalHitPoints(false));
   int r = ai.force.LossValue(s, s.CanShoot(nullptr), f, ai.force.outmatched);
