@@ -96,6 +96,7 @@ class BattleFrame {
 void ShowPlayerGone(int player, int line) {
   const std::string text = FormatText(GeneralText(line), game && IsPlayer(player) ? game->GetPlayerName(player) : "");
   ScreenMessage m;
+  m.textId = line;
   m.text = text;
   Screen().ShowMessage(m);
 }
