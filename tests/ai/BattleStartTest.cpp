@@ -244,6 +244,40 @@ TEST_F(ScreenBattleTest, ASetUpThatCannotBeSentCountsAsTheDefenderLeaving) {
   EXPECT_EQ(battlePlayers[1], 1);
 }
 
+// Another machine's set-up: refused from a player whose turn it is not; else fought here on
+// copies (the map is left to the sender) and, for a computer attacker, answered; a reply that
+// cannot be sent is told as the attacking player leaving.
+TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
+  Human(4, true);
+  currentPlayerIndex = 2;
+  Hero& attacker = PlaceHero(0, 2, 3, 20);
+  Hero& defender = PlaceHero(1, 4, 6, 4);
+  BattleSetup s;
+  s.position = mappoint::Pack(6, 5, 0);
+  s.seed = 77;
+  s.attackerOwner = 2;
+  s.defenderOwner = 4;
+  s.attackerArmy = attacker.army;
+  s.defenderArmy = defender.army;
+  s.attacker = attacker;
+  s.defender = defender;
+  NetMsg msg;
+  msg.block = EncodeBattleSetup(s);
+  EXPECT_EQ(OnRemoteBattleStart(msg, 3), 1);
+  EXPECT_TRUE(fake.requests.empty()) << "player 3 does not hold the turn";
+
+  fake.outcome.winner = 0;
+  EXPECT_EQ(OnRemoteBattleStart(msg, 2), 1);
+  ASSERT_EQ(fake.requests.size(), 1u);
+  EXPECT_EQ(fake.requests[0].seed, 77);
+  EXPECT_NE(fake.requests[0].defender, &defender) << "a copy";
+  EXPECT_EQ(defender.owner, 4) << "the sender removes the beaten hero";
+  EXPECT_EQ(battlePlayers[0], 2);
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 2u);
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS)[0].textId, 48) << "the defender is told of the attack";
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS)[1].textId, 416) << "the reply could not be sent";
+}
+
 // Gold from a set-up is taken only for the battle's owners that are the sender or a player of
 // this machine; the battle's players become the sender and this machine's player.
 TEST_F(ScreenBattleTest, UnpackingSetsOnlyTheBattleOwnersGold) {
