@@ -223,9 +223,13 @@ int StartBattle(uint32_t position, Hero* attacker, Army* attackerArmy, int defen
     battlePlayers = {game->GetLocalPlayerIndex(), defenderOwner};
     const bool sent = SendBattleSetup(position, attacker, *attackerArmy, defenderOwner, town, defender, *defenderArmy,
                                       seed, defenderOwner, 0, false, false);
-    if (!attackerHuman) {
-      // That machine fights a computer attacker's battle alone; a failed send is a player gone.
-      winner = sent ? AwaitRemoteBattle(defenderOwner, attacker, attackerArmy, town, defender, defenderArmy) : 0;
+    if (!sent) {
+      // A set-up that cannot reach the defender's machine counts as that player leaving.
+      winner = 0;
+      foughtHere = false;
+    } else if (!attackerHuman) {
+      // That machine fights a computer attacker's battle alone.
+      winner = AwaitRemoteBattle(defenderOwner, attacker, attackerArmy, town, defender, defenderArmy);
       foughtHere = false;
     }
   } else if (IsLocalHumanSide(defenderOwner) && !IsLocalHumanSide(attackerOwner)) {
