@@ -15,7 +15,6 @@
 #include "adventure/screen/MapViewTables.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
-#include "engine/loop/IdleTick.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/media/SoundManager.h"
@@ -367,9 +366,8 @@ int OnRemoteBattleStart(const NetMsg& msg, int sender) {
 NetMsgPtr WaitForPlayerMessage(int type, int player) {
   if (!networkGameFlag || !networkSession || !game || !IsPlayer(player)) return nullptr;
   const uint32_t playerId = static_cast<uint32_t>(game->players[player].networkId);
+  // The idle tick run by each wait pumps the session.
   while (networkSession->InSession()) {
-    IdleTick();
-    PumpMessages();
     NetMsgPtr msg = ReceiveNetMsg();
     if (!msg) {
       WaitFor(10);
