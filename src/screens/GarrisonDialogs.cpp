@@ -45,6 +45,13 @@ TArmyStrip* StripOfMark(TGarrisonDialog& d, int id, int& slot) {
   return nullptr;
 }
 
+// The control the pointer is over, dimmed ones included (the dimmed split button explains
+// itself); -1 for none.
+int ControlUnderPointer(TWindow& window, const InputEvent& event) {
+  InputEvent probe = event;
+  return window.DispatchEvent(probe) == EVENT_REWRITTEN && probe.type == EVENT_MOUSE_MOVE ? probe.item : -1;
+}
+
 int SelectedType(const ArmyExchangeState& s) {
   if (!s.sourceStrip || !s.sourceStrip->army || s.sourceSlot < 0 || s.sourceSlot >= ARMY_SLOTS) return -1;
   return s.sourceStrip->army->types[static_cast<size_t>(s.sourceSlot)];
@@ -114,8 +121,7 @@ int TGarrisonDialog::HandleEvent(InputEvent& event) {
   ArmyExchangeState& s = exchange.State();
 
   if (event.type == EVENT_MOUSE_MOVE) {
-    if (heroWindowManager) heroWindowManager->DispatchEvent(event);
-    const int id = WidgetIdAt(event.x, event.y);
+    const int id = ControlUnderPointer(*this, event);
     if (id != lastStatusId || event.modifiers != lastStatusModifiers) {
       lastStatusId = id;
       lastStatusModifiers = event.modifiers;

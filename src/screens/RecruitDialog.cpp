@@ -130,6 +130,21 @@ void TRecruitDialog::AddCreaturePanel(int slot, int count, int type) {
   Outline(this, RECRUIT_OUTLINE + slot, x - 1, PANEL_Y - 1, 102, 132);
 }
 
+void TRecruitDialog::ShowPriceLayout(bool goldOnly) {
+  const int shift = goldOnly ? GOLD_ONLY_SHIFT : 0;
+  const std::pair<int, int> gold[] = {{RECRUIT_GOLD_ICON, 74}, {RECRUIT_GOLD_COST, 66}, {RECRUIT_TOTAL_GOLD_ICON, 332},
+                                      {RECRUIT_TOTAL_GOLD, 324}};
+  for (auto [id, x0] : gold)
+    if (TWidget* w = FindWidget(id)) w->x = static_cast<int16_t>(x0 + shift);
+  for (int id : {RECRUIT_OTHER_ICON, RECRUIT_TOTAL_OTHER_ICON, RECRUIT_OTHER_COST, RECRUIT_TOTAL_OTHER})
+    if (TWidget* w = FindWidget(id)) {
+      if (goldOnly)
+        w->flags &= static_cast<uint16_t>(~(WIDGET_ACTIVE | WIDGET_VISIBLE));
+      else
+        w->flags |= WIDGET_ACTIVE | WIDGET_VISIBLE;
+    }
+}
+
 void TRecruitDialog::MarkSelectedCreature(int slot) {
   for (int i = 0; i < RECRUIT_SLOTS; ++i)
     SendEvent(EVENT_COMMAND, CMD_SET_COLOUR, RECRUIT_OUTLINE + i,

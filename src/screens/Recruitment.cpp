@@ -193,9 +193,6 @@ int RecruitManager::Open(int newPriority) {
   amount = totalGold = totalOther = 0;
   recruitDialog->SendEvent(EVENT_COMMAND, CMD_SET_PLAYER_COLOUR, RECRUIT_BACKGROUND, game ? game->GetLocalPlayerIndex() : 0);
   ShowTitle();
-  if (otherResource < 0)
-    for (int id : {RECRUIT_OTHER_ICON, RECRUIT_TOTAL_OTHER_ICON, RECRUIT_OTHER_COST, RECRUIT_TOTAL_OTHER})
-      recruitDialog->ClearWidgetFlags(id, WIDGET_ACTIVE | WIDGET_VISIBLE);
   if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
   SelectCreature(true, 0);
   if (heroWindowManager) {
@@ -236,6 +233,8 @@ void RecruitManager::ShowTitle() {
   recruitDialog->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, RECRUIT_TITLE, reinterpret_cast<intptr_t>(title.c_str()));
   const std::string gold = FormatString("%d", goldCost);
   recruitDialog->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, RECRUIT_GOLD_COST, reinterpret_cast<intptr_t>(gold.c_str()));
+  // The price boxes follow the creature shown: gold alone sits in the middle of its box.
+  recruitDialog->ShowPriceLayout(otherResource < 0);
   if (otherResource >= 0) {
     const std::string other = FormatString("%d", otherCost);
     recruitDialog->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, RECRUIT_OTHER_COST, reinterpret_cast<intptr_t>(other.c_str()));
@@ -343,8 +342,8 @@ int RecruitManager::Main(InputEvent& event) {
   }
 
   if (event.type == EVENT_MOUSE_MOVE) {
-    if (heroWindowManager) heroWindowManager->DispatchEvent(event);
-    const int id = recruitDialog->WidgetIdAt(event.x, event.y);
+    InputEvent probe = event;
+    const int id = recruitDialog->DispatchEvent(probe) == EVENT_REWRITTEN && probe.type == EVENT_MOUSE_MOVE ? probe.item : -1;
     if (heroWindowManager && id != heroWindowManager->hoverId) {
       heroWindowManager->hoverId = id;
       UpdateStatusBar(id);

@@ -156,6 +156,9 @@ class TRecruitDialog : public TWindow {
   ~TRecruitDialog() override;
   // One creature panel for slot i of `count` offered: background, creature, outline.
   void AddCreaturePanel(int slot, int count, int type);
+  // Gold moved 24 pixels right and the other resource hidden for a creature that costs gold
+  // only; both shown in their places otherwise.
+  void ShowPriceLayout(bool goldOnly);
   // Outlines in their plain colour, the selected creature's in the marking one.
   void MarkSelectedCreature(int slot);
   // Steps every creature one animation frame.
