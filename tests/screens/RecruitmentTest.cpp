@@ -322,6 +322,14 @@ TEST_F(RecruitmentTest, AForcedCloseEndsTheScreenAndKeepsWhatWasBought) {
   Open(new RecruitManager(&army, false, PIKEMAN, &pikemen, ARCHER, &archers));
   Type("2");
   Release(RECRUIT_BUY);
+  // The creatures step every 100 ms; a late step does not catch up.
+  const uint32_t due = nextAnimationTime;
+  clock.Advance(due - platform::TimeGetTime() + 250);
+  InputEvent tick{};
+  manager_->Main(tick);
+  EXPECT_EQ(nextAnimationTime, platform::TimeGetTime());
+  manager_->Main(tick);
+  EXPECT_EQ(nextAnimationTime, platform::TimeGetTime() + 100);
   standardDialogHooks.forceClose = [] { return true; };
   InputEvent idle{};
   EXPECT_EQ(manager_->Main(idle), EVENT_REWRITTEN);

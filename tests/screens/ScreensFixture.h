@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "AdventureWindowArt.h"
 #include "RecruitArt.h"
 #include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
@@ -16,6 +17,7 @@
 namespace screens_test {
 
 inline void AddScreensArt(DataSet& data) {
+  AddDialogAndQuickViewArt(data);  // the dialogs' common OK button among them
   AddRecruitArt(data);
   AddStatusPanelArt(data);  // the heroes' portraits
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares

@@ -125,7 +125,6 @@ void AddButtons(DataSet& data) {
   AddButtonSprite(data, "iBY6432.def", 64, 32, 11, "Buy");
   AddButtonSprite(data, "iCN6432.def", 64, 32, 0, "Cancel");
   AddButtonSprite(data, "iDv6432.def", 64, 32, 8, "Split");
-  AddButtonSprite(data, "iOK6432.def", 64, 30, 5, "OK");
 }
 
 }  // namespace
