@@ -6,6 +6,7 @@
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
@@ -26,6 +27,7 @@
 #include "net/TurnTimer.h"
 #include "world/ActionLog.h"
 #include "platform/ScriptDriver.h"
+#include "screens/TLevelUpDialog.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
@@ -131,7 +133,8 @@ void InstallAdventureScreenSeams() {
 
 // ---- The dialogs of screens/ ----
 
-void InstallScreensSeams() {}
+// A local human's hero that gains a level chooses its skill in the level-up dialog.
+void InstallScreensSeams() { adventureTurnScreen.chooseLevelUp = RunLevelUpDialog; }
 
 // ---- The adventure actions: routes, walks and visits ----
 
