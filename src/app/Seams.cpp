@@ -6,7 +6,6 @@
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
-#include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
@@ -27,7 +26,6 @@
 #include "net/TurnTimer.h"
 #include "world/ActionLog.h"
 #include "platform/ScriptDriver.h"
-#include "screens/TLevelUpDialog.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
@@ -131,10 +129,7 @@ void InstallAdventureScreenSeams() {
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
 }
 
-// ---- The dialogs of screens/ ----
-
-// A local human's hero that gains a level chooses its skill in the level-up dialog.
-void InstallScreensSeams() { adventureTurnScreen.chooseLevelUp = RunLevelUpDialog; }
+// ---- The dialogs of screens/ (ScreensSeams.cpp) ----
 
 // ---- The adventure actions: routes, walks and visits ----
 

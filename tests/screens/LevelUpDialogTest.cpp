@@ -3,7 +3,9 @@
 // already ran out, even on a clock that has just started).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "ScreensFixture.h"
 #include "engine/ui/AutoPlay.h"
@@ -12,6 +14,7 @@
 #include "screens/TLevelUpDialog.h"
 #include "world/Hero.h"
 #include "world/TurnNetwork.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 
@@ -88,6 +91,16 @@ TEST_F(LevelUp, TwoOffersWaitForAChoice) {
   EXPECT_EQ(RunLevelUpDialog(hero_, 3, ARCHERY_BASIC, WISDOM_ADVANCED, ""), TLevelUpDialog::SECOND_OFFER);
   Play("key 2\nwait 50\nkey 1\nwait 50\nkey Return");
   EXPECT_EQ(RunLevelUpDialog(hero_, 3, ARCHERY_BASIC, WISDOM_ADVANCED, ""), TLevelUpDialog::FIRST_OFFER);
+  // A right-click on an offer shows what it gives and chooses nothing.
+  const auto savedSkills = secondarySkillTraits;
+  secondarySkillTraits[1].levelText[0] = "Shots strike harder.";
+  std::vector<std::string> shown;
+  messageBoxHooks.shown = [&shown](const std::string& text) { shown.push_back(text); };
+  Play("rclick 349 411\nwait 50\nkey Return\nwait 50\nkey 2\nwait 50\nkey Return");
+  EXPECT_EQ(RunLevelUpDialog(hero_, 3, ARCHERY_BASIC, WISDOM_ADVANCED, ""), TLevelUpDialog::SECOND_OFFER);
+  EXPECT_EQ(shown, std::vector<std::string>{"Shots strike harder."});
+  messageBoxHooks.shown = [](const std::string&) {};
+  secondarySkillTraits = savedSkills;
   // A click on an offer's picture chooses it.
   Play("click 349 411\nwait 50\nkey Return");  // the window stands at (205, 65)
   EXPECT_EQ(RunLevelUpDialog(hero_, 3, ARCHERY_BASIC, WISDOM_ADVANCED, ""), TLevelUpDialog::FIRST_OFFER);

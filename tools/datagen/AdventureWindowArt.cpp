@@ -202,13 +202,13 @@ std::vector<FramePicture> TownRows() {
 }
 
 // Labelled plates: frame i a plate of one of the hues with the label prefix + i (no label when
-// the plate is too small for one).
+// the plate is too small for one, or without a prefix).
 std::vector<FramePicture> Plates(int count, int width, int height, int hue, const std::string& prefix) {
   std::vector<FramePicture> frames;
   for (int i = 0; i < count; ++i) {
     IndexedCanvas c(width, height, static_cast<uint8_t>(kHue + 4 * ((hue + i) % 16) + 1));
     c.FrameRect(0, 0, width, height, kBlack);
-    if (width >= 16 && height >= 12) {
+    if (width >= 16 && height >= 12 && !prefix.empty()) {
       std::string label = prefix + std::to_string(i);
       int size = std::min(12, height - 2);
       c.Text(std::max(1, (width - TextWidth(size, label, true)) / 2), (height - size) / 2 - 1, size, label, kWhite, true);
