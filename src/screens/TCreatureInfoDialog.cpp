@@ -276,12 +276,13 @@ int TCreatureInfoDialog::HandleEvent(InputEvent& event) {
 }
 
 int TCreatureInfoDialog::Run() {
+  if (!heroWindowManager) return DEFAULT_RESULT;
   nextAnimationTime = platform::TimeGetTime() + ANIMATION_MS;
   if (!currentPlayer || !currentPlayer->IsLocalHuman())
     for (int id : {int{UPGRADE}, int{DISMISS}})
       if (TWidget* button = FindWidget(id)) button->SetEnabled(false);
   RunModal(false);
-  return heroWindowManager ? heroWindowManager->resultId : DEFAULT_RESULT;
+  return heroWindowManager->resultId;
 }
 
 int OpenCreatureInfo(Army& army, int slot, Hero* hero, Town* town, int x, int y, bool dismissAllowed, bool popup) {

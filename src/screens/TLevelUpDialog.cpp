@@ -216,9 +216,12 @@ int TLevelUpDialog::HandleEvent(InputEvent& event) {
 }
 
 int RunLevelUpDialog(const Hero& hero, int primarySkill, int frameA, int frameB, const std::string&) {
+  // Without a screen to show it on, the first offer is taken.
+  if (!heroWindowManager)
+    return frameA >= 0 ? TLevelUpDialog::FIRST_OFFER : frameB >= 0 ? TLevelUpDialog::SECOND_OFFER : 0;
   TLevelUpDialog dialog(hero, primarySkill, frameA, frameB);
   // A turn that already ran out is not held up by the choice.
   if (messageBoxHooks.turnExpired()) dialog.AnswerAtOnce();
   dialog.RunModal(false);
-  return heroWindowManager ? heroWindowManager->resultId : TLevelUpDialog::TIMED_OUT;
+  return heroWindowManager->resultId;
 }

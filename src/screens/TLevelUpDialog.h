@@ -83,9 +83,9 @@ extern TLevelUpDialog* currentLevelUpDialog;
 uint64_t MonotonicMs();
 
 // Shows the level-up dialog modally: the hero, the raised primary skill 0-3, the frames of
-// offers A and B (-1 none); the message text of the rules is not shown, the dialog writes its
-// own. Returns the answers of TurnScreen::ChooseLevelUpSkill: 2010 or 2011 (the first or second
-// offer), 0 without an offer to choose, 9999 when
-// it answered by itself (or the turn timer closed it), or the default result of a close that
-// the network forced.
+// offers A and B (-1 none); the rules' message text is not shown, the dialog writes its own.
+// Returns the answers of TurnScreen::ChooseLevelUpSkill: 2010 or 2011 (the first or second
+// offer), 0 without an offer to choose, 9999 when it answered by itself (or the turn timer
+// closed it), or the default result of a close that the network forced. Without a window
+// manager the first offer is taken.
 int RunLevelUpDialog(const Hero& hero, int primarySkill, int frameA, int frameB, const std::string& message);

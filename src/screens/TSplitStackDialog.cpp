@@ -191,7 +191,7 @@ bool OpenSplitDialog(Army& source, int sourceSlot, Army& target, int targetSlot,
                      bool targetKeepsOne) {
   const SplitLimits limits =
       ComputeSplitLimits(source, sourceSlot, target, targetSlot, sourceKeepsOne, targetKeepsOne);
-  if (!limits.allowed) return false;
+  if (!limits.allowed || !heroWindowManager) return false;
   const size_t s = static_cast<size_t>(sourceSlot), t = static_cast<size_t>(targetSlot);
   TSplitStackDialog dialog(DIALOG_X, DIALOG_Y, source.types[s]);
   currentSplitStackDialog = &dialog;
@@ -206,7 +206,7 @@ bool OpenSplitDialog(Army& source, int sourceSlot, Army& target, int targetSlot,
   dialog.SetFocus(TSplitStackDialog::RIGHT_FIELD);
   dialog.RunModal(false);
   currentSplitStackDialog = nullptr;
-  if (!heroWindowManager || heroWindowManager->resultId != TSplitStackDialog::OK) return false;
+  if (heroWindowManager->resultId != TSplitStackDialog::OK) return false;
   ApplySplit(source, sourceSlot, target, targetSlot, CorrectSplitCount(dialog.RightCount(), limits));
   return true;
 }
