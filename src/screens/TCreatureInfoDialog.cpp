@@ -16,7 +16,7 @@
 #include "engine/ui/TTextOnBitmap.h"
 #include "engine/ui/TTextWidget.h"
 #include "platform/Clock.h"
-#include "screens/CreatureBackground.h"
+#include "screens/Recruitment.h"  // CreatureBackgroundPicture
 #include "screens/MoraleLuckExplanation.h"
 #include "world/Army.h"
 #include "world/Game.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/TSlider.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
-#include "screens/CreatureBackground.h"
+#include "screens/Recruitment.h"  // CreatureBackgroundPicture
 #include "world/Army.h"
 #include "world/Game.h"
 #include "world/Player.h"

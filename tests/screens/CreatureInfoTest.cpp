@@ -9,7 +9,6 @@
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "engine/ui/TWidget.h"
-#include "screens/CreatureBackground.h"
 #include "screens/MoraleLuckExplanation.h"
 #include "screens/TCreatureInfoDialog.h"
 #include "world/Army.h"
@@ -49,13 +48,6 @@ TEST(CreatureInfoFormats, TheLastThreeEffectsGetTheIcons) {
   EXPECT_EQ(v.rounds, (std::array<int, 3>{3, 4, 5}));
   ShowLastThreeEffects({{47, 255}}, v);
   EXPECT_EQ(v.spells, (std::array<int, 3>{47, -1, -1}));
-}
-
-TEST(CreatureInfoFormats, BackgroundsByTownWithTheNeutralOneForTheRest) {
-  EXPECT_STREQ(CreatureBackgroundPicture(0), "CrBkgCas.pcx");     // a town type 0 creature
-  EXPECT_STREQ(CreatureBackgroundPicture(112), "CrBkgNeu.pcx");   // a neutral creature
-  EXPECT_STREQ(CreatureBackgroundPicture(122), "CrBkgNeu.pcx");   // past the table
-  EXPECT_STREQ(CreatureBackgroundPicture(-1), "CrBkgNeu.pcx");
 }
 
 class CreatureInfo : public ScreensTest {

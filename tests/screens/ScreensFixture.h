@@ -1,45 +1,74 @@
-// The dialogs of screens/ on the generator's art and texts: the toolkit over a recording display
-// on a manual clock, the creature screens' art, the text tables the dialogs read, and a game of
-// eight players with player 0 the local human whose turn it is. The creature table is kept and
-// restored, so a test may give creatures the values it needs.
+// The dialogs of screens/ on the generator's art and texts for them, with a game of eight
+// players (each in its own colour) whose current player is player 0, a local human. Creatures
+// the tests offer take the toolkit's test creature sprite and the values each test gives them;
+// the table is put back afterwards.
 #pragma once
 
 #include <array>
 #include <memory>
 
 #include "AdventureWindowArt.h"
+#include "RecruitArt.h"
+#include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
+#include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/tables/CreatureTraits.h"
 
+namespace screens_test {
+
+inline void AddScreensArt(DataSet& data) {
+  AddDialogAndQuickViewArt(data);  // the dialogs' common OK button and the creature screens among them
+  AddRecruitArt(data);
+  AddStatusPanelArt(data);  // the heroes' portraits
+  IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
+  data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
+}
+
+}  // namespace screens_test
+
 class ScreensTest : public ToolkitTest {
  protected:
   const std::string& FolderPath() override {
-    static const toolkit_test::GameFolder folder(AddDialogAndQuickViewArt);
+    static const toolkit_test::GameFolder folder(screens_test::AddScreensArt);
     return folder.Path();
   }
   void SetUp() override {
     ToolkitTest::SetUp();
-    for (auto load : {LoadArrayTexts, LoadHelpTexts, LoadPrimarySkillNames, LoadSkillLevelNames}) ASSERT_TRUE(load());
-    savedCreatures_ = creatureTraits;
+    for (auto load : {LoadHelpTexts, LoadTownCommandTexts, LoadArrayTexts, LoadPrimarySkillNames, LoadSkillLevelNames})
+      ASSERT_TRUE(load());
+    savedTraits_ = creatureTraits;
     savedGame_ = game;
     game_ = std::make_unique<Game>();
     game = game_.get();
     for (int i = 0; i < MAX_PLAYERS; ++i) game->players[static_cast<size_t>(i)].colour = static_cast<uint8_t>(i);
-    Player& p = game->players[0];
-    p.isHuman = true;
-    p.isLocal = true;
-    localPlayerIndex = 0;
+    game->players[0].isHuman = game->players[0].isLocal = 1;
+    savedPlayer_ = currentPlayer;
+    savedIndex_ = currentPlayerIndex;
+    savedLocal_ = localPlayerIndex;
+    currentPlayer = &game->players[0];
     currentPlayerIndex = 0;
-    currentPlayer = &p;
+    localPlayerIndex = 0;
   }
   void TearDown() override {
-    currentPlayer = nullptr;
+    creatureTraits = savedTraits_;
+    currentPlayer = savedPlayer_;
+    currentPlayerIndex = savedIndex_;
+    localPlayerIndex = savedLocal_;
     game = savedGame_;
-    creatureTraits = savedCreatures_;
+    game_.reset();
     ToolkitTest::TearDown();
+  }
+  // A creature with a name, the test sprite and its costs (wood ... gold).
+  static void Creature(int type, std::array<int16_t, 7> cost, const char* singular = "Pikeman",
+                       const char* plural = "Pikemen") {
+    CreatureTraits& t = creatureTraits[static_cast<size_t>(type)];
+    t.combatSprite = "testcre.def";
+    t.cost = cost;
+    t.nameSingular = singular;
+    t.namePlural = plural;
   }
   // A creature with the values given, drawn with the test sprite.
   static void SetCreature(int id, int attack, int defence, int damageMin, int damageMax, int hitPoints, int speed) {
@@ -52,8 +81,14 @@ class ScreensTest : public ToolkitTest {
     t.speed = speed;
     t.combatSprite = "testcre.def";
   }
+  void Gold(int amount) { currentPlayer->resources[6] = amount; }
 
   std::unique_ptr<Game> game_;
+
+ private:
+  std::array<CreatureTraits, NUM_CREATURES> savedTraits_;
   Game* savedGame_ = nullptr;
-  std::array<CreatureTraits, NUM_CREATURES> savedCreatures_;
+  Player* savedPlayer_ = nullptr;
+  int32_t savedIndex_ = 0;
+  int32_t savedLocal_ = 0;
 };

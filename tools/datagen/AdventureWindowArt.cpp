@@ -242,22 +242,6 @@ std::vector<uint8_t> PopupBackground(int width, int height) {
   return WritePicture8(c);
 }
 
-// A creature background: the sky of its town's hue over a strip of ground (stone for the
-// neutral creatures, town type -1).
-std::vector<uint8_t> CreatureBackground(int townType) {
-  constexpr int W = 100, H = 130, GROUND = 96;
-  IndexedCanvas c(W, H, kBlack);
-  c.palette = WindowPalette();
-  for (int y = 0; y < GROUND; ++y) {
-    const int shade = 3 - y * 4 / GROUND;
-    c.FillRect(0, y, W, 1, townType < 0 ? static_cast<uint8_t>(kStone + 2 + shade)
-                                        : static_cast<uint8_t>(kHue + 4 * ((2 * townType + 1) % 16) + shade));
-  }
-  for (int y = GROUND; y < H; ++y) c.FillRect(0, y, W, 1, static_cast<uint8_t>(kWood + 2 + (y - GROUND) * 5 / (H - GROUND)));
-  c.FrameRect(0, 0, W, H, kBlack);
-  return WritePicture8(c);
-}
-
 // A status bar: dark stone in a gold line.
 std::vector<uint8_t> StatusBar(int width, int height) {
   IndexedCanvas c(width, height, kStone + 1);
@@ -266,16 +250,13 @@ std::vector<uint8_t> StatusBar(int width, int height) {
   return WritePicture8(c);
 }
 
-// The creature screens: the information window, the split dialog and the level-up dialog.
+// The creature screens: the information window, the split dialog and the level-up dialog (the
+// creature backgrounds and the split dialog's status bar are the recruitment's).
 void AddCreatureScreenArt(DataSet& data) {
   data.AddBitmapEntry("CrStkPu.pcx", PopupBackground(298, 311));
   data.AddBitmapEntry("VARBack.pcx", StatusBar(284, 19));
-  data.AddBitmapEntry("StatBar.pcx", StatusBar(585, 19));
   data.AddBitmapEntry("GPuCrDiv.pcx", PopupBackground(298, 337));
   data.AddBitmapEntry("lvlupbkg.pcx", PopupBackground(385, 470));
-  const char* backgrounds[] = {"CrBkgNeu.pcx", "CrBkgCas.pcx", "CrBkgRam.pcx", "CrBkgTow.pcx", "CrBkgInf.pcx",
-                               "CrBkgNec.pcx", "CrBkgDun.pcx", "CrBkgStr.pcx", "CrBkgFor.pcx"};
-  for (int t = -1; t < 8; ++t) data.AddBitmapEntry(backgrounds[t + 1], CreatureBackground(t));
   // The hero screen's primary skills are frames 0, 1, 2 and 5; 3 spell points, 4 experience.
   AddFrames(data, "pskil42.def", 42, 42, NamedPlates({"Att", "Def", "Pow", "SP", "Exp", "Kno"}, 42, 42, 3));
   const std::vector<std::string> values = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
