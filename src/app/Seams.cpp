@@ -131,9 +131,7 @@ void InstallAdventureScreenSeams() {
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
 }
 
-// ---- The dialogs of screens/ ----
-
-void InstallScreensSeams() {}
+// ---- The dialogs of screens/ (ScreensSeams.cpp) ----
 
 // ---- The adventure actions: routes, walks and visits ----
 

@@ -166,4 +166,25 @@ TEST(BattleRun, QuickCombatFightsHiddenAndShowsTheResults) {
   EXPECT_EQ(results.NonBlackBounds(590)[2], -1);
 }
 
+// The creature window in battle: T opens the acting stack's full window in the middle of the
+// screen, Enter closes it, and a right press on the enemy shows its pop-up while held.
+TEST(BattleRun, TheCreatureWindowAndPopUpShowAStack) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
+  const auto [ex, ey] = Centre(100);
+  std::string script = "wait 15000\nmove 5 5\nwait 200\nshot " + d + "before.bmp\n";
+  script += "key t\nwait 500\nshot " + d + "info.bmp\nkey Return\nwait 500\nshot " + d + "closed.bmp\n";
+  script += At("rdown", ex, ey) + "wait 300\nshot " + d + "popup.bmp\n" + At("rup", ex, ey) + "wait 500\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  Shot before(d + "before.bmp"), info(d + "info.bmp"), closed(d + "closed.bmp"), popup(d + "popup.bmp");
+  ASSERT_TRUE(before.Valid() && info.Valid() && closed.Valid() && popup.Valid());
+  // The window stands centred, 298x311 at (251, 144); its status bar lies along its bottom.
+  EXPECT_GT(info.Differences(before, 251, 144, 298, 311), 20000);
+  EXPECT_GT(info.Differences(before, 260, 430, 280, 18), 1000);
+  EXPECT_LT(closed.Differences(before, 260, 430, 280, 18), 1000);
+  EXPECT_GT(popup.Differences(before, 251, 144, 298, 311), 20000);
+}
+
 }  // namespace
