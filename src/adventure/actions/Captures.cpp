@@ -60,16 +60,17 @@ void TestGatheredVictory() {
   if (game->victoryCondition.CheckResources(*game)) CheckGameOver(GAME_OVER_EVALUATE);
 }
 
-// The town screen of the current player's town, on the adventure screen's own way in.
-void OpenTownScreen(Town& town) {
-  if (!advManager || !currentPlayer) return;
-  currentPlayer->selectedTown = town.townId;
+// The town screen of the town the visitor stands in, on the adventure screen's own way in
+// (as a press on a visited town opens it: the hero is on the map, in the town's gate).
+void OpenTownScreen() {
+  if (!advManager) return;
+  advManager->PutSelectedHeroOnMap(false, false);
   advManager->OpenTownScreen();
 }
 
 void EnterOwnTown(Hero& hero, Town& town, bool withMessages) {
   if (withMessages)
-    OpenTownScreen(town);
+    OpenTownScreen();
   else
     Computer().VisitOwnTown(hero, town);
 }

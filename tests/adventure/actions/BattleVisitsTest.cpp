@@ -706,14 +706,16 @@ TEST_F(BattleVisitsTest, ATownWithTwoHeroesSendsTheVisitingOneOutToFight) {
   EXPECT_EQ(game->towns[0].townOwner, 1);
 }
 
-TEST_F(BattleVisitsTest, AnOwnTownOpensItsScreen) {
+TEST_F(BattleVisitsTest, AnOwnTownOpensItsScreenAndKeepsTheHeroSelected) {
   Visitor(5, 5);
   AddTown(6, 5, 0);
   MapCell& cell = Object(TOWN, 6, 5, 0);
-  currentPlayer->selectedTown = 255;
   VisitTown(cell, P(6, 5), true);
-  EXPECT_EQ(currentPlayer->selectedTown, 0);
   EXPECT_TRUE(ai.battles.empty());
+  EXPECT_TRUE(ai.calls.empty());  // a human's visit: the screen, not the computer's choice
+  EXPECT_EQ(currentPlayer->selectedHero, 1);
+  VisitTown(cell, P(6, 5), false);
+  EXPECT_EQ(ai.calls, std::vector<std::string>{"own town 0"});
 }
 
 TEST_F(BattleVisitsTest, DwellingsAreFoughtForThenFirstLevelCreaturesJoinFree) {
