@@ -274,18 +274,9 @@ MapFileDef MakeBattlesTestMap() {
   MapFileDef& m = b.map;
   m.name = "Battles and captures";
   m.description = "Monsters, guarded mines and dwellings, neutral towns of every fort, a garrison and a prisoner.";
-  m.players[0].human = m.players[0].computer = 1;
-  m.players[0].townTypes = 1;
-  m.players[1].computer = 1;
-  m.players[1].townTypes = 1 << 2;
   // The hero's row: a free mine two steps west, an undefended town's gate east (reached from
   // the cell below it; a tree ends the row there).
-  HeroDef hero;
-  hero.owner = 0;
-  hero.heroId = 3;
-  hero.name = "Bran";
-  hero.army = ArmyDef{{3, 30}, {5, 12}};
-  b.Put(34, 0, 12, 13, 0, Hero(hero));
+  AddRouteMapPlayers(b, 12, 13);
   b.Put(53, 2, 10, 13, 0, Owned(255));
   TownDef open;
   open.name = "Openfield";

@@ -12,7 +12,6 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
-#include "engine/loop/IdleTick.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBoxLayout.h"
 #include "world/ComputerPlayer.h"
@@ -367,24 +366,11 @@ void VisitCaptiveHero(Hero& /*hero*/, MapCell& cell, uint32_t point, bool withMe
   }
   ShowAdventureEventText(TEXT_CAPTIVE_FREED, withMessages);
   // The prison goes as a pickup does, and the freed hero stands where it stood.
-  AdvManager* adv = advManager;
-  const bool cycling = paletteCyclingEnabled;
-  const bool hold = adv ? adv->animationHold : false;
-  paletteCyclingEnabled = false;
-  if (adv) {
-    adv->animationHold = true;
-    adv->DrawMapView(false);
-    adv->UpdateMapViewOnScreen();
-  }
-  RemoveMapObject(&cell, point, true);
-  cell.flags &= static_cast<uint16_t>(~CELL_ENTRANCE);
-  cell.objectClass = 0;
-  if (captive->GiveToPlayer(CurrentIndex(), point, true))
-    captive->maxMovement = captive->movementLeft = captive->GetMaxMovementPoints();
-  PlayVanishEffect(PICKUP_EFFECT);
-  paletteCyclingEnabled = cycling;
-  if (adv) {
-    adv->animationHold = hold;
-    adv->RedrawWindowControls();
-  }
+  RemoveObjectWithEffect(&cell, point, PICKUP_EFFECT, [&] {
+    cell.flags &= static_cast<uint16_t>(~CELL_ENTRANCE);
+    cell.objectClass = 0;
+    if (captive->GiveToPlayer(CurrentIndex(), point, true))
+      captive->maxMovement = captive->movementLeft = captive->GetMaxMovementPoints();
+  });
+  if (advManager) advManager->RedrawWindowControls();
 }

@@ -353,7 +353,7 @@ void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point) {
   PutHeroBack(lifted);
 }
 
-void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
+void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect, const std::function<void()>& afterRemoval) {
   AdvManager* adv = Adv();
   const bool cycling = paletteCyclingEnabled;
   const bool hold = adv ? adv->animationHold : false;
@@ -364,6 +364,7 @@ void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
     adv->UpdateMapViewOnScreen();
   }
   RemoveMapObject(cell, point, true);
+  if (afterRemoval) afterRemoval();
   PlayVanishEffect(effect);
   paletteCyclingEnabled = cycling;
   if (adv) adv->animationHold = hold;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,8 +111,9 @@ void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point);
 // its own object and data; null when none stands there. PutHeroBack puts it on its cell again.
 Hero* LiftHeroFromCell(MapCell& cell, uint32_t point);
 void PutHeroBack(Hero* hero);
-// The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still.
-void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect);
+// The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still;
+// `afterRemoval` (when given) runs between the removal and the effect.
+void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect, const std::function<void()>& afterRemoval = {});
 // The sample and the cross-fade of the view's middle while moves are shown: 0 "killfade", 1 one
 // of "pickup01"-"pickup07" (drawn by the local generator, so machines that do not show the
 // move stay in step), anything else nothing.
