@@ -54,6 +54,14 @@ class ComputerPlayer {
   // Wears what the hero carries in his backpack where it serves him best. The default leaves
   // the backpack alone.
   virtual void EquipFromBackpack(Hero&) {}
+
+  // Before a battle on the screen: the computer orders the hero's army against the enemy's
+  // (`enemy` may be null). The default leaves it as it stands.
+  virtual void ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {
+    (void)hero;
+    (void)enemy;
+    (void)enemyArmy;
+  }
 };
 
 // The installed computer players, or null for the silent one.

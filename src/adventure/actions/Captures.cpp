@@ -1,19 +1,23 @@
 #include "adventure/actions/Captures.h"
 
 #include <algorithm>
+#include <new>
 #include <array>
 #include <vector>
 
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/BattleStart.h"
-#include "adventure/actions/DialogStandIns.h"
 #include "adventure/actions/MonsterEncounters.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
+#include "engine/loop/Executive.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBoxLayout.h"
+#include "screens/GarrisonDialogs.h"
+#include "screens/Recruitment.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -327,8 +331,21 @@ void RecruitAtDwelling(Hero& hero, MapCell& /*cell*/, uint32_t point) {
     if (!message.empty()) Dialogs().Tell(message);
     if (!recruitmentNeeded) return;
   }
-  const bool foreign = d->owner >= 0 && d->owner != CurrentIndex();
-  RunDwellingRecruitment(hero.army, d->creatures, d->available, foreign);
+  // The recruitment screen for the hero's army, the offered types first.
+  std::array<int, RECRUIT_SLOTS> types{-1, -1, -1, -1};
+  std::array<int16_t*, RECRUIT_SLOTS> counts{};
+  int offered = 0;
+  for (size_t slot = 0; slot < d->creatures.size() && offered < RECRUIT_SLOTS; ++slot)
+    if (ValidCreature(d->creatures[slot])) {
+      types[static_cast<size_t>(offered)] = d->creatures[slot];
+      counts[static_cast<size_t>(offered++)] = &d->available[slot];
+    }
+  if (offered == 0 || !executive) return;
+  auto* recruitment = new (std::nothrow) RecruitManager(&hero.army, false, types[0], counts[0], types[1], counts[1],
+                                                        types[2], counts[2], types[3], counts[3]);
+  if (!recruitment) FatalOutOfMemory();
+  executive->RunModal(recruitment);
+  delete recruitment;
 }
 
 void VisitGarrison(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
@@ -346,7 +363,7 @@ void VisitGarrison(Hero& hero, MapCell& cell, uint32_t point, bool withMessages)
     hero.CheckLevelUp();
   }
   if (withMessages)
-    OpenMapGarrison(hero, *garrison);
+    OpenMapGarrison(&hero, garrison);
   else
     Computer().TakeFromGarrison(hero, *garrison);
 }

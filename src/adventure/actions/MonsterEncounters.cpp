@@ -5,13 +5,13 @@
 
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/BattleStart.h"
-#include "adventure/actions/DialogStandIns.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/ui/MessageBoxLayout.h"
+#include "screens/GarrisonDialogs.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
@@ -54,7 +54,7 @@ void TestMonsterDefeated(const Hero& hero, uint32_t point) {
 void JoinHero(Hero& hero, int type, int count, bool withMessages) {
   if (hero.army.AddCreatures(type, count, -1)) return;
   if (withMessages)
-    OfferCreaturesToHero(hero, type, count);
+    OfferCreaturesToHero(&hero, type, count);
   else
     Computer().AcceptJoiningCreatures(hero, type, count);
 }
