@@ -468,10 +468,10 @@ class CombatManager : public Manager {
   // The action of an automatically controlled stack: retreat or surrender when the side wants
   // to leave, else the stack's own choice.
   void AiChooseAction();
-  // Whether the computer wants its side out of the battle (never, until the combat AI).
-  bool AiShouldRetreat() const;
-  // The stack's own choice: shoot the first enemy it can, else attack the first enemy it can
-  // reach, else defend.
+  // Whether the computer wants its side out of the battle (the side controller's answer).
+  bool AiShouldRetreat();
+  // The stack's own choice: the side controller's, else shoot the first enemy it can, else
+  // attack the first enemy it can reach, else defend.
   void AiChooseStackAction();
   // A wall target stands: it exists at the siege level and its segment has hit points left.
   bool IsWallTargetStanding(int target) const;
