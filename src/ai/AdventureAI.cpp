@@ -22,6 +22,8 @@ bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderA
   return ::SimulateBattle(attacker, defender, defenderArmy, town, cell);
 }
 
+void AdventureAI::EquipFromBackpack(Hero& hero) { AiEquipFromBackpack(hero); }
+
 AdventureAI::AdventureAI() { BuildArtifactValueTable(); }
 
 AdventureAI::~AdventureAI() {

@@ -18,6 +18,8 @@ class AdventureAI : public ComputerPlayer {
 
   // A battle without a human side, by the battle simulation.
   bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override;
+  // An artifact won on the map is worn at once where it serves best.
+  void EquipFromBackpack(Hero& hero) override;
 
   // The hero's worths for this turn: of a point of experience, of spell power, a round of
   // duration, a point of knowledge, and of refilling or doubling his spell points.

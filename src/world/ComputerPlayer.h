@@ -12,6 +12,8 @@
 #include <cstdint>
 
 struct Army;
+struct Dwelling;
+struct Garrison;
 struct Hero;
 struct MapCell;
 struct Town;
@@ -36,6 +38,23 @@ class ComputerPlayer {
   // every consequence written back; true when the attacker won. The default changes nothing
   // and lets the army with the greater strength figure win (the defender on a tie).
   virtual bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell);
+
+  // The choices of a computer player's visit where a human would answer a question.
+  // Creatures that join a hero whose army has no free slot: which stay. The default keeps the
+  // army as it is.
+  virtual void AcceptJoiningCreatures(Hero&, int /*type*/, int /*count*/) {}
+  // Whether to pay `cost` gold for a monster of `count` creatures of `type` on `cell` to join
+  // rather than fight it. The default never pays.
+  virtual bool PrefersNotToFight(Hero&, const MapCell&, int /*type*/, int /*count*/, int /*cost*/) { return false; }
+  // A hero in his own side's town, a dwelling to recruit from, a garrison to take from: the
+  // defaults do nothing.
+  virtual void VisitOwnTown(Hero&, Town&) {}
+  virtual void RecruitAtDwelling(Hero&, Dwelling&) {}
+  virtual void TakeFromGarrison(Hero&, Garrison&) {}
+  // Wears what the hero carries in his backpack where it serves him best. The default leaves
+  // the backpack alone.
+  virtual void EquipFromBackpack(Hero&) {}
+
   // Before a battle on the screen: the computer orders the hero's army against the enemy's
   // (`enemy` may be null). The default leaves it as it stands.
   virtual void ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {

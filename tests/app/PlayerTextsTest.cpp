@@ -257,6 +257,47 @@ TEST_F(PlayerTexts, TheVisitsLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   EXPECT_EQ(t.Report(), "");
 }
 
+// The battles' and captures' lines on the map: monsters that join, ask gold or flee, guarded
+// mines and dwellings, captives, and the battle results' headings, each with exactly the
+// specifiers the code passes.
+TEST_F(PlayerTexts, TheBattleAndCaptureLinesHoldTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  for (int line : {2, 69, 84, 85, 87, 89, 102, 103, 104}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {408, 409, 410, 411, 412, 425}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  struct Formatted {
+    const char *table;
+    int line;
+    std::initializer_list<TextArg> args;
+  };
+  const Formatted formatted[] = {
+      {"advevent.txt", 35, {"Goblin Huts", "Goblins"}},
+      {"advevent.txt", 36, {"Conflux", "Sprites", "Wisps", "Golems", "Imps"}},
+      {"advevent.txt", 86, {"Goblins"}},
+      {"advevent.txt", 88, {"Goblin", 50}},
+      {"advevent.txt", 90, {12, "Goblins", 600}},
+      {"advevent.txt", 91, {"Goblins"}},
+      {"genrltxt.txt", 422, {"Goblin Huts", "a pack of", "Wolves"}},
+      {"genrltxt.txt", 423, {"Goblins"}},
+      {"genrltxt.txt", 424, {14, "Goblins"}},
+      {"genrltxt.txt", 426, {"Goblins"}},
+  };
+  for (const Formatted &f : formatted) {
+    const char *text = std::string(f.table) == "advevent.txt" ? event(f.line) : GeneralText(f.line);
+    t.Check(std::string(f.table) + " " + std::to_string(f.line), text);
+    EXPECT_EQ(FormatTextWith(text, f.args).find('%'), std::string::npos) << f.line;
+    EXPECT_NE(FormatTextWith(text, f.args), text) << f.line;
+  }
+  EXPECT_EQ(t.Report(), "");
+}
+
 // The army's morale and luck explanations: one line per contribution, in the order the rules
 // add them, the stack's own rule last, then the line that accounts for the clamp.
 TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {

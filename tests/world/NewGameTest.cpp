@@ -223,3 +223,31 @@ TEST_F(NewGameTest, GatesTeleportersAndPairedEntrances) {
 }
 
 }  // namespace
+
+// The battles test map starts with what its visits need: a monster with a record, a mine
+// with guards, neutral towns of every fort level (one without defenders), dwellings with
+// guards, a garrison and a prisoner.
+TEST_F(NewGameTest, TheBattlesMapHoldsEveryKindOfDefender) {
+  auto g = Start("t-battles.y7m", 5);
+  int monstersWithRecord = 0;
+  for (const MapCell& c : g->map.cells)
+    if (c.objectClass == 54 && (static_cast<uint32_t>(c.data) & 0x80000000u)) ++monstersWithRecord;
+  EXPECT_EQ(monstersWithRecord, 1);
+  EXPECT_TRUE(std::any_of(g->mines.begin(), g->mines.end(),
+                          [](const Mine& m) { return m.guardType >= 0 && m.guardCount > 0; }));
+  int undefended = 0;
+  uint64_t forts = 0;
+  for (Town& t : g->towns) {
+    if (t.townOwner >= 0) continue;
+    if (!t.GetGarrisonArmy().HasAnyCreature()) ++undefended;
+    for (int b : {7, 8, 9})
+      if (t.TestBuildingBit(b, false)) forts |= uint64_t{1} << b;
+  }
+  EXPECT_EQ(undefended, 1);
+  EXPECT_EQ(forts, (uint64_t{1} << 7) | (uint64_t{1} << 8) | (uint64_t{1} << 9));
+  EXPECT_TRUE(std::any_of(g->dwellings.begin(), g->dwellings.end(),
+                          [](const Dwelling& d) { return d.guards.HasAnyCreature(); }));
+  ASSERT_EQ(g->garrisons.size(), 1u);
+  EXPECT_EQ(g->garrisons[0].owner, 1);
+  EXPECT_EQ(g->heroPool[50], HERO_POOL_IN_OBJECT);
+}

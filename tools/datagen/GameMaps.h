@@ -30,6 +30,9 @@ MapFileDef MakeVictoryTestMap(int type);
 MapFileDef MakeLossTestMap(int type);
 MapFileDef MakeRoutesTestMap();
 MapFileDef MakeOpenTestMap();
+// Battles and captures: monsters, guarded mines and dwellings, neutral towns of each fort level,
+// a garrison and a prisoner around one hero.
+MapFileDef MakeBattlesTestMap();
 
 // The places of "t-routes.y7m" (one level) that route tests aim at.
 namespace routesmap {

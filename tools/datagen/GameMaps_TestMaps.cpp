@@ -269,4 +269,53 @@ MapFileDef MakeOpenTestMap() {
   return m;
 }
 
+MapFileDef MakeBattlesTestMap() {
+  MapBuilder b(24, false);
+  MapFileDef& m = b.map;
+  m.name = "Battles and captures";
+  m.description = "Monsters, guarded mines and dwellings, neutral towns of every fort, a garrison and a prisoner.";
+  // The hero's row: a free mine two steps west, an undefended town's gate east (reached from
+  // the cell below it; a tree ends the row there).
+  AddRouteMapPlayers(b, 12, 13);
+  b.Put(53, 2, 10, 13, 0, Owned(255));
+  TownDef open;
+  open.name = "Openfield";
+  open.garrison = ArmyDef{};
+  b.Put(98, 0, 18, 12, 0, Town(open));
+  b.Put(118, 0, 18, 13, 0, {});
+  // The second player's town keeps him in the game.
+  TownDef rival;
+  rival.owner = 1;
+  b.Put(98, 2, 5, 9, 0, Town(rival));
+  // South of the hero a monster with a record (a message, gold and an artifact); a plain one
+  // further off.
+  b.Put(54, 40, 12, 18, 0, Monster(20, 4, std::string("The pack bares its teeth."), {0, 0, 0, 0, 0, 0, 400}, 12));
+  b.Place(54, 10, 4, 20, 0, Monster(15, 2));
+  // An abandoned mine with guards, a lighthouse on the lake's shore.
+  b.Place(53, 7, 21, 9, 0, AbandonedMine(0x40));
+  for (int y = 18; y < 23; ++y)
+    for (int x = 16; x < 23; ++x) b.SetTerrain(x, y, 0, WATER, 21);
+  b.Place(42, 0, 15, 20, 0, Owned(255));
+  // Neutral towns with a fort, a citadel and a castle (the map's building numbers 3-5; 22 the
+  // first dwelling).
+  for (int k = 0; k < 3; ++k) {
+    TownDef walled;
+    walled.garrison = ArmyDef{{2 + 2 * k, 10 + 5 * k}};
+    walled.customBuildings = {Buildings({3 + k, 22}), Buildings({})};
+    b.Put(98, 2 * k, 8 + 6 * k, 5, 0, Town(walled));
+  }
+  // Dwellings whose creatures stand guard, one of a first-level creature, a garrison of the
+  // second player, and a prisoner.
+  b.Place(17, 5, 3, 9, 0, Owned(255));
+  b.Place(17, 13, 3, 16, 0, Owned(255));
+  b.Place(17, 0, 7, 20, 0, Owned(255));
+  b.Place(20, 0, 20, 16, 0, Owned(255));
+  b.Place(33, 0, 5, 13, 0, Garrison(1, ArmyDef{{20, 8}}));
+  HeroDef captive;
+  captive.heroId = 50;
+  captive.experience = 2000;
+  b.Place(62, 0, 14, 16, 0, Hero(captive));
+  return m;
+}
+
 }  // namespace datagen

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "adventure/actions/ActionLogReplay.h"
+#include "adventure/actions/MonsterEncounters.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -134,9 +135,10 @@ int AttackGuardingMonster(bool& stoppedByGuard) {
   hero->destX = hero->destY = -1;
   advManager->DrawMapView(false);
   advManager->UpdateMapViewOnScreen();
-  // The encounter with the monster at `monster` comes with the battles from the map.
   stoppedByGuard = true;
-  return 0;
+  MapCell* cell = game->GetCell(monster);
+  if (!cell) return 0;
+  return EncounterGuardingMonster(*cell, *hero, monster & mappoint::FIELD_BITS, currentPlayer->IsLocalHuman());
 }
 
 MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& movementExhausted, bool automatic,

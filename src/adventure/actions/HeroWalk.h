@@ -27,8 +27,8 @@ MapCell* FinishStep(Hero& hero, MapCell* visit, bool remote, int oldX, int oldY,
 MapCell* VisitFromBeside(Hero& hero, MapCell* cell, bool remote, bool lastStep, bool& stoppedByGuard, int stepCost,
                          int cheapestNext);
 // A wandering monster in the 3 x 3 cells around the selected hero stops it: its destination
-// is cleared and stoppedByGuard set. The encounter itself comes with the battles from the map;
-// until then the result is 0, as when no monster is near.
+// is cleared, stoppedByGuard set and the monster met (EncounterGuardingMonster's -1); 0 when
+// no monster is near.
 int AttackGuardingMonster(bool& stoppedByGuard);
 // Message 1050 to the other machines of a network game while this one holds the turn: the
 // hero, the direction, the last-step flag and the hero's position before the step.

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "adventure/actions/AdventureActionTexts.h"
+#include "adventure/actions/Captures.h"
+#include "adventure/actions/MonsterEncounters.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -35,6 +37,11 @@ bool VisitDialogs::Ask(const std::string& text) {
   return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;
 }
 
+bool VisitDialogs::AskWithComponent(const std::string& text, int kind, int value) {
+  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_YES_NO, -1, -1, kind, value, -1, 0, -1, 0, -1, 0);
+  return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;
+}
+
 void VisitDialogs::TellWithComponents(const std::string& text, const std::vector<std::pair<int, int>>& components) {
   ShowMessageBoxList(text.c_str(), components, -1, -1, 0);
 }
@@ -42,6 +49,14 @@ void VisitDialogs::TellWithComponents(const std::string& text, const std::vector
 VisitDialogs& Dialogs() {
   static VisitDialogs boxes;
   return visitDialogs ? *visitDialogs : boxes;
+}
+
+void VisitHandlers::EncounterMonster(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  EncounterGuardingMonster(cell, hero, point, withMessages);
+}
+
+void VisitHandlers::Capture(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  CaptureObject(hero, cell, point, withMessages);
 }
 
 VisitHandlers& Handlers() {
@@ -338,7 +353,7 @@ void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point) {
   PutHeroBack(lifted);
 }
 
-void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
+void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect, const std::function<void()>& afterRemoval) {
   AdvManager* adv = Adv();
   const bool cycling = paletteCyclingEnabled;
   const bool hold = adv ? adv->animationHold : false;
@@ -349,6 +364,7 @@ void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect) {
     adv->UpdateMapViewOnScreen();
   }
   RemoveMapObject(cell, point, true);
+  if (afterRemoval) afterRemoval();
   PlayVanishEffect(effect);
   paletteCyclingEnabled = cycling;
   if (adv) adv->animationHold = hold;

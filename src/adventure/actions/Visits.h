@@ -5,7 +5,7 @@
 // chooses the handler by the cell's object class (2-113); the families that later work builds
 // (monsters, captures, pickups, reward boxes, learning sites, creature banks, sites of map
 // knowledge, seer huts, battles with heroes, the trade screen) are reached through
-// VisitHandlers, whose silent default does nothing yet. Also here: the shared operations the
+// VisitHandlers, whose default does nothing yet for the families not built. Also here: the shared operations the
 // handlers use (an object taken off the map, the vanish and pickup effect, a hero taken out of
 // the game) and the meeting of two heroes with the spells their scholars share.
 //
@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ class VisitDialogs {
   virtual void Tell(const std::string& text, int x = -1, int y = -1);
   // A question with Yes and No; true for Yes.
   virtual bool Ask(const std::string& text);
+  // The same with one pictured component (message-box kind, value), such as the gold asked.
+  virtual bool AskWithComponent(const std::string& text, int kind, int value);
   // A box with OK and pictured components (message-box kind, value).
   virtual void TellWithComponents(const std::string& text, const std::vector<std::pair<int, int>>& components);
 };
@@ -44,11 +47,11 @@ VisitDialogs& Dialogs();
 class VisitHandlers {
  public:
   virtual ~VisitHandlers() = default;
-  // A wandering monster: fight, join or flee (class 54).
-  virtual void EncounterMonster(Hero&, MapCell&, uint32_t, bool) {}
+  // A wandering monster: fight, join or flee (class 54; MonsterEncounters.h).
+  virtual void EncounterMonster(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Towns, mines, lighthouses, dwellings, garrisons and captive heroes (17, 20, 33, 42, 53, 62,
-  // 98), and an enemy hero met in its town.
-  virtual void Capture(Hero&, MapCell&, uint32_t, bool) {}
+  // 98), and an enemy hero met in its town (Captures.h).
+  virtual void Capture(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Artifacts, resources, scrolls, chests and stores taken (5, 12, 22, 29, 39, 55, 79, 81, 82,
   // 86, 93, 101, 105, 109, 112).
   virtual void PickUp(Hero&, MapCell&, uint32_t, bool) {}
@@ -108,8 +111,9 @@ void RemoveMapObjectUnrecorded(MapCell* cell, uint32_t point);
 // its own object and data; null when none stands there. PutHeroBack puts it on its cell again.
 Hero* LiftHeroFromCell(MapCell& cell, uint32_t point);
 void PutHeroBack(Hero* hero);
-// The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still.
-void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect);
+// The same, recorded, with the effect (0 vanish, 1 pickup) while the map holds still;
+// `afterRemoval` (when given) runs between the removal and the effect.
+void RemoveObjectWithEffect(MapCell* cell, uint32_t point, int effect, const std::function<void()>& afterRemoval = {});
 // The sample and the cross-fade of the view's middle while moves are shown: 0 "killfade", 1 one
 // of "pickup01"-"pickup07" (drawn by the local generator, so machines that do not show the
 // move stay in step), anything else nothing.
