@@ -1,6 +1,7 @@
 #include "world/TurnNetwork.h"
 
 bool networkGameFlag = false;
+int networkPlayerCount = 0;
 bool sendGameToAllPending = false;
 TurnNetwork* turnNetwork = nullptr;
 

@@ -13,6 +13,8 @@ constexpr int NET_ALL_PLAYERS = 127;  // message target: every player
 
 // True while a network game runs; the network session sets and clears it, everyone reads it.
 extern bool networkGameFlag;
+// The number of players in the network session (1 while this machine is alone in it).
+extern int networkPlayerCount;
 
 struct VictoryCondition;
 struct LossCondition;
