@@ -184,6 +184,7 @@ bool RestartScenario() {
 // Plays one started game on the executive's loop until the game screen ends it.
 void PlayGame(int32_t choice) {
   Manager* screen = frontEndHooks.gameScreen();
+  UpdateLocalTurnFlag();
   if (soundManager) soundManager->StopAllSamples(true);
   if (executive->AddManager(screen, -1) != ADD_MANAGER_OK) ShutdownAndExit(GeneralText(1));
   HideLoadingBar();

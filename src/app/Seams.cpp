@@ -22,6 +22,7 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/GameTransfer.h"
 #include "net/MapMessages.h"
 #include "net/SessionHooks.h"
 #include "net/SessionTurnNetwork.h"
@@ -90,6 +91,11 @@ void InstallNetSeams() {
     PumpNetwork();
     turnTimer.Tick();
   });
+  // A saved game in transit keeps the window and the session alive.
+  transferHooks.pump = [] {
+    PumpMessages();
+    IdleTick();
+  };
 }
 
 // ---- The front end: menus and the selection windows ----

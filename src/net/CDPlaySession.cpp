@@ -32,11 +32,11 @@
 
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
-bool localTurnFlag = false;
 uint32_t localNetworkId = 0;
 char localNetworkName[24] = {};
 uint32_t lastKeepAliveTime = 0;
 bool localTurnBegun = false;
+int32_t turnOwner = -1;
 int32_t ConnectionType = CONNECTION_NONE;
 CDPlaySession* networkSession = nullptr;
 
@@ -492,4 +492,19 @@ bool ConnectLobbySession() {
   BeginNetworkSession(0, lobby->playerName);
   localNetworkId = networkSession->CreatePlayer(localNetworkName);
   return localNetworkId != 0;
+}
+
+NetMsgPtr HandleNewHost(NetMsgHook& listener, NetMsgPtr msg) {
+  if (!msg) return nullptr;
+  if (msg->Type() == MSG_NEW_HOST && listener.holdFlag) {
+    listener.SetHeldMsg(std::move(msg));
+    return nullptr;
+  }
+  if (msg->Type() == MSG_SESSION_LOST) {
+    LeaveNetworkSession();
+    ShowMessageBox(GeneralText(TEXT_CONNECTION_GONE), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0,
+                   -1, 0, COMPONENT_NONE, 0);
+    ShutdownAndExit(nullptr);
+  }
+  return msg;
 }
