@@ -6,11 +6,11 @@
 #include "adventure/screen/AdvNetMsgHook.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
-#include "engine/ui/MessageBox.h"
 #include "net/CDPlaySession.h"
 #include "net/NetMessages.h"
 #include "net/TurnTimer.h"
@@ -22,6 +22,7 @@ namespace {
 
 constexpr int TEXT_YOUR_TURN = 14;  // "%s": this machine's player
 constexpr int TURN_CALL_TIME_OUT_MS = 15000;
+constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
 
 // The player at this machine is called to its turn: the box comes back every 15 s until it is
 // answered or the turn's time is up.
@@ -30,9 +31,8 @@ void AnnounceNetworkTurn() {
   const int local = game->GetLocalPlayerIndex();
   const std::string text = FormatText(GeneralText(TEXT_YOUR_TURN), game->GetPlayerName(local));
   do {
-    ShowTimedMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, TURN_CALL_TIME_OUT_MS, -1, -1, COMPONENT_PLAYER_FLAG,
-                        local, COMPONENT_NONE, 0, -1, COMPONENT_NONE, 0);
-  } while (heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_TIMED_OUT && !turnTimer.IsExpired());
+    AdvManager::ShowMessageBoxWith(text, 1, TURN_CALL_TIME_OUT_MS, {{{COMPONENT_PLAYER_FLAG, local}, {-1, 0}, {-1, 0}}});
+  } while (heroWindowManager && heroWindowManager->resultId == BOX_TIMED_OUT && !turnTimer.IsExpired());
 }
 
 }  // namespace

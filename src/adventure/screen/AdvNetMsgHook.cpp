@@ -67,7 +67,7 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
     Actions().OnRemoteMessage(msg->block.data(), msg->block.size(), sender);
     return nullptr;
   }
-  const bool turnOwnerDropped = type == MSG_PLAYER_DROPPED && sender >= 0 && sender == networkTurnOwner;
+  const bool turnOwnerDropped = type == MSG_PLAYER_DROPPED && sender >= 0 && sender == turnOwner;
   if (holdFlag && (IsHeldAdventureMessage(type) || turnOwnerDropped)) {
     SetHeldMsg(std::move(msg));
     return GetHeldMsg();
@@ -113,7 +113,7 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       }
       if (currentPlayer->IsHuman()) {
         chatLog.AddSystemLine("%s", FormatText(GeneralText(TEXT_TURN_OF), currentPlayer->name).c_str());
-        networkTurnOwner = turn.value;
+        turnOwner = turn.value;
       }
       break;
     }
