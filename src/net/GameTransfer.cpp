@@ -55,6 +55,24 @@ int PlayerOfId(uint32_t id) {
   return -1;
 }
 
+// A chat line that arrives during a transfer goes to the log as any other.
+void ShowTransferChat(const NetMsg& msg) {
+  ChatMsg chat;
+  if (!DecodeNetMsg(msg, chat)) return;
+  ShowChatLine(chat.text.c_str(), PlayerOfId(static_cast<uint32_t>(msg.SenderId())));
+  transferHooks.chatShown();
+}
+
+// Block `index` of a file (the caller checks that the file has it).
+NetMsg BlockOf(const std::vector<uint8_t>& file, int32_t index) {
+  const size_t at = static_cast<size_t>(index) * TRANSMIT_BLOCK_BYTES;
+  GameTransmitBlockMsg block;
+  block.index = index;
+  block.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
+                     file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), at + TRANSMIT_BLOCK_BYTES)));
+  return EncodeNetMsg(block);
+}
+
 uint32_t IdOfPlayer(int index) {
   if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
   return static_cast<uint32_t>(game->players[static_cast<size_t>(index)].networkId);
@@ -101,12 +119,7 @@ bool GameSender::SendBlocks(const std::vector<uint8_t>& file, int to, bool compr
   for (int32_t index = 0; index < count; ++index) {
     transferHooks.pump();
     transferHooks.progress(static_cast<double>(index) / count);
-    const size_t at = static_cast<size_t>(index) * TRANSMIT_BLOCK_BYTES;
-    GameTransmitBlockMsg block;
-    block.index = index;
-    block.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
-                       file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), at + TRANSMIT_BLOCK_BYTES)));
-    NetMsg msg = EncodeNetMsg(block);
+    NetMsg msg = BlockOf(file, index);
     SendTo(msg, to, guaranteedBlocks_, compress);
   }
   NetMsg end = EncodeNetMsg(events_);
@@ -170,22 +183,13 @@ void GameSender::OnMessage(const NetMsg& msg, uint32_t now) {
         TransferLog("block " + std::to_string(request.value) + " is not in the file");
         return;
       }
-      GameTransmitBlockMsg block;
-      block.index = request.value;
-      block.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
-                         file.begin() + static_cast<std::ptrdiff_t>(std::min(file.size(), at + TRANSMIT_BLOCK_BYTES)));
-      NetMsg resent = EncodeNetMsg(block);
+      NetMsg resent = BlockOf(file, request.value);
       SendTo(resent, from, true);
       return;
     }
-    case MSG_CHAT: {
-      ChatMsg chat;
-      if (DecodeNetMsg(msg, chat)) {
-        ShowChatLine(chat.text.c_str(), PlayerOfId(static_cast<uint32_t>(msg.SenderId())));
-        transferHooks.chatShown();
-      }
+    case MSG_CHAT:
+      ShowTransferChat(msg);
       return;
-    }
     case MSG_PLAYER_DROPPED: {
       const uint32_t id = static_cast<uint32_t>(msg.SenderId());
       const int index = PlayerOfId(id);
@@ -285,14 +289,9 @@ void GameReceiver::OnMessage(const NetMsg& msg, uint32_t now) {
     case MSG_GAME_TRANSMIT_END:
       if (FromSender(msg)) OnEnd(msg);
       return;
-    case MSG_CHAT: {
-      ChatMsg chat;
-      if (DecodeNetMsg(msg, chat)) {
-        ShowChatLine(chat.text.c_str(), PlayerOfId(static_cast<uint32_t>(msg.SenderId())));
-        transferHooks.chatShown();
-      }
+    case MSG_CHAT:
+      ShowTransferChat(msg);
       return;
-    }
     case MSG_PLAYER_DROPPED: {
       const uint32_t id = static_cast<uint32_t>(msg.SenderId());
       if (id == senderId_) {
