@@ -10,7 +10,9 @@
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
+#include "ai/CombatAI.h"
 #include "app/RunMain.h"
+#include "combat/CombatBattleScreen.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -186,13 +188,15 @@ void InstallTownSeams() {}
 
 // ---- Battles ----
 
-void InstallCombatSeams() {}
+// Battles begun on the map with a human side are fought on the battle screen.
+void InstallCombatSeams() { battleScreen = &combatBattleScreen; }
 
 // ---- The computer players ----
 
-// The computer players answer the game rules, and their battle simulation finishes a hidden
-// battle that runs past round 30.
+// The computer players answer the game rules, fight the stacks and heroes of the sides they
+// control in battle, and their battle simulation finishes a hidden battle that runs past round 30.
 void InstallComputerPlayerSeams() {
   computerPlayer = adventureAI;
+  combatSideController = &combatAIController;
   hiddenBattleFinisher = &simulatedBattleFinisher;
 }
