@@ -38,6 +38,7 @@
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
+#include "world/MapFile.h"
 #include "world/ScenarioSetup.h"
 
 const char* const DEMO_MAP_MISSING_TEXT =
@@ -183,6 +184,7 @@ bool RestartScenario() {
 // Plays one started game on the executive's loop until the game screen ends it.
 void PlayGame(int32_t choice) {
   Manager* screen = frontEndHooks.gameScreen();
+  UpdateLocalTurnFlag();
   if (soundManager) soundManager->StopAllSamples(true);
   if (executive->AddManager(screen, -1) != ADD_MANAGER_OK) ShutdownAndExit(GeneralText(1));
   HideLoadingBar();
@@ -281,6 +283,15 @@ void PlayLogos() {
   VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
 }
 
+// After a lobby game's new-game set-up: the chosen map is the running game's map when its
+// header reads and its players fit the game's humans.
+void TakeLobbyMapName() {
+  const std::string name(game->setup.mapFileName.data());
+  MapHeaderInfo info;
+  if (ReadMapHeaderFromFile(name, info) != 0 || info.header.playableCount > humanPlayerCount) return;
+  currentMapName = name;
+}
+
 // The pass of a lobby launch: connect the lobby's session; the host chooses from the main menu
 // between a new and a loaded game, a guest goes straight to the new-game selection. False when
 // the program is to end (no session, or a choice other than a game).
@@ -301,6 +312,7 @@ bool SetUpLobbyGame() {
                                                            : "joined the network game on port ",
                 std::to_string(networkSession ? networkSession->Port() : 0).c_str());
   int32_t result = SELECTION_CANCELLED;
+  bool newGame = false;
   if (networkSession && networkSession->IsHost()) {
     VideoPlayer::Resume();
     const int32_t menu = frontEndHooks.runMainMenu();
@@ -308,13 +320,16 @@ bool SetUpLobbyGame() {
     if (menu == CHOICE_LOAD_GAME) {
       result = frontEndHooks.runLoadSelection();
     } else if (menu == CHOICE_NEW_GAME) {
+      newGame = true;
       result = frontEndHooks.runNewGameSelection();
     } else {
       return false;
     }
   } else {
+    newGame = true;
     result = frontEndHooks.runNewGameSelection();
   }
+  if (newGame && result == SELECTION_OK) TakeLobbyMapName();
   if (result == SELECTION_CANCELLED) return false;
   VideoPlayer::Resume();
   return true;

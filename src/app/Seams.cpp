@@ -6,6 +6,7 @@
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
@@ -23,7 +24,9 @@
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/GameTransfer.h"
 #include "net/MapMessages.h"
+#include "net/SessionHooks.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
 #include "world/ActionLog.h"
@@ -90,6 +93,11 @@ void InstallNetSeams() {
     PumpNetwork();
     turnTimer.Tick();
   });
+  // A saved game in transit keeps the window and the session alive.
+  transferHooks.pump = [] {
+    PumpMessages();
+    IdleTick();
+  };
 }
 
 // ---- The front end: menus and the selection windows ----
@@ -121,14 +129,18 @@ void InstallFrontEndSeams() {
   };
   frontEndHooks.showPopup = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_POPUP); };
   frontEndHooks.startGame = StartGameFromSetup;
+  // A lobby launch takes the map started last as its set-up's map.
+  sessionHooks.lastMapPath = [] { return lastMapPath; };
 }
 
 // ---- The adventure screen ----
 
-// The adventure screen plays a started game; its water, lava and rivers cycle their colours.
+// The adventure screen plays a started game; its water, lava and rivers cycle their colours; a
+// network session clears its start-up flag.
 void InstallAdventureScreenSeams() {
   frontEndHooks.gameScreen = []() -> Manager* { return advManager; };
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
+  sessionHooks.sessionBegun = [] { advStartUpFlag = false; };
 }
 
 // ---- The dialogs of screens/ (ScreensSeams.cpp) ----

@@ -6,6 +6,7 @@
 // peer that keeps sending junk cannot flood the log.
 #include "net/CDPlaySession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,18 +23,20 @@
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
 #include "net/NetMsgHook.h"
+#include "net/SessionHooks.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
+#include "world/MapFile.h"
 
 bool lobbyLaunched = false;
 bool lobbyGamePending = false;
-bool localTurnFlag = false;
 uint32_t localNetworkId = 0;
 char localNetworkName[24] = {};
 uint32_t lastKeepAliveTime = 0;
 bool localTurnBegun = false;
+int32_t turnOwner = -1;
 int32_t ConnectionType = CONNECTION_NONE;
 CDPlaySession* networkSession = nullptr;
 
@@ -365,6 +368,26 @@ void SetLocalName(const std::string& name) {
   std::snprintf(settings.networkDefaultName, sizeof settings.networkDefaultName, "%.20s", localNetworkName);
 }
 
+// The map the front end started last becomes the set-up's map and its header the game's. A
+// name too long for the set-up or a header that does not read changes nothing.
+void TakeLastMapForSetup() {
+  const std::string name = sessionHooks.lastMapPath();
+  if (!game || name.empty()) return;
+  if (name.size() >= game->setup.mapFileName.size()) {
+    NetLog("the last map's name is too long for the set-up: " + name);
+    return;
+  }
+  game->setup.mapFileName.fill('\0');
+  std::copy(name.begin(), name.end(), game->setup.mapFileName.begin());
+  MapHeaderInfo info;
+  std::string error;
+  if (ReadMapHeaderFromFile(name, info, &error) != 0) {
+    NetLog("cannot read the header of " + name + ": " + error);
+    return;
+  }
+  game->scenarioHeader = info.header;
+}
+
 // The session error box: the program ends with the service's last error.
 bool ConnectErrorBox(int line) {
   if (connectErrorShown) return false;
@@ -387,6 +410,7 @@ bool CreateNetworkSession() {
 
 bool BeginNetworkSession(int /*role*/, const std::string& playerName) {
   localTurnBegun = false;
+  sessionHooks.sessionBegun();
   localNetworkId = 0;
   SetLocalName(playerName);
   settings.Save();
@@ -453,21 +477,34 @@ bool RegisterWithLobby() {
 
 bool ConnectLobbySession() {
   if (!networkSession) return false;
+  TakeLastMapForSetup();
   std::unique_ptr<LobbySettings> lobby = networkSession->GetConnectionSettings();
   if (!lobby) return false;
+  // A hosted session outlives its host and finds its dead players.
   if (lobby->createSession) lobby->sessionFlags |= DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE;
   if (!networkSession->SetConnectionSettings(*lobby)) return false;
   if (!networkSession->Connect()) {
     NetLog("cannot reach the network game: " + CDPlay::GetErrorText(networkSession->lastResult));
     return false;
   }
-  localNetworkId = 0;
-  SetLocalName(lobby->playerName);
+  networkPlayerCount = 1;
   ConnectionType = CONNECTION_TCPIP;
-  localTurnBegun = false;
-  settings.Save();
-  DeleteNetworkCopies();
-  networkGameFlag = true;
+  BeginNetworkSession(0, lobby->playerName);
   localNetworkId = networkSession->CreatePlayer(localNetworkName);
   return localNetworkId != 0;
+}
+
+NetMsgPtr HandleNewHost(NetMsgHook& listener, NetMsgPtr msg) {
+  if (!msg) return nullptr;
+  if (msg->Type() == MSG_NEW_HOST && listener.holdFlag) {
+    listener.SetHeldMsg(std::move(msg));
+    return nullptr;
+  }
+  if (msg->Type() == MSG_SESSION_LOST) {
+    LeaveNetworkSession();
+    ShowMessageBox(GeneralText(TEXT_CONNECTION_GONE), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0,
+                   -1, 0, COMPONENT_NONE, 0);
+    ShutdownAndExit(nullptr);
+  }
+  return msg;
 }

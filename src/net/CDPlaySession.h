@@ -28,12 +28,11 @@
 extern bool lobbyLaunched;     // a lobby launched the program to play one network game
 extern bool lobbyGamePending;  // a lobby-launched game is being set up
 extern uint32_t localNetworkId;  // network id of this machine's player; 0 when none
-// Set while this machine performs the current turn's actions and tells the other machines about
-// them; the adventure map's news are broadcast only while it is set.
-extern bool localTurnFlag;
+// localTurnFlag (world/TurnNetwork.h): the adventure map's news are broadcast only while it is set.
 extern char localNetworkName[24];  // its name, at most 20 characters
 extern uint32_t lastKeepAliveTime;  // when the keep-alive was last sent or armed; 0 outside local turns
 extern bool localTurnBegun;         // this machine has begun its turn
+extern int32_t turnOwner;           // the human player whose turn the network game is in, -1 none
 extern int32_t ConnectionType;      // the kind of the current game; CONNECTION_NONE after leaving
 
 enum : int32_t {
@@ -103,6 +102,8 @@ class CDPlaySession : public CDPlayLobby {
   void SetMessageHook(NetMsgHook* hook);
   NetMsgHook* GetMessageHook() const { return messageHook_; }
   void UnlinkMessageHook() { messageHook_ = nullptr; }
+  // Forgets another player and drops its link, through the session's transport.
+  void DropPlayer(uint32_t id) { transport_.DestroyPlayer(id); }
   // Another player removed this machine from the game: PumpNetwork leaves and ends the program.
   bool Removed() const { return removed_; }
 
@@ -158,6 +159,11 @@ bool SendNetMsgToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed);
 bool BroadcastNetMsg(NetMsg& msg);
 // The next incoming message (the caller owns it), or null.
 NetMsgPtr ReceiveNetMsg();
+
+// The listeners' common default for the kinds a screen does not handle itself: NewHostMsg is
+// held while the listener's hold flag is set; SessionLostMsg shows general text 329 and ends
+// the program. Returns the message for the caller to drop, or null when the listener keeps it.
+NetMsgPtr HandleNewHost(NetMsgHook& listener, NetMsgPtr msg);
 
 // Whether the head of the session's listeners holds a message back for the screen below an
 // open dialog.

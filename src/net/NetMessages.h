@@ -108,8 +108,10 @@ struct GameTransmitBlockMsg {
   void ReadBody(BinaryReader& r);
 };
 
-// 1002: the receiver misses the block of this index.
-using GameTransmitResendMsg = Int32NetMsg<MSG_GAME_TRANSMIT_RESEND, 0, MAX_TRANSMIT_BLOCK_INDEX>;
+// 1002: the receiver misses the block of this index; RESEND_WHOLE_GAME: the delta did not
+// rebuild the sender's game, send the whole game.
+constexpr int32_t RESEND_WHOLE_GAME = -1;
+using GameTransmitResendMsg = Int32NetMsg<MSG_GAME_TRANSMIT_RESEND, RESEND_WHOLE_GAME, MAX_TRANSMIT_BLOCK_INDEX>;
 
 // 1003: the end of the blocks (and, echoed back, the confirmation): the event state of the
 // current month and week, which the saved game does not hold.

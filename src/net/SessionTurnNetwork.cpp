@@ -1,6 +1,7 @@
 #include "net/SessionTurnNetwork.h"
 
 #include "net/CDPlaySession.h"
+#include "net/GameTransfer.h"
 #include "net/MapMessages.h"
 #include "net/TurnTimer.h"
 
@@ -17,4 +18,8 @@ void SessionTurnNetwork::AnnounceComputerOut(int player) {
   m.type = MSG_PLAYER_OUT_NOTICE;
   m.player = player;
   BroadcastMapMessage(m);
+}
+
+bool SessionTurnNetwork::SendSavedGame(int target, bool first, bool delta, bool lastSender) {
+  return ::SendSavedGame(target, first, delta, lastSender);
 }

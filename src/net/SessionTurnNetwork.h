@@ -1,6 +1,5 @@
-// SessionTurnNetwork: the network side of the turn sequence (world/TurnNetwork). Until network
-// play is built it keeps the turn timer and leaves the session; the messages of a network game
-// stay silent.
+// SessionTurnNetwork: the network side of the turn sequence (world/TurnNetwork): the turn
+// timer, leaving the session, the computer player's exit and the hand-over of the game.
 // One instance, `sessionTurnNetwork`, installed at start-up. Main thread only.
 #pragma once
 
@@ -13,6 +12,8 @@ class SessionTurnNetwork : public TurnNetwork {
   void LeaveSession() override;
   // Message 1061 to the other machines (while this one holds the turn).
   void AnnounceComputerOut(int player) override;
+  // The saved-game transfer (net/GameTransfer.h); `lastSender` makes the game the new base copy.
+  bool SendSavedGame(int target, bool first, bool delta, bool lastSender) override;
 };
 
 extern SessionTurnNetwork sessionTurnNetwork;

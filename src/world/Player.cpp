@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -151,4 +152,11 @@ int Player::ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) 
   for (int r = 0; r < NUM_RESOURCES; ++r)
     v = static_cast<int32_t>(std::clamp(amounts[r] * aiResourceWeight[r] + v, -2147483648.0, 2147483647.0));
   return v;
+}
+
+void Player::ClearNetworkIdentity() {
+  std::snprintf(name, sizeof name, "%s", GeneralText(469));
+  networkId = 0;
+  isHuman = 0;
+  isLocal = 0;
 }

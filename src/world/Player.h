@@ -70,6 +70,9 @@ struct Player {
   int FindTown(int townId) const;
   // The town after the selected one, wrapping; the first when none is selected.
   int GetNextTown() const;
+  // The player of a machine that left: the computer players' name (general text 469), no
+  // network id, neither human nor local.
+  void ClearNetworkIdentity();
   bool IsHuman() const { return isHuman != 0; }
   bool IsLocalHuman() const { return isHuman && isLocal; }
   // The name shown for the player: a computer player with the default name, or a human named

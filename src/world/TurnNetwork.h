@@ -13,6 +13,16 @@ constexpr int NET_ALL_PLAYERS = 127;  // message target: every player
 
 // True while a network game runs; the network session sets and clears it, everyone reads it.
 extern bool networkGameFlag;
+// The number of players in the network session (1 while this machine is alone in it).
+extern int networkPlayerCount;
+// Set while this machine performs the current turn's actions and tells the other machines about
+// them (always outside a network game); UpdateLocalTurnFlag decides it.
+extern bool localTurnFlag;
+// Whether this machine holds the turn of the current player a: outside a network game always;
+// when a is defeated, when the first live human after a plays here; when a is human, when a
+// plays here; when a is a computer, when the last live human in index order plays here (the
+// computers play after every human, at that human's machine).
+void UpdateLocalTurnFlag();
 
 struct VictoryCondition;
 struct LossCondition;

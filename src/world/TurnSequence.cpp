@@ -161,6 +161,7 @@ void Game::EndTurn() {
   }
 
   MakeCurrent(*this, next);
+  UpdateLocalTurnFlag();
   // The log keeps what the others did since this player's previous turn.
   actionLog.DropUpToPlayer(next);
   if (networkGameFlag && !players[next].IsHuman()) Network().AnnounceTurnStart(next);

@@ -67,7 +67,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709},
     // the creature screens
     {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
-    {680, 683}};
+    {680, 683},
+    // the network transfer and listener
+    {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.

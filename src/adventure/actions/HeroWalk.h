@@ -43,6 +43,8 @@ class HeroWalkActions : public MapActions {
   void VisitObject(MapCell* cell, uint32_t point) override;
   // The replay (ActionLogReplay.h).
   void ReplayActionLog() override;
+  // Map messages (RemoteMapMessages.h) and hero meetings (the trade screen opens).
+  void OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) override;
 };
 
 extern HeroWalkActions heroWalkActions;

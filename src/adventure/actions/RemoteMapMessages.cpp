@@ -1,13 +1,17 @@
 #include "adventure/actions/RemoteMapMessages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "adventure/actions/ActionLogReplay.h"
+#include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapActions.h"
 #include "net/MapMessages.h"
+#include "net/NetMsgCatalogue.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
@@ -130,4 +134,27 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       break;
   }
   return true;
+}
+
+void HeroWalkActions::OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) {
+  if (!game || !bytes || size < 12) return;
+  const int32_t type = static_cast<int32_t>(bytes[8] | bytes[9] << 8 | bytes[10] << 16 | uint32_t{bytes[11]} << 24);
+  if (type != MSG_HERO_MEETING) {
+    OnRemoteMapMsg(bytes, size, sender);
+    return;
+  }
+  // Both heroes come whole from the machine where they met; each replaces the hero of its id.
+  Hero visitor;
+  Hero other;
+  std::string error;
+  if (!DecodeHeroMeeting(bytes, size, sender, currentPlayerIndex, visitor, other, error)) {
+    std::fprintf(stderr, "dropped %s\n", error.c_str());
+    return;
+  }
+  if (static_cast<size_t>(std::max(visitor.id, other.id)) >= game->heroes.size()) return;
+  Hero& first = game->heroes[static_cast<size_t>(visitor.id)];
+  Hero& second = game->heroes[static_cast<size_t>(other.id)];
+  first = visitor;
+  second = other;
+  OpenHeroTrade(first, second);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "adventure/screen/AdvNetMsgHook.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapViewTables.h"
 #include "adventure/screen/TAdvMapWindow.h"
@@ -152,10 +153,12 @@ int AdvManager::Open(int newPriority) {
   SetCursorFrame(0);
   if (currentPlayer && currentPlayer->heroCount > 0) SelectHero(currentPlayer->heroIds[0], false, false, true);
   UpdateStatusPanel(true, true, true);
+  OpenNetListener();
   return 0;
 }
 
 void AdvManager::Close() {
+  CloseNetListener();
   if (window) window->DeleteStatusPanel();
   statusPanelKind = 0;
   ReleaseAmbientSounds();
@@ -183,6 +186,9 @@ int AdvManager::Main(InputEvent& event) {
     event.subtype = EXIT_END_LOOP;
     return EVENT_REWRITTEN;
   };
+  if (gameOver) return exitRequest();
+  // A message held while a dialog was open, or the next one, is taken now.
+  PollNetListener();
   if (gameOver) return exitRequest();
   // A computer player's turn (or the solo player's) is played here whole, then ended.
   if (game && currentPlayer) {

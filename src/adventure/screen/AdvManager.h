@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 class Bitmap16;
 struct Boat;
 class TAdvMapWindow;
+class AdvNetMsgHook;
 class GameMap;
 class Sprite;
 struct Hero;
@@ -243,6 +245,21 @@ class AdvManager : public Manager {
 
   // --- The window (TAdvMapWindow.h): built by Open, deleted by Close ---
   TAdvMapWindow* window = nullptr;
+
+  // --- Network play (AdvManager_Network.cpp) ---
+  // The screen's listener on the session: created by Open in a network game (the head of the
+  // session's listeners), deleted by Close; polled once per event.
+  std::unique_ptr<AdvNetMsgHook> netListener;
+  void OpenNetListener();
+  void CloseNetListener();
+  // Takes the held network message back (or the next one), once per event.
+  void PollNetListener();
+  // A whole game arrived: loaded in place of the running one (the month's and week's events
+  // kept), kept as the base copy when asked, and this machine's turn taken up.
+  void TakeReceivedGame(bool saveBaseCopy);
+  // This machine's turn begins after a received game: the others are told, the timer starts
+  // and the player is called.
+  void TakeTurnFromNetwork();
   // Redraws the window's controls (lists, buttons, status line) over the screen frame.
   void RedrawWindowControls();
 

@@ -8,6 +8,7 @@
 // Only the main thread calls it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct MapCell;
@@ -29,6 +30,13 @@ class MapActions {
   virtual void VisitObject(MapCell* cell, uint32_t point);
   // The adventure options' replay of the action log.
   virtual void ReplayActionLog() {}
+  // Another machine's map message (1049-1063, the reveals 1021 and 1022) or hero meeting (1064),
+  // the whole block as it arrived; `sender` is the sending player, -1 when unknown.
+  virtual void OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) {
+    (void)bytes;
+    (void)size;
+    (void)sender;
+  }
 };
 
 extern MapActions* mapActions;

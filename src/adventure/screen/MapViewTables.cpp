@@ -9,6 +9,7 @@ uint8_t viewerMask = 1;
 uint32_t nextMapAnimationTime = 0;
 bool soloPlay = false;
 int32_t soloPlayer = -1;
+bool advStartUpFlag = true;
 
 const std::array<uint8_t, 256> kShroudEdgeTable = {
     11, 7, 8, 129, 9, 10, 128, 33,  108, 29, 30, 32,  28, 133, 34,  22,   // 0

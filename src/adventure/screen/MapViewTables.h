@@ -22,6 +22,9 @@ extern uint8_t viewerMask;        // explored bits the map view, radar and world
 extern uint32_t nextMapAnimationTime;  // clock time of the next 180 ms map animation tick
 extern bool soloPlay;             // the computer plays soloPlayer's turns
 extern int32_t soloPlayer;
+// Set from start-up until a network session begins at this machine; the hero walk reads it
+// with the network game flag.
+extern bool advStartUpFlag;
 
 constexpr int MAP_ANIMATION_TICK_MS = 180;
 

@@ -1,0 +1,95 @@
+// The adventure screen in a network game: its listener on the session, and the turn that comes
+// to this machine with a received game.
+#include <string>
+
+#include "adventure/screen/AdvManager.h"
+#include "adventure/screen/AdvNetMsgHook.h"
+#include "adventure/screen/AdvTurnScreen.h"
+#include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/res/StartupTexts.h"
+#include "net/CDPlaySession.h"
+#include "net/NetMessages.h"
+#include "net/TurnTimer.h"
+#include "world/Game.h"
+#include "world/NewDay.h"
+#include "world/TurnSequence.h"
+
+namespace {
+
+constexpr int TEXT_YOUR_TURN = 14;  // "%s": this machine's player
+constexpr int TURN_CALL_TIME_OUT_MS = 15000;
+constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
+
+// The player at this machine is called to its turn: the box comes back every 15 s until it is
+// answered or the turn's time is up.
+void AnnounceNetworkTurn() {
+  if (soloPlay || !game) return;
+  const int local = game->GetLocalPlayerIndex();
+  const std::string text = FormatText(GeneralText(TEXT_YOUR_TURN), game->GetPlayerName(local));
+  do {
+    AdvManager::ShowMessageBoxWith(text, 1, TURN_CALL_TIME_OUT_MS, {{{COMPONENT_PLAYER_FLAG, local}, {-1, 0}, {-1, 0}}});
+  } while (heroWindowManager && heroWindowManager->resultId == BOX_TIMED_OUT && !turnTimer.IsExpired());
+}
+
+}  // namespace
+
+void AdvManager::OpenNetListener() {
+  if (!networkGameFlag || !networkSession || netListener) return;
+  netListener = std::make_unique<AdvNetMsgHook>();
+  networkSession->SetMessageHook(netListener.get());
+}
+
+void AdvManager::CloseNetListener() {
+  // The listener unlinks itself when it is still the head.
+  netListener.reset();
+}
+
+void AdvManager::PollNetListener() {
+  if (!netListener || !networkSession || networkSession->GetMessageHook() != netListener.get()) return;
+  bool got = false;
+  netListener->Poll(false, got);
+}
+
+void AdvManager::TakeReceivedGame(bool saveBaseCopy) {
+  if (!game) return;
+  turnTimer.Reset();
+  const int32_t kept[] = {monthThemeKind, monthThemeArgument, weekThemeKind, weekThemeArgument};
+  std::string error;
+  if (!game->LoadGame(settings.networkReceivedCopyName, false, &error)) {
+    // The running game stays; the sender's copy is refused.
+    std::fprintf(stderr, "Network: the received game does not load: %s\n", error.c_str());
+    return;
+  }
+  if (saveBaseCopy) game->SaveGame("orig.dat", false, false, false, true);
+  monthThemeKind = kept[0];
+  monthThemeArgument = kept[1];
+  weekThemeKind = kept[2];
+  weekThemeArgument = kept[3];
+  adventureTurnScreen.OnGameLoaded(currentPlayer && currentPlayer->IsLocalHuman());
+  TakeTurnFromNetwork();
+}
+
+void AdvManager::TakeTurnFromNetwork() {
+  if (!game || !currentPlayer) return;
+  if (game->playerDefeated[static_cast<size_t>(currentPlayerIndex)]) UpdateLocalTurnFlag();
+  const bool localHuman = currentPlayer->IsLocalHuman();
+  if (localHuman) {
+    adventureTurnScreen.EnableTurnControls(true);
+    turnButtonsEnabled = true;
+    localTurnFlag = true;
+    NetMsg turn = EncodeNetMsg(TurnStartMsg{game->GetLocalPlayerIndex()});
+    SendNetMsg(turn, NET_ALL_PLAYERS, false, true);
+    turnTimer.Start();
+    AnnounceNetworkTurn();
+    turnOwner = game->GetLocalPlayerIndex();
+    localTurnBegun = true;
+    adventureTurnScreen.ShowLocalTurn();
+  }
+  game->BeginLocalTurn();
+  if (window) window->UpdateResourceBar(true, true);
+  if (localHuman) RefreshMouseOver();
+}

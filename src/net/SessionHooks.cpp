@@ -1,0 +1,3 @@
+#include "net/SessionHooks.h"
+
+SessionHooks sessionHooks;

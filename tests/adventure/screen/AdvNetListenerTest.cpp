@@ -1,0 +1,138 @@
+// The adventure screen's listener on the session: while a dialog is open (the hold flag) the
+// messages that open a screen, pass the turn or end the game wait, and a drop waits only when
+// it is the turn owner's; the rest is applied at once: chat lines, quick-combat settings, turn
+// starts (a human's is announced and becomes the turn owner), and the map messages, which go to
+// the map actions whole.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "adventure/screen/AdvNetMsgHook.h"
+#include "adventure/screen/MapActions.h"
+#include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
+#include "net/MapMessages.h"
+#include "net/NetMessages.h"
+#include "world/Game.h"
+
+namespace {
+
+class RecordingActions : public MapActions {
+ public:
+  void OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) override {
+    NetMsg msg;
+    msg.block.assign(bytes, bytes + size);
+    received.push_back({msg.Type(), sender});
+  }
+  std::vector<std::pair<int, int>> received;  // type, sender
+};
+
+class AdvNetListenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = world_.get();
+    for (int i = 0; i < 3; ++i) {
+      world_->players[static_cast<size_t>(i)].networkId = 100 * (i + 1);
+      world_->players[static_cast<size_t>(i)].isHuman = i != 2;
+    }
+    world_->players[0].isLocal = 1;
+    std::snprintf(world_->players[1].name, sizeof world_->players[1].name, "Bren");
+    localPlayerIndex = 0;
+    currentPlayerIndex = 0;
+    currentPlayer = &world_->players[0];
+    networkGameFlag = true;
+    mapActions = &actions_;
+    chatLog.Clear();
+  }
+  void TearDown() override {
+    mapActions = nullptr;
+    networkGameFlag = false;
+    turnOwner = -1;
+    currentPlayer = nullptr;
+    currentPlayerIndex = 0;
+    chatLog.Clear();
+    game = nullptr;
+  }
+
+  // A message as player `from` sent it.
+  template <class T>
+  static NetMsgPtr From(int from, const T& body) {
+    auto msg = std::make_unique<NetMsg>(EncodeNetMsg(body));
+    msg->SetField(NET_MSG_SENDER_INDEX, from);
+    msg->SetField(NET_MSG_SENDER_ID, 100 * (from + 1));
+    return msg;
+  }
+
+  std::unique_ptr<Game> world_ = std::make_unique<Game>();
+  RecordingActions actions_;
+  AdvNetMsgHook hook_;
+};
+
+TEST_F(AdvNetListenerTest, WhileADialogIsOpenOnlyTheMessagesThatChangeTheScreenWait) {
+  hook_.holdFlag = true;
+  EXPECT_TRUE(IsHeldAdventureMessage(MSG_BATTLE_SETUP));
+  EXPECT_TRUE(IsHeldAdventureMessage(MSG_GAME_TRANSMIT_START));
+  EXPECT_FALSE(IsHeldAdventureMessage(MSG_CHAT));
+
+  // A battle set-up waits for the adventure screen's next event.
+  auto battle = std::make_unique<NetMsg>();
+  battle->InitHeader(MSG_BATTLE_SETUP, NET_MSG_HEADER_SIZE);
+  battle->SetField(NET_MSG_SENDER_ID, 200);
+  ASSERT_NE(hook_.Handle(std::move(battle)), nullptr);
+  EXPECT_EQ(hook_.GetHeldMsg()->Type(), MSG_BATTLE_SETUP);
+  hook_.TakeHeldMsg();
+
+  // A chat line and a quick-combat setting apply at once; a turn start changes the current
+  // player, tells the chat and sets the turn owner, without touching the screen.
+  EXPECT_EQ(hook_.Handle(From(1, ChatMsg{"hello"})), nullptr);
+  EXPECT_EQ(chatLog.Count(), 1);
+  EXPECT_EQ(hook_.Handle(From(1, QuickCombatSettingMsg{1})), nullptr);
+  EXPECT_EQ(world_->players[1].quickCombat, 1);
+  EXPECT_EQ(hook_.Handle(From(1, TurnStartMsg{1})), nullptr);
+  EXPECT_EQ(currentPlayerIndex, 1);
+  EXPECT_EQ(currentPlayer, &world_->players[1]);
+  EXPECT_EQ(turnOwner, 1);
+  EXPECT_EQ(chatLog.Count(), 2);
+  EXPECT_FALSE(localTurnFlag) << "player 1 plays at another machine";
+  // A computer player's turn start adds no line and keeps the turn owner.
+  EXPECT_EQ(hook_.Handle(From(1, TurnStartMsg{2})), nullptr);
+  EXPECT_EQ(currentPlayerIndex, 2);
+  EXPECT_EQ(turnOwner, 1);
+  EXPECT_EQ(chatLog.Count(), 2);
+
+  // The turn owner's drop waits; another player's is handled at once.
+  auto dropped = [](uint32_t id) {
+    auto msg = std::make_unique<NetMsg>(EncodeNetMsg(PlayerDroppedMsg{static_cast<int32_t>(id)}));
+    msg->SetField(NET_MSG_SENDER_ID, static_cast<int32_t>(id));
+    return msg;
+  };
+  EXPECT_EQ(hook_.Handle(dropped(300)), nullptr);
+  ASSERT_NE(hook_.Handle(dropped(200)), nullptr);
+  EXPECT_EQ(hook_.GetHeldMsg()->Type(), MSG_PLAYER_DROPPED);
+}
+
+TEST_F(AdvNetListenerTest, MapMessagesAndMeetingsGoToTheMapActionsFromTheirSender) {
+  for (bool hold : {false, true}) {
+    hook_.holdFlag = hold;
+    MapMessage step;
+    step.type = MSG_HERO_STEP;
+    auto msg = std::make_unique<NetMsg>();
+    msg->block = EncodeMapMessage(step);
+    msg->SetField(NET_MSG_SENDER_ID, 200);
+    EXPECT_EQ(hook_.Handle(std::move(msg)), nullptr) << "map messages never wait";
+  }
+  EXPECT_EQ(actions_.received, (std::vector<std::pair<int, int>>{{MSG_HERO_STEP, 1}, {MSG_HERO_STEP, 1}}));
+  // A gift out of range changes nothing and shows nothing.
+  auto gift = std::make_unique<NetMsg>();
+  gift->InitHeader(MSG_RESOURCES_SENT, NET_MSG_HEADER_SIZE + 12);
+  gift->SetField(NET_MSG_HEADER_SIZE, 1);
+  gift->SetField(NET_MSG_HEADER_SIZE + 4, 9);
+  gift->SetField(NET_MSG_HEADER_SIZE + 8, 500);
+  ::testing::internal::CaptureStderr();
+  hook_.Handle(std::move(gift));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
+  EXPECT_EQ(world_->players[0].resources[6], 0);
+}
+
+}  // namespace
