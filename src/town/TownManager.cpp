@@ -34,7 +34,6 @@ namespace {
 constexpr int FADE_OUT = 1;
 constexpr int COMMAND_CLOSE = 10;
 constexpr int COMMAND_NOTHING = 11;
-constexpr int ACTION_SWAP_HEROES = 9;
 
 Player* LocalPlayer() { return game ? &game->GetLocalPlayer() : nullptr; }
 
@@ -130,7 +129,7 @@ int TownManager::Main(InputEvent& event) {
       Player* local = LocalPlayer();
       const int count = local ? local->townCount : 0;
       if (event.subtype == SCAN_SPACE) {
-        if (town->garrisonHero != -1 && town->visitingHero != -1) DoExchangeAction(ACTION_SWAP_HEROES);
+        if (town->garrisonHero != -1 && town->visitingHero != -1) DoExchangeAction(EXCHANGE_SWAP_HEROES);
       } else if (event.subtype == SCAN_UP) {
         if (selectedTownIndex > 0) {
           if (window->firstVisibleTown > 0) --window->firstVisibleTown;

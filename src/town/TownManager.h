@@ -34,6 +34,21 @@ constexpr int TOWN_ANIMATION_MS = 150;
 // a clear-flags command to bring it back.
 constexpr int TOWN_DIM_FLAGS = 0x4008;
 
+// What a press on a strip does next (the town manager's pending action).
+enum ExchangeAction : int {
+  EXCHANGE_NONE = -2,
+  EXCHANGE_SELECT = 0,
+  EXCHANGE_INFO = 1,
+  EXCHANGE_MERGE = 2,
+  EXCHANGE_MOVE = 3,             // into an empty slot, or the two stacks swap
+  EXCHANGE_HERO_SCREEN = 4,
+  EXCHANGE_SPLIT = 5,
+  EXCHANGE_NOTHING = 6,
+  EXCHANGE_INTO_GARRISON = 7,    // the visiting hero into the garrison
+  EXCHANGE_OUT_OF_GARRISON = 8,  // the garrison hero out to the gate
+  EXCHANGE_SWAP_HEROES = 9,
+};
+
 class TownManager : public Manager {
  public:
   static constexpr int DWELLING_LEVELS = 7;
@@ -108,12 +123,32 @@ class TownManager : public Manager {
   void OpenCreatureMarket();
   void RecruitFromDwelling(int dwelling);
   void ShowDwellingCreatureInfo(int dwelling);
-  // The exchange action pending on the strips (none yet beyond clearing it).
-  void DoExchangeAction(int action);
+  // Creature information of an army's stack (a popup while the button is held, or modal with
+  // the dismissal offered when `dismiss`).
+  void OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup);
+  void ShowHeroScreen(Hero& hero);
+  // The split of a stack into a slot of the same or another army; a hero's army keeps a stack.
+  void OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero);
   // Builds a building with its animation (the least form: built at once and drawn).
   void BuildWithAnimation(int building);
-  // The two army strips for the town's garrison and visiting hero.
+  // --- The garrison and visitor strips (TownManager_Exchange.cpp) ---
+  // The two army strips for the town's garrison and visiting hero (the selection none).
   void BuildArmyStrips();
+  // The status text and pending action over a strip control (portraits 100 and 122-125,
+  // stack slots 115-121 and 140-146, the split button); false for any other control.
+  bool DescribeStripControl(int id, int modifiers);
+  // Over a stack slot when no exchange applies: select it (action 0), or nothing.
+  void DescribeSlot(TArmyStrip* strip, int slot, bool exchange);
+  // Over a stack slot with a stack selected: what the press does with the two stacks.
+  void DescribeSlotExchange(bool split, bool exchange);
+  // Over a hero portrait with a portrait selected.
+  void DescribeHeroExchange();
+  // Performs an exchange action (EXCHANGE_*); the map's exchange dialogs pass dialogForm.
+  void DoExchangeAction(int action, bool dialogForm = false);
+  void MoveVisitorIntoGarrison();
+  void MoveGarrisonHeroOut();
+  Hero* GarrisonHero() const;
+  Hero* VisitingHero() const;
   // The gate's choice of town to travel to among `towns` (ids); -1 none.
   int ChooseGateTown(const std::vector<int>& towns);
   // The shipyard's purchase dialog: MESSAGE_BOX_OK when a boat is bought.

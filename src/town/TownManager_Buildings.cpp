@@ -145,6 +145,12 @@ void TownManager::OnControlPress(int id, bool right, const InputEvent& event) {
   if (garrisonSlot || visitorSlot || id == TOWN_GARRISON_CREST || (id >= 122 && id <= 125)) {
     if (!right) {
       DoExchangeAction(pendingAction);
+    } else if (garrisonSlot || visitorSlot) {
+      TArmyStrip* strip = garrisonSlot ? garrisonStrip : visitorStrip;
+      const int slot = id - (garrisonSlot ? 115 : 140);
+      if (strip && strip->army && strip->army->types[static_cast<size_t>(slot)] >= 0 &&
+          strip->army->counts[static_cast<size_t>(slot)] > 0)
+        OpenCreatureInfo(*strip->army, slot, visitorSlot ? VisitingHero() : nullptr, false, true);
     } else if ((id == TOWN_GARRISON_PORTRAIT_MARK || id == TOWN_VISITOR_PORTRAIT_MARK) && game) {
       // The hero's quick view, by the hero's id (never its portrait number).
       const Hero* hero = game->GetHero(id == TOWN_GARRISON_PORTRAIT_MARK ? town->garrisonHero : town->visitingHero);
@@ -240,16 +246,6 @@ void TownManager::OnRelease(int id, bool right) {
   }
 }
 
-void TownManager::ClearSelection() {
-  for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
-    if (strip) strip->selectedSlot = STRIP_NONE;
-  splitMode = false;
-  for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
-    if (strip) strip->Refresh(-1);
-  sourceStrip = targetStrip = nullptr;
-  sourceSlot = targetSlot = STRIP_NONE;
-  if (heroWindowManager) heroWindowManager->SendEvent(EVENT_COMMAND, CMD_SET_FLAGS, TOWN_SPLIT, TOWN_DIM_FLAGS);
-}
 
 void TownManager::OnHallClick() {
   Hero* hero = game ? game->GetHero(town->visitingHero) : nullptr;

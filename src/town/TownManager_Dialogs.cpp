@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "adventure/actions/VisitBoats.h"
+#include "adventure/screen/QuickViews.h"
+#include "engine/ui/MessageBoxLayout.h"
 #include "engine/ui/MessageBox.h"
 #include "town/TArmyStrip.h"
 #include "town/TTownWindow.h"
@@ -14,12 +16,10 @@
 #include "world/Hero.h"
 #include "world/MapPoint.h"
 #include "world/Town.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace {
 
-constexpr int ACTION_NONE = -2;
-constexpr int ACTION_SWAP_HEROES = 9;
-constexpr int GARRISON_X = 241, GARRISON_Y = 387, VISITOR_Y = 483;
 
 // The highest of the buildings first..last the town has built; `fallback` when none.
 int HighestBuilt(const Town& town, int first, int last, int fallback) {
@@ -101,38 +101,32 @@ void TownManager::BuildWithAnimation(int building) {
   RedrawAll();
 }
 
-void TownManager::BuildArmyStrips() {
-  if (!town || !game) return;
-  delete garrisonStrip;
-  delete visitorStrip;
-  garrisonStrip = new TArmyStrip;
-  visitorStrip = new TArmyStrip;
-  if (Hero* hero = game->GetHero(town->garrisonHero))
-    garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_PORTRAIT, hero->portrait, town->townOwner, &hero->army,
-                        false, window, hero->id);
-  else
-    garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_CREST, town->townOwner, town->townOwner,
-                        &town->GetGarrisonArmy(), false, window);
-  if (Hero* hero = game->GetHero(town->visitingHero)) {
-    visitorStrip->Init(GARRISON_X, VISITOR_Y, 1, STRIP_OWNER_PORTRAIT, hero->portrait, hero->owner, &hero->army, false,
-                       window, hero->id);
-    if (town->TestBuildingBit(0, true)) town->TeachSpells(nullptr);
-  } else {
-    visitorStrip->Init(GARRISON_X, VISITOR_Y, 1, STRIP_OWNER_CREST, -1, game->GetLocalPlayerIndex(), nullptr, false,
-                       window);
-  }
+
+void TownManager::OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup) {
+  (void)hero, (void)dismiss;
+  if (slot < 0 || slot >= ARMY_SLOTS) return;
+  const int type = army.types[static_cast<size_t>(slot)];
+  if (type < 0 || type >= NUM_CREATURES) return;
+  const int count = army.counts[static_cast<size_t>(slot)];
+  const CreatureTraits& c = creatureTraits[static_cast<size_t>(type)];
+  ShowMessageBox((count == 1 ? c.nameSingular : c.namePlural).c_str(),
+                 popup ? MESSAGE_BOX_STYLE_POPUP : MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_CREATURE,
+                 type | (std::min(count, 0x7FFF) << 16), -1, 0, 0, -1, -1, 0);
 }
 
-void TownManager::DoExchangeAction(int action) {
-  if (action == ACTION_NONE || action < 0 || action > ACTION_SWAP_HEROES) return;
-  if (action == ACTION_SWAP_HEROES) {
-    if (!game || !game->IsLocalHumanPlayer(currentPlayerIndex)) {
-      lastHoverId = -1;
-      return;
-    }
-    town->SwapHeroes();
-    BuildArmyStrips();
-  }
-  ClearSelection();
-  lastHoverId = -1;
+void TownManager::ShowHeroScreen(Hero& hero) {
+  THeroQuickView view(hero, 2);
+  view.CentreOn(400, 300);
+  ShowPopupUntilRelease(&view);
+}
+
+void TownManager::OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero) {
+  (void)fromHero, (void)toHero;
+  const int type = from.types[static_cast<size_t>(fromSlot)];
+  const int moved = from.counts[static_cast<size_t>(fromSlot)] / 2;
+  const int there = to.types[static_cast<size_t>(toSlot)];
+  if (moved < 1 || (there != -1 && there != type && to.counts[static_cast<size_t>(toSlot)] > 0)) return;
+  from.counts[static_cast<size_t>(fromSlot)] -= moved;
+  to.types[static_cast<size_t>(toSlot)] = type;
+  to.counts[static_cast<size_t>(toSlot)] = (there == type ? to.counts[static_cast<size_t>(toSlot)] : 0) + moved;
 }

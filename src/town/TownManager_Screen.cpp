@@ -203,8 +203,8 @@ void TownManager::OnHover(const InputEvent& event) {
   } else {
     outlinedBuilding = -1;
   }
-  pendingAction = -2;
-  statusText = StatusTextFor(id);
+  pendingAction = EXCHANGE_NONE;
+  if (!DescribeStripControl(id, event.modifiers)) statusText = StatusTextFor(id);
   if (!window) return;
   window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR, reinterpret_cast<intptr_t>(statusText.c_str()));
   window->Redraw(false, TOWN_STATUS_BAR, TOWN_STATUS_BAR);
