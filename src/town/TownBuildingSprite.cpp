@@ -35,8 +35,8 @@ TownBuildingSprite::~TownBuildingSprite() {
   if (mask) ResourceManager::Release(mask);
 }
 
-void TownBuildingSprite::SetShown(bool shown) {
-  animationFrame = 0;
+void TownBuildingSprite::SetShown(bool shown, bool fromStart) {
+  if (fromStart) animationFrame = 0;
   visible = shown;
   if (!clickArea) return;
   if (shown)

@@ -29,8 +29,9 @@ class TownBuildingSprite {
   // and, when a map is given, its mask into the map.
   void Draw(const Town& town, Bitmap16& screen, bool advance, TownBuildingMap* map, int outlined,
             bool outlines);
-  // Shown (and its click area taking presses) or hidden, from frame 0 again.
-  void SetShown(bool shown);
+  // Shown (and its click area taking presses) or hidden; from frame 0 again unless the
+  // animation is to go on.
+  void SetShown(bool shown, bool fromStart = true);
 
   int townType = 0;
   int building = -1;

@@ -129,8 +129,22 @@ class TownManager : public Manager {
   void ShowHeroScreen(Hero& hero);
   // The split of a stack into a slot of the same or another army; a hero's army keeps a stack.
   void OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero);
-  // Builds a building with its animation (the least form: built at once and drawn).
+  // The tavern's hiring dialog: the hero hired, -1 none.
+  int RunTavernDialog();
+
+  // --- Construction (TownManager_Build.cpp) ---
+  // Builds a building and shows it appearing (cross-fade, build sound, blinking outline);
+  // nothing when the town already has it or a building that includes it.
   void BuildWithAnimation(int building);
+  // The outline of building sprite `spriteIndex` blinks through seven colours, the screen
+  // rectangle given shown at each step.
+  void BlinkOutline(int spriteIndex, int x, int y, int width, int height);
+  // The background and every shown building drawn (animations one frame on); with paintMap
+  // the id map is cleared and painted again.
+  void DrawTownView(bool paintMap);
+  void UpdateDwellingsShown();
+  // The visitor strip made afresh for the town's visiting hero (or none).
+  void MakeVisitorStrip();
   // --- The garrison and visitor strips (TownManager_Exchange.cpp) ---
   // The two army strips for the town's garrison and visiting hero (the selection none).
   void BuildArmyStrips();

@@ -32,8 +32,9 @@ int HighestBuilt(const Town& town, int first, int last, int fallback) {
 
 void TownManager::OpenMageGuild() { ShowBuildingDescription(HighestBuilt(*town, 0, 4, 0), MESSAGE_BOX_STYLE_OK); }
 
-void TownManager::OpenTavern() {
-  ShowBuildingDescription(town->TestBuildingBit(5, true) || town->townType != 0 ? 5 : 22, MESSAGE_BOX_STYLE_OK);
+int TownManager::RunTavernDialog() {
+  ShowBuildingDescription(town->townType == 0 && !town->TestBuildingBit(5, true) ? 22 : 5, MESSAGE_BOX_STYLE_OK);
+  return -1;
 }
 
 void TownManager::OpenFortDialog() {
@@ -94,12 +95,6 @@ void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
                false, false);
 }
 
-void TownManager::BuildWithAnimation(int building) {
-  town->Build(building, true, true);
-  pendingBuilding = -1;
-  for (auto& sprite : buildingSprites) sprite->SetShown(town->TestBuildingBit(sprite->building, false));
-  RedrawAll();
-}
 
 
 void TownManager::OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int GARRISON_X = 241, GARRISON_Y = 387, VISITOR_Y = 483;
+constexpr int GARRISON_X = 241, GARRISON_Y = 387;
 constexpr int TEXT_HERO_LIMIT = 19, TEXT_NO_TROOPS_LEFT = 20, TEXT_GARRISON_REFUSED = 276;
 constexpr int LAST_NAMED_CREATURE = 121;
 
@@ -55,22 +55,16 @@ void TownManager::BuildArmyStrips() {
   delete visitorStrip;
   hoverStrip = sourceStrip = targetStrip = nullptr;
   hoverSlot = sourceSlot = targetSlot = STRIP_NONE;
+  visitorStrip = nullptr;
   garrisonStrip = new TArmyStrip;
-  visitorStrip = new TArmyStrip;
   if (Hero* hero = GarrisonHero())
     garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_PORTRAIT, hero->portrait, town->townOwner, &hero->army,
                         false, window, hero->id);
   else
     garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_CREST, town->townOwner, town->townOwner,
                         &town->GetGarrisonArmy(), false, window);
-  if (Hero* hero = VisitingHero()) {
-    visitorStrip->Init(GARRISON_X, VISITOR_Y, 1, STRIP_OWNER_PORTRAIT, hero->portrait, hero->owner, &hero->army, false,
-                       window, hero->id);
-    if (town->TestBuildingBit(0, true)) town->TeachSpells(nullptr);
-  } else {
-    visitorStrip->Init(GARRISON_X, VISITOR_Y, 1, STRIP_OWNER_CREST, -1, game->GetLocalPlayerIndex(), nullptr, false,
-                       window);
-  }
+  MakeVisitorStrip();
+  if (VisitingHero() && town->TestBuildingBit(0, true)) town->TeachSpells(nullptr);
 }
 
 bool TownManager::DescribeStripControl(int id, int modifiers) {

@@ -88,9 +88,8 @@ void TownManager::SetUpScreen(bool fade) {
   hoverStrip = sourceStrip = targetStrip = nullptr;
   hoverSlot = sourceSlot = targetSlot = STRIP_NONE;
 
+  UpdateDwellingsShown();
   for (int level = 0; level < DWELLING_LEVELS; ++level) {
-    dwellingShown[static_cast<size_t>(level)] =
-        static_cast<uint8_t>(town->TestBuildingBit(37 + level, true) ? level + 7 : level);
     Sprite*& sprite = creatureSprites[static_cast<size_t>(level)];
     if (sprite) ResourceManager::ReleaseSprite(sprite);
     sprite = nullptr;
@@ -122,13 +121,7 @@ void TownManager::FreeScreen() {
 
 void TownManager::RedrawAll() {
   if (!town || !window) return;
-  window->buildingMap.Clear();
-  Bitmap16* screen = heroWindowManager ? heroWindowManager->screen.get() : nullptr;
-  if (background && screen) background->DrawAbsolute();
-  for (auto& sprite : buildingSprites) {
-    IdleTick();
-    if (screen) sprite->Draw(*town, *screen, true, &window->buildingMap, outlinedBuilding, settings.townOutlines != 0);
-  }
+  DrawTownView(true);
   window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR, reinterpret_cast<intptr_t>(statusText.c_str()));
   if (resourceBar) resourceBar->Update(false, false);
   const int moving = splitMode && sourceStrip && sourceStrip->army && sourceSlot >= 0
@@ -149,14 +142,8 @@ void TownManager::UpdatePanel() {
 
 void TownManager::AnimateBuildings() {
   nextAnimationTime = NextTownAnimationTime(nextAnimationTime, platform::TimeGetTime());
-  Bitmap16* screen = heroWindowManager ? heroWindowManager->screen.get() : nullptr;
-  if (!town || !background || !screen) return;
-  background->DrawAbsolute();
-  IdleTick();
-  for (auto& sprite : buildingSprites) {
-    sprite->Draw(*town, *screen, true, nullptr, outlinedBuilding, settings.townOutlines != 0);
-    IdleTick();
-  }
+  if (!town || !background || !heroWindowManager) return;
+  DrawTownView(false);
   heroWindowManager->UpdateScreenRect(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
 }
 

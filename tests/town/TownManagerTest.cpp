@@ -22,6 +22,7 @@
 #include "engine/ui/TClickArea.h"
 #include "engine/ui/TTextOnBitmap.h"
 #include "net/TurnTimer.h"
+#include "platform/Clock.h"
 #include "town/TTownWindow.h"
 #include "town/TownBuildingSprite.h"
 #include "town/TownManager.h"
@@ -292,6 +293,50 @@ TEST_F(TownManagerTest, AHeldNetworkMessageOrTheTurnTimerClosesTheScreenWithTheE
   EXPECT_EQ(late.type, EVENT_EXIT_REQUEST);
   turnTimer.Reset();
   turnTimer.SetLength(0);
+}
+
+TEST_F(TownManagerTest, BuildingShowsTheNewBuildingBlinksItsOutlineAndLeavesWhatIsBuiltAlone) {
+  Town& town = game->towns[0];
+  town.SetBuilt(8);  // the citadel, which includes the fort
+  town.builtOrImplied = town.WithIncluded(town.built);
+  OpenOn(0);
+  const uint64_t before = town.built;
+  const uint32_t start = platform::TimeGetTime();
+  manager->BuildWithAnimation(7);
+  EXPECT_EQ(town.built, before);
+  EXPECT_EQ(platform::TimeGetTime(), start);  // no blink, no wait
+
+  ASSERT_FALSE(town.TestBuildingBit(30, true));
+  manager->pendingBuilding = 30;
+  manager->BuildWithAnimation(30);
+  EXPECT_TRUE(town.TestBuildingBit(30, false));
+  const TownBuildingSprite* dwelling = SpriteOf(30);
+  ASSERT_NE(dwelling, nullptr);
+  EXPECT_TRUE(dwelling->visible);
+  EXPECT_TRUE(dwelling->clickArea->flags & WIDGET_ACTIVE);
+  int x = 0, y = 0;
+  ASSERT_TRUE(MaskPoint(*dwelling, x, y));
+  EXPECT_NE(manager->window->buildingMap.BuildingAt(x, y), -1);
+  // Seven blink steps of 100 ms went by; afterwards nothing is outlined or pending.
+  EXPECT_GE(platform::TimeGetTime() - start, 700u);
+  EXPECT_EQ(outlinedBuilding, -1);
+  EXPECT_EQ(manager->pendingBuilding, -1);
+  EXPECT_EQ(manager->dwellingShown[0], 0);
+  manager->BuildWithAnimation(37);
+  EXPECT_EQ(manager->dwellingShown[0], 7);
+}
+
+TEST_F(TownManagerTest, TheFifthGuildLevelSwitchesTheSixthTypesBuilding21ToItsSecondFrames) {
+  Town& town = game->towns[0];
+  town.townType = 5;
+  town.SetBuilt(21);
+  town.SetBuilt(3);
+  OpenOn(0);
+  manager->BuildWithAnimation(4);
+  const TownBuildingSprite* s = SpriteOf(21);
+  ASSERT_NE(s, nullptr);
+  EXPECT_GE(s->animationFrame, 10);
+  EXPECT_LE(s->animationFrame, 19);
 }
 
 TEST(TownAnimationClock, StepsComeEvery150MsAndALateScreenNeverCatchesUpInABurst) {
