@@ -103,6 +103,9 @@ class TownManager : public Manager {
   // A town help entry's help text as a popup (style 4) or an OK box (style 1).
   void ShowTownHelp(int entry, int style);
   void OnHallClick();
+  // A market of the town (marketplace, artifact merchant, creature market), then the resource
+  // bar brought up to date and the strips' selection cleared.
+  void Trade(void (TownManager::*market)());
   void ShipyardPurchase();
   void TravelToTown();
   void RecruitExtraCreature();

@@ -56,6 +56,12 @@ void TownManager::ShowTownHelp(int entry, int style) {
   if (help && help->help) ShowMessageBox(help->help, style, -1, -1, -1, 0, -1, 0, 0, -1, -1, 0);
 }
 
+void TownManager::Trade(void (TownManager::*market)()) {
+  (this->*market)();
+  if (resourceBar) resourceBar->Update(true, true);
+  ClearSelection();
+}
+
 void TownManager::OnBuildingPress(int building) {
   const int type = town->townType;
   switch (building) {
@@ -69,31 +75,17 @@ void TownManager::OnBuildingPress(int building) {
     case 7: case 8: case 9: OpenFortDialog(); return;
     case 10: case 11: case 12: case 13: OnHallClick(); return;
     case 14:
-      if (CurrentPlayerIsLocalHuman()) {
-        OpenMarketplace();
-        if (resourceBar) resourceBar->Update(true, true);
-        ClearSelection();
-      }
+      if (CurrentPlayerIsLocalHuman()) Trade(&TownManager::OpenMarketplace);
       return;
     case 15: ShowBuildingDescription(building, MESSAGE_BOX_STYLE_OK); return;
     case 16: OpenBlacksmith(type); if (resourceBar) resourceBar->Update(true, true); return;
     case 17:
-      if (type == 2 || type == 5) {
-        OpenArtifactMerchant();
-        if (resourceBar) resourceBar->Update(true, true);
-        ClearSelection();
-      } else {
-        ShowBuildingDescription(building, MESSAGE_BOX_STYLE_OK);
-      }
+      if (type == 2 || type == 5) Trade(&TownManager::OpenArtifactMerchant);
+      else ShowBuildingDescription(building, MESSAGE_BOX_STYLE_OK);
       return;
     case 21:
-      if (type == 6) {
-        OpenCreatureMarket();
-        if (resourceBar) resourceBar->Update(true, true);
-        ClearSelection();
-      } else {
-        ShowBuildingDescription(building, MESSAGE_BOX_STYLE_OK);
-      }
+      if (type == 6) Trade(&TownManager::OpenCreatureMarket);
+      else ShowBuildingDescription(building, MESSAGE_BOX_STYLE_OK);
       return;
     case 22:
       switch (type) {

@@ -151,6 +151,19 @@ void TownManager::DescribeSlotExchange(bool split, bool exchange) {
   const bool sourceIsHero = sourceStrip == visitorStrip || (sourceStrip == garrisonStrip && GarrisonHero());
   const bool lastStack = sourceStrip->army->CountStacks() == 1 && sourceIsHero && targetStrip != sourceStrip;
   const bool sameOwner = sourceStrip->ownerPlayer == targetStrip->ownerPlayer;
+  // Onto the same creature or an empty slot: the split when asked, nothing for a hero's last
+  // stack, else the merge or the move.
+  auto offer = [&](int splitLine, int lastLine, int line, bool plural, int action) {
+    if (split) {
+      statusText = Command(splitLine, CreatureName(source, false));
+      pendingAction = EXCHANGE_SPLIT;
+    } else if (lastStack) {
+      statusText = Command(lastLine);
+    } else {
+      statusText = Command(line, CreatureName(source, plural));
+      pendingAction = action;
+    }
+  };
   pendingAction = -1;
   if (targetStrip == sourceStrip && targetSlot == sourceSlot) {
     statusText = Command(4, CreatureName(source, true));
@@ -158,25 +171,9 @@ void TownManager::DescribeSlotExchange(bool split, bool exchange) {
   } else if (sourceStrip->ownerPlayer != currentPlayerIndex) {
     DescribeSlot(targetStrip, targetSlot, exchange);
   } else if (target == source && sameOwner) {
-    if (split) {
-      statusText = Command(0, CreatureName(source, false));
-      pendingAction = EXCHANGE_SPLIT;
-    } else if (lastStack) {
-      statusText = Command(1);
-    } else {
-      statusText = Command(2, CreatureName(source, false));
-      pendingAction = EXCHANGE_MERGE;
-    }
+    offer(0, 1, 2, false, EXCHANGE_MERGE);
   } else if (target < 0) {
-    if (split) {
-      statusText = Command(3, CreatureName(source, false));
-      pendingAction = EXCHANGE_SPLIT;
-    } else if (lastStack) {
-      statusText = Command(5);
-    } else {
-      statusText = Command(6, CreatureName(source, true));
-      pendingAction = EXCHANGE_MOVE;
-    }
+    offer(3, 5, 6, true, EXCHANGE_MOVE);
   } else if (!sameOwner) {
     DescribeSlot(targetStrip, targetSlot, exchange);
   } else {

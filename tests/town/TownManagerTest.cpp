@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AdventureWindowArt.h"
-#include "StatusPanelArt.h"
-#include "TownArt.h"
+#include "TownGame.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/core/ScanCodes.h"
 #include "engine/gfx/Bitmap8.h"
@@ -35,10 +33,7 @@
 namespace {
 
 void AddTownScreenArt(DataSet& data) {
-  AddDialogAndQuickViewArt(data);
-  AddStatusPanelArt(data);
-  AddAdventureWindowArt(data);
-  AddTownArt(data);
+  town_test::AddTownScreenArt(data);
   // The creatures' battle sprites the town screen keeps for its dwellings: the toolkit's test
   // creature under each name (the battle's own art takes long to draw).
   for (int c = 0; c < NUM_CREATURES; ++c)
@@ -65,20 +60,8 @@ class TownManagerTest : public ToolkitTest {
     ASSERT_TRUE(LoadTownCommandTexts() && LoadHelpTexts() && LoadNeutralBuildingTexts() && LoadSpecialBuildingTexts() &&
                 LoadDwellingTexts());
     savedGame_ = game;
-    game_ = std::make_unique<Game>();
+    game_ = town_test::MakeTownGame(4, {0, 1, 2, 3});
     game = game_.get();
-    game->towns.resize(4);
-    for (int id = 0; id < 4; ++id) {
-      Town& t = game->towns[static_cast<size_t>(id)];
-      t.Init();
-      t.townId = static_cast<uint8_t>(id);
-      t.townOwner = 0;
-      std::snprintf(t.townName, sizeof t.townName, "Town %c", 'A' + id);
-    }
-    Player& p = game->players[0];
-    p.townCount = 4;
-    p.townIds.fill(255);
-    for (int i = 0; i < 4; ++i) p.townIds[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
     savedBoxHook_ = messageBoxHooks.shown;
     messageBoxHooks.shown = [this](const std::string& text) { boxes.push_back(text); };
     manager = std::make_unique<TownManager>();
