@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "engine/core/Manager.h"
+#include "screens/ArmyExchange.h"  // the exchange actions
 
+class RecruitManager;
 class Sprite;
 class TArmyStrip;
 class TPicture16;
@@ -34,20 +36,6 @@ constexpr int TOWN_ANIMATION_MS = 150;
 // a clear-flags command to bring it back.
 constexpr int TOWN_DIM_FLAGS = 0x4008;
 
-// What a press on a strip does next (the town manager's pending action).
-enum ExchangeAction : int {
-  EXCHANGE_NONE = -2,
-  EXCHANGE_SELECT = 0,
-  EXCHANGE_INFO = 1,
-  EXCHANGE_MERGE = 2,
-  EXCHANGE_MOVE = 3,             // into an empty slot, or the two stacks swap
-  EXCHANGE_HERO_SCREEN = 4,
-  EXCHANGE_SPLIT = 5,
-  EXCHANGE_NOTHING = 6,
-  EXCHANGE_INTO_GARRISON = 7,    // the visiting hero into the garrison
-  EXCHANGE_OUT_OF_GARRISON = 8,  // the garrison hero out to the gate
-  EXCHANGE_SWAP_HEROES = 9,
-};
 
 class TownManager : public Manager {
  public:
@@ -174,6 +162,8 @@ class TownManager : public Manager {
   void TeleportToTown(Hero& hero, const Town& destination);
   // Recruitment of one creature type into the town's garrison (the extra creature).
   void RecruitIntoGarrison(int creature);
+  // Runs a recruitment over the town screen and deletes it.
+  void RunRecruitment(RecruitManager* recruit);
   // The creature transformation of an army.
   void TransformCreatures(Army& army);
 

@@ -7,7 +7,9 @@
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/screen/QuickViews.h"
 #include "engine/ui/MessageBoxLayout.h"
+#include "engine/loop/Executive.h"
 #include "engine/ui/MessageBox.h"
+#include "screens/Recruitment.h"
 #include "town/TArmyStrip.h"
 #include "town/TTownWindow.h"
 #include "town/TownBuildingSprite.h"
@@ -61,17 +63,23 @@ void TownManager::OpenArtifactMerchant() { ShowBuildingDescription(17, MESSAGE_B
 void TownManager::OpenCreatureMarket() { ShowBuildingDescription(21, MESSAGE_BOX_STYLE_OK); }
 
 void TownManager::RecruitFromDwelling(int dwelling) {
-  ShowBuildingDescription(30 + dwelling, MESSAGE_BOX_STYLE_OK);
+  RunRecruitment(RecruitManager::RecruitManagerForDwelling(town, dwelling));
   RedrawAll();
 }
 
-void TownManager::ShowDwellingCreatureInfo(int dwelling) {
-  ShowBuildingDescription(30 + dwelling, MESSAGE_BOX_STYLE_POPUP);
-}
+void TownManager::ShowDwellingCreatureInfo(int dwelling) { ::ShowDwellingCreatureInfo(*town, dwelling); }
 
 void TownManager::RecruitIntoGarrison(int creature) {
-  (void)creature;
-  ShowBuildingDescription(22, MESSAGE_BOX_STYLE_OK);
+  auto* recruit = new RecruitManager(&town->GetGarrisonArmy(), true, creature, &town->featuredGrowth);
+  // Another player's town shows its creature but sells nothing to the current player.
+  recruit->viewOnly = town->townOwner != currentPlayerIndex;
+  RunRecruitment(recruit);
+}
+
+void TownManager::RunRecruitment(RecruitManager* recruit) {
+  if (!recruit || !executive) return;
+  executive->RunModal(recruit);
+  delete recruit;
 }
 
 void TownManager::TransformCreatures(Army& army) {

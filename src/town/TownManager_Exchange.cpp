@@ -167,18 +167,18 @@ void TownManager::DescribeSlotExchange(bool split, bool exchange) {
   pendingAction = -1;
   if (targetStrip == sourceStrip && targetSlot == sourceSlot) {
     statusText = Command(4, CreatureName(source, true));
-    pendingAction = EXCHANGE_INFO;
+    pendingAction = EXCHANGE_CREATURE_INFO;
   } else if (sourceStrip->ownerPlayer != currentPlayerIndex) {
     DescribeSlot(targetStrip, targetSlot, exchange);
   } else if (target == source && sameOwner) {
     offer(0, 1, 2, false, EXCHANGE_MERGE);
   } else if (target < 0) {
-    offer(3, 5, 6, true, EXCHANGE_MOVE);
+    offer(3, 5, 6, true, EXCHANGE_MOVE_OR_SWAP);
   } else if (!sameOwner) {
     DescribeSlot(targetStrip, targetSlot, exchange);
   } else {
     statusText = Command(7, CreatureName(source, true), CreatureName(target, true));
-    pendingAction = EXCHANGE_MOVE;
+    pendingAction = EXCHANGE_MOVE_OR_SWAP;
   }
 }
 
@@ -196,7 +196,7 @@ void TownManager::DescribeHeroExchange() {
       statusText = Command(9);
     } else if (!garrison) {
       statusText = Command(6, visitor->name);
-      pendingAction = EXCHANGE_INTO_GARRISON;
+      pendingAction = EXCHANGE_VISITOR_INTO_GARRISON;
     } else {
       statusText = Command(7, visitor->name, garrison->name);
       pendingAction = EXCHANGE_SWAP_HEROES;
@@ -204,7 +204,7 @@ void TownManager::DescribeHeroExchange() {
   } else if (garrison) {
     if (!visitor) {
       statusText = Command(6, garrison->name);
-      pendingAction = EXCHANGE_OUT_OF_GARRISON;
+      pendingAction = EXCHANGE_GARRISON_HERO_OUT;
     } else if (garrison->owner != visitor->owner) {
       statusText = Command(9);
     } else {
@@ -230,13 +230,13 @@ void TownManager::DoExchangeAction(int action, bool dialogForm) {
       heroWindowManager->SendEvent(EVENT_COMMAND, canSplit ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, TOWN_SPLIT, TOWN_DIM_FLAGS);
     return;
   }
-  const bool changesArmies = action != EXCHANGE_INFO && action != EXCHANGE_HERO_SCREEN && action != EXCHANGE_NOTHING;
+  const bool changesArmies = action != EXCHANGE_CREATURE_INFO && action != EXCHANGE_HERO_SCREEN;
   if (changesArmies && !LocalHumanTurn()) {
     lastHoverId = -1;
     return;
   }
   switch (action) {
-    case EXCHANGE_INFO: {
+    case EXCHANGE_CREATURE_INFO: {
       if (!targetStrip || !targetStrip->army) return;
       Hero* hero = nullptr;
       bool dismiss;
@@ -269,7 +269,7 @@ void TownManager::DoExchangeAction(int action, bool dialogForm) {
       from.counts[static_cast<size_t>(sourceSlot)] = 0;
       break;
     }
-    case EXCHANGE_MOVE:
+    case EXCHANGE_MOVE_OR_SWAP:
       if (!sourceStrip || !targetStrip || !sourceStrip->army || !targetStrip->army) return;
       sourceStrip->army->SwapSlots(sourceSlot, *targetStrip->army, targetSlot);
       break;
@@ -288,8 +288,8 @@ void TownManager::DoExchangeAction(int action, bool dialogForm) {
       OpenSplitDialog(*sourceStrip->army, sourceSlot, *targetStrip->army, targetSlot, sourceIsHero, targetIsHero);
       break;
     }
-    case EXCHANGE_INTO_GARRISON: MoveVisitorIntoGarrison(); break;
-    case EXCHANGE_OUT_OF_GARRISON: MoveGarrisonHeroOut(); break;
+    case EXCHANGE_VISITOR_INTO_GARRISON: MoveVisitorIntoGarrison(); break;
+    case EXCHANGE_GARRISON_HERO_OUT: MoveGarrisonHeroOut(); break;
     case EXCHANGE_SWAP_HEROES:
       town->SwapHeroes();
       BuildArmyStrips();

@@ -96,15 +96,15 @@ TEST_F(TownExchange, AStackOverAnotherSlotOffersWhatThePressWillDo) {
     std::string text;
     int action;
   } const cases[] = {
-      {"the selected stack again", g, 0, g, 0, false, "look at many10", EXCHANGE_INFO},
+      {"the selected stack again", g, 0, g, 0, false, "look at many10", EXCHANGE_CREATURE_INFO},
       {"onto the same creature", g, 0, v, 0, false, "merge one10", EXCHANGE_MERGE},
       {"onto the same creature, split", g, 0, v, 0, true, "split one10", EXCHANGE_SPLIT},
       {"a hero's last stack onto its kind", v, 0, g, 0, false, "last stack", -1},
       {"a hero's last stack to an empty slot", v, 0, g, 2, false, "last stack moves", -1},
-      {"a hero's last stack within its army", v, 0, v, 3, false, "move many10", EXCHANGE_MOVE},
-      {"to an empty slot", g, 0, g, 2, false, "move many10", EXCHANGE_MOVE},
+      {"a hero's last stack within its army", v, 0, v, 3, false, "move many10", EXCHANGE_MOVE_OR_SWAP},
+      {"to an empty slot", g, 0, g, 2, false, "move many10", EXCHANGE_MOVE_OR_SWAP},
       {"to an empty slot, split", g, 0, g, 2, true, "split into one10", EXCHANGE_SPLIT},
-      {"onto another creature", g, 0, g, 1, false, "swap many10 with many20", EXCHANGE_MOVE},
+      {"onto another creature", g, 0, g, 1, false, "swap many10 with many20", EXCHANGE_MOVE_OR_SWAP},
   };
   for (const Case& c : cases) {
     Select(c.source, c.sourceSlot, c.target, c.targetSlot);
@@ -134,7 +134,7 @@ TEST_F(TownExchange, APortraitOverTheOtherOffersTheHeroesMovesOnlyBetweenOnePlay
   Select(v, STRIP_OWNER_SLOT, g, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
   EXPECT_EQ(manager.statusText, "move Hero3");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_INTO_GARRISON);
+  EXPECT_EQ(manager.pendingAction, EXCHANGE_VISITOR_INTO_GARRISON);
 
   town().garrisonHero = 4;
   manager.BuildArmyStrips();
@@ -156,7 +156,7 @@ TEST_F(TownExchange, APortraitOverTheOtherOffersTheHeroesMovesOnlyBetweenOnePlay
   Select(manager.garrisonStrip, STRIP_OWNER_SLOT, manager.visitorStrip, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
   EXPECT_EQ(manager.statusText, "move Hero4");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_OUT_OF_GARRISON);
+  EXPECT_EQ(manager.pendingAction, EXCHANGE_GARRISON_HERO_OUT);
 }
 
 TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanChangesArmies) {
@@ -181,14 +181,14 @@ TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanCha
   EXPECT_EQ(manager.lastHoverId, -1);
 
   Select(g, 1, v, 1);  // B onto C: the two stacks swap
-  manager.DoExchangeAction(EXCHANGE_MOVE);
+  manager.DoExchangeAction(EXCHANGE_MOVE_OR_SWAP);
   EXPECT_EQ(garrison.types[1], C);
   EXPECT_EQ(hero.types[1], B);
 
   currentPlayerIndex = 1;  // another player's turn: nothing changes, the selection stays
   Select(g, 1, v, 1);
   manager.lastHoverId = 5;
-  manager.DoExchangeAction(EXCHANGE_MOVE);
+  manager.DoExchangeAction(EXCHANGE_MOVE_OR_SWAP);
   EXPECT_EQ(garrison.types[1], C);
   EXPECT_EQ(manager.sourceStrip, g);
   EXPECT_EQ(manager.lastHoverId, -1);
