@@ -31,6 +31,7 @@
 #include "net/TurnTimer.h"
 #include "world/ActionLog.h"
 #include "platform/ScriptDriver.h"
+#include "town/TownManager.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
@@ -182,7 +183,10 @@ void InstallAdventureActionsSeams() {
 
 // ---- The town screen ----
 
-void InstallTownSeams() {}
+// The adventure screen opens the town screen in its place.
+void InstallTownSeams() {
+  if (advManager) advManager->screenOpener = &TheTownScreenOpener();
+}
 
 // ---- Battles ----
 

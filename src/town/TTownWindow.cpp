@@ -114,7 +114,7 @@ TTownWindow::TTownWindow(const Player* player, int townIndex) : TWindow(0, 0, 80
   creatureTypes.fill(-1);
 
   auto sprite = [this](int id, int x, int y, int w, int h, const char* name, int frame) {
-    return Own(new TSpriteWidget(x, y, w, h, id, name, frame, 0, false, 0, 0));
+    return Own(new TSpriteWidget(x, y, w, h, id, name, frame, 0, false, 0, SPRITE_PLACE_CORNER));
   };
   auto text = [this](int id, int x, int y, int w, int h, const char* value, const char* font, int colour,
                      int alignment) { return Own(new TTextWidget(x, y, w, h, value, font, colour, id, alignment, 0)); };

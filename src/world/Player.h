@@ -23,6 +23,8 @@ constexpr int PLAYER_NAME_SIZE = 21;
 // spring (48), remains (22), supply shelter (39); -1 for a class without one.
 int PlayerObjectMaskIndex(int objectClass);
 
+struct Town;
+
 struct Player {
   uint8_t colour = 0;                          // 0-7, the index in the game
   int8_t heroCount = 0;                        // valid entries of heroIds, at most 8
@@ -83,6 +85,10 @@ struct Player {
   bool AddHero(int heroId);
   // Removes a hero from the list, later entries moving down.
   void RemoveHero(int heroId);
+  // The town's visiting hero becomes its garrison hero, taking the garrison's troops into its
+  // army; false (nothing changed) without a visiting hero, with a garrison hero, or when the
+  // two armies need more than seven slots.
+  bool MoveHeroIntoGarrison(Town& town);
   // The computer player's worth of 7 resource amounts with this player's aiResourceWeight,
   // truncated after each resource.
   int ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) const;

@@ -45,6 +45,22 @@ void Town::SwapHeroes() {
   game->heroes[leaving].GiveToPlayer(currentPlayerIndex, mappoint::Pack(townX, townY, townLevel), false);
 }
 
+bool Player::MoveHeroIntoGarrison(Town& town) {
+  if (!ValidHero(town.visitingHero) || town.garrisonHero != -1) return false;
+  const int id = town.visitingHero;
+  Hero& hero = game->heroes[id];
+  if (!hero.army.MergeFrom(town.garrison)) return false;
+  worldHooks.recordHeroRemoved(hero, hero.owner);
+  worldHooks.broadcast(WorldMessage::HeroToGarrison, {id});
+  game->RemoveFromMap(hero.placement);
+  RemoveHero(id);
+  if (selectedHero == id) selectedHero = 255;
+  worldHooks.heroLeftPlayer(id);
+  town.garrisonHero = static_cast<int8_t>(id);
+  town.visitingHero = -1;
+  return true;
+}
+
 bool Town::GiveHeroHere(int heroId, int player, bool clearFlags) {
   return ValidHero(heroId) && game->heroes[heroId].GiveToPlayer(player, mappoint::Pack(townX, townY, townLevel), clearFlags);
 }

@@ -19,6 +19,7 @@ void InstallGameRuleHooks() {
       case VictoryTest::DwellingsFlagged: return v.CheckDwellingsFlagged(*game);
       case VictoryTest::ArtifactFound: return v.CheckArtifact(*game);
       case VictoryTest::TownUpgraded: return v.CheckTownUpgrade(*game);
+      case VictoryTest::GrailBuilt: return v.CheckGrailBuilt(*game);
     }
     return false;
   };

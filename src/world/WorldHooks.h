@@ -37,6 +37,7 @@ enum class VictoryTest {
   DwellingsFlagged,  // argument: -1
   ArtifactFound,     // argument: hero id
   TownUpgraded,      // argument: town index (hall and fort levels)
+  GrailBuilt,        // argument: town index
 };
 
 struct WorldHooks {

@@ -7,9 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "AdventureWindowArt.h"
-#include "StatusPanelArt.h"
-#include "TownArt.h"
+#include "TownGame.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/ui/TSpriteWidget.h"
@@ -24,36 +22,17 @@
 
 namespace {
 
-void AddTownScreenArt(DataSet& data) {
-  AddDialogAndQuickViewArt(data);
-  AddStatusPanelArt(data);
-  AddAdventureWindowArt(data);
-  AddTownArt(data);
-}
-
 class TownWindowTest : public ToolkitTest {
  protected:
   const std::string& FolderPath() override {
-    static const toolkit_test::GameFolder folder(AddTownScreenArt);
+    static const toolkit_test::GameFolder folder(town_test::AddTownScreenArt);
     return folder.Path();
   }
   void SetUp() override {
     ToolkitTest::SetUp();
     savedGame_ = game;
-    game_ = std::make_unique<Game>();
+    game_ = town_test::MakeTownGame(3, {0, 2});
     game = game_.get();
-    game->towns.resize(3);
-    for (int id = 0; id < 3; ++id) {
-      Town& t = game->towns[static_cast<size_t>(id)];
-      t.Init();
-      t.townId = static_cast<uint8_t>(id);
-      t.townOwner = 0;
-    }
-    Player& p = game->players[0];
-    p.townCount = 2;
-    p.townIds.fill(255);
-    p.townIds[0] = 0;
-    p.townIds[1] = 2;
   }
   void TearDown() override {
     for (Bitmap8* b : held_) ResourceManager::Release(b);

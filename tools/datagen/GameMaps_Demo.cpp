@@ -111,14 +111,15 @@ MapFileDef MakeDemoMap() {
   TownDef fourth;
   fourth.owner = 3;
   b.Put(77, 0, starts[3].x, starts[3].y, 0, Town(fourth));
-  // Neutral towns: one with a garrison and a fort (the town to capture), one with custom
-  // buildings, one in the cavern.
+  // Neutral towns: one with a garrison and a fort (the town to capture) and one in the cavern;
+  // the first player also holds a second town, with custom buildings, by the lake.
   TownDef fortress;
   fortress.name = "Greyhold";
   fortress.hasFort = 1;
   fortress.garrison = ArmyDef{{110, 2}, {108, 6}};
   Point target = b.Put(98, 7, 22, 32, 0, Town(fortress));
   TownDef marsh;
+  marsh.owner = 0;
   marsh.customBuildings = {Buildings({10, 30, 31}), Buildings({5, 6})};
   b.Place(98, 1, 16, 20, 0, Town(marsh));
   TownDef deep;

@@ -98,6 +98,15 @@ class RouteProvider {
   }
 };
 
+// The screens of higher layers that the adventure screen opens in its place (the town screen).
+// Silent until app/ installs the game's own.
+class AdvScreenOpener {
+ public:
+  virtual ~AdvScreenOpener() = default;
+  // Runs the town's screen in place of the adventure screen and returns when it closes.
+  virtual void OpenTownScreen(int townId) { (void)townId; }
+};
+
 // The movement limit of a route that is not cut at today's movement.
 constexpr int WHOLE_ROUTE = 59999;
 
@@ -323,7 +332,9 @@ class AdvManager : public Manager {
   void OpenQuestLog() {}
   void OpenSpellBook() {}
   void OpenHeroScreen() {}
-  void OpenTownScreen() {}
+  // The town screen of a town (-1: the local player's selected town), through screenOpener.
+  void OpenTownScreen(int townId = -1);
+  AdvScreenOpener* screenOpener = nullptr;
   int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here

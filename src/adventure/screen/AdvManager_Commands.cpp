@@ -463,6 +463,13 @@ int AdvManager::MonsterReactionCode(int disposition, int diplomacy, int share, i
   return fallback;
 }
 
+void AdvManager::OpenTownScreen(int townId) {
+  if (!game) return;
+  if (townId == -1) townId = game->GetLocalPlayer().selectedTown;
+  if (townId < 0 || static_cast<size_t>(townId) >= game->towns.size() || !screenOpener) return;
+  screenOpener->OpenTownScreen(townId);
+}
+
 void AdvManager::ShowHeroQuickView(int heroId, int x, int y, bool shadow) {
   const Hero* hero = game ? game->GetHero(heroId) : nullptr;
   if (!hero) return;

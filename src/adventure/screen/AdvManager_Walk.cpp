@@ -384,11 +384,14 @@ MapCell* AdvManager::RunPendingCommand() {
     case SELECT_TOWN_HERE:
       if (cell && TownOfCell(*cell) >= 0) SelectTown(TownOfCell(*cell), localHuman, true);
       break;
-    case OPEN_VISITED_TOWN:
+    case OPEN_VISITED_TOWN: {
       PutSelectedHeroOnMap(false, false);
       SetCursorFrame(0);
-      OpenTownScreen();
+      const Hero* hero = SelectedHero();
+      const Town* visited = hero ? hero->GetTownVisited() : nullptr;
+      if (visited) OpenTownScreen(visited->townId);
       break;
+    }
     case VISIT_SHIPYARD: return cell;
     default: break;
   }

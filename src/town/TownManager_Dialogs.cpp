@@ -1,0 +1,135 @@
+// The screens the town's buildings open, each in the one place where the building's own dialog
+// takes over once the game has it. Until then a building shows what it is: its description in
+// an OK box (its right-click popup for a dwelling's creature information), so a press is never
+// lost without a word. Also the two army strips and the town manager's own building step.
+#include <algorithm>
+
+#include "adventure/actions/VisitBoats.h"
+#include "adventure/screen/QuickViews.h"
+#include "engine/ui/MessageBoxLayout.h"
+#include "engine/loop/Executive.h"
+#include "engine/ui/MessageBox.h"
+#include "screens/Recruitment.h"
+#include "town/TArmyStrip.h"
+#include "town/TTownWindow.h"
+#include "town/TownBuildingSprite.h"
+#include "town/TownManager.h"
+#include "world/Game.h"
+#include "world/Hero.h"
+#include "world/MapPoint.h"
+#include "world/Town.h"
+#include "world/tables/CreatureTraits.h"
+
+namespace {
+
+
+// The highest of the buildings first..last the town has built; `fallback` when none.
+int HighestBuilt(const Town& town, int first, int last, int fallback) {
+  for (int b = last; b >= first; --b)
+    if (town.TestBuildingBit(b, true)) return b;
+  return fallback;
+}
+
+}  // namespace
+
+void TownManager::OpenMageGuild() { ShowBuildingDescription(HighestBuilt(*town, 0, 4, 0), MESSAGE_BOX_STYLE_OK); }
+
+int TownManager::RunTavernDialog() {
+  ShowBuildingDescription(town->townType == 0 && !town->TestBuildingBit(5, true) ? 22 : 5, MESSAGE_BOX_STYLE_OK);
+  return -1;
+}
+
+void TownManager::OpenFortDialog() {
+  ShowBuildingDescription(HighestBuilt(*town, 7, 9, 7), MESSAGE_BOX_STYLE_OK);
+  townDialogActive = 0;
+  RedrawAll();
+}
+
+void TownManager::OpenTownHall() {
+  ShowBuildingDescription(HighestBuilt(*town, 10, 13, 10), MESSAGE_BOX_STYLE_OK);
+  if (pendingBuilding != -1) BuildWithAnimation(pendingBuilding);
+  if (window) window->UpdateTownList(selectedTownIndex);
+  RedrawAll();
+}
+
+void TownManager::OpenMarketplace() { ShowBuildingDescription(14, MESSAGE_BOX_STYLE_OK); }
+
+void TownManager::OpenBlacksmith(int townTypeIndex) {
+  ShowBuildingDescription(townTypeIndex == 0 && town->townType == 6 ? 22 : 16, MESSAGE_BOX_STYLE_OK);
+}
+
+void TownManager::OpenArtifactMerchant() { ShowBuildingDescription(17, MESSAGE_BOX_STYLE_OK); }
+
+void TownManager::OpenCreatureMarket() { ShowBuildingDescription(21, MESSAGE_BOX_STYLE_OK); }
+
+void TownManager::RecruitFromDwelling(int dwelling) {
+  RunRecruitment(RecruitManager::RecruitManagerForDwelling(town, dwelling));
+  RedrawAll();
+}
+
+void TownManager::ShowDwellingCreatureInfo(int dwelling) { ::ShowDwellingCreatureInfo(*town, dwelling); }
+
+void TownManager::RecruitIntoGarrison(int creature) {
+  auto* recruit = new RecruitManager(&town->GetGarrisonArmy(), true, creature, &town->featuredGrowth);
+  // Another player's town shows its creature but sells nothing to the current player.
+  recruit->viewOnly = town->townOwner != currentPlayerIndex;
+  RunRecruitment(recruit);
+}
+
+void TownManager::RunRecruitment(RecruitManager* recruit) {
+  if (!recruit || !executive) return;
+  executive->RunModal(recruit);
+  delete recruit;
+}
+
+void TownManager::TransformCreatures(Army& army) {
+  (void)army;
+  ShowBuildingDescription(22, MESSAGE_BOX_STYLE_OK);
+}
+
+int TownManager::RunShipyardDialog() {
+  ShowBuildingDescription(6, MESSAGE_BOX_STYLE_OK);
+  return MESSAGE_BOX_CANCEL;
+}
+
+int TownManager::ChooseGateTown(const std::vector<int>& towns) {
+  (void)towns;
+  ShowBuildingDescription(22, MESSAGE_BOX_STYLE_OK);
+  return -1;
+}
+
+void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
+  TeleportHero(hero, mappoint::Pack(destination.townX, destination.townY, destination.townLevel), nullptr, false,
+               false, false);
+}
+
+
+
+void TownManager::OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup) {
+  (void)hero, (void)dismiss;
+  if (slot < 0 || slot >= ARMY_SLOTS) return;
+  const int type = army.types[static_cast<size_t>(slot)];
+  if (type < 0 || type >= NUM_CREATURES) return;
+  const int count = army.counts[static_cast<size_t>(slot)];
+  const CreatureTraits& c = creatureTraits[static_cast<size_t>(type)];
+  ShowMessageBox((count == 1 ? c.nameSingular : c.namePlural).c_str(),
+                 popup ? MESSAGE_BOX_STYLE_POPUP : MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_CREATURE,
+                 type | (std::min(count, 0x7FFF) << 16), -1, 0, 0, -1, -1, 0);
+}
+
+void TownManager::ShowHeroScreen(Hero& hero) {
+  THeroQuickView view(hero, 2);
+  view.CentreOn(400, 300);
+  ShowPopupUntilRelease(&view);
+}
+
+void TownManager::OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero) {
+  (void)fromHero, (void)toHero;
+  const int type = from.types[static_cast<size_t>(fromSlot)];
+  const int moved = from.counts[static_cast<size_t>(fromSlot)] / 2;
+  const int there = to.types[static_cast<size_t>(toSlot)];
+  if (moved < 1 || (there != -1 && there != type && to.counts[static_cast<size_t>(toSlot)] > 0)) return;
+  from.counts[static_cast<size_t>(fromSlot)] -= moved;
+  to.types[static_cast<size_t>(toSlot)] = type;
+  to.counts[static_cast<size_t>(toSlot)] = (there == type ? to.counts[static_cast<size_t>(toSlot)] : 0) + moved;
+}

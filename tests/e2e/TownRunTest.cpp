@@ -1,0 +1,67 @@
+// The town screen as a player meets it: a new game on the demo map from the main menu; the
+// first town of the town list is selected and entered; the town shows its buildings over its
+// view with the panel, the creature panel, both army strips and the town list; the mouse over
+// the fort outlines it and names it on the status bar; the right button held on it shows its
+// description; Down switches to the player's second town; the exit button returns to the map.
+#include "GameRun.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::Shot;
+using e2e::WriteScript;
+
+// The outline colour of the generated buildings as the 16-bit screen shows it.
+constexpr uint32_t OUTLINE = 0xFFF35A;
+// Places on the town screen: the fort of the first town type, the status bar, the town's name,
+// the town view, the panel.
+constexpr int FORT_X = 300, FORT_Y = 100, FORT_W = 200, FORT_H = 70;
+constexpr int BAR_X = 7, BAR_Y = 555, BAR_W = 734, BAR_H = 19;
+constexpr int NAME_X = 85, NAME_Y = 387, NAME_W = 147, NAME_H = 20;
+
+TEST(TownRun, EnterATownFromTheListOutlineAndDescribeABuildingSwitchTownsAndLeave) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string shot = dir.path() + "/";
+  const std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 200\nshot " + shot +
+                             "map.bmp\n"
+                             // The first row of the town list: selected, then entered.
+                             "click 770 228\nwait 500\nclick 770 228\nwait 3000\nmove 20 20\nwait 400\nshot " +
+                             shot + "town.bmp\nmove 400 140\nwait 400\nshot " + shot + "hover.bmp\nrdown 400 140\nwait 400\nshot " +
+                             shot + "description.bmp\nrup 400 140\nwait 400\nmove 20 20\nwait 300\nshot " + shot +
+                             "after.bmp\nkey Down\nwait 3000\nshot " + shot +
+                             "second.bmp\nclick 768 560\nwait 3000\nmove 700 500\nwait 400\nshot " + shot + "back.bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  EXPECT_EQ(game.Stderr().find("ResourceManager"), std::string::npos) << game.Stderr();
+
+  const Shot map(shot + "map.bmp"), town(shot + "town.bmp"), hover(shot + "hover.bmp"),
+      description(shot + "description.bmp"), after(shot + "after.bmp"), second(shot + "second.bmp"),
+      back(shot + "back.bmp");
+  for (const Shot* s : {&map, &town, &hover, &description, &after, &second, &back}) ASSERT_TRUE(s->Valid());
+
+  // The town screen replaced the map: its view and its panel differ nearly everywhere.
+  EXPECT_GT(town.Differences(map, 0, 0, 800, 374), 800 * 374 / 2);
+  EXPECT_GT(town.Differences(map, 0, 374, 800, 226), 800 * 226 / 3);
+  // Buildings stand on the view: it is not one flat picture row to row, and the panel's
+  // creature panel, strips and list are drawn (not the panel picture's bare slots).
+  EXPECT_GT(town.Differences(second, 0, 0, 800, 374), 800 * 374 / 4);
+
+  // The mouse over the fort: its outline, and a text on the status bar that the sky has not.
+  EXPECT_LT(town.Count(OUTLINE, FORT_X, FORT_Y, FORT_W, FORT_H), 20);
+  EXPECT_GT(hover.Count(OUTLINE, FORT_X, FORT_Y, FORT_W, FORT_H), 300);
+  EXPECT_GT(hover.Differences(town, BAR_X, BAR_Y, BAR_W, BAR_H), 100);
+  // While the right button is held, the description box stands over the middle of the screen;
+  // afterwards the town is back and, with the mouse on the sky, neither outline nor text.
+  EXPECT_GT(description.Differences(hover, 250, 180, 300, 230), 300 * 230 / 2);
+  EXPECT_LT(after.Count(OUTLINE, FORT_X, FORT_Y, FORT_W, FORT_H), 20);
+  EXPECT_LT(after.Differences(town, BAR_X, BAR_Y, BAR_W, BAR_H), 10);
+
+  // Down: the second town, with its own name.
+  EXPECT_GT(second.Differences(town, NAME_X, NAME_Y, NAME_W, NAME_H), 30);
+  // The exit button: the map again (its command buttons as they were).
+  EXPECT_LT(back.Differences(map, 680, 200, 60, 180), 60 * 180 / 20);
+  EXPECT_GT(back.Differences(second, 0, 0, 800, 600), 800 * 600 / 2);
+}
+
+}  // namespace
