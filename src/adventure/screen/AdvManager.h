@@ -298,13 +298,15 @@ class AdvManager : public Manager {
   // else `fallback` (0 or 1, the monster's own flag).
   static int MonsterReactionCode(int disposition, int diplomacy, int share, int threat, int fallback);
 
+  // The scenario information: outside a campaign the read-only scenario information dialog;
+  // answers the window's result (111: a campaign's asks for a restart).
+  int ShowScenarioInfo();
   // The screens and actions of other parts of the game, not built yet: each does nothing.
   void OpenKingdomOverview() {}
   void OpenQuestLog() {}
   void OpenSpellBook() {}
   void OpenHeroScreen() {}
   void OpenTownScreen() {}
-  int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
   // The save command: the save window, then the save; true when the game was saved.
