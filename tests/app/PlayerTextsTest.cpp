@@ -63,7 +63,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {264, 265}, {277, 294}, {318, 326}, {329, 329}, {330, 330}, {351, 351}, {388, 388}, {391, 392}, {431, 431},
     {438, 438}, {443, 443}, {445, 445}, {456, 456}, {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536},
     {580, 592}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
-    {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709}};
+    {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709},
+    // The system options, the scenario information and the high scores.
+    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -119,8 +121,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing), the adventure screen, its options dialog and the combat screen's bars.
-  for (int section : {0, 2, 4, 6, 7})
+  // say nothing), the adventure screen, the system and adventure options and the combat
+  // screen's bars.
+  for (int section : {0, 2, 4, 5, 6, 7})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);

@@ -5,12 +5,14 @@
 // (the creature of a score, the defaults, the bounded file reader and the reset).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AdventureWindowArt.h"
+#include "StatusPanelArt.h"
 #include "SystemScreensArt.h"
 #include "TempDir.h"
 #include "WorldTablesFixture.h"
@@ -23,6 +25,7 @@
 #include "frontend/FrontEndTexts.h"
 #include "frontend/HighScoreManager.h"
 #include "frontend/InfoPopups.h"
+#include "frontend/PlayerSetup.h"
 #include "frontend/SystemOptionsDialog.h"
 #include "frontend/THighScoreWindow.h"
 #include "frontend/TScenarioInfoDialog.h"
@@ -39,7 +42,7 @@ std::vector<const TPopupWindow*> shownPopups;
 bool answer = false;
 
 InputEvent Command(int subtype, int id, int modifiers = 0) {
-  return InputEvent{EVENT_COMMAND, subtype, id, 0, 0, 0, modifiers, nullptr};
+  return InputEvent{EVENT_COMMAND, subtype, id, modifiers, 0, 0, 0, nullptr};
 }
 
 class SystemScreensTest : public ToolkitTest {
@@ -50,6 +53,7 @@ class SystemScreensTest : public ToolkitTest {
     static const toolkit_test::GameFolder folder([](DataSet& data) {
       AddSystemScreensArt(data);
       AddAdventureWindowArt(data);
+      AddStatusPanelArt(data);
     });
     return folder.Path();
   }
@@ -132,7 +136,9 @@ TEST_F(SystemScreensTest, EachOptionControlSetsItsSetting) {
     EXPECT_TRUE(dialog.ApplySetting(c.id));
     EXPECT_EQ(settings.*c.setting, c.value);
     EXPECT_TRUE(dialog.optionsChanged);
-    if (c.blackout >= 0) EXPECT_EQ(settings.blackoutComputer, c.blackout);
+    if (c.blackout >= 0) {
+      EXPECT_EQ(settings.blackoutComputer, c.blackout);
+    }
     if (c.id >= 224) {  // the group's selected look moves to the pressed button
       EXPECT_TRUE(dialog.FindWidget(c.id)->flags & WIDGET_DIMMED);
     }

@@ -12,7 +12,6 @@ using datagen::FramePicture;
 namespace {
 
 // Entries of the window palette (AdventureWindowArt.h).
-constexpr uint8_t kWhite = 1;
 constexpr uint8_t kStone = 10;
 constexpr uint8_t kWood = 20;
 constexpr uint8_t kGold = 30;
@@ -37,7 +36,6 @@ void AddOptionsBackground(DataSet& data) {
     c.FillRect(w.x, w.y, w.w, w.h, kWood + 2);
     c.FrameRect(w.x, w.y, w.w, w.h, kGold + 3, 2);
   }
-  c.Text(W / 2 - 4, H - 20, 9, "*", kWhite);
   data.AddBitmapEntry("SysOpBck.pcx", WritePicture8(c));
 }
 
@@ -113,10 +111,9 @@ void AddHighScoreBackground(DataSet& data, const std::string& name, Rgb top, Rgb
   c.Gradient(0, 0, 800, 600, top, bottom);
   c.FrameRect(4, 4, 792, 592, {200, 170, 90}, 3);
   c.FillRect(84, 8, 576, 32, band);
-  for (int row = 0; row < 11; ++row) {
-    c.FillRect(84, 50 + 50 * row, 576, 32, band);
-    c.FrameRect(645, 24 + 50 * row, 72, 68, {120, 100, 60}, 1);
-  }
+  for (int row = 0; row < 11; ++row) c.FillRect(84, 50 + 50 * row, 560, 32, band);
+  // The column where the rows' creatures stand.
+  c.FrameRect(645, 22, 72, 560, {120, 100, 60}, 2);
   data.AddBitmapEntry(name, WritePicture24(c));
 }
 
