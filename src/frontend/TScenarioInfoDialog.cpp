@@ -33,9 +33,6 @@ constexpr int ALIGN_CENTRE_BOTH = TEXT_ALIGN_CENTRE | TEXT_ALIGN_VCENTRE;
 constexpr int ARRAY_TEXT_RANDOM_TOWN = 213;
 constexpr int ARRAY_TEXT_DIFFICULTY = 137;
 constexpr int TEXT_TITLE = 662;
-constexpr int STAR_ARTIFACT = 9;
-constexpr int STAR_GOLD = 8;
-constexpr int STAR_RANDOM = 10;
 constexpr int PICTURE_TYPE = 0x800;
 
 void DrawPicture(Bitmap8* picture, Bitmap16& screen, int x, int y) {
@@ -51,16 +48,6 @@ void DrawText(Font* font, Bitmap16& screen, const std::string& text, int x, int 
 
 int VictoryIconFrame(int type) { return type >= 0 && type <= 10 ? type : 11; }
 int LossIconFrame(int type) { return type >= 0 && type <= 2 ? type : 3; }
-
-int MapSizeFrame(int size) {
-  switch (size) {
-    case 36: return 0;
-    case 72: return 1;
-    case 108: return 2;
-    case 144: return 3;
-    default: return 4;
-  }
-}
 
 std::vector<ScenarioInfoRow> ScenarioInfoRows(Game& game) {
   std::vector<ScenarioInfoRow> rows;
@@ -118,14 +105,10 @@ void TPlayerInfoRow::Draw() {
            X + 161, Ry + 32, 71, 16, 1, TEXT_ALIGN_CENTRE);
   DrawPicture(art_.portraits[c], *screen, X + 249, Ry);
   DrawText(art_.tiny, *screen, info.heroName, X + 237, Ry + 32, 71, 16, 1, TEXT_ALIGN_CENTRE);
-  int frame = STAR_RANDOM;
-  if (info.bonus == BONUS_ARTIFACT) frame = STAR_ARTIFACT;
-  else if (info.bonus == BONUS_GOLD) frame = STAR_GOLD;
-  else if (info.bonus == BONUS_RESOURCE) frame = info.town < 0 ? 0 : info.town;
-  if (art_.bonuses) art_.bonuses->DrawWholeFrame(frame, PixelTarget::Of(*screen), X + 325, Ry, false, true);
-  DrawText(art_.tiny, *screen,
-           info.bonus == BONUS_RANDOM ? GeneralText(TEXT_RANDOM) : ArrayTextLine(ARRAY_TEXT_BONUS + info.bonus),
-           X + 313, Ry + 32, 71, 16, 1, TEXT_ALIGN_CENTRE);
+  if (art_.bonuses)
+    art_.bonuses->DrawWholeFrame(StartingBonusFrame(info.bonus, info.town), PixelTarget::Of(*screen), X + 325, Ry,
+                                 false, true);
+  DrawText(art_.tiny, *screen, StartingBonusName(info.bonus), X + 313, Ry + 32, 71, 16, 1, TEXT_ALIGN_CENTRE);
 }
 
 TScenarioInfoDialog::TScenarioInfoDialog(Game& g)
@@ -159,7 +142,7 @@ TScenarioInfoDialog::TScenarioInfoDialog(Game& g)
   text(419, 338, 278, 18, GeneralText(499), SMALL_FONT, 2, 100, TEXT_ALIGN_VCENTRE);
   auto* sizeIcon = Own(new TSpriteWidget(711, 22, 29, 23, SCENARIO_INFO_SIZE_ICON, "scnrmpsz.def", 0, 0, false, 0,
                                          SPRITE_PLACE_CORNER));
-  sizeIcon->SetFrame(MapSizeFrame(header.size));
+  sizeIcon->SetFrame(MapSizeIconFrame(header.size));
   text(411, 397, 44, 23, GeneralText(391) + colon, SMALL_FONT, 4, 100, TEXT_ALIGN_VCENTRE | TEXT_ALIGN_RIGHT);
   text(576, 397, 58, 23, GeneralText(392) + colon, SMALL_FONT, 4, 324, TEXT_ALIGN_VCENTRE | TEXT_ALIGN_RIGHT);
   text(419, 40, 324, 30, header.name, BIG_FONT, 8, 100, TEXT_ALIGN_LEFT);

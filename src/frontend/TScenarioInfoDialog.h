@@ -58,8 +58,6 @@ std::vector<ScenarioInfoRow> ScenarioInfoRows(Game& game);
 // The icon frames of the conditions: the type, or 11 (victory) and 3 (loss) for none.
 int VictoryIconFrame(int type);
 int LossIconFrame(int type);
-// The map size icon: 0-3 for sizes 36, 72, 108 and 144, else 4.
-int MapSizeFrame(int size);
 
 // The pictures the rows draw, held for the dialog's lifetime.
 struct ScenarioInfoArt {

@@ -338,14 +338,12 @@ TEST_F(ScenarioInfoTest, PicturesExplainThemselvesOnlyWhenThereIsSomethingToShow
   EXPECT_EQ(shownPopups.size(), 4u);
 }
 
-TEST_F(ScenarioInfoTest, IconsOfConditionsAndMapSize) {
+TEST_F(ScenarioInfoTest, IconsOfTheConditions) {
   EXPECT_EQ(VictoryIconFrame(-1), 11);
   EXPECT_EQ(VictoryIconFrame(4), 4);
   EXPECT_EQ(VictoryIconFrame(12), 11);
   EXPECT_EQ(LossIconFrame(-1), 3);
   EXPECT_EQ(LossIconFrame(2), 2);
-  EXPECT_EQ(MapSizeFrame(72), 1);
-  EXPECT_EQ(MapSizeFrame(50), 4);
   game->victoryCondition.type = -1;
   game->lossCondition.type = -1;
   TScenarioInfoDialog dialog(*game);
