@@ -55,6 +55,15 @@ size_t SettingsOffset(const Game& game) {
 
 }  // namespace
 
+std::string FileName(const Game& game) {
+  const std::vector<uint8_t>& block = game.campaignState;
+  if (block.size() < static_cast<size_t>(FILE_NAME_OFFSET + FILE_NAME_SIZE)) return {};
+  const char* start = reinterpret_cast<const char*>(block.data() + FILE_NAME_OFFSET);
+  size_t length = 0;
+  while (length < static_cast<size_t>(FILE_NAME_SIZE) && start[length]) ++length;
+  return std::string(start, length);
+}
+
 int CurrentScenario(const Game& game) {
   return game.campaignState.size() <= SCENARIO_OFFSET ? 0 : game.campaignState[SCENARIO_OFFSET] & 31;
 }

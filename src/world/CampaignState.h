@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Game;
 
@@ -17,6 +18,8 @@ namespace campaign {
 
 constexpr int SCENARIO_OFFSET = 0;           // byte: current scenario index (low 5 bits)
 constexpr int CAMPAIGN_OFFSET = 1;           // byte: current campaign index (low 3 bits)
+constexpr int FILE_NAME_OFFSET = 9;          // the campaign file's name, NUL-terminated
+constexpr int FILE_NAME_SIZE = 60;
 constexpr int SETTINGS_OFFSET = 1402;        // 27-byte settings per (campaign x 32 + scenario)
 constexpr int SETTINGS_SIZE = 27;            // int32 at 0: the experience cap
 constexpr int CARRIED_HEROES_OFFSET = 8319;  // two slots of 8 hero records
@@ -29,6 +32,8 @@ constexpr int CARRY_OVER_OFFSET = 110;       // a byte per (campaign x 32 + scen
 constexpr int KEY_ARTIFACT_OFFSET = 8314;    // int32 artifact id and a byte
 
 int CurrentScenario(const Game& game);
+// The campaign file's name ("" when the block is too short).
+std::string FileName(const Game& game);
 int CurrentCampaign(const Game& game);
 // The slot (0 or 1) whose carried heroes come into the current scenario; -1 when invalid.
 int InSlot(const Game& game);
