@@ -57,12 +57,12 @@ class Texts {
 
 // General text lines the code reads by number, alone or as the first of a run.
 const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
-    {1, 2},     {4, 12},    {14, 14},   {16, 16},   {49, 49},   {51, 52},   {55, 56},   {63, 65},   {67, 67},   {68, 70},
+    {1, 2},     {4, 12},    {14, 14},   {16, 20},   {36, 36},   {49, 49},   {51, 52},   {55, 56},   {63, 65},   {67, 67},   {68, 70},
     {77, 81},   {83, 88},   {90, 91},   {93, 96},   {101, 105}, {108, 110}, {127, 127}, {131, 135}, {140, 149}, {150, 150},
-    {153, 154}, {202, 202}, {205, 205}, {213, 213}, {219, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 256},
-    {264, 265}, {277, 294}, {318, 326}, {329, 329}, {330, 330}, {351, 351}, {388, 388}, {391, 392}, {431, 431},
-    {438, 438}, {443, 443}, {445, 445}, {456, 456}, {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536},
-    {580, 592}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
+    {153, 154}, {202, 202}, {205, 205}, {213, 213}, {218, 219}, {223, 223}, {225, 235}, {242, 243}, {250, 256},
+    {264, 265}, {276, 294}, {318, 327}, {329, 329}, {330, 330}, {347, 347}, {351, 351}, {388, 388}, {391, 392}, {426, 426}, {431, 431},
+    {438, 438}, {443, 443}, {445, 445}, {456, 456}, {466, 467}, {469, 469}, {493, 503}, {506, 524}, {530, 531}, {535, 536},
+    {580, 592}, {595, 595}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
     {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709},
     // The system options, the scenario information and the high scores.
     {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
@@ -121,9 +121,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing), the adventure screen, the system and adventure options and the combat
-  // screen's bars.
-  for (int section : {0, 2, 4, 5, 6, 7})
+  // say nothing), the adventure screen, the system and adventure options, the combat
+  // screen's bars and the recruitment.
+  for (int section : {0, 2, 4, 5, 6, 7, 13})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);

@@ -20,6 +20,7 @@
 #include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "RecruitArt.h"
 #include "TownArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   AddAdventureWindowArt(data);
   AddStatusPanelArt(data);
   AddTownArt(data);
+  AddRecruitArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 

@@ -1,4 +1,4 @@
-#include "town/TArmyStrip.h"
+#include "screens/TArmyStrip.h"
 
 #include <cstdio>
 #include <string>
