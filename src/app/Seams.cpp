@@ -10,6 +10,7 @@
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
 #include "app/RunMain.h"
+#include "combat/CombatBattleScreen.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -174,7 +175,8 @@ void InstallTownSeams() {}
 
 // ---- Battles ----
 
-void InstallCombatSeams() {}
+// Battles begun on the map with a human side are fought on the battle screen.
+void InstallCombatSeams() { battleScreen = &combatBattleScreen; }
 
 // ---- The computer players ----
 

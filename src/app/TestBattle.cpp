@@ -72,7 +72,6 @@ void RunTestBattle(const std::string& name) {
   enemy.counts[0] = 14;
 
   combatManager->Init(mappoint::INVALID, &hero, &army, -1, nullptr, nullptr, &enemy, 0, 0, false);
-  combatManager->displayed = 1;
   combatManager->ResetForBattle();
   for (const auto& side : combatManager->stacks)
     for (const CombatStack& s : side)

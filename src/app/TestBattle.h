@@ -1,4 +1,5 @@
-// TestBattle: a developer's fixture battle, fought on the battle screen right after start-up
+// TestBattle: a developer's fixture battle, fought right after start-up (on the battle screen,
+// or hidden when the "Quick Combat" setting asks for it)
 // when the command line asks for it (`tarnholt --test-battle fixture`), so that scripted
 // end-to-end runs reach the turn loop without a map: a hero of player 0 (a human at this
 // machine) with a ballista, a stack of shooters and a stack of walkers, against a neutral

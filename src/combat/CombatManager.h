@@ -492,8 +492,18 @@ class CombatManager : public Manager {
   // The gold the controlling side pays to surrender.
   int GetSurrenderCost() const;
   int GetSurrenderCost(int side) const;
-  // Experience the winner's hero gains from the loser's losses.
+  // Experience the winner's hero gains from the loser's losses (all 21 stacks of the side).
   int ComputeExperience(int winner) const;
+  // The spoils of the winner's hero, in this order after the experience: the raised undead
+  // join its army (56, else a third as many 57, else none; raisedCount and raisedCreature say
+  // what joined), it learns the spells its side saw cast (ascending ids), and it takes the
+  // loser's artifacts into `taken` (artifact, scroll spell).
+  void RaiseFallen(int winner);
+  void LearnSpellsSeen(int winner);
+  void CaptureArtifacts(int winner, std::vector<std::pair<int32_t, int32_t>>& taken);
+  // The results window for this machine's player (the winner, else the loser), its music, and
+  // then the experience, spells and artifacts of a winner who plays here.
+  void ShowResults(int winner);
   // Undead the winner's hero raises from the loser's losses (before the army has room checks).
   int ComputeRaisedUndead(int winner) const;
   // Announcements of 8 spells or artifacts a box; nothing while hidden.
@@ -501,8 +511,6 @@ class CombatManager : public Manager {
   void ShowCapturedArtifacts(int timeOut);
   // The texts of those boxes: general text 222 then the spell names, 8 to a box.
   std::vector<std::string> FormatLearnedSpells(int side) const;
-  // The outcome as the viewing side (0, 1, or -1 after a draw) reads it.
-  std::string FormatOutcome(int viewer, int winner) const;
 
   // --- The turn loop and the player's orders (CombatManager_Input.cpp) ---
   // One of the twelve sectors around a hovered enemy: where the acting stack would strike from

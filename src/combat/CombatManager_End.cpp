@@ -9,14 +9,20 @@
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "adventure/screen/MapViewTables.h"
 #include "combat/HiddenBattleFinisher.h"
+#include "combat/TCombatResultsWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
+#include "engine/loop/HeroWindowManager.h"
+#include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/AutoPlay.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/MessageBoxLayout.h"
+#include "net/CDPlaySession.h"
+#include "platform/Clock.h"
 #include "world/Army.h"
 #include "world/Game.h"
 #include "world/Hero.h"
@@ -38,12 +44,9 @@ constexpr int ITEMS_PER_BOX = 8;
 constexpr int TEXT_SPELLS_LEARNED = 222;
 constexpr int TEXT_AND = 142;
 constexpr int TEXT_ARTIFACTS_TAKEN = 31;
-// The outcome texts: the viewing side won (surrender, retreat, fight; then the hero's
-// experience), lost with a hero, lost without one.
-constexpr int TEXT_WON[] = {303, 304, 305};
-constexpr int TEXT_WON_EXPERIENCE = 306;
-constexpr int TEXT_LOST_HERO[] = {307, 308, 309};
-constexpr int TEXT_LOST[] = {310, 311, 312};
+// How long the windows after a battle stay when nobody at this machine answers them.
+constexpr int RESULTS_NETWORK_TIMEOUT_MS = 15000;
+constexpr int RESULTS_SOLO_TIMEOUT_MS = 2000;
 
 bool Counts(const CombatStack& s) { return s.creatureId >= 0 && s.count > 0; }
 
@@ -114,7 +117,8 @@ int CombatManager::ComputeExperience(int winner) const {
   int64_t experience = 0;
   for (const CombatStack& s : stacks[loser]) {
     if (s.creatureId < 0 || s.HasFlag(STACK_TEMPORARY) || s.IsWarMachine()) continue;
-    experience += static_cast<int64_t>(std::max(0, s.startCount - s.count)) * s.maxHitPoints;
+    if (s.creatureId >= NUM_CREATURES) continue;
+    experience += static_cast<int64_t>(std::max(0, s.startCount - s.count)) * creatureTraits[s.creatureId].hitPoints;
   }
   if (heroes[loser]) experience += HERO_BONUS_EXPERIENCE;
   if (retreated[loser] || surrendered[loser] || retreated[winner] || surrendered[winner])
@@ -165,72 +169,102 @@ void CombatManager::EndBattle(int winner) {
     for (Hero* h : heroes)
       if (h) h->ClearBattleBonuses();
   } else if (Hero* hero = heroes[winner]) {
-    const int loser = 1 - winner;
     experienceGained = ComputeExperience(winner);
-    // A hero of this machine's player levels up later, on the map; any other one now.
-    hero->GainExperience(experienceGained, !sideIsLocalHuman[winner], true);
-    if (raisedCount > 0 && armies[winner]) {
-      if (armies[winner]->AddCreatures(SKELETON, raisedCount, -1)) {
-        raisedCreature = SKELETON;
-      } else if (armies[winner]->AddCreatures(LESSER_UNDEAD, (raisedCount + 2) / 3, -1)) {
-        raisedCreature = LESSER_UNDEAD;
-        raisedCount = (raisedCount + 2) / 3;
-      } else {
-        raisedCount = 0;
-      }
-    }
-    // Spells seen cast, for a hero with a book and the wisdom for their level.
-    if (hero->HasArtifact(ARTIFACT_SPELL_BOOK))
-      for (int spell : spellsToLearn[winner])
-        if (spell >= 0 && spell < NUM_SPELLS && hero->GetSkillLevel(SKILL_WISDOM) + 2 >= spellTraits[spell].level)
-          hero->LearnSpell(spell);
-    // The loser's artifacts: worn ones in slot order, then the backpack from its end.
-    Hero* beaten = heroes[loser];
-    if (beaten && !retreated[loser] && !surrendered[loser]) {
-      auto take = [&](const Artifact& a) {
-        if (!hero->EquipArtifact(a, -1) && !hero->AddToBackpack(a, -1)) return false;
-        capturedArtifacts.emplace_back(a.id, a.spell);
-        return true;
-      };
-      auto kept = [](int id) { return id == -1 || id == ARTIFACT_SPELL_BOOK || (id >= ARTIFACT_GRAIL && id <= LAST_KEPT_ARTIFACT); };
-      bool full = false;
-      for (int slot = 0; slot < NUM_BODY_SLOTS && !full; ++slot) {
-        if (kept(beaten->worn[slot].id)) continue;
-        if (!(full = !take(beaten->worn[slot]))) beaten->UnequipArtifact(slot);
-      }
-      for (int i = BACKPACK_SIZE - 1; i >= 0 && !full; --i) {
-        if (kept(beaten->backpack[i].id)) continue;
-        if (!(full = !take(beaten->backpack[i]))) beaten->RemoveBackpackItem(i);
-      }
-    }
+    // A hero of this machine's player gets his experience after the results window and levels
+    // up later, on the map; any other one now.
+    if (!sideIsLocalHuman[winner]) hero->GainExperience(experienceGained, true, true);
+    RaiseFallen(winner);
+    LearnSpellsSeen(winner);
+    CaptureArtifacts(winner, capturedArtifacts);
     hero->ClearBattleBonuses();
-    if (beaten) beaten->ClearBattleBonuses();
+    if (Hero* beaten = heroes[1 - winner]) beaten->ClearBattleBonuses();
   }
 
   ReleaseStackImages();
-  if (IsHidden() || autoPlayFlag) return;
-  // Until the results window comes, a box tells the outcome: to the winner when it plays here,
-  // else to the loser.
-  const int viewer = hasWinner && sideIsLocalHuman[winner] ? winner : hasWinner ? 1 - winner : -1;
-  const std::string outcome = FormatOutcome(viewer, winner);
-  ShowMessageBox(outcome.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
-                 COMPONENT_NONE, 0);
-  if (hasWinner && sideIsLocalHuman[winner] && heroes[winner]) {
-    ShowLearnedSpells(winner, 0);
-    ShowCapturedArtifacts(0);
+  ShowResults(winner);
+}
+
+void CombatManager::RaiseFallen(int winner) {
+  if (winner < 0 || winner >= COMBAT_SIDES || !heroes[winner] || raisedCount <= 0 || !armies[winner]) {
+    raisedCount = 0;
+    return;
+  }
+  if (armies[winner]->AddCreatures(SKELETON, raisedCount, -1)) {
+    raisedCreature = SKELETON;
+  } else if (armies[winner]->AddCreatures(LESSER_UNDEAD, (raisedCount + 2) / 3, -1)) {
+    raisedCreature = LESSER_UNDEAD;
+    raisedCount = (raisedCount + 2) / 3;
+  } else {
+    raisedCount = 0;
   }
 }
 
-std::string CombatManager::FormatOutcome(int viewer, int winner) const {
-  const int how = surrendered[0] || surrendered[1] ? 0 : retreated[0] || retreated[1] ? 1 : 2;
-  const Hero* hero = viewer == 0 || viewer == 1 ? heroes[viewer] : nullptr;
-  if (viewer >= 0 && viewer == winner) {
-    std::string text = GeneralText(TEXT_WON[how]);
-    if (hero) text += " " + FormatText(GeneralText(TEXT_WON_EXPERIENCE), hero->name, experienceGained);
-    return text;
+void CombatManager::LearnSpellsSeen(int winner) {
+  if (winner < 0 || winner >= COMBAT_SIDES || !heroes[winner]) return;
+  Hero* hero = heroes[winner];
+  // Spells seen cast, in ascending ids, for a hero with a book and the wisdom for their level.
+  if (!hero->HasArtifact(ARTIFACT_SPELL_BOOK)) return;
+  for (int spell : spellsToLearn[winner])
+    if (spell >= 0 && spell < NUM_SPELLS && hero->GetSkillLevel(SKILL_WISDOM) + 2 >= spellTraits[spell].level)
+      hero->LearnSpell(spell);
+}
+
+void CombatManager::CaptureArtifacts(int winner, std::vector<std::pair<int32_t, int32_t>>& taken) {
+  if (winner < 0 || winner >= COMBAT_SIDES || !heroes[winner]) return;
+  const int loser = 1 - winner;
+  Hero* hero = heroes[winner];
+  Hero* beaten = heroes[loser];
+  if (!beaten || retreated[0] || retreated[1] || surrendered[0] || surrendered[1]) return;
+  // The loser's artifacts: worn ones in slot order, then the backpack from its end; the first
+  // that fits nowhere stops the transfer and the rest stay with the loser.
+  auto take = [&](const Artifact& a) {
+    if (!hero->EquipArtifact(a, -1) && !hero->AddToBackpack(a, -1)) return false;
+    taken.emplace_back(a.id, a.spell);
+    return true;
+  };
+  auto kept = [](int id) {
+    return id == -1 || id == ARTIFACT_SPELL_BOOK || (id >= ARTIFACT_GRAIL && id <= LAST_KEPT_ARTIFACT);
+  };
+  for (int slot = 0; slot < NUM_BODY_SLOTS; ++slot) {
+    if (kept(beaten->worn[slot].id)) continue;
+    if (!take(beaten->worn[slot])) return;
+    beaten->UnequipArtifact(slot);
   }
-  if (hero) return FormatText(GeneralText(TEXT_LOST_HERO[how]), hero->name);
-  return GeneralText(TEXT_LOST[how]);
+  for (int i = BACKPACK_SIZE - 1; i >= 0; --i) {
+    if (kept(beaten->backpack[i].id)) continue;
+    if (!take(beaten->backpack[i])) return;
+    beaten->RemoveBackpackItem(i);
+  }
+}
+
+void CombatManager::ShowResults(int winner) {
+  const bool hasWinner = winner == 0 || winner == 1;
+  const bool localWinner = hasWinner && sideIsLocalHuman[winner];
+  Hero* winnerHero = hasWinner ? heroes[winner] : nullptr;
+  const bool anyLocal = sideIsLocalHuman[0] || sideIsLocalHuman[1];
+  if (autoPlayFlag || !heroWindowManager || !anyLocal || (!localWinner && soloPlay)) {
+    if (localWinner && winnerHero) winnerHero->GainExperience(experienceGained, false, true);
+    return;
+  }
+  // The windows that follow close by themselves while another machine holds the turn, and
+  // soon when the computer plays for the player.
+  int timeOut = networkGameFlag && !localTurnFlag ? RESULTS_NETWORK_TIMEOUT_MS : 0;
+  if (soloPlay) timeOut = RESULTS_SOLO_TIMEOUT_MS;
+  const uint32_t closeAt = timeOut ? platform::TimeGetTime() + static_cast<uint32_t>(timeOut) : 0;
+  // The winner sees the window when he plays here, else the loser (side 2 after a draw).
+  const int viewer = localWinner ? winner : hasWinner ? 1 - winner : 2;
+  {
+    TCombatResultsWindow window(heroes[0], heroes[1], viewer, winner, town != nullptr,
+                                localWinner ? experienceGained : 0, *this);
+    window.autoCloseTime = closeAt ? std::max<uint32_t>(closeAt, 1) : 0;
+    if (soundManager) soundManager->PlayMusic(COMBAT_RESULTS_TRACKS[window.musicIndex], 1, true);
+    window.Run();
+  }
+  if (localWinner && winnerHero) {
+    winnerHero->GainExperience(experienceGained, false, true);
+    ShowLearnedSpells(winner, timeOut);
+    ShowCapturedArtifacts(timeOut);
+  }
 }
 
 std::vector<std::string> CombatManager::FormatLearnedSpells(int side) const {

@@ -90,6 +90,12 @@ bool IsMainWindowMinimized() { return HasFlag(SDL_WINDOW_MINIMIZED); }
 bool IsMainWindowMaximized() { return HasFlag(SDL_WINDOW_MAXIMIZED); }
 bool IsMainWindowFullScreen() { return HasFlag(SDL_WINDOW_FULLSCREEN); }
 
+void RestoreAndRaiseMainWindow() {
+  if (!window) return;
+  if (IsMainWindowMinimized()) SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
+}
+
 void GetMainWindowPosition(int& x, int& y) {
   x = y = 0;
   if (window) SDL_GetWindowPosition(window, &x, &y);

@@ -18,6 +18,9 @@ bool MainWindowExists();
 bool IsMainWindowMinimized();
 bool IsMainWindowMaximized();
 bool IsMainWindowFullScreen();
+// Restores the window when it is minimised and brings it to the front (another player's
+// battle begins against this machine's player).
+void RestoreAndRaiseMainWindow();
 // Top-left corner of the window, in the same terms CreateMainWindow takes it.
 void GetMainWindowPosition(int& x, int& y);
 

@@ -36,6 +36,13 @@ class ComputerPlayer {
   // every consequence written back; true when the attacker won. The default changes nothing
   // and lets the army with the greater strength figure win (the defender on a tie).
   virtual bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell);
+  // Before a battle on the screen: the computer orders the hero's army against the enemy's
+  // (`enemy` may be null). The default leaves it as it stands.
+  virtual void ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {
+    (void)hero;
+    (void)enemy;
+    (void)enemyArmy;
+  }
 };
 
 // The installed computer players, or null for the silent one.

@@ -3,12 +3,17 @@
 // the same simulation from the counts its stacks have left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "../combat/BattleHarness.h"
 #include "WorldRulesFixture.h"
+#include "adventure/actions/BattleSetupMsg.h"
 #include "adventure/actions/BattleStart.h"
+#include "net/TurnTimer.h"
+#include "world/TurnScreen.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
 #include "combat/HiddenBattleFinisher.h"
@@ -90,6 +95,221 @@ TEST_F(BattleStartTest, AHeroBeatenByMonstersLeavesTheMapAndAHumanSideIsNotSimul
             -1);
   EXPECT_EQ(human.army.counts[0], 2);
   EXPECT_EQ(more, monsters);
+}
+
+
+// A battle screen that fights nothing and reports the outcome the test chose.
+class FakeBattleScreen : public BattleScreen {
+ public:
+  BattleOutcome Fight(const BattleRequest& request) override {
+    requests.push_back(request);
+    return outcome;
+  }
+  std::vector<BattleRequest> requests;
+  BattleOutcome outcome{true, 0, 0, -1, false, false};
+};
+
+class RecordingScreen : public TurnScreen {
+ public:
+  int ShowMessage(const ScreenMessage& m) override {
+    messages.push_back(m);
+    return MESSAGE_ANSWER_OK;
+  }
+  // The messages of the battle start (the game-over evaluation of the small test game adds
+  // its own).
+  std::vector<ScreenMessage> Of(std::initializer_list<int> ids) const {
+    std::vector<ScreenMessage> found;
+    for (const ScreenMessage& m : messages)
+      if (std::find(ids.begin(), ids.end(), m.textId) != ids.end()) found.push_back(m);
+    return found;
+  }
+  std::vector<ScreenMessage> messages;
+};
+constexpr std::initializer_list<int> BATTLE_TEXTS = {48, 146, 147, 416, 417};
+
+class ScreenBattleTest : public BattleStartTest {
+ protected:
+  void SetUp() override {
+    BattleStartTest::SetUp();
+    battleScreen = &fake;
+    turnScreen = &screen;
+  }
+  void TearDown() override {
+    battleScreen = nullptr;
+    BattleStartTest::TearDown();
+  }
+  void Human(int player, bool local) {
+    g->players[player].isHuman = 1;
+    g->players[player].isLocal = local ? 1 : 0;
+  }
+  FakeBattleScreen fake;
+  RecordingScreen screen;
+};
+
+TEST_F(ScreenBattleTest, AHumanSideFightsOnTheScreenAndTheLoserLeavesTheMap) {
+  Human(0, true);
+  Hero& attacker = PlaceHero(0, 0, 3, 20);
+  Army monsters;
+  monsters.AddCreatures(walker, 30, 0);
+  fake.outcome.winner = 1;
+  EXPECT_EQ(StartBattle(mappoint::Pack(4, 5, 0), &attacker, &attacker.army, -1, nullptr, nullptr, &monsters, -1, true,
+                        false),
+            1);
+  ASSERT_EQ(fake.requests.size(), 1u);
+  EXPECT_GE(fake.requests[0].seed, 1) << "a fresh seed 1-1000";
+  EXPECT_LE(fake.requests[0].seed, 1000);
+  EXPECT_EQ(fake.requests[0].position, mappoint::Pack(4, 5, 0));
+  EXPECT_EQ(attacker.owner, -1) << "the beaten attacker leaves the game";
+  EXPECT_FALSE(turnTimer.IsPaused());
+  EXPECT_TRUE(screen.Of(BATTLE_TEXTS).empty()) << "no notice for the attacker's own battle";
+
+  // Not applied to the map (a battle fought for another machine): nobody is removed.
+  Hero& other = PlaceHero(2, 0, 6, 20);
+  EXPECT_EQ(StartBattle(mappoint::Pack(4, 5, 0), &other, &other.army, -1, nullptr, nullptr, &monsters, 9, false, false),
+            1);
+  EXPECT_EQ(other.owner, 0);
+  EXPECT_EQ(fake.requests.back().seed, 9);
+}
+
+TEST_F(ScreenBattleTest, RaisedUndeadAreAnnouncedToALocalWinner) {
+  Human(0, true);
+  Hero& attacker = PlaceHero(0, 0, 3, 20);
+  Army monsters;
+  monsters.AddCreatures(walker, 3, 0);
+  fake.outcome = {true, 0, 5, 56, false, false};
+  EXPECT_EQ(StartBattle(mappoint::Pack(4, 5, 0), &attacker, &attacker.army, -1, nullptr, nullptr, &monsters, 3, true,
+                        false),
+            0);
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 1u);
+  const ScreenMessage m = screen.Of(BATTLE_TEXTS)[0];
+  EXPECT_EQ(m.textId, 146);
+  ASSERT_EQ(m.components.size(), 1u);
+  EXPECT_EQ(m.components[0].kind, 21);
+  EXPECT_EQ(m.components[0].value, 5 * 65536 + 56);
+  EXPECT_EQ(attacker.owner, 0);
+
+  // One raised: the singular text; a computer winner hears nothing.
+  fake.outcome.raisedCount = 1;
+  StartBattle(mappoint::Pack(4, 5, 0), &attacker, &attacker.army, -1, nullptr, nullptr, &monsters, 3, true, false);
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS).back().textId, 147);
+  g->players[0].isLocal = 0;
+  g->players[0].isHuman = 0;
+  Human(1, true);
+  Hero& defender = PlaceHero(1, 1, 5, 4);
+  const size_t shown = screen.Of(BATTLE_TEXTS).size();
+  StartBattle(mappoint::Pack(5, 5, 0), &attacker, &attacker.army, 1, nullptr, &defender, &defender.army, 3, true, false);
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), shown + 1) << "only the defender's notice";
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS).back().textId, 48);
+}
+
+TEST_F(ScreenBattleTest, TheLocalDefenderIsToldAndAGarrisonHeroLosesItsTown) {
+  Human(1, true);
+  Hero& attacker = PlaceHero(0, 0, 3, 20);
+  Hero& defender = PlaceHero(1, 1, 6, 4);
+  Town town;
+  town.townId = 0;
+  town.townOwner = 1;
+  town.townX = 6;
+  town.townY = 5;
+  town.garrisonHero = 1;
+  g->towns.push_back(town);
+  fake.outcome.winner = 0;
+  EXPECT_EQ(StartBattle(mappoint::Pack(6, 5, 0), &attacker, &attacker.army, 1, &g->towns[0], &defender, &defender.army,
+                        5, true, false),
+            0);
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 1u);
+  const ScreenMessage notice = screen.Of(BATTLE_TEXTS)[0];
+  EXPECT_EQ(notice.textId, 48);
+  ASSERT_EQ(notice.components.size(), 1u);
+  EXPECT_EQ(notice.components[0].kind, COMPONENT_PLAYER_FLAG);
+  EXPECT_EQ(notice.components[0].value, 1);
+  EXPECT_EQ(defender.owner, -1) << "the garrison hero is removed";
+  EXPECT_EQ(attacker.owner, 0);
+}
+
+// A computer attacker against a human of another machine: the set-up cannot be sent (no
+// network game runs here), which is told and counts as that player leaving: the attacker wins
+// without a battle on this machine.
+TEST_F(ScreenBattleTest, ASetUpThatCannotBeSentCountsAsTheDefenderLeaving) {
+  Human(1, false);
+  Hero& attacker = PlaceHero(0, 0, 3, 20);
+  Hero& defender = PlaceHero(1, 1, 6, 4);
+  EXPECT_EQ(StartBattle(mappoint::Pack(6, 5, 0), &attacker, &attacker.army, 1, nullptr, &defender, &defender.army, 5,
+                        true, false),
+            0);
+  EXPECT_TRUE(fake.requests.empty());
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 1u);
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS)[0].textId, 417) << "the defending player has left";
+  EXPECT_EQ(defender.owner, -1);
+  EXPECT_EQ(battlePlayers[1], 1);
+}
+
+// Another machine's set-up: refused from a player whose turn it is not; else fought here on
+// copies (the map is left to the sender) and, for a computer attacker, answered; a reply that
+// cannot be sent is told as the attacking player leaving.
+TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
+  Human(4, true);
+  currentPlayerIndex = 2;
+  Hero& attacker = PlaceHero(0, 2, 3, 20);
+  Hero& defender = PlaceHero(1, 4, 6, 4);
+  BattleSetup s;
+  s.position = mappoint::Pack(6, 5, 0);
+  s.seed = 77;
+  s.attackerOwner = 2;
+  s.defenderOwner = 4;
+  s.attackerArmy = attacker.army;
+  s.defenderArmy = defender.army;
+  s.attacker = attacker;
+  s.defender = defender;
+  NetMsg msg;
+  msg.block = EncodeBattleSetup(s);
+  EXPECT_EQ(OnRemoteBattleStart(msg, 3), 1);
+  EXPECT_TRUE(fake.requests.empty()) << "player 3 does not hold the turn";
+
+  fake.outcome.winner = 0;
+  EXPECT_EQ(OnRemoteBattleStart(msg, 2), 1);
+  ASSERT_EQ(fake.requests.size(), 1u);
+  EXPECT_EQ(fake.requests[0].seed, 77);
+  EXPECT_NE(fake.requests[0].defender, &defender) << "a copy";
+  EXPECT_EQ(defender.owner, 4) << "the sender removes the beaten hero";
+  EXPECT_EQ(battlePlayers[0], 2);
+  ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 2u);
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS)[0].textId, 48) << "the defender is told of the attack";
+  EXPECT_EQ(screen.Of(BATTLE_TEXTS)[1].textId, 416) << "the reply could not be sent";
+}
+
+// Gold from a set-up is taken only for the battle's owners that are the sender or a player of
+// this machine; the battle's players become the sender and this machine's player.
+TEST_F(ScreenBattleTest, UnpackingSetsOnlyTheBattleOwnersGold) {
+  Human(4, true);
+  g->players[2].resources[6] = 10;
+  g->players[4].resources[6] = 20;
+  g->players[5].resources[6] = 30;
+  BattleSetup s;
+  s.attackerOwner = 2;
+  s.attackerGold = 1500;
+  s.defenderOwner = 4;
+  s.defenderGold = 800;
+  Hero a = g->heroes[3];
+  a.owner = 2;
+  s.attacker = a;
+  NetMsg msg;
+  msg.block = EncodeBattleSetup(s);
+  BattleSetup out;
+  ASSERT_TRUE(UnpackBattleSetup(msg, 2, 2, out));
+  EXPECT_EQ(g->players[2].resources[6], 1500);
+  EXPECT_EQ(g->players[4].resources[6], 800);
+  EXPECT_EQ(battlePlayers[0], 2);
+
+  // Player 5 is neither the sender nor played here: his gold stays.
+  s.defenderOwner = 5;
+  msg.block = EncodeBattleSetup(s);
+  ASSERT_TRUE(UnpackBattleSetup(msg, 2, 2, out));
+  EXPECT_EQ(g->players[5].resources[6], 30);
+  // From a player not expected: refused, nothing changes.
+  g->players[2].resources[6] = 7;
+  EXPECT_FALSE(UnpackBattleSetup(msg, 3, 2, out));
+  EXPECT_EQ(g->players[2].resources[6], 7);
 }
 
 constexpr int FOOT = 0;

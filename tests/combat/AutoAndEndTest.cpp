@@ -266,6 +266,11 @@ TEST_F(EndTest, ExperienceUndeadAndArtifacts) {
   manager->retreated[1] = 1;
   EXPECT_EQ(manager->ComputeExperience(0), static_cast<int>(100 * learning));
   manager->retreated[1] = 0;
+  // A stack in the side's last slot (20) counts like any other.
+  CombatStack& last = Put(1, 20, FOOT, 3, 117);
+  last.count = 0;
+  EXPECT_EQ(manager->ComputeExperience(0), static_cast<int>(630 * learning));
+  last.Kill();
 
   EXPECT_EQ(manager->ComputeRaisedUndead(0), 0) << "no necromancy";
   winner.skillLevel[SKILL_NECROMANCY] = 1;

@@ -6,6 +6,8 @@
 // hero's experience are written back.
 #include "GameRun.h"
 
+#include <fstream>
+
 namespace {
 
 using e2e::GameRun;
@@ -99,6 +101,56 @@ TEST(BattleRun, DefendWaitAndAutoCombatByTheBarsKeys) {
   ASSERT_NE(at, std::string::npos) << err;
   const std::string rest = err.substr(at, err.find('\n', at) - at);
   EXPECT_NE(rest.find(", army 1: none, experience "), std::string::npos) << rest;
+}
+
+
+// The share of the results window's rectangle (165, 19, 470 x 561) that shows its parchment.
+double ParchmentShare(const Shot& shot) {
+  int parchment = 0, all = 0;
+  for (int y = 19; y < 19 + 561; y += 3)
+    for (int x = 165; x < 165 + 470; x += 3, ++all) {
+      const uint32_t c = shot.At(x, y);
+      const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      if (r > 200 && g > 180 && b > 120 && b < 200) ++parchment;
+    }
+  return static_cast<double>(parchment) / all;
+}
+
+// Auto combat plays the battle out, and the results window tells the outcome until OK.
+TEST(BattleRun, AutoCombatEndsInTheResultsWindow) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
+  const std::string script = "wait 15000\nshot " + d + "battle.bmp\nkey a\nwait 600000\nshot " + d +
+                             "results.bmp\nkey Return\nwait 2000\nshot " + d + "after.bmp\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("tarnholt: test battle fixture won by side 0"), std::string::npos) << err;
+  Shot battle(d + "battle.bmp"), results(d + "results.bmp"), after(d + "after.bmp");
+  ASSERT_TRUE(battle.Valid() && results.Valid() && after.Valid());
+  EXPECT_LT(ParchmentShare(battle), 0.3);
+  EXPECT_GT(ParchmentShare(results), 0.5) << "the results window stands over the battlefield";
+  EXPECT_LT(ParchmentShare(after), 0.3) << "OK closed it";
+}
+
+// With "Quick Combat" the battle is fought hidden: no battlefield is drawn, the results
+// window still shows the outcome.
+TEST(BattleRun, QuickCombatFightsHiddenAndShowsTheResults) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Quick Combat=1\n";
+  const std::string d = dir.path() + "/";
+  const std::string script = "wait 20000\nshot " + d + "results.bmp\nkey Return\nwait 2000\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("tarnholt: test battle fixture won by side 0"), std::string::npos) << err;
+  Shot results(d + "results.bmp");
+  ASSERT_TRUE(results.Valid());
+  EXPECT_GT(ParchmentShare(results), 0.5);
+  // Nothing of the battlefield: the bar's row below the window stays dark.
+  EXPECT_EQ(results.NonBlackBounds(590)[2], -1);
 }
 
 }  // namespace

@@ -133,4 +133,26 @@ void AddDisplayPictures(DataSet& data) {
     c.FrameRect(2, 2, 62, 28, 255, 1);
     data.AddBitmapEntry("Box64x30.pcx", WritePicture8(c));
   }
+
+  // The combat results window: a parchment sheet (colours below the player range, so that
+  // only the outer border takes the player's colour) with two portrait frames, the clip's
+  // frame in the middle and the two casualty rows' bands.
+  {
+    constexpr uint8_t PARCHMENT = 10, SPECK = 29, BAND = 28, INK = 32, LINE = 33, PLAYER = 236;
+    IndexedCanvas c(470, 561, PARCHMENT);
+    c.palette = general;
+    for (int y = 0; y < 561; ++y)
+      for (int x = 0; x < 470; ++x)
+        if ((x * 5 + y * 11) % 37 == 0) c.Put(x, y, SPECK);
+    c.FrameRect(0, 0, 470, 561, PLAYER, 6);
+    c.FrameRect(6, 6, 458, 549, INK, 2);
+    c.FrameRect(19, 36, 62, 68, INK, 2);     // side 0's portrait
+    c.FrameRect(390, 36, 62, 68, INK, 2);    // side 1's portrait
+    c.FrameRect(105, 68, 260, 126, INK, 2);  // the clip
+    c.FillRect(20, 340, 430, 66, BAND);      // the attacker's casualties
+    c.FillRect(20, 437, 430, 66, BAND);      // the defender's casualties
+    c.FrameRect(20, 340, 430, 66, LINE, 1);
+    c.FrameRect(20, 437, 430, 66, LINE, 1);
+    data.AddBitmapEntry("CPResult.pcx", WritePicture8(c));
+  }
 }

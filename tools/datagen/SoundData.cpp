@@ -50,6 +50,8 @@ const char* const kTrackNames[] = {
     "Water", "Dirt",                                 // the adventure map's terrains
     "aitheme0",                                      // computer players' turns
     "StrongHold",                                    // towns
+    "win battle", "losecombat", "defend castle",     // the end of a battle
+    "retreat battle", "surrender battle", "losecastle",
 };
 
 constexpr int kRate = 22050;

@@ -161,7 +161,9 @@ void AdvManager::Close() {
   ReleaseAmbientSounds();
   ReleaseWalkSamples();
   if (soundManager) soundManager->StopAllSamples(true);
-  ReleaseMapSprites();
+  // A battle on a machine with memory to spare keeps them for the screen's return (Open loads
+  // them again, giving the kept ones back first).
+  if (spriteKeepLevel == 0) ReleaseMapSprites();
   if (window) {
     if (heroWindowManager && window->shown) heroWindowManager->RemoveWindow(window);
     delete window;

@@ -197,6 +197,9 @@ class AdvManager : public Manager {
   static int NextMovableHero(const Player& p);
   void PlayTerrainMusic(int terrain);
   void InvalidateRouteSearch() { routeSearchValid = false; }
+  // Raised while a battle runs in place of the screen on a machine with memory to spare (1 or
+  // 2): Close then keeps the map's hero, boat and flag sprites loaded.
+  int32_t spriteKeepLevel = 0;
   RouteProvider* routeProvider = nullptr;
 
   // The view: origin (top-left cell), level, and the walk's sub-cell pixel offsets.
