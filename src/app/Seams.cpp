@@ -9,6 +9,7 @@
 #include "adventure/screen/TerrainPaletteCycle.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
+#include "ai/CombatAI.h"
 #include "app/RunMain.h"
 #include "combat/CombatBattleScreen.h"
 #include "engine/loop/GameMediaHost.h"
@@ -130,9 +131,7 @@ void InstallAdventureScreenSeams() {
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
 }
 
-// ---- The dialogs of screens/ ----
-
-void InstallScreensSeams() {}
+// ---- The dialogs of screens/ (ScreensSeams.cpp) ----
 
 // ---- The adventure actions: routes, walks and visits ----
 
@@ -180,9 +179,10 @@ void InstallCombatSeams() { battleScreen = &combatBattleScreen; }
 
 // ---- The computer players ----
 
-// The computer players answer the game rules, and their battle simulation finishes a hidden
-// battle that runs past round 30.
+// The computer players answer the game rules, fight the stacks and heroes of the sides they
+// control in battle, and their battle simulation finishes a hidden battle that runs past round 30.
 void InstallComputerPlayerSeams() {
   computerPlayer = adventureAI;
+  combatSideController = &combatAIController;
   hiddenBattleFinisher = &simulatedBattleFinisher;
 }

@@ -39,6 +39,7 @@ class Bitmap8;
 class Bitmap16;
 class Sprite;
 struct Army;
+struct CreatureInfoValues;
 struct InputEvent;
 struct NetMsg;
 struct Hero;
@@ -468,10 +469,10 @@ class CombatManager : public Manager {
   // The action of an automatically controlled stack: retreat or surrender when the side wants
   // to leave, else the stack's own choice.
   void AiChooseAction();
-  // Whether the computer wants its side out of the battle (never, until the combat AI).
-  bool AiShouldRetreat() const;
-  // The stack's own choice: shoot the first enemy it can, else attack the first enemy it can
-  // reach, else defend.
+  // Whether the computer wants its side out of the battle (the side controller's answer).
+  bool AiShouldRetreat();
+  // The stack's own choice: the side controller's, else shoot the first enemy it can, else
+  // attack the first enemy it can reach, else defend.
   void AiChooseStackAction();
   // A wall target stands: it exists at the siege level and its segment has hit points left.
   bool IsWallTargetStanding(int target) const;
@@ -563,6 +564,9 @@ class CombatManager : public Manager {
   void ShowTowerInfo(bool rightClick);
   // The creature window of a stack (a right-click box, or one closed by OK).
   void ShowStackInfo(const CombatStack& stack, bool rightClick);
+  // What the creature window shows of a stack: its live values against the table's, its morale
+  // and luck explained with the battle's sides, and the last three spells acting on it.
+  CreatureInfoValues StackInfoValues(const CombatStack& stack) const;
   // A message of the network session: chat, the other machine's action or end of placement, a
   // player that left. Refused messages are logged and change nothing. True when it chose the
   // acting stack's action; `result` 2 when the battle ended.

@@ -2,14 +2,16 @@
 // war machines whose hero cannot aim them, a human's under auto combat), the catapult's and the
 // first aid tent's fixed choices, and the computer's choice for an ordinary stack.
 //
-// Until the combat AI comes, a computer stack takes the least legal choice, the same every
-// time: shoot the first enemy it can, else strike the first enemy it can reach (moving beside
-// it first when it must), else defend; and the side never wants to leave the battle.
+// The choices themselves are the installed side controller's (the combat AI). Without one a
+// computer stack takes the least legal choice, the same every time: shoot the first enemy it
+// can, else strike the first enemy it can reach (moving beside it first when it must), else
+// defend; and the side never wants to leave the battle.
 #include <algorithm>
 
 #include "combat/BattlefieldPaths.h"
 #include "combat/CombatActionMsg.h"
 #include "combat/CombatManager.h"
+#include "combat/CombatSideController.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -151,10 +153,12 @@ bool CombatManager::AutoFirstAidTent() {
   return true;
 }
 
-bool CombatManager::AiShouldRetreat() const { return false; }
+bool CombatManager::AiShouldRetreat() { return SideController().ShouldRetreat(*this); }
 
 void CombatManager::AiChooseAction() {
   const int side = actingSide & 1;
+  currentAction = {};
+  if (SideController().TryHeroSpell(*this)) return;
   if (tacticsPhase || IsEscapeBarred() || !AiShouldRetreat()) {
     AiChooseStackAction();
     return;
@@ -195,11 +199,13 @@ void CombatManager::AiChooseStackAction() {
   if (!s || !s->IsAlive()) return;
   if (s->creatureId == CATAPULT && AutoCatapult()) return;
   if (s->creatureId == FIRST_AID_TENT && AutoFirstAidTent()) return;
-  if (tacticsPhase) return;
-  if (s->HasEffect(EFFECT_BERSERK)) {
+  if (!tacticsPhase && s->HasEffect(EFFECT_BERSERK)) {
     s->ChooseBerserkAction();
     return;
   }
+  if (SideController().ChooseStackAction(*this)) return;
+  currentAction = {ACTION_DEFEND, 0, 0, 0};
+  if (tacticsPhase) return;
   std::vector<CombatStack*> enemies;
   for (auto& side : stacks)
     for (CombatStack& e : side)

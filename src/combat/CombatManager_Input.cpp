@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "combat/BattlefieldPaths.h"
 #include "combat/CombatActionMsg.h"
@@ -38,6 +39,7 @@
 #include "net/NetMessages.h"
 #include "net/NetMsg.h"
 #include "platform/Clock.h"
+#include "screens/TCreatureInfoDialog.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/Town.h"
@@ -826,8 +828,41 @@ void CombatManager::ShowTowerInfo(bool rightClick) {
   Tell(FormatTowerInfo(), rightClick);
 }
 
+CreatureInfoValues CombatManager::StackInfoValues(const CombatStack& stack) const {
+  CreatureInfoValues v = TypeInfoValues(stack.creatureId);
+  if (stack.creatureId < 0 || stack.creatureId >= NUM_CREATURES) return v;
+  v.battle = true;
+  v.showMoraleAndLuck = true;
+  v.count = stack.count;
+  const int melee = stack.GetAttack(nullptr, false);
+  v.attack.current = stack.CanShoot(nullptr) ? std::max(melee, stack.GetAttack(nullptr, true)) : melee;
+  v.defence.current = stack.GetDefence(nullptr, true);
+  v.shots.current = stack.traits.shots;
+  std::tie(v.damageMin, v.damageMax) =
+      CreatureDamageRange(stack.creatureId, stack.traits.damageMin, stack.traits.damageMax, stack.GetControllingHero());
+  v.hitPoints.current = stack.traits.hitPoints;
+  v.hitPointsLeft = stack.traits.hitPoints - stack.damageTaken;
+  v.speed.current = stack.GetSpeed();
+  v.morale = stack.morale;
+  v.luck = stack.luck;
+  const int own = stack.GetControllingSide() == 1 ? 1 : 0, other = 1 - own;
+  const Town* besieged = own == 1 ? town : nullptr;
+  if (const Army* army = armies[static_cast<size_t>(own)]) {
+    const Army* enemy = armies[static_cast<size_t>(other)];
+    v.moraleText = army->DescribeMorale(stack.creatureId, stack.morale, stack.GetSideHero(), besieged, enemy,
+                                        cursedGround != 0);
+    v.luckText = army->DescribeLuck(stack.luck, stack.GetSideHero(), besieged, heroes[static_cast<size_t>(other)],
+                                    enemy, cursedGround != 0);
+  }
+  std::vector<std::pair<int, int>> effects;
+  for (int32_t id : stack.effectOrder)
+    if (stack.HasEffect(id)) effects.emplace_back(id, stack.effectRounds[static_cast<size_t>(id)]);
+  ShowLastThreeEffects(effects, v);
+  return v;
+}
+
 void CombatManager::ShowStackInfo(const CombatStack& stack, bool rightClick) {
-  if (IsHidden() || stack.creatureId < 0) return;
-  // The creature window comes with the creature screens; until then its name and number.
-  Tell(std::to_string(stack.count) + " " + GetCreatureName(stack.creatureId, stack.count), rightClick);
+  if (IsHidden() || stack.creatureId < 0 || stack.creatureId >= NUM_CREATURES || !heroWindowManager) return;
+  const Hero* hero = stack.GetControllingHero();
+  ShowCombatStackInfo(StackInfoValues(stack), hero ? hero->owner : -1, rightClick);
 }

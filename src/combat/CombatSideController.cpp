@@ -4,6 +4,14 @@ CombatSideController* combatSideController = nullptr;
 
 void CombatSideController::PlanMoveToAttack(CombatStack&, CombatStack&, CombatAction&) {}
 
+bool CombatSideController::ChooseStackAction(CombatManager&) { return false; }
+
+bool CombatSideController::ShouldRetreat(CombatManager&) { return false; }
+
+bool CombatSideController::TryHeroSpell(CombatManager&) { return false; }
+
+int CombatSideController::ChooseTowerTarget(CombatManager&, int, int, int) { return -1; }
+
 CombatSideController& SideController() {
   static CombatSideController silent;
   return combatSideController ? *combatSideController : silent;

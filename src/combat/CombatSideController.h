@@ -1,14 +1,16 @@
-// CombatSideController: what the battle asks of the computer that fights for a side. For now
-// the one question the stack rules put: the move-and-attack a berserk stack makes on a stack
-// it cannot shoot. The combat AI answers it once it is installed through
-// `combatSideController`; until then the calls reach a silent controller that leaves the
-// action as it stands. Tests install their own.
+// CombatSideController: what the battle asks of the computer that fights for a side: the acting
+// stack's own action, the hero's spell before it, whether the side wants to leave the battle,
+// the siege towers' target, and the move-and-attack a berserk stack makes on a stack it cannot
+// shoot. The combat AI answers once it is installed through `combatSideController`; until then
+// the calls reach a silent controller that chooses nothing (the battle then keeps its own least
+// choice). Tests install their own.
 //
 // Only the main thread calls it, during a battle.
 #pragma once
 
 #include "combat/stacks/CombatStack.h"
 
+class CombatManager;
 struct CombatAction;
 
 class CombatSideController {
@@ -17,6 +19,15 @@ class CombatSideController {
 
   // Fills `action` with the stack's way to attack `target` (moving first when it must).
   virtual void PlanMoveToAttack(CombatStack& stack, CombatStack& target, CombatAction& action);
+  // Writes the acting stack's action into the manager's current action; false when it chose
+  // nothing.
+  virtual bool ChooseStackAction(CombatManager& cm);
+  // The acting side wants to leave the battle.
+  virtual bool ShouldRetreat(CombatManager& cm);
+  // Writes a spell cast by the acting side's hero; false when the hero casts nothing.
+  virtual bool TryHeroSpell(CombatManager& cm);
+  // The slot of the stack of `targetSide` that a siege tower shoots, -1 none.
+  virtual int ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage);
 };
 
 // The installed controller, or null for the silent one.

@@ -65,6 +65,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {438, 438}, {443, 443}, {445, 445}, {456, 456}, {466, 467}, {469, 469}, {493, 503}, {506, 524}, {530, 531},
     {535, 536}, {580, 592}, {595, 595}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
     {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709},
+    // the creature screens
+    {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
+    {680, 683},
     // The system options, the scenario information and the high scores.
     {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
 
@@ -84,6 +87,10 @@ const ArrayRun ARRAY_TEXTS_READ[] = {
     {7, 0, 2},
     {7, 4, 22},
     {7, 24, 36},  // morale: the same
+    {6, 3, 3},
+    {6, 18, 18},
+    {7, 3, 3},
+    {7, 23, 23},  // the morale and luck boxes' headings and their lines without modifiers
     {8, 0, 7},    // the no-town warnings and the week and month announcements
     {10, 0, 4},   // scenario difficulties
     {11, 0, 8},   // map directions
@@ -122,9 +129,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing), the adventure screen, the system and adventure options, the combat
-  // screen's bars and the recruitment.
-  for (int section : {0, 2, 4, 5, 6, 7, 13})
+  // say nothing), the adventure screen, the system and adventure options, the combat screen's
+  // bars, the creature window and the recruitment.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 13})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -358,3 +365,31 @@ TEST(PlaceholderForms, TheGeneratorsStandInsAreKnownAndRealTextsAreNot) {
 }
 
 }  // namespace
+
+// The creature screens' lines: the creature window, the split dialog and the level-up dialog,
+// each written and holding exactly the specifiers the code passes.
+TEST_F(PlayerTexts, TheCreatureScreensLinesHoldTheSpecifiersTheCodePasses) {
+  Texts t;
+  for (int line : {5, 13, 194, 199, 200, 201, 208, 258, 389, 681, 682, 683}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  struct Formatted {
+    int line;
+    std::initializer_list<TextArg> args;
+  };
+  const Formatted formatted[] = {
+      {204, {"Basic", "Archery"}},       {205, {"Basic", "Archery", "Advanced", "Wisdom"}},
+      {257, {"Goblins"}},                {445, {"Ayla"}},
+      {446, {"Ayla", 5, "Knight"}},      {611, {"Bless", 3}},
+      {680, {"Bless", "until the end"}},
+  };
+  for (const Formatted &f : formatted) {
+    t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
+    EXPECT_EQ(FormatTextWith(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
+    EXPECT_NE(FormatTextWith(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
+  }
+  for (auto [section, entry] : {std::pair{6, 3}, {7, 3}})
+    EXPECT_NE(FormatText(ArrayText(section, entry), "Good"), ArrayText(section, entry)) << section;
+  EXPECT_EQ(t.Report(), "");
+}

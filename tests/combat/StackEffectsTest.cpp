@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleHarness.h"
+#include "screens/CreatureInfoValues.h"
 
 namespace {
 
@@ -236,6 +237,25 @@ TEST_F(EffectsTest, BadIdsAndEmptyDurationsChangeNothing) {
   EXPECT_EQ(s.ApplySpellEffect(EFFECT_DEFENCE_BONUS, 0, 0, nullptr), 0);
   EXPECT_EQ(s.activeEffects, 0);
   EXPECT_TRUE(s.effectOrder.empty());
+}
+
+// The creature window's values of a stack: the live ones against the table's, the top
+// creature's health left, and of five spells acting on it the last three with their rounds.
+TEST_F(EffectsTest, TheCreatureWindowShowsLiveValuesAndTheLastThreeSpells) {
+  CombatStack& s = Stack();
+  s.damageTaken = 3;
+  s.traits.attack = 9;
+  for (int id : {1, 2, 3, 4, 5}) {
+    s.effectOrder.push_back(id);
+    s.effectRounds[static_cast<size_t>(id)] = 10 + id;
+  }
+  const CreatureInfoValues v = manager->StackInfoValues(s);
+  EXPECT_TRUE(v.battle);
+  EXPECT_EQ(v.count, 10);
+  EXPECT_EQ(std::pair(v.attack.base, v.attack.current), std::pair(6, 9));
+  EXPECT_EQ(v.hitPointsLeft, 7);
+  EXPECT_EQ(v.spells, (std::array<int, 3>{3, 4, 5}));
+  EXPECT_EQ(v.rounds, (std::array<int, 3>{13, 14, 15}));
 }
 
 }  // namespace

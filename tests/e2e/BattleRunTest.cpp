@@ -41,19 +41,21 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   const std::string d = dir.path() + "/";
   const auto [ex, ey] = Centre(100);  // the neutral stack
   const auto [wx, wy] = Centre(143);  // six hexes right of the walkers
-  const auto [nx, ny] = Centre(130);  // within the walkers' next walk of the enemy's left side
   std::string script = "wait 15000\n";
   // The walkers act first: the enemy is out of their reach.
   script += At("move", ex, ey) + "wait 200\nshot " + d + "far.bmp\n";
   script += At("move", wx, wy) + "wait 200\nshot " + d + "walk.bmp\n" + At("click", wx, wy) + TURN;
-  // The shooters: the same point shows the shot at half damage; a press shoots.
+  // The shooters: the same point shows the shot at half damage; a press shoots. Then the
+  // computer's stack walks up to hex 132 and the hero's ballista shoots at it there.
   script += At("move", ex, ey) + "wait 200\nshot " + d + "shoot.bmp\n" + At("click", ex, ey) + TURN;
   script += "shot " + d + "round1.bmp\n";
-  // The second round: a walk nearer, another shot.
-  script += At("move", nx, ny) + "wait 200\n" + At("click", nx, ny) + TURN;
-  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN;
-  // The third: the mouse on the enemy's left side picks the strike from there.
-  script += At("move", ex - 20, ey + 2) + "wait 200\nshot " + d + "strike.bmp\n" + At("click", ex - 20, ey + 2) + TURN;
+  // The second round: the mouse on the enemy's left side picks the strike from there; the
+  // shooters shoot again; and once more in the third round should the enemy still stand.
+  const auto [mx, my] = Centre(132);
+  script += At("move", mx - 20, my + 2) + "wait 200\nshot " + d + "strike.bmp\n" + At("click", mx - 20, my + 2) + TURN;
+  script += At("move", mx, my) + "wait 200\n" + At("click", mx, my) + TURN;
+  script += At("move", mx - 20, my + 2) + "wait 200\n" + At("click", mx - 20, my + 2) + TURN;
+  script += At("move", mx, my) + "wait 200\n" + At("click", mx, my) + TURN;
   script += "shot " + d + "end.bmp\nkey Return\nwait 2000\n";
   EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
@@ -73,7 +75,7 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   // Over the enemy: nothing for the walkers, a broken arrow for the shooters, a sword pointing at
   // it for the strike.
   EXPECT_GT(far.Differences(shoot, ex - 16, ey - 32, 32, 64), 20);
-  EXPECT_GT(shoot.Differences(strike, ex - 40, ey - 32, 64, 64), 20);
+  EXPECT_GT(shoot.Differences(strike, mx - 40, my - 32, 64, 64), 20);
   // The walkers left their hex, and the hex six along has them.
   const auto [sx, sy] = Centre(137);
   EXPECT_GT(walk.Differences(round1, sx - 22, sy - 40, 44, 40), 100);
@@ -82,25 +84,36 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   EXPECT_GT(end.Differences(strike, 300, 250, 200, 100), 1000);
 }
 
-// Defend, wait and auto combat through the bottom bar's hot keys (D, W, A).
+// Defend, wait and auto combat through the bottom bar's hot keys (D, W, A). The computer's
+// stack walks up on its own turns, and auto combat hands the player's side to the computer,
+// which fights the battle to its end.
 TEST(BattleRun, DefendWaitAndAutoCombatByTheBarsKeys) {
   TempDir dir;
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
   const auto [ex, ey] = Centre(100);
   const auto [wx, wy] = Centre(143);
-  std::string script = "wait 15000\n";
+  std::string script = "wait 15000\nshot " + d + "start.bmp\n";
   script += At("move", wx, wy) + "wait 200\n" + At("click", wx, wy) + TURN;
-  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN;
+  script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN + "shot " + d + "round1.bmp\n";
   // The second round: the walkers defend, the shooters wait; when the shooters' turn comes
   // back, auto combat plays the rest.
-  script += std::string("key d\n") + TURN + "key w\n" + TURN + "key a\nwait 600000\nkey Return\nwait 2000\n";
+  script += std::string("key d\n") + TURN + "key w\n" + TURN + "shot " + d + "round2.bmp\n";
+  script += "key a\nwait 600000\nshot " + d + "end.bmp\nkey Return\nwait 2000\n";
   EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
   const size_t at = err.find("tarnholt: test battle fixture won by side 0, army 0: 2x12 6x");
   ASSERT_NE(at, std::string::npos) << err;
   const std::string rest = err.substr(at, err.find('\n', at) - at);
   EXPECT_NE(rest.find(", army 1: none, experience "), std::string::npos) << rest;
+
+  Shot start(d + "start.bmp"), round1(d + "round1.bmp"), round2(d + "round2.bmp"), end(d + "end.bmp");
+  ASSERT_TRUE(start.Valid() && round1.Valid() && round2.Valid() && end.Valid());
+  // The computer's stack left its hex in the first round and moved again in the second.
+  EXPECT_GT(start.Differences(round1, ex - 22, ey - 40, 44, 40), 100);
+  EXPECT_GT(round1.Differences(round2, 100, 100, 600, 400), 100);
+  EXPECT_GT(end.Differences(round2, 300, 250, 200, 100), 1000) << "the box that names the winner";
 }
 
 
@@ -151,6 +164,27 @@ TEST(BattleRun, QuickCombatFightsHiddenAndShowsTheResults) {
   EXPECT_GT(ParchmentShare(results), 0.5);
   // Nothing of the battlefield: the bar's row below the window stays dark.
   EXPECT_EQ(results.NonBlackBounds(590)[2], -1);
+}
+
+// The creature window in battle: T opens the acting stack's full window in the middle of the
+// screen, Enter closes it, and a right press on the enemy shows its pop-up while held.
+TEST(BattleRun, TheCreatureWindowAndPopUpShowAStack) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
+  const auto [ex, ey] = Centre(100);
+  std::string script = "wait 15000\nmove 5 5\nwait 200\nshot " + d + "before.bmp\n";
+  script += "key t\nwait 500\nshot " + d + "info.bmp\nkey Return\nwait 500\nshot " + d + "closed.bmp\n";
+  script += At("rdown", ex, ey) + "wait 300\nshot " + d + "popup.bmp\n" + At("rup", ex, ey) + "wait 500\n";
+  EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  Shot before(d + "before.bmp"), info(d + "info.bmp"), closed(d + "closed.bmp"), popup(d + "popup.bmp");
+  ASSERT_TRUE(before.Valid() && info.Valid() && closed.Valid() && popup.Valid());
+  // The window stands centred, 298x311 at (251, 144); its status bar lies along its bottom.
+  EXPECT_GT(info.Differences(before, 251, 144, 298, 311), 20000);
+  EXPECT_GT(info.Differences(before, 260, 430, 280, 18), 1000);
+  EXPECT_LT(closed.Differences(before, 260, 430, 280, 18), 1000);
+  EXPECT_GT(popup.Differences(before, 251, 144, 298, 311), 20000);
 }
 
 }  // namespace

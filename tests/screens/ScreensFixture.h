@@ -1,8 +1,10 @@
-// The dialogs of screens/ on the generator's art for them, with a game whose current player is
-// player 0, a local human. Creatures the tests offer take the toolkit's test creature sprite
-// and the prices each test gives them; the table is put back afterwards.
+// The dialogs of screens/ on the generator's art and texts for them, with a game of eight
+// players (each in its own colour) whose current player is player 0, a local human. Creatures
+// the tests offer take the toolkit's test creature sprite and the values each test gives them;
+// the table is put back afterwards.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "AdventureWindowArt.h"
@@ -12,12 +14,13 @@
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
+#include "world/Player.h"
 #include "world/tables/CreatureTraits.h"
 
 namespace screens_test {
 
 inline void AddScreensArt(DataSet& data) {
-  AddDialogAndQuickViewArt(data);  // the dialogs' common OK button among them
+  AddDialogAndQuickViewArt(data);  // the dialogs' common OK button and the creature screens among them
   AddRecruitArt(data);
   AddStatusPanelArt(data);  // the heroes' portraits
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
@@ -34,22 +37,26 @@ class ScreensTest : public ToolkitTest {
   }
   void SetUp() override {
     ToolkitTest::SetUp();
-    ASSERT_TRUE(LoadHelpTexts());
-    ASSERT_TRUE(LoadTownCommandTexts());
+    for (auto load : {LoadHelpTexts, LoadTownCommandTexts, LoadArrayTexts, LoadPrimarySkillNames, LoadSkillLevelNames})
+      ASSERT_TRUE(load());
     savedTraits_ = creatureTraits;
     savedGame_ = game;
     game_ = std::make_unique<Game>();
     game = game_.get();
+    for (int i = 0; i < MAX_PLAYERS; ++i) game->players[static_cast<size_t>(i)].colour = static_cast<uint8_t>(i);
     game->players[0].isHuman = game->players[0].isLocal = 1;
     savedPlayer_ = currentPlayer;
     savedIndex_ = currentPlayerIndex;
+    savedLocal_ = localPlayerIndex;
     currentPlayer = &game->players[0];
     currentPlayerIndex = 0;
+    localPlayerIndex = 0;
   }
   void TearDown() override {
     creatureTraits = savedTraits_;
     currentPlayer = savedPlayer_;
     currentPlayerIndex = savedIndex_;
+    localPlayerIndex = savedLocal_;
     game = savedGame_;
     game_.reset();
     ToolkitTest::TearDown();
@@ -63,6 +70,17 @@ class ScreensTest : public ToolkitTest {
     t.nameSingular = singular;
     t.namePlural = plural;
   }
+  // A creature with the values given, drawn with the test sprite.
+  static void SetCreature(int id, int attack, int defence, int damageMin, int damageMax, int hitPoints, int speed) {
+    CreatureTraits& t = creatureTraits[static_cast<size_t>(id)];
+    t.attack = attack;
+    t.defence = defence;
+    t.damageMin = damageMin;
+    t.damageMax = damageMax;
+    t.hitPoints = hitPoints;
+    t.speed = speed;
+    t.combatSprite = "testcre.def";
+  }
   void Gold(int amount) { currentPlayer->resources[6] = amount; }
 
   std::unique_ptr<Game> game_;
@@ -72,4 +90,5 @@ class ScreensTest : public ToolkitTest {
   Game* savedGame_ = nullptr;
   Player* savedPlayer_ = nullptr;
   int32_t savedIndex_ = 0;
+  int32_t savedLocal_ = 0;
 };

@@ -202,13 +202,13 @@ std::vector<FramePicture> TownRows() {
 }
 
 // Labelled plates: frame i a plate of one of the hues with the label prefix + i (no label when
-// the plate is too small for one).
+// the plate is too small for one, or without a prefix).
 std::vector<FramePicture> Plates(int count, int width, int height, int hue, const std::string& prefix) {
   std::vector<FramePicture> frames;
   for (int i = 0; i < count; ++i) {
     IndexedCanvas c(width, height, static_cast<uint8_t>(kHue + 4 * ((hue + i) % 16) + 1));
     c.FrameRect(0, 0, width, height, kBlack);
-    if (width >= 16 && height >= 12) {
+    if (width >= 16 && height >= 12 && !prefix.empty()) {
       std::string label = prefix + std::to_string(i);
       int size = std::min(12, height - 2);
       c.Text(std::max(1, (width - TextWidth(size, label, true)) / 2), (height - size) / 2 - 1, size, label, kWhite, true);
@@ -242,6 +242,32 @@ std::vector<uint8_t> PopupBackground(int width, int height) {
   return WritePicture8(c);
 }
 
+// A status bar: dark stone in a gold line.
+std::vector<uint8_t> StatusBar(int width, int height) {
+  IndexedCanvas c(width, height, kStone + 1);
+  c.palette = WindowPalette();
+  c.FrameRect(0, 0, width, height, kGold + 3);
+  return WritePicture8(c);
+}
+
+// The creature screens: the information window, the split dialog and the level-up dialog (the
+// creature backgrounds and the split dialog's status bar are the recruitment's).
+void AddCreatureScreenArt(DataSet& data) {
+  data.AddBitmapEntry("CrStkPu.pcx", PopupBackground(298, 311));
+  data.AddBitmapEntry("VARBack.pcx", StatusBar(284, 19));
+  data.AddBitmapEntry("GPuCrDiv.pcx", PopupBackground(298, 337));
+  data.AddBitmapEntry("lvlupbkg.pcx", PopupBackground(385, 470));
+  // The hero screen's primary skills are frames 0, 1, 2 and 5; 3 spell points, 4 experience.
+  AddFrames(data, "pskil42.def", 42, 42, NamedPlates({"Att", "Def", "Pow", "SP", "Exp", "Kno"}, 42, 42, 3));
+  const std::vector<std::string> values = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
+  AddFrames(data, "imrl42.def", 42, 38, NamedPlates(values, 42, 38, 11));
+  AddFrames(data, "ilck42.def", 42, 38, NamedPlates(values, 42, 38, 5));
+  // Frame s + 1 shows spell s; frame 0 stays empty.
+  std::vector<std::string> spells = {""};
+  for (int s = 0; s < 80; ++s) spells.push_back(std::to_string(s));
+  AddFrames(data, "spellint.def", 48, 36, NamedPlates(spells, 48, 36, 12));
+}
+
 }  // namespace
 
 PaletteColours WindowPalette() {
@@ -273,7 +299,7 @@ void AddDialogAndQuickViewArt(DataSet& data) {
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");
   data.AddBitmapEntry("heroqvbk.pcx", PopupBackground(194, 186));
   data.AddBitmapEntry("townqvbk.pcx", PopupBackground(194, 186));
-  data.AddBitmapEntry("CrStkPu.pcx", PopupBackground(298, 190));
+  AddCreatureScreenArt(data);
   // The adventure options dialog: its background and its six buttons.
   data.AddBitmapEntry("AdvOpts.pcx", PopupBackground(289, 387));
   AddButtonSprite(data, "AdvView.def", 49, 51, 2, "View");

@@ -103,6 +103,10 @@ constexpr SpellDef SPELLS[NUM_SPELLS] = {
     {"Death Strike", "Death Strike", 1, 0, "The creature may slay outright."},
 };
 
+// The spells that lower a stack's attack or defence take off at most 20 points: the computer's
+// estimates of them assume that a stack keeps part of its strength.
+bool IsSmallPenalty(int id) { return id == 45 || id == 47; }
+
 }  // namespace
 
 const char* SpellName(int id) { return SPELLS[id].name; }
@@ -132,7 +136,7 @@ std::string MakeSpellTraits() {
     bool castable = id < NUM_CASTABLE_SPELLS;
     for (int lv = 0; lv < 4; ++lv) {
       row[7 + lv] = Num(castable ? std::max(1, BASE_COST[s.level] - (lv ? lv : 0)) : 0);
-      row[12 + lv] = Num(id == 2 ? lv + 1 : castable ? 10 * s.level * (lv + 1) : 5 * (lv + 1));
+      row[12 + lv] = Num(id == 2 ? lv + 1 : IsSmallPenalty(id) || !castable ? 5 * (lv + 1) : 10 * s.level * (lv + 1));
       row[24 + lv] = Num(castable ? 5 * s.level * (lv + 2) : 0);
       row[28 + lv] = std::string(LEVEL_WORDS[lv]) + s.effect;
     }

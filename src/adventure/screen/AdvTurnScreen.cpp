@@ -40,6 +40,12 @@ int AdvTurnScreen::ShowMessage(const ScreenMessage& message) {
   return showBox ? showBox(message) : ShowThroughMessageBox(message);
 }
 
+int AdvTurnScreen::ChooseLevelUpSkill(const Hero& hero, int primarySkill, int frameA, int frameB,
+                                      const std::string& message) {
+  return chooseLevelUp ? chooseLevelUp(hero, primarySkill, frameA, frameB, message)
+                       : TurnScreen::ChooseLevelUpSkill(hero, primarySkill, frameA, frameB, message);
+}
+
 void AdvTurnScreen::PutSelectedHeroOnMap() {
   if (advManager) advManager->PutSelectedHeroOnMap(false, false);
 }

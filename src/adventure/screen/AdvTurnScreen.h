@@ -12,6 +12,8 @@
 class AdvTurnScreen : public TurnScreen {
  public:
   int ShowMessage(const ScreenMessage& message) override;
+  int ChooseLevelUpSkill(const Hero& hero, int primarySkill, int frameA, int frameB,
+                         const std::string& message) override;
   void PutSelectedHeroOnMap() override;
   void SetRolloverText(const std::string& text) override;
   void OnGameReset() override;
@@ -34,6 +36,10 @@ class AdvTurnScreen : public TurnScreen {
 
   // The message box; tests put a recorder here. Answers as TurnScreen::ShowMessage.
   std::function<int(const ScreenMessage& message)> showBox;
+  // The level-up dialog of the hero screens (installed by app/Seams.cpp); without it the
+  // choice is answered at once as TurnScreen::ChooseLevelUpSkill does.
+  std::function<int(const Hero& hero, int primarySkill, int frameA, int frameB, const std::string& message)>
+      chooseLevelUp;
 };
 
 extern AdvTurnScreen adventureTurnScreen;

@@ -442,6 +442,7 @@ class CombatStack {
   double aiBestValue = 0.0;
   int32_t aiBestDistance = 0;
   uint32_t aiReachableMask = 0;   // bit per slot reachable this turn
+  int32_t aiTurnKey = 0;          // rank from the end of the predicted acting order
 };
 
 // A direction and its two neighbours in the clockwise order around a one-hex or two-hex

@@ -6,6 +6,7 @@
 
 enum : int32_t {
   SCAN_ESCAPE = 1,
+  SCAN_1 = 2,
   SCAN_2 = 3,
   SCAN_5 = 6,
   SCAN_8 = 9,

@@ -120,15 +120,6 @@ bool IsChoiceStyle(int style) {
   return style == MESSAGE_BOX_STYLE_CHOOSE || style == MESSAGE_BOX_STYLE_CHOOSE_OR_CANCEL;
 }
 
-uint16_t GamePaletteColour(int index) {
-  uint16_t colour = 0;
-  if (Palette* game = ResourceManager::GetPalette("game.pal")) {
-    colour = game->colours[index & 0xFF];
-    ResourceManager::Release(game);
-  }
-  return colour;
-}
-
 int LineHeight(const char* fontName) {
   Font* font = ResourceManager::GetFont(fontName);
   int height = font ? font->LineHeight() : 0;
@@ -355,4 +346,13 @@ bool ConfirmCloseDuringGame() {
                  COMPONENT_NONE, 0);
   VideoPlayer::Resume();
   return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;
+}
+
+uint16_t GamePaletteColour(int index) {
+  uint16_t colour = 0;
+  if (Palette* game = ResourceManager::GetPalette("game.pal")) {
+    colour = game->colours[index & 0xFF];
+    ResourceManager::Release(game);
+  }
+  return colour;
 }

@@ -83,6 +83,9 @@ bool ConfirmCloseDuringGame();
 // in an OK box; returns when the player closes it.
 void ShowFileError(const char* fileName);
 
+// Entry `index` of the game palette "game.pal" in the display format; 0 when it is missing.
+uint16_t GamePaletteColour(int index);
+
 // The right-click description of a component, as a popup (nothing when it has none).
 void ShowComponentDescription(int kind, int value);
 

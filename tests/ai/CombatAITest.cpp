@@ -1,0 +1,649 @@
+// The combat AI on small fixture battlefields: the estimates, the predicted order, shot targets,
+// attack hexes, stacks that cannot move, the siege walk, idle stacks, shooter placement, the
+// wish to leave, the hopeless siege, spell worth, the guards against empty armies, and whole
+// battles fought by the computer alike twice and on two machines.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "../combat/BattleHarness.h"
+#include "ai/CombatAI.h"
+#include "ai/CombatAI_Spells.h"
+#include "WorldTablesFixture.h"
+#include "ai/HeroValue.h"
+#include "combat/BattlefieldPaths.h"
+#include "combat/CombatActionMsg.h"
+#include "combat/CombatLink.h"
+#include "engine/core/InputEvent.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "world/Game.h"
+#include "world/MapPoint.h"
+#include "world/TurnNetwork.h"
+
+namespace {
+
+constexpr int FOOT = 0;
+constexpr int ARCHER = 2;
+constexpr int BIG = 7;      // a two-hex walker
+constexpr int GUARD = 22;   // slow and sturdy
+
+class CombatAITest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    savedGame = game;
+    ownGame = std::make_unique<Game>();
+    game = ownGame.get();
+    game->setup.difficulty = 2;
+    savedSettings = settings;
+    settings.quickCombat = 1;
+    combatSideController = &combatAIController;
+    battlefieldPaths = nullptr;
+    SetCreature(FOOT, {.hitPoints = 10, .attack = 5, .defence = 5, .damageMin = 2, .damageMax = 3, .speed = 5},
+                STACK_LIVING);
+    SetCreature(ARCHER, {.hitPoints = 10, .attack = 5, .defence = 3, .damageMin = 2, .damageMax = 3, .speed = 4, .shots = 10},
+                STACK_LIVING | STACK_SHOOTER);
+    SetCreature(BIG, {.hitPoints = 40, .attack = 9, .defence = 9, .damageMin = 6, .damageMax = 9, .speed = 6},
+                STACK_LIVING | STACK_TWO_HEX);
+    SetCreature(GUARD, {.hitPoints = 60, .attack = 7, .defence = 12, .damageMin = 4, .damageMax = 6, .speed = 3},
+                STACK_LIVING);
+    for (int id : {FOOT, ARCHER, BIG, GUARD}) creatureTraits[id].fightValue = 100;
+    creatureTraits[BIG].fightValue = 400;
+    creatureTraits[GUARD].fightValue = 500;
+    manager->sideIsHuman = {0, 0};
+  }
+  void TearDown() override {
+    combatSideController = nullptr;
+    aiSpellServices = nullptr;
+    settings = savedSettings;
+    game = savedGame;
+    BattleTest::TearDown();
+  }
+
+  const CombatAction& Choose(const CombatStack& s) {
+    Acting(s);
+    AiChooseStackAction(*manager);
+    return manager->currentAction;
+  }
+
+  // Whether the battle could run the action for the acting stack as it stands now.
+  ::testing::AssertionResult Legal(const CombatStack& s, const CombatAction& a) {
+    const CombatStack* t = manager->GetStackOnHex(a.param2);
+    switch (a.kind) {
+      case ACTION_ATTACK:
+        if (t && s.IsEnemyOf(t) && (s.CanShoot(t) || s.creatureId == 119)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a shot the stack cannot take";
+      case ACTION_MOVE_AND_ATTACK: {
+        const int from = a.param1 == -1 ? s.hex : a.param1;
+        if (!t || !s.IsEnemyOf(t)) return ::testing::AssertionFailure() << "no enemy on " << a.param2;
+        if (s.DirectionToStack(from, t, t->hex) < 0) return ::testing::AssertionFailure() << from << " is not beside it";
+        if (from != s.hex) {
+          std::vector<int> steps;
+          if (!s.CanStandAt(from, false, nullptr) || !s.FindPathTo(from, steps))
+            return ::testing::AssertionFailure() << from << " is out of reach";
+        }
+        return ::testing::AssertionSuccess();
+      }
+      case ACTION_MOVE: {
+        std::vector<int> steps;
+        if (a.param2 != s.hex && s.FindPathTo(a.param2, steps)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a move to " << a.param2 << " out of reach";
+      }
+      case ACTION_WALL_SHOT:
+        return manager->siegeLevel > 0 ? ::testing::AssertionSuccess()
+                                       : ::testing::AssertionFailure() << "a wall shot outside a siege";
+      default:
+        return ::testing::AssertionSuccess();
+    }
+  }
+
+  Game* savedGame = nullptr;
+  std::unique_ptr<Game> ownGame;
+  Settings savedSettings;
+};
+
+TEST(CombatAIEstimate, ExpectedRoundsFollowTheStrengthRatio) {
+  struct Case {
+    int own, enemy, rounds;
+  } cases[] = {{500, 190, 1}, {500, 400, 5}, {300, 300, 7}, {500, 0, 1}, {0, 0, 1}, {100, 500, 1}, {190, 100, 2}};
+  for (const Case& c : cases) EXPECT_EQ(ExpectedRounds(c.own, c.enemy), c.rounds) << c.own << " v " << c.enemy;
+}
+
+TEST_F(CombatAITest, TheLowestDifficultyIgnoresRetaliationAndDoesNotScaleThreats) {
+  CombatStack& a = Put(0, 0, FOOT, 10, 50);
+  CombatStack& d = Put(1, 0, FOOT, 10, 51);
+  for (int difficulty : {0, 2}) {
+    game->setup.difficulty = static_cast<uint8_t>(difficulty);
+    const ForceEstimate force(*manager, 0);
+    int hpA = a.GetTotalHitPoints(false), hpD = d.GetTotalHitPoints(false);
+    force.SimulateStrike(a, hpA, d, hpD, false, 0);
+    EXPECT_LT(hpD, 100);
+    if (difficulty == 0) {
+      EXPECT_EQ(hpA, 100) << "no retaliation counted";
+      EXPECT_EQ(force.ThreatValue(a, d), force.ExchangeValueFull(a, d, true, 0));
+    } else {
+      EXPECT_LT(hpA, 100) << "the retaliation is counted";
+      EXPECT_EQ(force.ThreatValue(a, d), force.ExchangeValueFull(a, d, true, 0) / 5) << "no preferred target: / 5";
+    }
+  }
+  // A human side counts the retaliation whatever the difficulty.
+  game->setup.difficulty = 0;
+  manager->sideIsHuman = {1, 0};
+  const ForceEstimate human(*manager, 0);
+  int hpA = a.GetTotalHitPoints(false), hpD = d.GetTotalHitPoints(false);
+  human.SimulateStrike(a, hpA, d, hpD, false, 0);
+  EXPECT_LT(hpA, 100);
+}
+
+TEST_F(CombatAITest, EqualSpeedsArePredictedToAlternateFromTheActingSide) {
+  Put(0, 0, FOOT, 5, 35);
+  Put(0, 1, FOOT, 5, 69);
+  Put(1, 0, FOOT, 5, 49);
+  Put(1, 1, FOOT, 5, 83);
+  Acting(At(1, 0));
+  std::vector<CombatStack*> order;
+  AiPredictTurnOrder(*manager, &order);
+  ASSERT_EQ(order.size(), 4u);
+  const int sides[] = {1, 0, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(order[i]->side, sides[i]) << i;
+    EXPECT_EQ(order[i]->aiTurnKey, 4 - i);
+  }
+}
+
+TEST_F(CombatAITest, AShooterPrefersActiveEnemiesAndTheLaterOfEqualTargets) {
+  CombatStack& archer = Put(0, 0, ARCHER, 10, 35);
+  Put(1, 0, FOOT, 5, 49);
+  Put(1, 1, FOOT, 5, 83);
+  const CombatAction first = Choose(archer);
+  EXPECT_EQ(first.kind, ACTION_ATTACK);
+  EXPECT_EQ(first.param2, 83) << "equal threats: the later slot";
+  At(1, 1).ApplySpellEffect(EFFECT_BLIND, 3, 0, nullptr);
+  EXPECT_EQ(Choose(archer).param2, 49) << "a blinded enemy comes last";
+  At(1, 0).ApplySpellEffect(EFFECT_BLIND, 3, 0, nullptr);
+  const CombatAction all = Choose(archer);
+  EXPECT_EQ(all.kind, ACTION_ATTACK) << "only disabled enemies left: it still shoots";
+  EXPECT_TRUE(Legal(archer, all));
+}
+
+TEST_F(CombatAITest, AttackHexesOfOneAndTwoHexStacksAreBesideTheTargetAndReachable) {
+  struct Case {
+    int attacker, attackerHex, target, targetHex;
+  } cases[] = {
+      {FOOT, 52, FOOT, 56},  {FOOT, 52, BIG, 57},  {BIG, 52, FOOT, 58},
+      {BIG, 52, BIG, 59},    {BIG, 86, FOOT, 37},  {FOOT, 120, BIG, 89},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    CombatStack& s = Put(0, 0, c.attacker, 10, c.attackerHex);
+    Put(1, 0, c.target, 3, c.targetHex);
+    const CombatAction a = Choose(s);
+    EXPECT_EQ(a.kind, ACTION_MOVE_AND_ATTACK) << c.attacker << " on " << c.targetHex;
+    EXPECT_TRUE(Legal(s, a)) << c.attacker << " on " << c.targetHex;
+  }
+}
+
+TEST_F(CombatAITest, StacksThatCannotMoveStrikeOnlyTheirNeighbours) {
+  SetCreature(FOOT, {.hitPoints = 10, .damageMin = 2, .damageMax = 3, .speed = 0}, STACK_LIVING);
+  for (bool bound : {false, true}) {
+    if (bound) SetCreature(FOOT, {.hitPoints = 10, .damageMin = 2, .damageMax = 3, .speed = 5}, STACK_LIVING);
+    manager->ClearBattleState();
+    CombatStack& s = Put(0, 0, FOOT, 10, 52);
+    if (bound) s.ApplySpellEffect(EFFECT_BOUND, 3, 0, nullptr);
+    Put(1, 0, FOOT, 10, 54);
+    const CombatAction far = Choose(s);
+    EXPECT_TRUE(far.kind == ACTION_DEFEND || far.kind == ACTION_WAIT) << "bound " << bound << ": " << far.kind;
+    Put(1, 1, FOOT, 10, 53);
+    const CombatAction near = Choose(s);
+    EXPECT_EQ(near.kind, ACTION_MOVE_AND_ATTACK) << "bound " << bound;
+    EXPECT_EQ(near.param2, 53);
+    EXPECT_EQ(near.param1, 52) << "from where it stands";
+  }
+}
+
+TEST_F(CombatAITest, TheSiegeAttackerWithNothingToStrikeWalksUpToTheWall) {
+  manager->siegeLevel = 1;
+  for (int row = 0; row < COMBAT_ROWS; ++row) manager->hexes[CombatManager::WALL_LINE[row]].flags |= HEX_BLOCKED;
+  manager->gateState = 3;
+  Put(1, 0, GUARD, 5, 48);  // behind the wall, out of every attacker's reach
+  CombatStack& s = Put(0, 0, FOOT, 10, 69);  // row 4, column 1; the wall at 78
+  const CombatAction a = Choose(s);
+  ASSERT_EQ(a.kind, ACTION_MOVE);
+  EXPECT_EQ(a.param2 / COMBAT_COLUMNS, 4) << "along its own row";
+  EXPECT_GT(a.param2, 69);
+  EXPECT_LT(a.param2, 78);
+  EXPECT_TRUE(Legal(s, a));
+  // At the wall already: it holds.
+  manager->ClearStackFromHexes(s);
+  s.hex = 77;
+  manager->PutStackOnHexes(s, 77);
+  EXPECT_EQ(Choose(s).kind, ACTION_DEFEND);
+}
+
+TEST_F(CombatAITest, AnIdleStackDefendsOnLowDifficultiesAndWaitsOnHigherOnes) {
+  // The enemy sits in a ring of rocks: nobody can get next to it.
+  Put(1, 0, FOOT, 5, 93);
+  for (int d = 0; d < HEX_DIRECTIONS; ++d) manager->hexes[manager->neighbours[93][d]].flags |= HEX_BLOCKED;
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  for (int difficulty : {0, 1, 2, 4}) {
+    game->setup.difficulty = static_cast<uint8_t>(difficulty);
+    EXPECT_EQ(Choose(s).kind, difficulty < 2 ? ACTION_DEFEND : ACTION_WAIT) << difficulty;
+  }
+  manager->waitingPass = 1;
+  EXPECT_EQ(Choose(s).kind, ACTION_DEFEND) << "nothing left to wait for";
+}
+
+TEST_F(CombatAITest, AShooterIsPlacedAwayFromCrowdsAndOtherShooters) {
+  manager->tacticsPhase = 1;
+  manager->tacticsDifference = 2;  // side 0 places in columns 0-5
+  CombatStack& s = Put(0, 0, ARCHER, 10, 54);
+  Put(0, 1, ARCHER, 10, 86);
+  Put(1, 0, FOOT, 5, 100);
+  const CombatAction a = Choose(s);
+  ASSERT_EQ(a.kind, ACTION_MOVE);
+  EXPECT_FALSE(manager->IsOutsideTacticsZone(0, a.param2));
+  EXPECT_FALSE(manager->AreNeighbours(a.param2, 86)) << "never beside the other shooter";
+  int empty = 0;
+  for (int d = 0; d < HEX_DIRECTIONS; ++d) empty += IsFieldHex(s.GetAdjacentHex(a.param2, d));
+  EXPECT_LE(empty, 3) << "a hex by the edge, " << a.param2;
+  EXPECT_TRUE(Legal(s, a));
+  game->setup.difficulty = 0;
+  EXPECT_EQ(Choose(s).kind, ACTION_WAIT) << "the lowest difficulty leaves it where it stands";
+}
+
+TEST_F(CombatAITest, WhenAComputerSideLeavesTheBattle) {
+  Hero& hero = GiveHero(0);
+  GiveHero(1);
+  hero.owner = 0;
+  manager->owners = {0, 1};
+  manager->actingSide = 0;
+  game->players[0].townCount = 2;
+  game->players[0].resources[6] = 100000;
+  struct Case {
+    const char* what;
+    int difficulty, experience, ownCount, enemyCount;
+    bool retreats;
+  } cases[] = {
+      {"the lowest difficulty never leaves", 0, 50000, 1, 200, false},
+      {"worthless items and little experience", 3, 1000, 1, 200, false},
+      {"hopelessly outmatched", 3, 50000, 1, 200, true},
+      {"equal strength", 3, 50000, 50, 50, false},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->actingSide = 0;
+    game->setup.difficulty = static_cast<uint8_t>(c.difficulty);
+    hero.experience = c.experience;
+    Put(0, 0, GUARD, c.ownCount, 35);
+    Put(1, 0, GUARD, c.enemyCount, 49);
+    Acting(At(0, 0));
+    EXPECT_EQ(AiShouldRetreat(*manager), c.retreats) << c.what;
+  }
+  // Every own stack about to die to the planned strikes: it leaves before the gold is counted.
+  manager->ClearBattleState();
+  game->setup.difficulty = 3;
+  hero.experience = 50000;
+  game->players[0].resources[6] = 0;
+  Put(0, 0, FOOT, 1, 52);
+  Put(1, 0, GUARD, 50, 53);
+  Acting(At(0, 0));
+  EXPECT_TRUE(AiShouldRetreat(*manager));
+  // Without a hero, or a player with a single town under siege, never.
+  manager->actingSide = 1;
+  manager->siegeLevel = 1;
+  EXPECT_FALSE(AiShouldRetreat(*manager));
+}
+
+TEST_F(CombatAITest, ASiegeWithoutFlyersShootersOrBreachIsHopeless) {
+  manager->siegeLevel = 1;
+  manager->gateState = 3;
+  for (int part : {6, 8, 10, 12}) manager->wallHitPoints[part] = 100;
+  Put(0, 0, FOOT, 10, 35);
+  Put(1, 0, GUARD, 5, 48);
+  Acting(At(0, 0));
+  EXPECT_TRUE(AiSiegeIsHopeless(*manager));
+  manager->wallHitPoints[8] = 0;
+  EXPECT_FALSE(AiSiegeIsHopeless(*manager)) << "a breach";
+  manager->wallHitPoints[8] = 100;
+  Put(0, 1, ARCHER, 10, 69);
+  EXPECT_FALSE(AiSiegeIsHopeless(*manager)) << "a shooter";
+}
+
+TEST_F(CombatAITest, ASiegeTowerShootsTheStackItHurtsMost) {
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), -1) << "nobody to shoot";
+  creatureTraits[BIG].fightValue = 1600;  // four times a walker's worth per hit point
+  Put(0, 0, FOOT, 10, 35);
+  Put(0, 1, BIG, 4, 69);
+  CombatStack& defenders = Put(1, 0, GUARD, 20, 48);
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 1) << "30 hit points cost the big creatures most";
+  // Outmatched, the towers count the creatures they kill: three walkers against no big one.
+  defenders.count = 5;
+  EXPECT_EQ(ChooseTowerTarget(*manager, 0, 10, 30), 0);
+}
+
+TEST_F(CombatAITest, ASpellIsWorthMoreTheMoreOftenTheHeroCanAffordIt) {
+  EXPECT_EQ(ScaleSpellWorth(100, 70, 10), 250) << "seven casts: x 2.5";
+  EXPECT_EQ(ScaleSpellWorth(100, 20, 10), 141) << "two casts: x sqrt 2";
+  EXPECT_EQ(ScaleSpellWorth(100, 9, 10), 0) << "not one whole cast";
+  EXPECT_EQ(ScaleSpellWorth(100, 7, 0), 250) << "a free spell never divides by 0";
+}
+
+// The battle's spell services as the tests want them: the bolt can be cast, every chance is
+// certain and damage is as given.
+struct BoltServices : AiSpellServices {
+  bool IsCastable(int spell) const override { return spell == 15 || spell == 38; }
+};
+
+TEST_F(CombatAITest, TheHeroCastsABoltUnlessTheEnemyIsAlreadyDoomed) {
+  BoltServices services;
+  aiSpellServices = &services;
+  Hero& hero = GiveHero(0);
+  hero.worn[17].id = 0;  // the spell book
+  hero.inBook[15] = 1;
+  hero.spellPoints = 100;
+  spellTraits[15].flags = 0x1 | 0x10 | 0x200;
+  spellTraits[15].power = 10;
+  spellTraits[15].effect = {20, 20, 20, 20};
+  spellTraits[15].cost = {5, 5, 5, 5};
+  manager->heroSpellPower[0] = 5;
+  CombatStack& s = Put(0, 0, FOOT, 10, 35);
+  Put(1, 0, GUARD, 3, 100);
+  Acting(s);
+  ASSERT_TRUE(AiTryHeroSpell(*manager));
+  EXPECT_EQ(manager->currentAction.kind, ACTION_CAST_SPELL);
+  EXPECT_EQ(manager->currentAction.param1, 15);
+  EXPECT_EQ(manager->currentAction.param2, 100);
+
+  // A last stand: the planned strikes finish the enemy and no own stack is about to lose a
+  // creature, so only raising spells are weighed.
+  manager->ClearBattleState();
+  CombatStack& strong = Put(0, 0, GUARD, 40, 52);
+  Put(1, 0, FOOT, 1, 53).traits.flags |= STACK_HAS_ACTED;
+  Acting(strong);
+  EXPECT_FALSE(AiTryHeroSpell(*manager));
+  EXPECT_EQ(manager->currentAction.kind, 0);
+  // A spell the battle cannot cast yet is never weighed.
+  aiSpellServices = nullptr;
+  manager->ClearBattleState();
+  Put(0, 0, FOOT, 10, 35);
+  Put(1, 0, GUARD, 3, 100);
+  Acting(At(0, 0));
+  EXPECT_FALSE(AiTryHeroSpell(*manager));
+}
+
+TEST_F(CombatAITest, SpellsAgainstAThreatWorkOnlyWhileItThreatens) {
+  // The own stack shoots: the enemy it means to strike first does not count among its threats.
+  CombatStack& own = Put(0, 0, ARCHER, 10, 52);
+  CombatStack& near = Put(1, 0, GUARD, 1, 55);  // walks up to the own stack this turn
+  CombatStack& far = Put(1, 1, GUARD, 1, 185);  // too slow to threaten anyone yet
+  spellTraits[62].effect = {50, 25, 0, 0};
+  spellTraits[50].effect = {1, 2, 2, 3};
+  CombatAI ai(*manager, 0);
+  for (int spell : {62, 74, 50}) {
+    SpellCastCandidate c(spell, 0, 3, 3);
+    EXPECT_GT(EvaluateSpellOn(ai, near, c), 0) << spell;
+    EXPECT_EQ(EvaluateSpellOn(ai, far, c), 0) << spell;
+    EXPECT_EQ(EvaluateSpellOn(ai, own, c), 0) << spell;
+  }
+  // Good morale is worth nothing to a creature that has none.
+  SpellCastCandidate cheer(49, 0, 3, 3);
+  spellTraits[49].effect = {1, 2, 2, 3};
+  EXPECT_GT(EvaluateSpellOn(ai, own, cheer), 0);
+  own.traits.flags |= STACK_NO_MORALE;
+  EXPECT_EQ(EvaluateSpellOn(ai, own, cheer), 0);
+  // An effect of one round on a stack that has already acted covers nothing of the battle.
+  own.traits.flags |= STACK_HAS_ACTED;
+  EXPECT_EQ(DurationShare(ai, own, 1), 0.0);
+}
+
+TEST_F(CombatAITest, EmptyArmiesNeverDivideByZero) {
+  // Every own stack disabled: the spell model's army is worth 0 and so is every spell.
+  Hero& hero = GiveHero(0);
+  hero.worn[17].id = 0;
+  hero.inBook[15] = 1;
+  hero.spellPoints = 50;
+  CombatStack& s = Put(0, 0, FOOT, 10, 35);
+  s.ApplySpellEffect(EFFECT_BLIND, 3, 0, nullptr);
+  Put(1, 0, FOOT, 10, 49);
+  const ForceEstimate force(*manager, 0);
+  EXPECT_FALSE(AiHasRangedSuperiority(*manager, force));
+  HeroSpellModel model(hero);
+  model.armyValue = 0;
+  EXPECT_EQ(model.DamageSpellValue(15, 0, 1, 0), 0);
+
+  // No army on either side: no net gain, no wall shot, no retreat.
+  manager->ClearBattleState();
+  CombatAI ai(*manager, 0);
+  EXPECT_EQ(ai.force.ownTotal, 0);
+  EXPECT_EQ(NetGain(ai, 100, 0), 0);
+  manager->siegeLevel = 1;
+  manager->wallHitPoints[6] = 50;
+  EXPECT_FALSE(AiTryWallShot(*manager, 10, 0, ai.force));
+}
+
+TEST_F(CombatAITest, ThreatTablesSpanEverySlotAndSpeedZeroNeverDivides) {
+  // An enemy in the 21st slot that can walk up to the own stack this turn threatens it.
+  CombatStack& own = Put(0, MAX_STACKS_PER_SIDE - 1, FOOT, 10, 52);
+  Put(1, MAX_STACKS_PER_SIDE - 1, FOOT, 10, 55);
+  SetCreature(GUARD, {.hitPoints = 60, .speed = 0}, STACK_LIVING);
+  CombatStack& rooted = Put(1, 0, GUARD, 2, 53);
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  EXPECT_TRUE(ai.threateningEnemies & (1u << (MAX_STACKS_PER_SIDE - 1)));
+  EXPECT_GT(ai.threats[MAX_STACKS_PER_SIDE - 1].attackerCount, 0);
+  ASSERT_NE(rooted.aiBestTarget, nullptr) << "the rooted stack strikes its neighbour";
+  const int threat = ai.force.ThreatValue(own, rooted);
+  EXPECT_EQ(threat, ai.force.ExchangeValueFull(own, rooted, true, 0)) << "one turn away";
+}
+
+TEST_F(CombatAITest, TheDangerMapStopsAtTheStacksOwnWorthAndCountsAShooterOncePerHex) {
+  // Many strong enemies that cannot reach anyone this turn: their reach overlaps everywhere.
+  CombatStack& s = Put(0, 0, FOOT, 2, 35);
+  for (int slot = 0; slot < 5; ++slot) Put(1, slot, GUARD, 30, 151 + slot * 2 - 17 * (slot % 2));
+  const ForceEstimate force(*manager, 0);
+  AiHexMap map{};
+  uint32_t threats = 0;
+  AiMarkMeleeDanger(*manager, s, map, threats, force);
+  const int floor = AiMapFloor(s, force);
+  ASSERT_LT(floor, 0);
+  int lowest = 0;
+  for (int v : map) lowest = std::min(lowest, v);
+  EXPECT_EQ(lowest, floor) << "the overlap reaches the floor and goes no lower";
+
+  // An enemy shooter: a hex beside two own stacks loses its threat once and 1 for the second.
+  manager->ClearBattleState();
+  CombatStack& d = Put(0, 0, FOOT, 10, 35);
+  Put(0, 1, FOOT, 10, 54);
+  Put(0, 2, FOOT, 10, 56);
+  SetCreature(ARCHER, {.hitPoints = 10, .damageMin = 2, .damageMax = 3, .speed = 4, .shots = 10},
+              STACK_LIVING | STACK_SHOOTER | STACK_AREA_SHOT);
+  Put(1, 0, ARCHER, 20, 100);
+  const ForceEstimate again(*manager, 0);
+  AiHexMap crowd{};
+  AiMarkCrowdingDanger(*manager, d, crowd, 1u, again);
+  const int r = AiRangedThreatAgainst(*manager, 1, d, 1u, again);
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(crowd[55], -(r + 1)) << "between both stacks";
+  EXPECT_EQ(crowd[53], -r) << "beside one";
+}
+
+TEST_F(CombatAITest, OnlyATargetsLastRetaliationIsWorthBreaking) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  CombatStack& helper = Put(0, 1, FOOT, 10, 54);
+  CombatStack& t = Put(1, 0, GUARD, 3, 53);
+  const ForceEstimate force(*manager, 0);
+  helper.aiReachableMask = 1u;
+  helper.aiBestTarget = nullptr;
+  t.retaliations = 1;
+  EXPECT_GT(AiRetaliationBreakValue(*manager, s, t, force), 0);
+  t.retaliations = 2;
+  EXPECT_EQ(AiRetaliationBreakValue(*manager, s, t, force), 0);
+}
+
+TEST_F(CombatAITest, AWardAgainstAWeakBlowNeverDividesByZero) {
+  CombatStack& s = Put(0, 0, GUARD, 10, 52);
+  CombatStack& weak = Put(1, 0, FOOT, 1, 53);
+  CombatAI ai(*manager, 0);
+  // The weak blow is below the factor: its cut counts as 1 hit point, and nothing is gained.
+  EXPECT_EQ(DamageReductionValue(ai, s, weak, 3, 1000.0), 0);
+  // A ward whose value keeps nothing out, against no ranged threat, is worth nothing.
+  spellTraits[27].effect = {0, 0, 0, 0};
+  spellTraits[27].flags = 0x1 | 0x10;
+  SpellCastCandidate ward(27, 0, 3, 3);
+  EXPECT_GE(EvaluateSpellOn(ai, s, ward), 0);
+}
+
+// The generated tables keep the estimates sound: every creature has a fight value, a speed and a
+// damage to weigh, and the spells the evaluators divide by or take roots of stay in range.
+TEST(CombatAIData, GeneratedTablesKeepTheArithmeticSound) {
+  const auto savedCreatures = creatureTraits;
+  const auto savedSpells = spellTraits;
+  ASSERT_TRUE(LoadGeneratedWorldTables());
+  for (int id = 0; id < NUM_CREATURES; ++id) {
+    const CreatureTraits& c = creatureTraits[id];
+    if (id == 118 || id == 120 || id == 121) continue;  // machines that never strike a stack
+    EXPECT_GE(c.fightValue, 10) << id;
+    EXPECT_GE(c.damageMin, 1) << id;
+    if (!(c.flags & STACK_WAR_MACHINE)) {
+      EXPECT_GE(c.speed, 1) << id;
+    }
+  }
+  for (int level = 0; level < 4; ++level) {
+    EXPECT_LE(spellTraits[45].effect[level], 20);
+    EXPECT_LE(spellTraits[47].effect[level], 20);
+    EXPECT_LE(spellTraits[62].effect[level], 100);
+    EXPECT_GT(spellTraits[27].effect[level], 0);
+    EXPECT_GT(spellTraits[28].effect[level], 0);
+  }
+  for (int spell = 0; spell < NUM_CASTABLE_SPELLS; ++spell)
+    for (int level = 0; level < 4; ++level)
+      if (spellTraits[spell].flags & 0x1) {
+        EXPECT_GE(spellTraits[spell].cost[level], 1) << spell;
+      }
+  creatureTraits = savedCreatures;
+  spellTraits = savedSpells;
+}
+
+// --- Whole battles ------------------------------------------------------------------------------
+
+class AiBattleTest : public CombatAITest {
+ protected:
+  void Muster(std::array<Hero, COMBAT_SIDES>& h, std::array<Army, COMBAT_SIDES>& a) {
+    for (int side = 0; side < COMBAT_SIDES; ++side) {
+      h[side] = Hero();
+      h[side].primary = {static_cast<int8_t>(2 + side), 2, 1, 1};
+      h[side].owner = static_cast<int8_t>(side);
+      a[side].Clear();
+    }
+    const int kinds[COMBAT_SIDES][4] = {{FOOT, ARCHER, BIG, GUARD}, {GUARD, FOOT, ARCHER, BIG}};
+    const int counts[COMBAT_SIDES][4] = {{30, 12, 4, 3}, {3, 25, 14, 4}};
+    for (int side = 0; side < COMBAT_SIDES; ++side)
+      for (int k = 0; k < 4; ++k) {
+        a[side].types[k * 2] = kinds[side][k];
+        a[side].counts[k * 2] = counts[side][k];
+      }
+  }
+  void Begin(CombatManager& cm, std::array<Hero, COMBAT_SIDES>& h, std::array<Army, COMBAT_SIDES>& a) {
+    combatManager = &cm;
+    cm.Init(mappoint::Pack(6, 4, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], 6, 4, false);
+    cm.ResetForBattle();
+    cm.ApplyStackMoraleAndLuck();
+    cm.StartNewRound();
+    cm.SelectNextStack(true);
+  }
+  static std::string State(const CombatManager& cm) {
+    std::ostringstream line;
+    line << cm.round << ' ' << cm.actingStackSide << '.' << cm.actingStackSlot << ' ' << cm.currentAction.kind << ':';
+    for (auto& side : cm.stacks)
+      for (const CombatStack& s : side)
+        if (s.creatureId >= 0) line << ' ' << s.hex << '/' << s.count << '/' << s.damageTaken;
+    return line.str();
+  }
+  // Fights the battle to its end; every action the computer chooses must be legal.
+  std::vector<std::string> Fight() {
+    Muster(heroes, armies);
+    SeedRandom(321);
+    Begin(*manager, heroes, armies);
+    std::vector<std::string> log;
+    int result = 1;
+    for (int actions = 0; result == 1 && actions < 3000; ++actions) {
+      combatManager = manager.get();
+      manager->AiChooseAction();
+      const CombatStack* acting = manager->GetStack(manager->actingStackSide, manager->actingStackSlot);
+      if (acting) {
+        EXPECT_TRUE(Legal(*acting, manager->currentAction)) << State(*manager);
+      }
+      log.push_back(State(*manager));
+      result = manager->ExecuteAction(event);
+    }
+    EXPECT_EQ(result, 2) << "the battle ended";
+    return log;
+  }
+  InputEvent event;
+};
+
+TEST_F(AiBattleTest, OneSeedGivesOneBattleTwice) {
+  const std::vector<std::string> first = Fight();
+  int attacks = 0;
+  for (const std::string& line : first)
+    attacks += line.find(" 6:") != std::string::npos || line.find(" 7:") != std::string::npos;
+  EXPECT_GT(attacks, 5) << "the stacks fought";
+  EXPECT_EQ(Fight(), first);
+}
+
+TEST_F(AiBattleTest, TwoMachinesOnALoopbackLinkChooseTheSameActions) {
+  struct Loopback : CombatLink {
+    bool Send(int, const std::vector<uint8_t>& message) override {
+      sent.push_back(message);
+      return true;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+  } link;
+  combatLink = &link;
+  const bool savedNetwork = networkGameFlag;
+  networkGameFlag = true;
+  CombatManager other;
+  other.LayOutHexes();
+  other.BuildNeighbourTable();
+  other.terrain = manager->terrain;
+  std::array<Hero, COMBAT_SIDES> otherHeroes;
+  std::array<Army, COMBAT_SIDES> otherArmies;
+  Muster(heroes, armies);
+  Muster(otherHeroes, otherArmies);
+  other.armies = {&otherArmies[0], &otherArmies[1]};
+  for (CombatManager* cm : {manager.get(), &other}) {
+    SeedRandom(77);
+    Begin(*cm, cm == &other ? otherHeroes : heroes, cm == &other ? otherArmies : armies);
+    cm->owners = {0, 1};
+    cm->sideIsHuman = {1, 1};
+    cm->sidePlayers = {0, 1};
+    cm->autoCombat = 1;
+  }
+  settings.combatAutoCreatures = 1;
+  manager->sideIsLocalHuman = {1, 0};
+  other.sideIsLocalHuman = {0, 1};
+  int result = 1, otherResult = 1;
+  for (int actions = 0; result == 1 && otherResult == 1 && actions < 3000; ++actions) {
+    CombatManager& chooser = manager->IsActingSideLocal() ? *manager : other;
+    CombatManager& follower = &chooser == manager.get() ? other : *manager;
+    link.sent.clear();
+    combatManager = &chooser;
+    chooser.AiChooseAction();
+    (&chooser == manager.get() ? result : otherResult) = chooser.ExecuteAction(event);
+    ASSERT_EQ(link.sent.size(), 1u);
+    combatManager = &follower;
+    std::string error;
+    ASSERT_TRUE(follower.AcceptActionMessage(&chooser == manager.get() ? 0 : 1, link.sent[0], error)) << error;
+    (&follower == manager.get() ? result : otherResult) = follower.ExecuteAction(event);
+    ASSERT_EQ(State(*manager), State(other)) << "after action " << actions;
+  }
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(otherResult, 2);
+  networkGameFlag = savedNetwork;
+  combatLink = nullptr;
+  combatManager = manager.get();
+}
+
+}  // namespace
