@@ -21,6 +21,7 @@
 #include "engine/loop/Vuvidovi.h"
 #include "engine/ui/MessageBox.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/THighScoreWindow.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
@@ -113,8 +114,7 @@ int Box(const char* text, int style) {
 
 }  // namespace
 
-// The main menu window is built, run and destroyed for each visit; there are no high scores
-// to show yet.
+// The main menu window is built, run and destroyed for each visit.
 void InstallFrontEndSeams() {
   frontEndHooks.runMainMenu = [] {
     TraceMenuLoop("main menu");
@@ -123,7 +123,7 @@ void InstallFrontEndSeams() {
   };
   frontEndHooks.runLoadSelection = RunLoadGameSelection;
   frontEndHooks.runNewGameSelection = RunNewGameSelection;
-  frontEndHooks.showHighScores = [] {};
+  frontEndHooks.showHighScores = ShowHighScores;
   frontEndHooks.showMessage = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_OK); };
   frontEndHooks.askOkCancel = [](const char* text) {
     return Box(text, MESSAGE_BOX_STYLE_YES_NO) == MESSAGE_BOX_YES;

@@ -36,6 +36,7 @@
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TTestDialog.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
@@ -175,9 +176,11 @@ void AddExitSteps() {
 
 constexpr const char* kUsage =
     "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle NAME]\n"
-    "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME]";
+    "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME] [--high-scores]";
 
 // A player's name for a network game: 1 to 20 characters, none of them a control character.
+bool highScoresRequested = false;  // --high-scores
+
 bool IsPlayerName(const std::string& name) {
   if (name.empty() || name.size() > SESSION_PLAYER_NAME_LENGTH) return false;
   for (unsigned char c : name)
@@ -228,6 +231,9 @@ bool InitializeProgram() {
   sessionOptions.peerTimeoutMs = static_cast<uint32_t>(settings.networkTimeout);
   if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
   if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
+  // The high scores: the default rows, then the file's when there is one.
+  highScoreManager->SetDefaults();
+  highScoreManager->Open(-1);
   BuildComputerPlayerTables();
   ResetNewGameState();
   if (!OpenVideoAndSoundArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
@@ -263,6 +269,8 @@ int RunProgram(int argc, char** argv) {
       i += 2;
     } else if (arg == "--test-battle" && i + 1 < argc && IsTestBattleName(argv[i + 1])) {
       requestedTestBattle = argv[++i];
+    } else if (arg == "--high-scores") {
+      highScoresRequested = true;
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;
@@ -290,6 +298,9 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   if (!InitializeProgram()) return 0;
+  // The menu has no high-score button: the switch leaves the choice for the menu loop's
+  // first pass, and the main menu follows.
+  if (highScoresRequested) pendingGameEndRequest = CHOICE_HIGH_SCORES;
 
   platform::SetMessageHandler(MainWindowProc);
   const char* error = nullptr;

@@ -13,8 +13,9 @@
 #include "engine/loop/ExitPath.h"
 
 // The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle
-// NAME] (a developer's test dialog or fixture battle shown before the start-up clips,
-// TTestDialog.h, TestBattle.h). Returns the process exit code:
+// NAME] [--high-scores] (a developer's test dialog or fixture battle shown before the start-up
+// clips, TTestDialog.h, TestBattle.h; the high-score screen before the first main menu).
+// Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
 

@@ -1,5 +1,6 @@
 #include "frontend/FrontEndTexts.h"
 
+#include "frontend/campaign/CampaignFile.h"
 #include "world/tables/TableRows.h"
 
 std::array<std::string, VICTORY_TEXT_COUNT> victoryTexts;
@@ -19,5 +20,7 @@ bool LoadCampaignTexts() {
   auto lines = FetchLines("camptext.txt");
   if (!lines) return false;
   campaignTexts = std::move(*lines);
+  // The layouts' titles and region texts.
+  ApplyCampaignTexts(campaignTexts);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/TTextWidget.h"
 #include "world/Game.h"
 #include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace {
 
@@ -25,6 +26,31 @@ constexpr int FLAG_STEP = 18;
 constexpr int CREATURE_SIZE = 32;
 constexpr int CREATURE_NAME_WIDTH = 52;
 constexpr int CREATURE_FRAME_OFFSET = 2;
+constexpr const char* BONUS_SPRITE = "ScnrStar.def";
+constexpr int TEXT_BONUS_TITLE = 84;  // 84 artifact, 85 gold, 86 resource, 87 random
+constexpr int TEXT_GOLD_NAME = 88;
+constexpr int TEXT_OTHER_RESOURCE_NAME = 90;
+constexpr int TEXT_ARTIFACT_BODY = 91;
+constexpr int TEXT_GOLD_BODY = 93;
+constexpr int TEXT_OTHER_RESOURCE_BODY = 94;
+constexpr int TEXT_RANDOM_BONUS_BODY = 95;
+constexpr int TEXT_RESOURCE_BODY_FIRST = 689;  // 689..692 for town types 1, 2, 3, 5
+constexpr int TEXT_RESOURCE_NAME_FIRST = 693;  // 693..696
+constexpr int FRAME_ARTIFACT = 9;
+constexpr int FRAME_GOLD = 8;
+constexpr int FRAME_RANDOM_BONUS = 10;
+
+// The resource texts of a town type: its rare resource's name line and body, by the four town
+// types that have their own; every other town type shares one.
+int ResourceTextIndex(int townType) {
+  switch (townType) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 5: return 3;
+    default: return -1;
+  }
+}
 
 }  // namespace
 
@@ -139,6 +165,65 @@ void TTeamsPopup::Setup() {
   }
 }
 
+namespace {
+
+void RunPopupModally(TPopupWindow& popup) { popup.RunModal(false); }
+
+}  // namespace
+
+void (*infoPopupRunner)(TPopupWindow& popup) = RunPopupModally;
+
 void ShowInfoPopup(TPopupWindow& popup) {
-  popup.RunModal(false);
+  if (infoPopupRunner) infoPopupRunner(popup);
+}
+
+int ResourceBonusNameText(int townType) {
+  const int i = ResourceTextIndex(townType);
+  return i < 0 ? TEXT_OTHER_RESOURCE_NAME : TEXT_RESOURCE_NAME_FIRST + i;
+}
+
+int ResourceBonusBodyText(int townType) {
+  const int i = ResourceTextIndex(townType);
+  return i < 0 ? TEXT_OTHER_RESOURCE_BODY : TEXT_RESOURCE_BODY_FIRST + i;
+}
+
+void ShowStartingBonusPopup(int bonus, int townType) {
+  TInfoPopup info;
+  switch (bonus) {
+    case 0:
+      info.SetupSprite(GeneralText(TEXT_BONUS_TITLE), BONUS_SPRITE, FRAME_ARTIFACT, "", GeneralText(TEXT_ARTIFACT_BODY));
+      break;
+    case 1:
+      info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 1), BONUS_SPRITE, FRAME_GOLD, GeneralText(TEXT_GOLD_NAME),
+                       GeneralText(TEXT_GOLD_BODY));
+      break;
+    case 2:
+      info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 2), BONUS_SPRITE, townType < 0 ? 0 : townType,
+                       GeneralText(ResourceBonusNameText(townType)), GeneralText(ResourceBonusBodyText(townType)));
+      break;
+    default:
+      info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 3), BONUS_SPRITE, FRAME_RANDOM_BONUS, "",
+                       GeneralText(TEXT_RANDOM_BONUS_BODY));
+      break;
+  }
+  ShowInfoPopup(info);
+}
+
+void ShowStartingHeroPopup(int hero, const char* portraitName, const char* heroName) {
+  if (hero < 0 || hero >= NUM_HEROES) return;
+  const HeroTraits& traits = heroTraits[static_cast<size_t>(hero)];
+  const int heroClass = traits.heroClass;
+  const char* className =
+      heroClass >= 0 && heroClass < NUM_HERO_CLASSES ? heroClassTraits[static_cast<size_t>(heroClass)].name.c_str() : "";
+  TNewGameHeroPopup popup;
+  popup.Setup(portraitName, heroName, "un44.def", hero, heroSpecialties[static_cast<size_t>(hero)].texts[0].c_str(),
+              className);
+  ShowInfoPopup(popup);
+}
+
+void ShowTownTypePopup(int townType) {
+  if (townType < 0 || townType >= 8) return;
+  TTownInfoPopup popup;
+  popup.Setup("itpa.def", 2 * townType + 2, townType);
+  ShowInfoPopup(popup);
 }

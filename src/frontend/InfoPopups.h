@@ -123,5 +123,21 @@ class TTeamsPopup : public TPopupWindow {
   int32_t teamCount = 0;
 };
 
-// Shows a laid-out pop-up until the right button comes up, then takes it off the screen.
+// Shows a laid-out pop-up until the right button comes up, then takes it off the screen
+// (through infoPopupRunner: RunModal, or a test's recorder).
 void ShowInfoPopup(TPopupWindow& popup);
+extern void (*infoPopupRunner)(TPopupWindow& popup);
+
+// The pop-ups of a new game's choices, built, shown and destroyed:
+// a starting bonus (0 artifact, 1 gold, 2 the rare resource of the town type, 3 random; any
+// other kind shows as random);
+void ShowStartingBonusPopup(int bonus, int townType);
+// a starting hero (id 0-127) with the portrait picture, the name, its class and specialty;
+// nothing for any other id;
+void ShowStartingHeroPopup(int hero, const char* portraitName, const char* heroName);
+// a town type (0-7) with its seven creatures; nothing for any other type.
+void ShowTownTypePopup(int townType);
+
+// The general texts of a resource bonus for a town type: its name line and its body.
+int ResourceBonusNameText(int townType);
+int ResourceBonusBodyText(int townType);

@@ -209,5 +209,9 @@ struct OptionArt {
   Sprite* towns = nullptr;                             // "itpa.def"
   Sprite* bonuses = nullptr;                           // "ScnrStar.def"
 };
+// The starting bonus's picture in "ScnrStar.def" (artifact, gold, the town type's resource,
+// random) and its name.
+int StartingBonusFrame(int bonus, int townType);
+std::string StartingBonusName(int bonus);
 // Row k of the panel for the colour.
 void DrawOptionRow(const PlayerSetup& setup, Bitmap16& screen, const OptionArt& art, int colour, int row);

@@ -53,10 +53,20 @@ void DrawOptionRow(const PlayerSetup& setup, Bitmap16& screen, const OptionArt& 
   Caption(art, screen, setup.RowHeroName(colour), 240, y + 34);
 
   const int bonus = setup.RowBonus(colour);
-  int frame = STAR_RANDOM;
-  if (bonus == BONUS_ARTIFACT) frame = STAR_ARTIFACT;
-  else if (bonus == BONUS_GOLD) frame = STAR_GOLD;
-  else if (bonus == BONUS_RESOURCE) frame = town;
-  Frame(art.bonuses, screen, frame, 328, y + 2);
-  Caption(art, screen, bonus == BONUS_RANDOM ? GeneralText(TEXT_RANDOM) : ArrayTextLine(ARRAY_TEXT_BONUS + bonus), 316, y + 34);
+  Frame(art.bonuses, screen, StartingBonusFrame(bonus, town), 328, y + 2);
+  Caption(art, screen, StartingBonusName(bonus), 316, y + 34);
+}
+
+int StartingBonusFrame(int bonus, int townType) {
+  switch (bonus) {
+    case BONUS_ARTIFACT: return STAR_ARTIFACT;
+    case BONUS_GOLD: return STAR_GOLD;
+    case BONUS_RESOURCE: return townType < 0 ? 0 : townType;
+    default: return STAR_RANDOM;
+  }
+}
+
+std::string StartingBonusName(int bonus) {
+  return bonus >= BONUS_ARTIFACT && bonus < BONUS_RANDOM ? ArrayTextLine(ARRAY_TEXT_BONUS + bonus)
+                                                          : GeneralText(TEXT_RANDOM);
 }

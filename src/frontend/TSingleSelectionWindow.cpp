@@ -171,14 +171,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
   EnableControl(SEL_MAIN_BUTTON, IsHost());
   if (loadMode && list->noSavedGames) EnableControl(SEL_MAIN_BUTTON, false);
 
-  if (helpTexts[2]) {
-    std::vector<std::pair<const char*, const char*>> pairs;
-    for (int id = SELECTION_HELP_FIRST_ID; id < SELECTION_HELP_END_ID; ++id) {
-      const HelpTextPair& pair = helpTexts[2][id - SELECTION_HELP_FIRST_ID];
-      pairs.emplace_back(pair.caption, pair.help);
-    }
-    SetWidgetTexts(pairs.data(), SELECTION_HELP_FIRST_ID, SELECTION_HELP_END_ID, false);
-  }
+  ApplySelectionHelpTexts(*this);
 
   startHeroes.fill(-1);
   startBonuses.fill(3);
@@ -403,4 +396,14 @@ bool RunSaveGameSelection() {
   }
   if (saved) frontEndHooks.showMessage(FormatText(GeneralText(TEXT_GAME_SAVED), saveBaseName.c_str()).c_str());
   return saved;
+}
+
+void ApplySelectionHelpTexts(TWindow& window) {
+  if (!helpTexts[2]) return;
+  std::vector<std::pair<const char*, const char*>> pairs;
+  for (int id = SELECTION_HELP_FIRST_ID; id < SELECTION_HELP_END_ID; ++id) {
+    const HelpTextPair& pair = helpTexts[2][id - SELECTION_HELP_FIRST_ID];
+    pairs.emplace_back(pair.caption, pair.help);
+  }
+  window.SetWidgetTexts(pairs.data(), SELECTION_HELP_FIRST_ID, SELECTION_HELP_END_ID, false);
 }

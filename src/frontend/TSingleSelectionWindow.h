@@ -199,9 +199,9 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
 // The window while it exists, else null.
 extern TSingleSelectionWindow* selectionWindow;
 
-// The general texts of a resource bonus for a town type: its name line and its body.
-int ResourceBonusNameText(int townType);
-int ResourceBonusBodyText(int townType);
+// The status and right-click texts of the controls 100-282 ("Help.txt" rows 17-199), which the
+// selection window and the scenario information dialog share.
+void ApplySelectionHelpTexts(TWindow& window);
 
 // The load window of the main menu's load choice: SELECTION_CANCELLED, or the chosen saved
 // game has been loaded and the game is ready to run.

@@ -35,18 +35,6 @@ constexpr int TEXT_RANDOM_HERO_TITLE = 102;
 constexpr int TEXT_RANDOM_HERO_BODY = 103;
 constexpr int TEXT_RANDOM_TOWN_TITLE = 104;
 constexpr int TEXT_RANDOM_TOWN_BODY = 105;
-constexpr int TEXT_BONUS_TITLE = 84;     // 84 artifact, 85 gold, 86 resource, 87 random
-constexpr int TEXT_GOLD_NAME = 88;
-constexpr int TEXT_OTHER_RESOURCE_NAME = 90;
-constexpr int TEXT_ARTIFACT_BODY = 91;
-constexpr int TEXT_GOLD_BODY = 93;
-constexpr int TEXT_OTHER_RESOURCE_BODY = 94;
-constexpr int TEXT_RANDOM_BONUS_BODY = 95;
-constexpr int TEXT_RESOURCE_BODY_FIRST = 689;  // 689..692 for town types 1, 2, 3, 5
-constexpr int TEXT_RESOURCE_NAME_FIRST = 693;  // 693..696
-constexpr int FRAME_ARTIFACT = 9;
-constexpr int FRAME_GOLD = 8;
-constexpr int FRAME_RANDOM_BONUS = 10;
 constexpr int COLOUR_TITLE = 8;
 constexpr int COLOUR_TEXT = 4;
 
@@ -57,29 +45,7 @@ constexpr int ROW_CONTROLS[] = {ID_COLOUR_FLAG, SEL_CAPABILITY_FIRST, ID_HANDICA
 constexpr int HELP_AREAS[] = {SEL_HERO_HELP_FIRST, SEL_TOWN_HELP_FIRST, SEL_BONUS_HELP_FIRST};
 constexpr char PANEL_LETTERS[] = "rbygopts";
 
-// The resource texts of a town type: its rare resource's name line and body, by the four town
-// types that have their own; every other town type shares one.
-int ResourceTextIndex(int townType) {
-  switch (townType) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 5: return 3;
-    default: return -1;
-  }
-}
-
 }  // namespace
-
-int ResourceBonusNameText(int townType) {
-  const int i = ResourceTextIndex(townType);
-  return i < 0 ? TEXT_OTHER_RESOURCE_NAME : TEXT_RESOURCE_NAME_FIRST + i;
-}
-
-int ResourceBonusBodyText(int townType) {
-  const int i = ResourceTextIndex(townType);
-  return i < 0 ? TEXT_OTHER_RESOURCE_BODY : TEXT_RESOURCE_BODY_FIRST + i;
-}
 
 void TSingleSelectionWindow::BuildOptionControls() {
   auto hidden = [this](TWidget* widget) {
@@ -207,58 +173,30 @@ void TSingleSelectionWindow::DrawOptionsPanel(Bitmap16& screen) {
 }
 
 bool TSingleSelectionWindow::ShowRowHelp(int id) {
-  TPopupWindow* shown = nullptr;
   TInfoPopup info;
-  TTownInfoPopup townPopup;
-  TNewGameHeroPopup heroPopup;
   if (id >= SEL_TOWN_HELP_FIRST && id < SEL_TOWN_HELP_FIRST + 8) {
     const int town = playerSetup->RowTown(id - SEL_TOWN_HELP_FIRST);
-    if (town < 0) {
+    if (town >= 0) {
+      ShowTownTypePopup(town);
+    } else {
       info.SetupPicture(GeneralText(TEXT_RANDOM_TOWN_TITLE), "hpsrand0.pcx", GeneralText(TEXT_RANDOM_CHOICE),
                         GeneralText(TEXT_RANDOM_TOWN_BODY));
-      shown = &info;
-    } else {
-      townPopup.Setup("itpa.def", 2 * town + 2, town);
-      shown = &townPopup;
+      ShowInfoPopup(info);
     }
   } else if (id >= SEL_BONUS_HELP_FIRST && id < SEL_BONUS_HELP_FIRST + 8) {
     const int colour = id - SEL_BONUS_HELP_FIRST;
-    const int town = playerSetup->RowTown(colour);
-    switch (playerSetup->RowBonus(colour)) {
-      case 0:
-        info.SetupSprite(GeneralText(TEXT_BONUS_TITLE), "ScnrStar.def", FRAME_ARTIFACT, "",
-                         GeneralText(TEXT_ARTIFACT_BODY));
-        break;
-      case 1:
-        info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 1), "ScnrStar.def", FRAME_GOLD, GeneralText(TEXT_GOLD_NAME),
-                         GeneralText(TEXT_GOLD_BODY));
-        break;
-      case 2:
-        info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 2), "ScnrStar.def", town < 0 ? 0 : town,
-                         GeneralText(ResourceBonusNameText(town)), GeneralText(ResourceBonusBodyText(town)));
-        break;
-      default:
-        info.SetupSprite(GeneralText(TEXT_BONUS_TITLE + 3), "ScnrStar.def", FRAME_RANDOM_BONUS, "",
-                         GeneralText(TEXT_RANDOM_BONUS_BODY));
-        break;
-    }
-    shown = &info;
+    ShowStartingBonusPopup(playerSetup->RowBonus(colour), playerSetup->RowTown(colour));
   } else if (id >= SEL_HERO_HELP_FIRST && id < SEL_HERO_HELP_FIRST + 8) {
     const int colour = id - SEL_HERO_HELP_FIRST;
     const int hero = playerSetup->RowHero(colour);
     if (hero >= 0 && hero < MAX_HEROES) {
-      const HeroTraits& traits = heroTraits[static_cast<size_t>(hero)];
-      const std::string& className = heroClassTraits[static_cast<size_t>(traits.heroClass)].name;
-      const std::string& specialty = heroSpecialties[static_cast<size_t>(hero)].texts[0];
-      heroPopup.Setup(traits.smallPortrait.c_str(), playerSetup->RowHeroName(colour).c_str(), "un44.def", hero,
-                      specialty.c_str(), className.c_str());
-      shown = &heroPopup;
+      ShowStartingHeroPopup(hero, heroTraits[static_cast<size_t>(hero)].smallPortrait.c_str(),
+                            playerSetup->RowHeroName(colour).c_str());
     } else if (!loadMode && playerSetup->RowOffersRandomHero(colour)) {
       info.SetupPicture(GeneralText(TEXT_RANDOM_HERO_TITLE), "hpsrand1.pcx", GeneralText(TEXT_RANDOM_CHOICE),
                         GeneralText(TEXT_RANDOM_HERO_BODY));
-      shown = &info;
+      ShowInfoPopup(info);
     }
   }
-  if (shown) ShowInfoPopup(*shown);
   return true;
 }

@@ -55,6 +55,15 @@ size_t SettingsOffset(const Game& game) {
 
 }  // namespace
 
+std::string FileName(const Game& game) {
+  const std::vector<uint8_t>& block = game.campaignState;
+  if (block.size() < static_cast<size_t>(FILE_NAME_OFFSET + FILE_NAME_SIZE)) return {};
+  const char* start = reinterpret_cast<const char*>(block.data() + FILE_NAME_OFFSET);
+  size_t length = 0;
+  while (length < static_cast<size_t>(FILE_NAME_SIZE) && start[length]) ++length;
+  return std::string(start, length);
+}
+
 int CurrentScenario(const Game& game) {
   return game.campaignState.size() <= SCENARIO_OFFSET ? 0 : game.campaignState[SCENARIO_OFFSET] & 31;
 }
@@ -97,6 +106,140 @@ bool IsCarriedIntoScenario(const Game& game, int heroId) {
   for (int k = 0; k < CarriedHeroCount(game, slot); ++k)
     if (CarriedHeroId(game, slot, k) == heroId) return true;
   return false;
+}
+
+namespace {
+
+constexpr size_t CARRIED_ARTIFACT_MASK_OFFSET = KEY_ARTIFACT_OFFSET + 4;
+constexpr int HERO_POOL_RESERVED = 64;
+
+size_t RecordOffset(int campaignNumber, int scenario) {
+  return SETTINGS_OFFSET + static_cast<size_t>((campaignNumber * SETTINGS_SCENARIOS + scenario) * SETTINGS_SIZE);
+}
+
+bool InSettingsTable(int campaignNumber, int scenario) {
+  return campaignNumber >= 0 && campaignNumber < SETTINGS_CAMPAIGNS && scenario >= 0 && scenario < SETTINGS_SCENARIOS;
+}
+
+// The records the campaigns set; every other one stays cleared.
+struct BuiltIn {
+  int8_t campaignNumber, scenario;
+  ScenarioSettings settings;
+};
+
+ScenarioSettings Make(int32_t cap, int arriving, int carryOut, int branch, int storeSlot, int artifactA, int maskA,
+                      int artifactB, int maskB, int human0, int human1, int difficulty) {
+  ScenarioSettings r;
+  r.experienceCap = cap;
+  r.arriving = static_cast<uint8_t>(arriving);
+  r.carryOut = static_cast<uint8_t>(carryOut);
+  r.branch = branch;
+  r.storeSlot = storeSlot;
+  r.artifactA = artifactA;
+  r.maskA = static_cast<uint8_t>(maskA);
+  r.artifactB = artifactB;
+  r.maskB = static_cast<uint8_t>(maskB);
+  r.human[0] = static_cast<uint8_t>(human0);
+  r.human[1] = static_cast<uint8_t>(human1);
+  r.difficulty = static_cast<uint8_t>(difficulty);
+  return r;
+}
+
+const std::vector<BuiltIn>& BuiltInSettings() {
+  constexpr int32_t NONE = NO_EXPERIENCE_CAP;
+  static const std::vector<BuiltIn> table = {
+      {0, 0, Make(6200, 0, 4, 0, 0, -1, 0, -1, 0, 0, 0, 0)},     {0, 1, Make(20600, 4, 8, 0, 0, -1, 0, -1, 0, 0, 0, 1)},
+      {0, 2, Make(NONE, 8, 0, 0, 0, -1, 0, -1, 0, 0, 0, 1)},     {1, 0, Make(NONE, 0, 0, 0, 0, 49, 0, -1, 0, 0, 0, 1)},
+      {1, 1, Make(NONE, 0, 0, 0, 0, 73, 2, 53, 3, 0, 0, 1)},     {1, 2, Make(NONE, 0, 0, 0, 0, 103, 1, 52, 4, 0, 0, 1)},
+      {1, 3, Make(NONE, 0, 0, 0, 0, -1, 0, -1, 0, 0, 0, 2)},     {2, 0, Make(20600, 0, 8, 0, 0, -1, 0, -1, 0, 1, 1, 0)},
+      {2, 1, Make(20600, 0, 8, 1, 1, -1, 0, -1, 0, 5, 5, 0)},    {2, 2, Make(NONE, 8, 0, 2, 0, -1, 0, -1, 0, 1, 5, 1)},
+      {3, 0, Make(NONE, 0, 7, 0, 0, -1, 0, -1, 0, 0, 0, 2)},     {3, 1, Make(NONE, 7, 6, 0, 0, -1, 0, -1, 0, 0, 0, 2)},
+      {3, 2, Make(NONE, 6, 0, 0, 0, -1, 0, -1, 0, 0, 0, 2)},     {4, 0, Make(20600, 0, 8, 0, 0, -1, 0, -1, 0, 2, 2, 0)},
+      {4, 1, Make(20600, 0, 8, 1, 1, -1, 0, -1, 0, 2, 2, 0)},    {4, 2, Make(NONE, 8, 0, 2, 0, -1, 0, -1, 0, 2, 2, 1)},
+      {5, 0, Make(NONE, 0, 0, 0, 0, 84, 0, -1, 0, 5, 5, 1)},     {5, 1, Make(NONE, 0, 0, 0, 0, 76, 2, 53, 3, 5, 5, 1)},
+      {5, 2, Make(NONE, 0, 0, 0, 0, 104, 1, 52, 4, 5, 5, 1)},    {5, 3, Make(NONE, 0, 0, 0, 0, -1, 0, -1, 0, 5, 5, 2)},
+      {6, 0, Make(NONE, 0, 0, 0, 0, -1, 0, -1, 0, 6, 6, 1)},     {6, 1, Make(NONE, 0, 0, 0, 0, -1, 0, -1, 0, 6, 6, 1)},
+      {6, 2, Make(NONE, 0, 0, 0, 0, -1, 0, -1, 0, 6, 6, 1)},
+  };
+  return table;
+}
+
+}  // namespace
+
+ScenarioSettings ReadSettings(const Game& game, int campaignNumber, int scenario) {
+  ScenarioSettings r;
+  if (!InSettingsTable(campaignNumber, scenario) || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return r;
+  const size_t at = RecordOffset(campaignNumber, scenario);
+  const uint8_t* p = game.campaignState.data() + at;
+  r.experienceCap = ReadI32(game, at);
+  r.arriving = p[4];
+  r.carryOut = p[5];
+  r.branch = ReadI32(game, at + 6);
+  r.storeSlot = ReadI32(game, at + 10);
+  r.artifactA = ReadI32(game, at + 14);
+  r.maskA = p[18];
+  r.artifactB = ReadI32(game, at + 19);
+  r.maskB = p[23];
+  r.human[0] = p[24];
+  r.human[1] = p[25];
+  r.difficulty = p[26];
+  return r;
+}
+
+void WriteSettings(Game& game, int campaignNumber, int scenario, const ScenarioSettings& r) {
+  if (!InSettingsTable(campaignNumber, scenario) || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  const size_t at = RecordOffset(campaignNumber, scenario);
+  WriteI32(game, at, r.experienceCap);
+  game.campaignState[at + 4] = r.arriving;
+  game.campaignState[at + 5] = r.carryOut;
+  WriteI32(game, at + 6, r.branch);
+  WriteI32(game, at + 10, r.storeSlot);
+  WriteI32(game, at + 14, r.artifactA);
+  game.campaignState[at + 18] = r.maskA;
+  WriteI32(game, at + 19, r.artifactB);
+  game.campaignState[at + 23] = r.maskB;
+  game.campaignState[at + 24] = r.human[0];
+  game.campaignState[at + 25] = r.human[1];
+  game.campaignState[at + 26] = r.difficulty;
+}
+
+int ChosenBonus(const Game& game) { return ReadI32(game, CHOSEN_BONUS_OFFSET); }
+
+void SetChosenBonus(Game& game, int bonus) { WriteI32(game, CHOSEN_BONUS_OFFSET, bonus); }
+
+void LoadBuiltInSettings(Game& game) {
+  for (int c = 0; c < SETTINGS_CAMPAIGNS; ++c)
+    for (int s = 0; s < SETTINGS_SCENARIOS; ++s) WriteSettings(game, c, s, ScenarioSettings{});
+  for (const BuiltIn& b : BuiltInSettings()) WriteSettings(game, b.campaignNumber, b.scenario, b.settings);
+}
+
+void Reset(Game& game) {
+  game.campaignState.assign(CAMPAIGN_STATE_SIZE, 0);
+  SetChosenBonus(game, -1);
+  LoadBuiltInSettings(game);
+  WriteI32(game, KEY_ARTIFACT_OFFSET, -1);
+  game.campaignState[CARRIED_ARTIFACT_MASK_OFFSET] = 0;
+  std::fill(game.campaignState.begin() + CARRIED_HEROES_OFFSET,
+            game.campaignState.begin() + CARRIED_HEROES_OFFSET + 2 * CARRIED_SLOT_STRIDE, 0xFF);
+  game.campaignState[CARRIED_COUNT_OFFSET] = game.campaignState[CARRIED_COUNT_OFFSET + 1] = 0;
+  std::fill(game.campaignState.begin() + PLACED_HEROES_OFFSET, game.campaignState.begin() + PLACED_HEROES_OFFSET + 8,
+            0xFF);
+}
+
+void ApplyScenarioSettings(Game& game) {
+  if (game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  const int c = CurrentCampaign(game), s = CurrentScenario(game), bonus = ChosenBonus(game);
+  if (c == 0 && s == 2) game.setup.townType[2] = 3;
+  if (c == 2 && s == 0 && (bonus == 0 || bonus == 1))
+    game.heroPool[bonus == 0 ? 117 : 123] = static_cast<uint8_t>(HERO_POOL_RESERVED);
+  if (c == 4 && s == 2 && (bonus == 0 || bonus == 1)) game.setup.townType[2] = bonus == 0 ? 3 : 5;
+  ScenarioSettings r = ReadSettings(game, c, s);
+  if (r.branch == 2) {
+    // Decided once: later visits keep the branch the first bonus chose.
+    r.branch = bonus == 1 ? 1 : 0;
+    WriteSettings(game, c, s, r);
+  }
+  game.setup.difficulty = r.difficulty;
 }
 
 void ClearCarriedHeroes(Game& game, int slot) {

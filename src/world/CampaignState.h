@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Game;
 
@@ -17,6 +18,8 @@ namespace campaign {
 
 constexpr int SCENARIO_OFFSET = 0;           // byte: current scenario index (low 5 bits)
 constexpr int CAMPAIGN_OFFSET = 1;           // byte: current campaign index (low 3 bits)
+constexpr int FILE_NAME_OFFSET = 9;          // the campaign file's name, NUL-terminated
+constexpr int FILE_NAME_SIZE = 60;
 constexpr int SETTINGS_OFFSET = 1402;        // 27-byte settings per (campaign x 32 + scenario)
 constexpr int SETTINGS_SIZE = 27;            // int32 at 0: the experience cap
 constexpr int CARRIED_HEROES_OFFSET = 8319;  // two slots of 8 hero records
@@ -27,8 +30,30 @@ constexpr int CARRIED_COUNT_OFFSET = 26271;  // one byte per slot
 constexpr int MAX_CARRIED_HEROES = 8;
 constexpr int CARRY_OVER_OFFSET = 110;       // a byte per (campaign x 32 + scenario)
 constexpr int KEY_ARTIFACT_OFFSET = 8314;    // int32 artifact id and a byte
+constexpr int CHOSEN_BONUS_OFFSET = 1398;    // int32: 0-2, -1 none
+constexpr int PLACED_HEROES_OFFSET = 26273;  // 8 bytes: carried heroes given out, -1 none
+constexpr int SETTINGS_CAMPAIGNS = 8;
+constexpr int SETTINGS_SCENARIOS = 32;
+constexpr int32_t NO_EXPERIENCE_CAP = 2147483647;
+
+// The 27-byte settings record of a campaign's scenario.
+struct ScenarioSettings {
+  int32_t experienceCap = NO_EXPERIENCE_CAP;  // 0
+  uint8_t arriving = 0;                       // 4: heroes expected from the previous scenario
+  uint8_t carryOut = 0;                       // 5: at most this many heroes carried out
+  int32_t branch = 0;                         // 6: 0 or 1; 2 decided by the chosen bonus
+  int32_t storeSlot = 0;                      // 10: the slot this scenario's heroes go to
+  int32_t artifactA = -1;                     // 14: carried on when held at the end
+  uint8_t maskA = 0;                          // 18
+  int32_t artifactB = -1;                     // 19
+  uint8_t maskB = 0;                          // 23
+  uint8_t human[2] = {0, 0};                  // 24: the human colour for branch 0 and 1
+  uint8_t difficulty = 0;                     // 26
+};
 
 int CurrentScenario(const Game& game);
+// The campaign file's name ("" when the block is too short).
+std::string FileName(const Game& game);
 int CurrentCampaign(const Game& game);
 // The slot (0 or 1) whose carried heroes come into the current scenario; -1 when invalid.
 int InSlot(const Game& game);
@@ -44,6 +69,23 @@ int CarriedHeroId(const Game& game, int slot, int k);
 bool IsCarriedIntoScenario(const Game& game, int heroId);
 // The key artifact recorded as carried by the player (-1 none) and its byte.
 int CarriedKeyArtifact(const Game& game, uint8_t* byte = nullptr);
+
+// The settings record of a campaign (0-7) and scenario (0-31); a cleared record when out of
+// range. Writing out of range does nothing.
+ScenarioSettings ReadSettings(const Game& game, int campaignNumber, int scenario);
+void WriteSettings(Game& game, int campaignNumber, int scenario, const ScenarioSettings& settings);
+// The chosen starting bonus, 0-2, -1 none.
+int ChosenBonus(const Game& game);
+void SetChosenBonus(Game& game, int bonus);
+// The state of a fresh game: no campaign, scenario or progress, no bonus, the built-in
+// settings, no carried artifact and both carried-hero slots empty.
+void Reset(Game& game);
+// Clears all 256 settings records and sets the 23 built-in ones.
+void LoadBuiltInSettings(Game& game);
+// Before the map of the chosen scenario is loaded: the scenario's own choices (a town type,
+// a reserved starting hero), a branch that the bonus decides resolved once for good, and the
+// scenario's difficulty.
+void ApplyScenarioSettings(Game& game);
 
 // Marks the 8 carried-hero records of a slot free and the slot empty.
 void ClearCarriedHeroes(Game& game, int slot);

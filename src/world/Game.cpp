@@ -9,6 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Saturating.h"
+#include "world/CampaignState.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
@@ -30,6 +31,7 @@ Game::Game()
     : mapHeroSettings(MAX_HEROES), campaignState(CAMPAIGN_STATE_SIZE, 0), heroes(MAX_HEROES) {
   heroPool.fill(HERO_POOL_FREE);
   for (int i = 0; i < MAX_PLAYERS; ++i) players[i].colour = static_cast<uint8_t>(i);
+  campaign::Reset(*this);
   BuildBuildingRequirements();
 }
 

@@ -79,6 +79,9 @@ class Game {
   uint8_t grailPresent = 0;                       // 1 while the grail lies buried
   uint8_t savedByte3 = 0;                         // saved, unused
   uint8_t pendingTurnNotice = 0;
+  // The alternative-files flag: a tutorial game is set up or played (not saved; nothing in
+  // this edition starts one).
+  uint8_t alternativeFiles = 0;
   GameSetup setup;
   ScenarioHeader scenarioHeader;
   VictoryCondition victoryCondition;

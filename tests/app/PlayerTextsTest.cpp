@@ -69,7 +69,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
     {680, 683},
     // the network transfer and listener
-    {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471}};
+    {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
+    // The system options, the scenario information and the high scores.
+    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -129,9 +131,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check("Arraytxt.txt section " + std::to_string(r.section) + " entry " + std::to_string(i),
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
-  // say nothing), the adventure screen, its options dialog, the combat screen's bars, the
-  // creature window and the recruitment.
-  for (int section : {0, 2, 4, 6, 7, 9, 13})
+  // say nothing), the adventure screen, the system and adventure options, the combat screen's
+  // bars, the creature window and the recruitment.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 13})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);

@@ -539,6 +539,10 @@ void AddButtonSprite(DataSet& data, const std::string& name, int width, int heig
   AddSprite(data, name, 71, Button(width, height, Hue(hue, 1), label), 1);
 }
 
+std::vector<FramePicture> ButtonSpriteFrames(int width, int height, int hue, const std::string& label) {
+  return Button(width, height, Hue(hue, 1), label);
+}
+
 void AddIconSprite(DataSet& data, const std::string& name, int count, int width, int height, int hue,
                    const std::function<std::string(int)>& label) {
   AddSprite(data, name, 71, Icons(count, width, height, hue, label), 1);

@@ -80,10 +80,11 @@ void AddSelectionWindowArt(DataSet& data) {
   for (int i = 0; i < 8; ++i) {
     const std::string letter(1, letters[i]);
     {
-      IndexedCanvas c(382, 48, Cube(1, 1, 1));
+      // As wide as the room between the flag and the right-hand panel.
+      IndexedCanvas c(336, 48, Cube(1, 1, 1));
       c.palette = GeneralPalette();
       c.FillRect(0, 0, 8, 48, colours[i]);
-      c.FrameRect(0, 0, 382, 48, colours[i], 2);
+      c.FrameRect(0, 0, 336, 48, colours[i], 2);
       data.AddBitmapEntry("adop" + letter + "pnl.pcx", WritePicture8(c));
     }
     AddTile(data, "adopflg" + letter + ".pcx", 40, 40, colours[i], letter);

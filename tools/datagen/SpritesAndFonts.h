@@ -21,6 +21,8 @@ void AddInterfaceSprites(DataSet& data);
 // A push button drawn like the interface's own: frames 0 normal, 1 pressed, 2 disabled and
 // 3 highlighted, a face of one of the 16 hues and a centred label.
 void AddButtonSprite(DataSet& data, const std::string& name, int width, int height, int hue, const std::string& label);
+// The four frames of such a button, for sprites that order or reuse them otherwise.
+std::vector<datagen::FramePicture> ButtonSpriteFrames(int width, int height, int hue, const std::string& label);
 
 // A one-group interface sprite of `count` icons (alternately a plate and a disc, hues from
 // `hue` on) with a short label each.

@@ -15,6 +15,7 @@
 #include "MainMenuArt.h"
 #include "MediaData.h"
 #include "SelectionWindowArt.h"
+#include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
 #include "StatusPanelArt.h"
 #include "TextTables.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   AddToolkitPictures(data);
   AddMainMenuArt(data);
   AddSelectionWindowArt(data);
+  AddSystemScreensArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());

@@ -327,6 +327,9 @@ class AdvManager : public Manager {
   // else `fallback` (0 or 1, the monster's own flag).
   static int MonsterReactionCode(int disposition, int diplomacy, int share, int threat, int fallback);
 
+  // The scenario information: outside a campaign the read-only scenario information dialog;
+  // answers the window's result (111: a campaign's asks for a restart).
+  int ShowScenarioInfo();
   // The screens and actions of other parts of the game, not built yet: each does nothing.
   void OpenKingdomOverview() {}
   void OpenQuestLog() {}
@@ -335,7 +338,6 @@ class AdvManager : public Manager {
   // The town screen of a town (-1: the local player's selected town), through screenOpener.
   void OpenTownScreen(int townId = -1);
   AdvScreenOpener* screenOpener = nullptr;
-  int ShowScenarioInfo() { return 0; }         // the window's result (111: restart)
   void ShowWorldView() {}
   void ShowPuzzleMap() {}                      // the puzzle map window opens here
   // The save command: the save window, then the save; true when the game was saved.

@@ -23,6 +23,7 @@
 #include "engine/ui/TWidget.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/SystemOptionsDialog.h"
+#include "frontend/TScenarioInfoDialog.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "platform/Window.h"
@@ -387,6 +388,13 @@ bool AdvManager::OpenSystemOptions() {
   if (leaveWith == CHOICE_NONE) return false;
   pendingGameEndRequest = leaveWith;
   return true;
+}
+
+int AdvManager::ShowScenarioInfo() {
+  // The campaign's own window comes with the campaigns.
+  if (campaignGameFlag) return 0;
+  ShowScenarioInfoDialog();
+  return 0;
 }
 
 void AdvManager::OpenAdventureOptions() {

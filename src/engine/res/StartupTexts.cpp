@@ -180,7 +180,7 @@ bool LoadHighScoreDefaultTexts() {
         highScoreDefaultText[t][e][f] = table->Field(static_cast<size_t>(t * 12 + 1 + e), static_cast<size_t>(f + 1));
   Keep(SLOT_HIGH_SCORES, table);
   // The high-score manager takes its default tables from here (HighScoreManager::SetDefaults:
-  // its first table from rows 13-23, its second from rows 1-11) once the front end has it.
+  // its campaign table from rows 13-23, its standard table from rows 1-11).
   return true;
 }
 

@@ -53,7 +53,9 @@ TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
   // The town types' section: a random town first, then the types 0 to 7.
   EXPECT_STREQ(arrayTexts[19][0], "Random town");
   EXPECT_STREQ(arrayTexts[19][1], "Keep");
-  EXPECT_STREQ(highScoreDefaultText[1][10][0], "Kestrel of Tarnholt");
+  // "CampHigh.txt": the standard rows 1-11, the campaign rows 13-23.
+  EXPECT_STREQ(highScoreDefaultText[0][10][0], "Sigrun");
+  EXPECT_STREQ(highScoreDefaultText[1][10][0], "Kestrel");
   EXPECT_STREQ(captionTexts[CAPTION_TEXT_COUNT - 1].text, "Town caption");
   EXPECT_NE(std::string(creditsText[0]).find('\n'), std::string::npos) << "the credits keep their line breaks";
   EXPECT_STRNE(GeneralText(708), "") << "the main menu's low-disk warning";
