@@ -30,9 +30,10 @@
 #include "net/SessionHooks.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
-#include "world/ActionLog.h"
 #include "platform/ScriptDriver.h"
+#include "screens/ArmyExchange.h"
 #include "town/TownManager.h"
+#include "world/ActionLog.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
@@ -183,9 +184,11 @@ void InstallAdventureActionsSeams() {
 
 // ---- The town screen ----
 
-// The adventure screen opens the town screen in its place.
+// The adventure screen opens the town screen in its place; the map's garrison and exchange
+// dialogs move stacks by the town screen's exchange rules.
 void InstallTownSeams() {
   if (advManager) advManager->screenOpener = &TheTownScreenOpener();
+  if (townManager) InstallArmyExchange(townManager);
 }
 
 // ---- Battles ----

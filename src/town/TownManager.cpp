@@ -53,6 +53,7 @@ TownManager::TownManager() = default;
 
 TownManager::~TownManager() {
   if (state != MANAGER_CLOSED) Close();
+  if (&GetArmyExchange() == this) InstallArmyExchange(nullptr);
 }
 
 int TownManager::Open(int newPriority) {
@@ -66,14 +67,10 @@ int TownManager::Open(int newPriority) {
 
   pendingBuilding = -1;
   loadedType = -1;
-  garrisonStrip = visitorStrip = hoverStrip = sourceStrip = targetStrip = nullptr;
-  hoverSlot = sourceSlot = targetSlot = -1;
+  exchangeState = ArmyExchangeState{};
   lastHoverId = -1;
   lastHoverModifiers = 0;
-  pendingAction = -1;
-  splitMode = false;
   townDialogActive = 0;
-  statusText.clear();
   outlinedBuilding = -1;
 
   if (town) AddFixedBuildings(*town);

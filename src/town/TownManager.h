@@ -22,6 +22,7 @@ class Sprite;
 class TArmyStrip;
 class TPicture16;
 class TResourceBar;
+class TWindow;
 class TTownWindow;
 class TownBuildingSprite;
 struct Army;
@@ -35,9 +36,12 @@ constexpr int TOWN_ANIMATION_MS = 150;
 // The flag bits sent with a set-flags command to dim a button (and show it at once), and with
 // a clear-flags command to bring it back.
 constexpr int TOWN_DIM_FLAGS = 0x4008;
+// Where the creature information of a strip's stack opens.
+constexpr int TOWN_CREATURE_INFO_X = 119, TOWN_CREATURE_INFO_Y = 20;
 
-
-class TownManager : public Manager {
+// Also the game's army exchange (installed by app/): the map's garrison and exchange dialogs
+// describe and move stacks by the same rules as the town screen.
+class TownManager : public Manager, public ArmyExchange {
  public:
   static constexpr int DWELLING_LEVELS = 7;
 
@@ -100,7 +104,7 @@ class TownManager : public Manager {
   void OpenCreatureTransform();
   // The strip selection cleared, the split mode ended, both strips refreshed and the split
   // button dimmed (after an exchange, a market or the transformation).
-  void ClearSelection();
+  void ClearSelection() override;
 
   // --- The dialogs of the buildings (TownManager_Dialogs.cpp) ---
   // Each in the one place the building's own screen takes over once it is built.
@@ -114,12 +118,7 @@ class TownManager : public Manager {
   void OpenCreatureMarket();
   void RecruitFromDwelling(int dwelling);
   void ShowDwellingCreatureInfo(int dwelling);
-  // Creature information of an army's stack (a popup while the button is held, or modal with
-  // the dismissal offered when `dismiss`).
-  void OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup);
   void ShowHeroScreen(Hero& hero);
-  // The split of a stack into a slot of the same or another army; a hero's army keeps a stack.
-  void OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero);
   // The tavern's hiring dialog: the hero hired, -1 none.
   int RunTavernDialog();
 
@@ -143,13 +142,15 @@ class TownManager : public Manager {
   // stack slots 115-121 and 140-146, the split button); false for any other control.
   bool DescribeStripControl(int id, int modifiers);
   // Over a stack slot when no exchange applies: select it (action 0), or nothing.
-  void DescribeSlot(TArmyStrip* strip, int slot, bool exchange);
+  void DescribeSlot(TArmyStrip* strip, int slot, bool exchange) override;
   // Over a stack slot with a stack selected: what the press does with the two stacks.
-  void DescribeSlotExchange(bool split, bool exchange);
+  void DescribeSlotExchange(bool split, bool exchange) override;
   // Over a hero portrait with a portrait selected.
   void DescribeHeroExchange();
   // Performs an exchange action (EXCHANGE_*); the map's exchange dialogs pass dialogForm.
-  void DoExchangeAction(int action, bool dialogForm = false);
+  // Without a town only the dialogs' actions apply (nothing that moves a hero).
+  void DoExchangeAction(int action, bool dialogForm = false, TWindow* dialog = nullptr) override;
+  ArmyExchangeState& State() override { return exchangeState; }
   void MoveVisitorIntoGarrison();
   void MoveGarrisonHeroOut();
   Hero* GarrisonHero() const;
@@ -173,23 +174,15 @@ class TownManager : public Manager {
   std::vector<std::unique_ptr<TownBuildingSprite>> buildingSprites;
   int32_t loadedType = -1;
   TTownWindow* window = nullptr;
-  TArmyStrip* garrisonStrip = nullptr;
-  TArmyStrip* visitorStrip = nullptr;
-  TArmyStrip* hoverStrip = nullptr;
-  int32_t hoverSlot = -1;
-  TArmyStrip* sourceStrip = nullptr;
-  int32_t sourceSlot = -1;
-  TArmyStrip* targetStrip = nullptr;
-  int32_t targetSlot = -1;
+  // The two strips, the selection, the pending action and the status text, shared with the
+  // garrison and exchange dialogs of the map through the installed army exchange.
+  ArmyExchangeState exchangeState;
   TResourceBar* resourceBar = nullptr;
-  std::string statusText;
   int32_t lastHoverId = -1;
   int32_t lastHoverModifiers = -1;
-  int32_t pendingAction = -1;
   uint64_t affordableMask = 0;
   uint64_t buildableMask = 0;
   int32_t pendingBuilding = -1;
-  bool splitMode = false;
   std::array<uint8_t, DWELLING_LEVELS> dwellingShown{};
   // The time of the next animation step (ms).
   uint32_t nextAnimationTime = 0;

@@ -124,14 +124,14 @@ void TownManager::BlinkOutline(int spriteIndex, int x, int y, int width, int hei
 }
 
 void TownManager::MakeVisitorStrip() {
-  delete visitorStrip;
-  visitorStrip = new TArmyStrip;
+  delete exchangeState.visitorStrip;
+  exchangeState.visitorStrip = new TArmyStrip;
   if (Hero* hero = VisitingHero())
-    visitorStrip->Init(VISITOR_X, VISITOR_Y, 1, STRIP_OWNER_PORTRAIT, hero->portrait, hero->owner, &hero->army, false,
-                       window, hero->id);
+    exchangeState.visitorStrip->Init(VISITOR_X, VISITOR_Y, 1, STRIP_OWNER_PORTRAIT, hero->portrait, hero->owner,
+                                     &hero->army, false, window, hero->id);
   else
-    visitorStrip->Init(VISITOR_X, VISITOR_Y, 1, STRIP_OWNER_CREST, -1, game ? game->GetLocalPlayerIndex() : 0, nullptr,
-                       false, window);
+    exchangeState.visitorStrip->Init(VISITOR_X, VISITOR_Y, 1, STRIP_OWNER_CREST, -1,
+                                     game ? game->GetLocalPlayerIndex() : 0, nullptr, false, window);
 }
 
 void TownManager::OpenTavern() {
@@ -141,14 +141,14 @@ void TownManager::OpenTavern() {
   RedrawAll();
   if (heroWindowManager) heroWindowManager->SaveRegion(VISITOR_X, VISITOR_Y, STRIP_WIDTH, STRIP_HEIGHT);
   // The strips point at the old visitor strip no longer.
-  for (TArmyStrip** strip : {&hoverStrip, &sourceStrip, &targetStrip})
-    if (*strip == visitorStrip) *strip = nullptr;
+  for (TArmyStrip** strip : {&exchangeState.hoverStrip, &exchangeState.sourceStrip, &exchangeState.targetStrip})
+    if (*strip == exchangeState.visitorStrip) *strip = nullptr;
   MakeVisitorStrip();
   const SoundPlay sound = PlaySound(BUILD_SOUND);
-  splitMode = false;
+  exchangeState.splitMode = false;
   if (window) window->Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
-  if (garrisonStrip) garrisonStrip->Update(false, -1);
-  visitorStrip->Update(false, -1);
+  if (exchangeState.garrisonStrip) exchangeState.garrisonStrip->Update(false, -1);
+  exchangeState.visitorStrip->Update(false, -1);
   if (heroWindowManager)
     heroWindowManager->CrossFadeRegion(VISITOR_X, VISITOR_Y, STRIP_WIDTH, STRIP_HEIGHT, DEFAULT_FADE_STEP);
   if (sound.sample) WaitForSoundAndRelease(-1, sound.sample, sound.handle);

@@ -14,6 +14,7 @@
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TWidget.h"
+#include "screens/TCreatureInfoDialog.h"
 #include "town/TArmyStrip.h"
 #include "town/TTownWindow.h"
 #include "town/TownManager.h"
@@ -136,13 +137,14 @@ void TownManager::OnControlPress(int id, bool right, const InputEvent& event) {
   const bool garrisonSlot = id >= 115 && id <= 121, visitorSlot = id >= 140 && id <= 146;
   if (garrisonSlot || visitorSlot || id == TOWN_GARRISON_CREST || (id >= 122 && id <= 125)) {
     if (!right) {
-      DoExchangeAction(pendingAction);
+      DoExchangeAction(exchangeState.pendingAction);
     } else if (garrisonSlot || visitorSlot) {
-      TArmyStrip* strip = garrisonSlot ? garrisonStrip : visitorStrip;
+      TArmyStrip* strip = garrisonSlot ? exchangeState.garrisonStrip : exchangeState.visitorStrip;
       const int slot = id - (garrisonSlot ? 115 : 140);
       if (strip && strip->army && strip->army->types[static_cast<size_t>(slot)] >= 0 &&
           strip->army->counts[static_cast<size_t>(slot)] > 0)
-        OpenCreatureInfo(*strip->army, slot, visitorSlot ? VisitingHero() : nullptr, false, true);
+        ::OpenCreatureInfo(*strip->army, slot, visitorSlot ? VisitingHero() : nullptr, town, TOWN_CREATURE_INFO_X,
+                           TOWN_CREATURE_INFO_Y, false, true);
     } else if ((id == TOWN_GARRISON_PORTRAIT_MARK || id == TOWN_VISITOR_PORTRAIT_MARK) && game) {
       // The hero's quick view, by the hero's id (never its portrait number).
       const Hero* hero = game->GetHero(id == TOWN_GARRISON_PORTRAIT_MARK ? town->garrisonHero : town->visitingHero);
@@ -209,7 +211,7 @@ void TownManager::OnControlPress(int id, bool right, const InputEvent& event) {
   }
   if (!right) {
     // A press where no building is drawn, or on any other control: the pending exchange.
-    DoExchangeAction(pendingAction);
+    DoExchangeAction(exchangeState.pendingAction);
     InputEvent hover = event;
     OnHover(hover);
   }
@@ -229,12 +231,12 @@ void TownManager::OnRelease(int id, bool right) {
     window->UpdateTownList(selectedTownIndex);
     RedrawAll();
   } else if (id == TOWN_SPLIT) {
-    splitMode = true;
-    const int moving = sourceStrip && sourceStrip->army && sourceSlot >= 0
-                           ? sourceStrip->army->types[static_cast<size_t>(sourceSlot)]
+    exchangeState.splitMode = true;
+    const int moving = exchangeState.sourceStrip && exchangeState.sourceStrip->army && exchangeState.sourceSlot >= 0
+                           ? exchangeState.sourceStrip->army->types[static_cast<size_t>(exchangeState.sourceSlot)]
                            : -1;
-    if (garrisonStrip) garrisonStrip->Refresh(moving);
-    if (visitorStrip) visitorStrip->Refresh(moving);
+    if (exchangeState.garrisonStrip) exchangeState.garrisonStrip->Refresh(moving);
+    if (exchangeState.visitorStrip) exchangeState.visitorStrip->Refresh(moving);
   }
 }
 
@@ -313,7 +315,7 @@ void TownManager::RecruitExtraCreature() {
 void TownManager::OpenCreatureTransform() {
   Army* army = &town->GetGarrisonArmy();
   Hero* visitor = game ? game->GetHero(town->visitingHero) : nullptr;
-  if (sourceStrip != garrisonStrip && visitor) army = &visitor->army;
+  if (exchangeState.sourceStrip != exchangeState.garrisonStrip && visitor) army = &visitor->army;
   TransformCreatures(*army);
   ClearSelection();
   RedrawAll();

@@ -103,33 +103,8 @@ void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
                false, false);
 }
 
-
-
-void TownManager::OpenCreatureInfo(Army& army, int slot, Hero* hero, bool dismiss, bool popup) {
-  (void)hero, (void)dismiss;
-  if (slot < 0 || slot >= ARMY_SLOTS) return;
-  const int type = army.types[static_cast<size_t>(slot)];
-  if (type < 0 || type >= NUM_CREATURES) return;
-  const int count = army.counts[static_cast<size_t>(slot)];
-  const CreatureTraits& c = creatureTraits[static_cast<size_t>(type)];
-  ShowMessageBox((count == 1 ? c.nameSingular : c.namePlural).c_str(),
-                 popup ? MESSAGE_BOX_STYLE_POPUP : MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_CREATURE,
-                 type | (std::min(count, 0x7FFF) << 16), -1, 0, 0, -1, -1, 0);
-}
-
 void TownManager::ShowHeroScreen(Hero& hero) {
   THeroQuickView view(hero, 2);
   view.CentreOn(400, 300);
   ShowPopupUntilRelease(&view);
-}
-
-void TownManager::OpenSplitDialog(Army& from, int fromSlot, Army& to, int toSlot, bool fromHero, bool toHero) {
-  (void)fromHero, (void)toHero;
-  const int type = from.types[static_cast<size_t>(fromSlot)];
-  const int moved = from.counts[static_cast<size_t>(fromSlot)] / 2;
-  const int there = to.types[static_cast<size_t>(toSlot)];
-  if (moved < 1 || (there != -1 && there != type && to.counts[static_cast<size_t>(toSlot)] > 0)) return;
-  from.counts[static_cast<size_t>(fromSlot)] -= moved;
-  to.types[static_cast<size_t>(toSlot)] = type;
-  to.counts[static_cast<size_t>(toSlot)] = (there == type ? to.counts[static_cast<size_t>(toSlot)] : 0) + moved;
 }

@@ -11,6 +11,8 @@
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TWidget.h"
+#include "screens/TCreatureInfoDialog.h"
+#include "screens/TSplitStackDialog.h"
 #include "town/TArmyStrip.h"
 #include "town/TTownWindow.h"
 #include "town/TownManager.h"
@@ -51,181 +53,188 @@ Hero* TownManager::VisitingHero() const { return game && town ? game->GetHero(to
 
 void TownManager::BuildArmyStrips() {
   if (!town || !game) return;
-  delete garrisonStrip;
-  delete visitorStrip;
-  hoverStrip = sourceStrip = targetStrip = nullptr;
-  hoverSlot = sourceSlot = targetSlot = STRIP_NONE;
-  visitorStrip = nullptr;
-  garrisonStrip = new TArmyStrip;
+  delete exchangeState.garrisonStrip;
+  delete exchangeState.visitorStrip;
+  exchangeState.hoverStrip = exchangeState.sourceStrip = exchangeState.targetStrip = nullptr;
+  exchangeState.hoverSlot = exchangeState.sourceSlot = exchangeState.targetSlot = STRIP_NONE;
+  exchangeState.visitorStrip = nullptr;
+  exchangeState.garrisonStrip = new TArmyStrip;
   if (Hero* hero = GarrisonHero())
-    garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_PORTRAIT, hero->portrait, town->townOwner, &hero->army,
-                        false, window, hero->id);
+    exchangeState.garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_PORTRAIT, hero->portrait, town->townOwner,
+                                      &hero->army, false, window, hero->id);
   else
-    garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_CREST, town->townOwner, town->townOwner,
-                        &town->GetGarrisonArmy(), false, window);
+    exchangeState.garrisonStrip->Init(GARRISON_X, GARRISON_Y, 0, STRIP_OWNER_CREST, town->townOwner, town->townOwner,
+                                      &town->GetGarrisonArmy(), false, window);
   MakeVisitorStrip();
   if (VisitingHero() && town->TestBuildingBit(0, true)) town->TeachSpells(nullptr);
 }
 
 bool TownManager::DescribeStripControl(int id, int modifiers) {
-  if (!town || !garrisonStrip || !visitorStrip) return false;
+  if (!town || !exchangeState.garrisonStrip || !exchangeState.visitorStrip) return false;
   const Hero* garrison = GarrisonHero();
   const Hero* visitor = VisitingHero();
   if (id == TOWN_GARRISON_CREST || id == TOWN_GARRISON_PORTRAIT || id == TOWN_GARRISON_PORTRAIT_MARK) {
-    if (sourceStrip && sourceSlot == STRIP_OWNER_SLOT) {
-      targetStrip = garrisonStrip;
-      targetSlot = STRIP_OWNER_SLOT;
+    if (exchangeState.sourceStrip && exchangeState.sourceSlot == STRIP_OWNER_SLOT) {
+      exchangeState.targetStrip = exchangeState.garrisonStrip;
+      exchangeState.targetSlot = STRIP_OWNER_SLOT;
       DescribeHeroExchange();
     } else {
-      hoverStrip = garrisonStrip;
-      hoverSlot = STRIP_OWNER_SLOT;
+      exchangeState.hoverStrip = exchangeState.garrisonStrip;
+      exchangeState.hoverSlot = STRIP_OWNER_SLOT;
       if (!garrison) {
-        statusText = Command(11);
+        exchangeState.statusText = Command(11);
       } else {
-        statusText = Command(12, garrison->name);
-        pendingAction = EXCHANGE_SELECT;
+        exchangeState.statusText = Command(12, garrison->name);
+        exchangeState.pendingAction = EXCHANGE_SELECT;
       }
     }
     return true;
   }
   if (id == TOWN_VISITOR_PORTRAIT || id == TOWN_VISITOR_PORTRAIT_MARK) {
     const int local = game ? game->GetLocalPlayerIndex() : -1;
-    if (sourceStrip && sourceSlot == STRIP_OWNER_SLOT && visitorStrip->ownerPlayer == local) {
-      targetStrip = visitorStrip;
-      targetSlot = STRIP_OWNER_SLOT;
+    if (exchangeState.sourceStrip && exchangeState.sourceSlot == STRIP_OWNER_SLOT &&
+        exchangeState.visitorStrip->ownerPlayer == local) {
+      exchangeState.targetStrip = exchangeState.visitorStrip;
+      exchangeState.targetSlot = STRIP_OWNER_SLOT;
       DescribeHeroExchange();
     } else if (!visitor) {
-      statusText = Command(11);
+      exchangeState.statusText = Command(11);
     } else {
-      hoverStrip = visitorStrip;
-      hoverSlot = STRIP_OWNER_SLOT;
-      statusText = Command(32, visitor->name);
-      pendingAction = EXCHANGE_SELECT;
+      exchangeState.hoverStrip = exchangeState.visitorStrip;
+      exchangeState.hoverSlot = STRIP_OWNER_SLOT;
+      exchangeState.statusText = Command(32, visitor->name);
+      exchangeState.pendingAction = EXCHANGE_SELECT;
     }
     return true;
   }
   const bool upper = id >= 115 && id <= 121, lower = id >= 140 && id <= 146;
   if (upper || lower) {
-    TArmyStrip* strip = upper ? garrisonStrip : visitorStrip;
+    TArmyStrip* strip = upper ? exchangeState.garrisonStrip : exchangeState.visitorStrip;
     const int slot = id - (upper ? 115 : 140);
     if (!strip->army) {
-      statusText.clear();
+      exchangeState.statusText.clear();
       return true;
     }
-    if (sourceStrip && sourceSlot >= 0 && sourceStrip->ownerPlayer == currentPlayerIndex) {
-      targetStrip = strip;
-      targetSlot = slot;
-      DescribeSlotExchange(splitMode || (modifiers & 3) != 0, false);
+    if (exchangeState.sourceStrip && exchangeState.sourceSlot >= 0 &&
+        exchangeState.sourceStrip->ownerPlayer == currentPlayerIndex) {
+      exchangeState.targetStrip = strip;
+      exchangeState.targetSlot = slot;
+      DescribeSlotExchange(exchangeState.splitMode || (modifiers & 3) != 0, false);
     } else {
       DescribeSlot(strip, slot, false);
     }
     return true;
   }
   if (id == TOWN_SPLIT) {
-    const int moving = SlotType(sourceStrip, sourceSlot);
-    statusText = moving < 0 ? Command(3) : Command(0, CreatureName(moving, true));
+    const int moving = SlotType(exchangeState.sourceStrip, exchangeState.sourceSlot);
+    exchangeState.statusText = moving < 0 ? Command(3) : Command(0, CreatureName(moving, true));
     return true;
   }
   return false;
 }
 
 void TownManager::DescribeSlot(TArmyStrip* strip, int slot, bool exchange) {
-  hoverStrip = strip;
-  hoverSlot = slot;
+  exchangeState.hoverStrip = strip;
+  exchangeState.hoverSlot = slot;
   const int type = SlotType(strip, slot);
   if (type < 0) {
-    statusText = Command(11);
-    pendingAction = EXCHANGE_NONE;
+    exchangeState.statusText = Command(11);
+    exchangeState.pendingAction = EXCHANGE_NONE;
     return;
   }
   const bool lower = strip->layout == 1;
   const int line = exchange ? (lower ? 34 : 33) : (lower ? 32 : 12);
-  statusText = Command(line, CreatureName(type, strip->army->counts[static_cast<size_t>(slot)] != 1));
-  pendingAction = EXCHANGE_SELECT;
+  exchangeState.statusText = Command(line, CreatureName(type, strip->army->counts[static_cast<size_t>(slot)] != 1));
+  exchangeState.pendingAction = EXCHANGE_SELECT;
 }
 
 void TownManager::DescribeSlotExchange(bool split, bool exchange) {
-  if (!sourceStrip || !targetStrip || !sourceStrip->army) return;
-  const int source = SlotType(sourceStrip, sourceSlot);
-  const int target = SlotType(targetStrip, targetSlot);
-  const bool sourceIsHero = sourceStrip == visitorStrip || (sourceStrip == garrisonStrip && GarrisonHero());
-  const bool lastStack = sourceStrip->army->CountStacks() == 1 && sourceIsHero && targetStrip != sourceStrip;
-  const bool sameOwner = sourceStrip->ownerPlayer == targetStrip->ownerPlayer;
+  if (!exchangeState.sourceStrip || !exchangeState.targetStrip || !exchangeState.sourceStrip->army) return;
+  const int source = SlotType(exchangeState.sourceStrip, exchangeState.sourceSlot);
+  const int target = SlotType(exchangeState.targetStrip, exchangeState.targetSlot);
+  const bool sourceIsHero = exchangeState.sourceStrip->heroId >= 0;
+  const bool lastStack = exchangeState.sourceStrip->army->CountStacks() == 1 && sourceIsHero &&
+                         exchangeState.targetStrip != exchangeState.sourceStrip;
+  const bool sameOwner = exchangeState.sourceStrip->ownerPlayer == exchangeState.targetStrip->ownerPlayer;
   // Onto the same creature or an empty slot: the split when asked, nothing for a hero's last
   // stack, else the merge or the move.
   auto offer = [&](int splitLine, int lastLine, int line, bool plural, int action) {
     if (split) {
-      statusText = Command(splitLine, CreatureName(source, false));
-      pendingAction = EXCHANGE_SPLIT;
+      exchangeState.statusText = Command(splitLine, CreatureName(source, false));
+      exchangeState.pendingAction = EXCHANGE_SPLIT;
     } else if (lastStack) {
-      statusText = Command(lastLine);
+      exchangeState.statusText = Command(lastLine);
     } else {
-      statusText = Command(line, CreatureName(source, plural));
-      pendingAction = action;
+      exchangeState.statusText = Command(line, CreatureName(source, plural));
+      exchangeState.pendingAction = action;
     }
   };
-  pendingAction = -1;
-  if (targetStrip == sourceStrip && targetSlot == sourceSlot) {
-    statusText = Command(4, CreatureName(source, true));
-    pendingAction = EXCHANGE_CREATURE_INFO;
-  } else if (sourceStrip->ownerPlayer != currentPlayerIndex) {
-    DescribeSlot(targetStrip, targetSlot, exchange);
+  exchangeState.pendingAction = -1;
+  if (exchangeState.targetStrip == exchangeState.sourceStrip && exchangeState.targetSlot == exchangeState.sourceSlot) {
+    exchangeState.statusText = Command(4, CreatureName(source, true));
+    exchangeState.pendingAction = EXCHANGE_CREATURE_INFO;
+  } else if (exchangeState.sourceStrip->ownerPlayer != currentPlayerIndex) {
+    DescribeSlot(exchangeState.targetStrip, exchangeState.targetSlot, exchange);
   } else if (target == source && sameOwner) {
     offer(0, 1, 2, false, EXCHANGE_MERGE);
   } else if (target < 0) {
     offer(3, 5, 6, true, EXCHANGE_MOVE_OR_SWAP);
   } else if (!sameOwner) {
-    DescribeSlot(targetStrip, targetSlot, exchange);
+    DescribeSlot(exchangeState.targetStrip, exchangeState.targetSlot, exchange);
   } else {
-    statusText = Command(7, CreatureName(source, true), CreatureName(target, true));
-    pendingAction = EXCHANGE_MOVE_OR_SWAP;
+    exchangeState.statusText = Command(7, CreatureName(source, true), CreatureName(target, true));
+    exchangeState.pendingAction = EXCHANGE_MOVE_OR_SWAP;
   }
 }
 
 void TownManager::DescribeHeroExchange() {
-  if (!sourceStrip || !targetStrip || !town) return;
+  if (!exchangeState.sourceStrip || !exchangeState.targetStrip || !town) return;
   const Hero* garrison = GarrisonHero();
   const Hero* visitor = VisitingHero();
-  pendingAction = -1;
-  if (sourceStrip == targetStrip) {
-    const Hero* hero = sourceStrip == visitorStrip ? visitor : garrison;
-    statusText = Command(4, hero ? hero->name : "");
-    pendingAction = EXCHANGE_HERO_SCREEN;
-  } else if (sourceStrip == visitorStrip) {
+  exchangeState.pendingAction = -1;
+  if (exchangeState.sourceStrip == exchangeState.targetStrip) {
+    const Hero* hero = exchangeState.sourceStrip == exchangeState.visitorStrip ? visitor : garrison;
+    exchangeState.statusText = Command(4, hero ? hero->name : "");
+    exchangeState.pendingAction = EXCHANGE_HERO_SCREEN;
+  } else if (exchangeState.sourceStrip == exchangeState.visitorStrip) {
     if (!visitor || visitor->owner != town->townOwner) {
-      statusText = Command(9);
+      exchangeState.statusText = Command(9);
     } else if (!garrison) {
-      statusText = Command(6, visitor->name);
-      pendingAction = EXCHANGE_VISITOR_INTO_GARRISON;
+      exchangeState.statusText = Command(6, visitor->name);
+      exchangeState.pendingAction = EXCHANGE_VISITOR_INTO_GARRISON;
     } else {
-      statusText = Command(7, visitor->name, garrison->name);
-      pendingAction = EXCHANGE_SWAP_HEROES;
+      exchangeState.statusText = Command(7, visitor->name, garrison->name);
+      exchangeState.pendingAction = EXCHANGE_SWAP_HEROES;
     }
   } else if (garrison) {
     if (!visitor) {
-      statusText = Command(6, garrison->name);
-      pendingAction = EXCHANGE_GARRISON_HERO_OUT;
+      exchangeState.statusText = Command(6, garrison->name);
+      exchangeState.pendingAction = EXCHANGE_GARRISON_HERO_OUT;
     } else if (garrison->owner != visitor->owner) {
-      statusText = Command(9);
+      exchangeState.statusText = Command(9);
     } else {
-      statusText = Command(7, garrison->name, visitor->name);
-      pendingAction = EXCHANGE_SWAP_HEROES;
+      exchangeState.statusText = Command(7, garrison->name, visitor->name);
+      exchangeState.pendingAction = EXCHANGE_SWAP_HEROES;
     }
   }
 }
 
-void TownManager::DoExchangeAction(int action, bool dialogForm) {
-  if (action < EXCHANGE_SELECT || action > EXCHANGE_SWAP_HEROES || !town) return;
+void TownManager::DoExchangeAction(int action, bool dialogForm, TWindow*) {
+  if (action < EXCHANGE_SELECT || action > EXCHANGE_SWAP_HEROES) return;
+  // The map's dialogs work without a town (the town screen may be closed); the heroes' moves
+  // between garrison and gate need one.
+  if (!town && (!dialogForm || action >= EXCHANGE_VISITOR_INTO_GARRISON)) return;
   if (action == EXCHANGE_SELECT) {
-    if (!hoverStrip) return;
-    sourceStrip = hoverStrip;
-    sourceSlot = hoverSlot;
-    for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
+    if (!exchangeState.hoverStrip) return;
+    exchangeState.sourceStrip = exchangeState.hoverStrip;
+    exchangeState.sourceSlot = exchangeState.hoverSlot;
+    for (TArmyStrip* strip : {exchangeState.garrisonStrip, exchangeState.visitorStrip})
       if (strip) strip->selectedSlot = STRIP_NONE;
-    sourceStrip->selectedSlot = sourceSlot;
-    for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
+    exchangeState.sourceStrip->selectedSlot = exchangeState.sourceSlot;
+    for (TArmyStrip* strip : {exchangeState.garrisonStrip, exchangeState.visitorStrip})
       if (strip) strip->Refresh(-1);
-    const bool canSplit = sourceStrip->ownerPlayer == currentPlayerIndex && sourceSlot > STRIP_OWNER_SLOT;
+    const bool canSplit =
+        exchangeState.sourceStrip->ownerPlayer == currentPlayerIndex && exchangeState.sourceSlot > STRIP_OWNER_SLOT;
     if (heroWindowManager)
       heroWindowManager->SendEvent(EVENT_COMMAND, canSplit ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, TOWN_SPLIT, TOWN_DIM_FLAGS);
     return;
@@ -237,55 +246,70 @@ void TownManager::DoExchangeAction(int action, bool dialogForm) {
   }
   switch (action) {
     case EXCHANGE_CREATURE_INFO: {
-      if (!targetStrip || !targetStrip->army) return;
+      if (!exchangeState.targetStrip || !exchangeState.targetStrip->army) return;
       Hero* hero = nullptr;
       bool dismiss;
       if (!dialogForm) {
-        hero = targetStrip == visitorStrip ? VisitingHero() : GarrisonHero();
-        dismiss = !townDialogActive && (!hero || targetStrip->army->CountStacks() > 1);
+        hero = exchangeState.targetStrip == exchangeState.visitorStrip ? VisitingHero() : GarrisonHero();
+        dismiss = !townDialogActive && (!hero || exchangeState.targetStrip->army->CountStacks() > 1);
       } else {
-        hero = targetStrip->layout == 1 && visitorStrip ? game->GetHero(visitorStrip->heroId) : nullptr;
-        dismiss = !townDialogActive && (targetStrip->layout == 0 || targetStrip->army->CountStacks() > 1);
+        hero = exchangeState.targetStrip->layout == 1 && exchangeState.visitorStrip
+                   ? game->GetHero(exchangeState.visitorStrip->heroId)
+                   : nullptr;
+        dismiss = !townDialogActive &&
+                  (exchangeState.targetStrip->layout == 0 || exchangeState.targetStrip->army->CountStacks() > 1);
       }
-      OpenCreatureInfo(*targetStrip->army, targetSlot, hero, dismiss, false);
+      // The town screen's window offers the town's upgrade; the map's dialogs have no town.
+      ::OpenCreatureInfo(*exchangeState.targetStrip->army, exchangeState.targetSlot, hero, dialogForm ? nullptr : town,
+                         TOWN_CREATURE_INFO_X, TOWN_CREATURE_INFO_Y, dismiss, false);
       if (!dialogForm && resourceBar) resourceBar->Update(true, true);
       break;
     }
     case EXCHANGE_MERGE: {
-      if (!sourceStrip || !targetStrip || !sourceStrip->army || !targetStrip->army) return;
-      Army& from = *sourceStrip->army;
-      Army& to = *targetStrip->army;
-      const int type = from.types[static_cast<size_t>(sourceSlot)];
-      int slot = targetSlot;
-      if (sourceStrip != targetStrip && to.types[static_cast<size_t>(slot)] != type)
+      if (!exchangeState.sourceStrip || !exchangeState.targetStrip || !exchangeState.sourceStrip->army ||
+          !exchangeState.targetStrip->army)
+        return;
+      Army& from = *exchangeState.sourceStrip->army;
+      Army& to = *exchangeState.targetStrip->army;
+      const int type = from.types[static_cast<size_t>(exchangeState.sourceSlot)];
+      int slot = exchangeState.targetSlot;
+      if (exchangeState.sourceStrip != exchangeState.targetStrip && to.types[static_cast<size_t>(slot)] != type)
         for (int k = 0; k < ARMY_SLOTS; ++k)
           if (to.types[static_cast<size_t>(k)] == type) {
             slot = k;
             break;
           }
       to.types[static_cast<size_t>(slot)] = type;
-      to.counts[static_cast<size_t>(slot)] += from.counts[static_cast<size_t>(sourceSlot)];
-      from.types[static_cast<size_t>(sourceSlot)] = -1;
-      from.counts[static_cast<size_t>(sourceSlot)] = 0;
+      to.counts[static_cast<size_t>(slot)] += from.counts[static_cast<size_t>(exchangeState.sourceSlot)];
+      from.types[static_cast<size_t>(exchangeState.sourceSlot)] = -1;
+      from.counts[static_cast<size_t>(exchangeState.sourceSlot)] = 0;
       break;
     }
     case EXCHANGE_MOVE_OR_SWAP:
-      if (!sourceStrip || !targetStrip || !sourceStrip->army || !targetStrip->army) return;
-      sourceStrip->army->SwapSlots(sourceSlot, *targetStrip->army, targetSlot);
+      if (!exchangeState.sourceStrip || !exchangeState.targetStrip || !exchangeState.sourceStrip->army ||
+          !exchangeState.targetStrip->army)
+        return;
+      exchangeState.sourceStrip->army->SwapSlots(exchangeState.sourceSlot, *exchangeState.targetStrip->army,
+                                                 exchangeState.targetSlot);
       break;
     case EXCHANGE_HERO_SCREEN: {
       Hero* hero = nullptr;
-      if (!dialogForm) hero = sourceStrip == garrisonStrip ? GarrisonHero() : VisitingHero();
-      else if (targetStrip) hero = game->GetHero(targetStrip->heroId);
+      if (!dialogForm)
+        hero = exchangeState.sourceStrip == exchangeState.garrisonStrip ? GarrisonHero() : VisitingHero();
+      else if (exchangeState.targetStrip)
+        hero = game->GetHero(exchangeState.targetStrip->heroId);
       if (hero) ShowHeroScreen(*hero);
       break;
     }
     case EXCHANGE_SPLIT: {
-      if (!sourceStrip || !targetStrip || !sourceStrip->army || !targetStrip->army) return;
-      splitMode = false;
-      const bool sourceIsHero = sourceStrip == visitorStrip || (sourceStrip == garrisonStrip && GarrisonHero());
-      const bool targetIsHero = targetStrip == visitorStrip || (targetStrip == garrisonStrip && GarrisonHero());
-      OpenSplitDialog(*sourceStrip->army, sourceSlot, *targetStrip->army, targetSlot, sourceIsHero, targetIsHero);
+      if (!exchangeState.sourceStrip || !exchangeState.targetStrip || !exchangeState.sourceStrip->army ||
+          !exchangeState.targetStrip->army)
+        return;
+      exchangeState.splitMode = false;
+      // A hero's army keeps a stack: the strips of heroes carry the hero's id.
+      ::OpenSplitDialog(*exchangeState.sourceStrip->army, exchangeState.sourceSlot, *exchangeState.targetStrip->army,
+                        exchangeState.targetSlot, exchangeState.sourceStrip->heroId >= 0,
+                        exchangeState.targetStrip->heroId >= 0);
       break;
     }
     case EXCHANGE_VISITOR_INTO_GARRISON: MoveVisitorIntoGarrison(); break;
@@ -324,12 +348,16 @@ void TownManager::MoveGarrisonHeroOut() {
 }
 
 void TownManager::ClearSelection() {
-  for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
+  for (TArmyStrip* strip : {exchangeState.garrisonStrip, exchangeState.visitorStrip})
     if (strip) strip->selectedSlot = STRIP_NONE;
-  splitMode = false;
-  for (TArmyStrip* strip : {garrisonStrip, visitorStrip})
+  exchangeState.splitMode = false;
+  for (TArmyStrip* strip : {exchangeState.garrisonStrip, exchangeState.visitorStrip})
     if (strip) strip->Refresh(-1);
-  sourceStrip = targetStrip = nullptr;
-  sourceSlot = targetSlot = STRIP_NONE;
-  if (heroWindowManager) heroWindowManager->SendEvent(EVENT_COMMAND, CMD_SET_FLAGS, TOWN_SPLIT, TOWN_DIM_FLAGS);
+  exchangeState.sourceStrip = exchangeState.targetStrip = nullptr;
+  exchangeState.sourceSlot = exchangeState.targetSlot = STRIP_NONE;
+  // Only a screen that shows strips has the split button (the recruitment also clears the
+  // selection when it closes on the adventure map).
+  const bool stripsShown = exchangeState.garrisonStrip || exchangeState.visitorStrip;
+  if (heroWindowManager && stripsShown)
+    heroWindowManager->SendEvent(EVENT_COMMAND, CMD_SET_FLAGS, TOWN_SPLIT, TOWN_DIM_FLAGS);
 }

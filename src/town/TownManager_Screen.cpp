@@ -63,9 +63,9 @@ void TownManager::SetUpScreen(bool fade) {
   if (town->townType == loadedType) {
     for (auto& sprite : buildingSprites) sprite->SetShown(town->TestBuildingBit(sprite->building, false));
     fadeOut();
-    delete garrisonStrip;
-    delete visitorStrip;
-    garrisonStrip = visitorStrip = nullptr;
+    delete exchangeState.garrisonStrip;
+    delete exchangeState.visitorStrip;
+    exchangeState.garrisonStrip = exchangeState.visitorStrip = nullptr;
   } else {
     if (loadedType != -1) FreeScreen();
     if (resourceBar) resourceBar->Update(false, false);
@@ -85,8 +85,8 @@ void TownManager::SetUpScreen(bool fade) {
   if (soundManager) soundManager->PlayMusic("StrongHold", 0, true);
   BuildArmyStrips();
   loadedType = town->townType;
-  hoverStrip = sourceStrip = targetStrip = nullptr;
-  hoverSlot = sourceSlot = targetSlot = STRIP_NONE;
+  exchangeState.hoverStrip = exchangeState.sourceStrip = exchangeState.targetStrip = nullptr;
+  exchangeState.hoverSlot = exchangeState.sourceSlot = exchangeState.targetSlot = STRIP_NONE;
 
   UpdateDwellingsShown();
   for (int level = 0; level < DWELLING_LEVELS; ++level) {
@@ -108,9 +108,10 @@ void TownManager::FreeScreen() {
     if (sprite) ResourceManager::ReleaseSprite(sprite);
     sprite = nullptr;
   }
-  delete garrisonStrip;
-  delete visitorStrip;
-  garrisonStrip = visitorStrip = hoverStrip = sourceStrip = targetStrip = nullptr;
+  delete exchangeState.garrisonStrip;
+  delete exchangeState.visitorStrip;
+  exchangeState.garrisonStrip = exchangeState.visitorStrip = exchangeState.hoverStrip = exchangeState.sourceStrip =
+      exchangeState.targetStrip = nullptr;
   for (auto& sprite : buildingSprites)
     if (sprite->clickArea && window) window->RemoveWidget(sprite->clickArea);
   buildingSprites.clear();
@@ -122,13 +123,15 @@ void TownManager::FreeScreen() {
 void TownManager::RedrawAll() {
   if (!town || !window) return;
   DrawTownView(true);
-  window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR, reinterpret_cast<intptr_t>(statusText.c_str()));
+  window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR,
+                    reinterpret_cast<intptr_t>(exchangeState.statusText.c_str()));
   if (resourceBar) resourceBar->Update(false, false);
-  const int moving = splitMode && sourceStrip && sourceStrip->army && sourceSlot >= 0
-                         ? sourceStrip->army->types[static_cast<size_t>(sourceSlot)]
+  const int moving = exchangeState.splitMode && exchangeState.sourceStrip && exchangeState.sourceStrip->army &&
+                             exchangeState.sourceSlot >= 0
+                         ? exchangeState.sourceStrip->army->types[static_cast<size_t>(exchangeState.sourceSlot)]
                          : -1;
-  if (garrisonStrip) garrisonStrip->Update(false, moving);
-  if (visitorStrip) visitorStrip->Update(false, moving);
+  if (exchangeState.garrisonStrip) exchangeState.garrisonStrip->Update(false, moving);
+  if (exchangeState.visitorStrip) exchangeState.visitorStrip->Update(false, moving);
   UpdatePanel();
   window->Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
@@ -190,10 +193,11 @@ void TownManager::OnHover(const InputEvent& event) {
   } else {
     outlinedBuilding = -1;
   }
-  pendingAction = EXCHANGE_NONE;
-  if (!DescribeStripControl(id, event.modifiers)) statusText = StatusTextFor(id);
+  exchangeState.pendingAction = EXCHANGE_NONE;
+  if (!DescribeStripControl(id, event.modifiers)) exchangeState.statusText = StatusTextFor(id);
   if (!window) return;
-  window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR, reinterpret_cast<intptr_t>(statusText.c_str()));
+  window->SendEvent(EVENT_COMMAND, CMD_SET_TEXT, TOWN_STATUS_BAR,
+                    reinterpret_cast<intptr_t>(exchangeState.statusText.c_str()));
   window->Redraw(false, TOWN_STATUS_BAR, TOWN_STATUS_BAR);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(STATUS_X, STATUS_Y, STATUS_WIDTH, STATUS_HEIGHT);
 }

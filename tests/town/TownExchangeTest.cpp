@@ -70,10 +70,10 @@ class TownExchange : public ::testing::Test {
   }
   Town& town() { return game->towns[0]; }
   void Select(TArmyStrip* source, int sourceSlot, TArmyStrip* target, int targetSlot) {
-    manager.sourceStrip = source;
-    manager.sourceSlot = sourceSlot;
-    manager.targetStrip = target;
-    manager.targetSlot = targetSlot;
+    manager.exchangeState.sourceStrip = source;
+    manager.exchangeState.sourceSlot = sourceSlot;
+    manager.exchangeState.targetStrip = target;
+    manager.exchangeState.targetSlot = targetSlot;
   }
 
   TownManager manager;
@@ -84,8 +84,8 @@ class TownExchange : public ::testing::Test {
 };
 
 TEST_F(TownExchange, AStackOverAnotherSlotOffersWhatThePressWillDo) {
-  TArmyStrip* g = manager.garrisonStrip;
-  TArmyStrip* v = manager.visitorStrip;
+  TArmyStrip* g = manager.exchangeState.garrisonStrip;
+  TArmyStrip* v = manager.exchangeState.visitorStrip;
   struct Case {
     const char* what;
     TArmyStrip* source;
@@ -109,54 +109,54 @@ TEST_F(TownExchange, AStackOverAnotherSlotOffersWhatThePressWillDo) {
   for (const Case& c : cases) {
     Select(c.source, c.sourceSlot, c.target, c.targetSlot);
     manager.DescribeSlotExchange(c.split, false);
-    EXPECT_EQ(manager.statusText, c.text) << c.what;
-    EXPECT_EQ(manager.pendingAction, c.action) << c.what;
+    EXPECT_EQ(manager.exchangeState.statusText, c.text) << c.what;
+    EXPECT_EQ(manager.exchangeState.pendingAction, c.action) << c.what;
   }
   // Another player's selected stack only describes the slot under the mouse.
   g->ownerPlayer = 1;
   Select(g, 0, g, 1);
   manager.DescribeSlotExchange(false, false);
-  EXPECT_EQ(manager.statusText, "select many20");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_SELECT);
+  EXPECT_EQ(manager.exchangeState.statusText, "select many20");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_SELECT);
   Select(g, 0, g, 3);
   manager.DescribeSlotExchange(false, false);
-  EXPECT_EQ(manager.statusText, "empty");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_NONE);
+  EXPECT_EQ(manager.exchangeState.statusText, "empty");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_NONE);
 }
 
 TEST_F(TownExchange, APortraitOverTheOtherOffersTheHeroesMovesOnlyBetweenOnePlayersHeroes) {
-  TArmyStrip* g = manager.garrisonStrip;
-  TArmyStrip* v = manager.visitorStrip;
+  TArmyStrip* g = manager.exchangeState.garrisonStrip;
+  TArmyStrip* v = manager.exchangeState.visitorStrip;
   Select(v, STRIP_OWNER_SLOT, v, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "look at Hero3");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_HERO_SCREEN);
+  EXPECT_EQ(manager.exchangeState.statusText, "look at Hero3");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_HERO_SCREEN);
   Select(v, STRIP_OWNER_SLOT, g, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "move Hero3");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_VISITOR_INTO_GARRISON);
+  EXPECT_EQ(manager.exchangeState.statusText, "move Hero3");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_VISITOR_INTO_GARRISON);
 
   town().garrisonHero = 4;
   manager.BuildArmyStrips();
-  Select(manager.garrisonStrip, STRIP_OWNER_SLOT, manager.visitorStrip, STRIP_OWNER_SLOT);
+  Select(manager.exchangeState.garrisonStrip, STRIP_OWNER_SLOT, manager.exchangeState.visitorStrip, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "swap Hero4 with Hero3");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_SWAP_HEROES);
+  EXPECT_EQ(manager.exchangeState.statusText, "swap Hero4 with Hero3");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_SWAP_HEROES);
   game->heroes[3].owner = 1;  // a visitor of another player
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "not yours");
-  EXPECT_EQ(manager.pendingAction, -1);
-  Select(manager.visitorStrip, STRIP_OWNER_SLOT, manager.garrisonStrip, STRIP_OWNER_SLOT);
+  EXPECT_EQ(manager.exchangeState.statusText, "not yours");
+  EXPECT_EQ(manager.exchangeState.pendingAction, -1);
+  Select(manager.exchangeState.visitorStrip, STRIP_OWNER_SLOT, manager.exchangeState.garrisonStrip, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "not yours");
+  EXPECT_EQ(manager.exchangeState.statusText, "not yours");
 
   game->heroes[3].owner = 0;
   town().visitingHero = -1;
   manager.BuildArmyStrips();
-  Select(manager.garrisonStrip, STRIP_OWNER_SLOT, manager.visitorStrip, STRIP_OWNER_SLOT);
+  Select(manager.exchangeState.garrisonStrip, STRIP_OWNER_SLOT, manager.exchangeState.visitorStrip, STRIP_OWNER_SLOT);
   manager.DescribeHeroExchange();
-  EXPECT_EQ(manager.statusText, "move Hero4");
-  EXPECT_EQ(manager.pendingAction, EXCHANGE_GARRISON_HERO_OUT);
+  EXPECT_EQ(manager.exchangeState.statusText, "move Hero4");
+  EXPECT_EQ(manager.exchangeState.pendingAction, EXCHANGE_GARRISON_HERO_OUT);
 }
 
 TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanChangesArmies) {
@@ -164,8 +164,8 @@ TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanCha
   Army& hero = game->heroes[3].army;
   hero.AddCreatures(C, 2, 1);  // the hero: A in slot 0, C in slot 1
   manager.BuildArmyStrips();
-  TArmyStrip* g = manager.garrisonStrip;
-  TArmyStrip* v = manager.visitorStrip;
+  TArmyStrip* g = manager.exchangeState.garrisonStrip;
+  TArmyStrip* v = manager.exchangeState.visitorStrip;
 
   // Dropped on the hero's C, the garrison's A joins the hero's own A.
   Select(g, 0, v, 1);
@@ -176,8 +176,8 @@ TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanCha
   EXPECT_EQ(garrison.types[0], -1);
   EXPECT_EQ(garrison.counts[0], 0);
   // The common end: nothing selected, the status to be told afresh.
-  EXPECT_EQ(manager.sourceStrip, nullptr);
-  EXPECT_EQ(manager.sourceSlot, STRIP_NONE);
+  EXPECT_EQ(manager.exchangeState.sourceStrip, nullptr);
+  EXPECT_EQ(manager.exchangeState.sourceSlot, STRIP_NONE);
   EXPECT_EQ(manager.lastHoverId, -1);
 
   Select(g, 1, v, 1);  // B onto C: the two stacks swap
@@ -190,15 +190,15 @@ TEST_F(TownExchange, MergeFindsTheStackOfItsKindMovesSwapAndOnlyTheLocalHumanCha
   manager.lastHoverId = 5;
   manager.DoExchangeAction(EXCHANGE_MOVE_OR_SWAP);
   EXPECT_EQ(garrison.types[1], C);
-  EXPECT_EQ(manager.sourceStrip, g);
+  EXPECT_EQ(manager.exchangeState.sourceStrip, g);
   EXPECT_EQ(manager.lastHoverId, -1);
   currentPlayerIndex = 0;
 
   // Selecting marks the hovered slot on its strip only.
-  manager.hoverStrip = v;
-  manager.hoverSlot = 1;
+  manager.exchangeState.hoverStrip = v;
+  manager.exchangeState.hoverSlot = 1;
   manager.DoExchangeAction(EXCHANGE_SELECT);
-  EXPECT_EQ(manager.sourceStrip, v);
+  EXPECT_EQ(manager.exchangeState.sourceStrip, v);
   EXPECT_EQ(v->selectedSlot, 1);
   EXPECT_EQ(g->selectedSlot, STRIP_NONE);
 }

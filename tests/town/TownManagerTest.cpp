@@ -211,7 +211,7 @@ TEST_F(TownManagerTest, TheMouseOutlinesAndNamesTheBuildingUnderItAndAPressOffEv
   InputEvent press{EVENT_COMMAND, CMD_PRESSED, 7, 0, px, py, 0, nullptr};
   EXPECT_EQ(manager->Main(press), EVENT_USED);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(manager->pendingAction, -2);
+  EXPECT_EQ(manager->exchangeState.pendingAction, -2);
 }
 
 TEST_F(TownManagerTest, UpAndDownSwitchTownsWithinTheListAndStopAtItsEnds) {
