@@ -54,6 +54,9 @@ TownManager::TownManager() = default;
 TownManager::~TownManager() {
   if (state != MANAGER_CLOSED) Close();
   if (&GetArmyExchange() == this) InstallArmyExchange(nullptr);
+  // The strips are the manager's own even when no screen was set up around them.
+  delete exchangeState.garrisonStrip;
+  delete exchangeState.visitorStrip;
 }
 
 int TownManager::Open(int newPriority) {
