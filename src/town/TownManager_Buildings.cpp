@@ -138,6 +138,12 @@ void TownManager::OnControlPress(int id, bool right, const InputEvent& event) {
   if (garrisonSlot || visitorSlot || id == TOWN_GARRISON_CREST || (id >= 122 && id <= 125)) {
     if (!right) {
       DoExchangeAction(exchangeState.pendingAction);
+      // The pointer still rests on the strip: describe it again, so that the status bar and the
+      // next press follow the new selection even when the mouse has not moved (a second press
+      // on a selected stack opens its information).
+      InputEvent hover = event;
+      hover.item = id;
+      OnHover(hover);
     } else if (garrisonSlot || visitorSlot) {
       TArmyStrip* strip = garrisonSlot ? exchangeState.garrisonStrip : exchangeState.visitorStrip;
       const int slot = id - (garrisonSlot ? 115 : 140);

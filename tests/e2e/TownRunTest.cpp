@@ -64,4 +64,34 @@ TEST(TownRun, EnterATownFromTheListOutlineAndDescribeABuildingSwitchTownsAndLeav
   EXPECT_GT(back.Differences(second, 0, 0, 800, 600), 800 * 600 / 2);
 }
 
+// The hero's first stack in the town: a press selects it, a second press on it (the mouse
+// resting there) opens its information window; then the split button and an empty garrison
+// slot open the split dialog, a typed 5 goes into the new stack, and OK leaves 5 creatures in
+// the garrison's fourth slot and the rest with the hero.
+TEST(TownRun, ASecondPressShowsTheStackAndASplitMovesATypedCountIntoTheGarrison) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string shot = dir.path() + "/";
+  const std::string script = std::string(e2e::NEW_DEMO_GAME) +
+                             "click 770 228\nwait 500\nclick 770 228\nwait 3000\nshot " + shot + "town.bmp\n"
+                             "click 337 515\nwait 400\nclick 337 515\nwait 1500\nshot " + shot + "info.bmp\n"
+                             "key Escape\nwait 500\nclick 337 515\nwait 300\nmove 768 397\nwait 200\nclick 768 397\n"
+                             "wait 300\nmove 520 420\nwait 200\nclick 520 420\nwait 1500\ntext 5\nwait 300\nshot " +
+                             shot + "split.bmp\nkey Return\nwait 1000\nmove 20 20\nwait 300\nshot " + shot + "after.bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+
+  const Shot town(shot + "town.bmp"), info(shot + "info.bmp"), split(shot + "split.bmp"), after(shot + "after.bmp");
+  for (const Shot* s : {&town, &info, &split, &after}) ASSERT_TRUE(s->Valid());
+  // The information window stands over the town's view at the left; the split dialog in the
+  // middle.
+  EXPECT_GT(info.Differences(town, 130, 30, 270, 280), 270 * 280 / 2);
+  EXPECT_GT(split.Differences(town, 190, 30, 270, 310), 270 * 310 / 2);
+  // Afterwards the town is back, with a stack in the garrison's fourth slot where there was
+  // none, and the hero's first stack shows a smaller count.
+  EXPECT_LT(after.Differences(town, 0, 0, 800, 370), 800 * 370 / 50);
+  EXPECT_GT(after.Differences(town, 493, 390, 58, 58), 58 * 58 / 3);
+  EXPECT_GT(after.Differences(town, 306, 530, 58, 18), 5);
+}
+
 }  // namespace
