@@ -157,7 +157,8 @@ TTownWindow::TTownWindow(const Player* player, int townIndex) : TWindow(0, 0, 80
   button(TOWN_LIST_UP, LIST_X, 414, 48, 16, "iam014.def", 0, 1, false, {});
   button(TOWN_LIST_DOWN, LIST_X, 526, 48, 16, "iam015.def", 0, 1, false, {});
   button(TOWN_SPLIT, LIST_X, 382, 48, 30, "tsbtns.def", 0, 1, false, {SPLIT_KEY});
-  button(TOWN_EXIT, LIST_X, 544, 48, 30, "tsbtns.def", 4, 5, true, {KEY_ENTER, KEY_ESCAPE});
+  // The exit button has a dimmed frame of its own, after the split button's four.
+  button(TOWN_EXIT, LIST_X, 544, 48, 30, "tsbtns.def", 4, 5, true, {KEY_ENTER, KEY_ESCAPE})->disabledFrame = 6;
   Own(new TTextOnBitmap(7, 555, 734, 19, "", "smalfont.fnt", "TStatBar.pcx", TEXT_COLOUR_WHITE, TOWN_STATUS_BAR,
                         TEXT_ALIGN_CENTRE));
   text(TOWN_NAME, 85, 387, 147, 20, "", "medfont.fnt", TEXT_COLOUR_WHITE, TEXT_ALIGN_LEFT);

@@ -94,4 +94,38 @@ TEST(TownRun, ASecondPressShowsTheStackAndASplitMovesATypedCountIntoTheGarrison)
   EXPECT_GT(after.Differences(town, 306, 530, 58, 18), 5);
 }
 
+// Recruiting in the town: a press on the first dwelling opens its recruitment; max and buy put
+// its 14 creatures in the garrison and take their price from the resource bar; two presses move
+// the new stack to the visiting hero; a right press on a stack shows its information.
+TEST(TownRun, ADwellingRecruitsIntoTheGarrisonAndTwoPressesMoveTheStackToTheHero) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string shot = dir.path() + "/";
+  const std::string script = std::string(e2e::NEW_DEMO_GAME) +
+                             "click 770 228\nwait 500\nclick 770 228\nwait 3000\nshot " + shot + "town.bmp\n"
+                             "move 65 250\nwait 300\nclick 65 250\nwait 1500\nshot " + shot + "recruit.bmp\n"
+                             "click 308 346\nwait 300\nclick 387 346\nwait 1500\nmove 20 20\nwait 300\nshot " +
+                             shot + "bought.bmp\nclick 337 420\nwait 300\nmove 520 515\nwait 200\nclick 520 515\n"
+                             "wait 500\nmove 20 20\nwait 300\nshot " + shot + "moved.bmp\nrdown 520 515\nwait 500\nshot " +
+                             shot + "popup.bmp\nrup 520 515\nwait 300\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+
+  const Shot town(shot + "town.bmp"), recruit(shot + "recruit.bmp"), bought(shot + "bought.bmp"),
+      moved(shot + "moved.bmp"), popup(shot + "popup.bmp");
+  for (const Shot* s : {&town, &recruit, &bought, &moved, &popup}) ASSERT_TRUE(s->Valid());
+  // The recruitment stands over the town.
+  EXPECT_GT(recruit.Differences(town, 160, 20, 460, 380), 460 * 380 / 2);
+  // Bought: the garrison's first slot holds the new stack and the gold on the resource bar
+  // changed; nothing else of the panel did.
+  EXPECT_GT(bought.Differences(town, 307, 390, 58, 58), 58 * 58 / 3);
+  EXPECT_GT(bought.Differences(town, 520, 580, 80, 20), 5);
+  EXPECT_LT(bought.Differences(town, 0, 0, 800, 370), 800 * 370 / 50);
+  // Moved: the garrison's slot is empty again and the hero's fourth slot holds the stack.
+  EXPECT_LT(moved.Differences(town, 307, 390, 58, 58), 58 * 58 / 20);
+  EXPECT_GT(moved.Differences(town, 493, 485, 58, 58), 58 * 58 / 3);
+  // The right press shows the stack's information while it is held.
+  EXPECT_GT(popup.Differences(moved, 130, 30, 270, 280), 270 * 280 / 2);
+}
+
 }  // namespace

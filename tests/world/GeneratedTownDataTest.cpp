@@ -124,7 +124,7 @@ TEST(GeneratedTownData, ThePanelViewsStatusBarAndButtonsHaveTheirSizes) {
   EXPECT_GE(bar->height, 19);
   std::unique_ptr<Sprite> buttons = Data().GetSprite("tsbtns.def");
   ASSERT_TRUE(buttons);
-  EXPECT_GE(buttons->FrameCount(0), 6);
+  EXPECT_GE(buttons->FrameCount(0), 7);  // the exit button's dimmed frame included
 }
 
 }  // namespace

@@ -307,7 +307,8 @@ void AddStatusBarAndButtons(DataSet& data) {
   bar.FrameRect(1, 1, 739, 17, 253);
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
 
-  // Frames 0-3 split (normal, pressed, dimmed, lit), 4-5 exit (normal, pressed).
+  // Frames 0-3 split (normal, pressed, dimmed, lit), 4-5 exit (normal, pressed), 6 exit dimmed
+  // (while a dialog over the town has the screen).
   std::vector<FramePicture> frames;
   auto button = [](int hue, bool pressed, const std::string& label) {
     FramePicture p(48, 30, InterfaceHue(hue, pressed ? 0 : 2));
@@ -321,6 +322,7 @@ void AddStatusBarAndButtons(DataSet& data) {
   frames.push_back(button(6, false, "Split"));
   frames.push_back(button(0, false, "Exit"));
   frames.push_back(button(0, true, "Exit"));
+  frames.push_back(button(12, false, "Exit"));
   AddInterfaceSprite(data, "tsbtns.def", frames, 1);
 }
 
