@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 #include "world/Town.h"
 #include "world/tables/ArtifactTraits.h"
 
@@ -16,7 +17,6 @@ constexpr int ARMAGEDDON_BLADE_WARD = 125;  // neither side may leave while it i
 constexpr int VICTORY_DEFEAT_HERO = 5;
 constexpr int TOWN_TYPE_FORTRESS = 6;
 constexpr int ESCAPE_TUNNEL = 17;
-constexpr int RESOURCE_GOLD = 6;
 constexpr int GOLD_MARGIN = 2500;
 constexpr int GATE_CLOSED = 3;
 constexpr int FLAG_SHOOTS_WALLS = 0x20;

@@ -25,11 +25,11 @@
 #include "platform/Clock.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 
 namespace {
 
 constexpr int ARTIFACT_NO_ESCAPE = 125;   // neither side may retreat or surrender
-constexpr int RESOURCE_GOLD = 6;
 constexpr int CREATURE_RETURNS_1 = 72;    // return to where they stood after the attack
 constexpr int CREATURE_RETURNS_2 = 73;
 constexpr int FIRST_AID_BASE = 25;

@@ -22,6 +22,7 @@
 #include "engine/ui/MessageBoxLayout.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 #include "world/tables/HeroTraits.h"
 
 namespace {
@@ -29,7 +30,6 @@ namespace {
 constexpr int CATAPULT = 118;
 constexpr int BALLISTA = 119;
 constexpr int FIRST_AID_TENT = 120;
-constexpr int RESOURCE_GOLD = 6;
 constexpr int SURRENDER_MARGIN = 2500;   // gold the computer keeps beyond the price
 constexpr int TEXT_ASK_RETREAT = 414;
 constexpr int TEXT_OFFER_SURRENDER = 130;

@@ -26,6 +26,7 @@
 #include "world/Army.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/HeroTraits.h"
 #include "world/tables/SpellTraits.h"
@@ -39,7 +40,6 @@ constexpr int LAST_KEPT_ARTIFACT = 6;   // artifacts 2-6 never change hands
 constexpr int SKELETON = 56;
 constexpr int LESSER_UNDEAD = 57;
 constexpr int HERO_BONUS_EXPERIENCE = 500;
-constexpr int RESOURCE_GOLD = 6;
 constexpr int ITEMS_PER_BOX = 8;
 constexpr int TEXT_SPELLS_LEARNED = 222;
 constexpr int TEXT_AND = 142;

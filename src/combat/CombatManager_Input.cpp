@@ -42,6 +42,7 @@
 #include "screens/TCreatureInfoDialog.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 #include "world/Town.h"
 
 namespace {
@@ -51,7 +52,6 @@ constexpr int BALLISTA = 119;
 constexpr int FIRST_AID_TENT = 120;
 constexpr int32_t STACK_SHOOTS_WALLS = 0x20;  // creature flag: may shoot at the town's walls
 constexpr int ARTIFACT_SPELL_BOOK = 0;
-constexpr int RESOURCE_GOLD = 6;
 constexpr int ESCAPE_TUNNEL_TOWN = 6;     // a town of this type with building 17 lets its defender retreat
 constexpr int ESCAPE_TUNNEL = 17;
 

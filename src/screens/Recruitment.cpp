@@ -31,7 +31,6 @@ uint32_t nextAnimationTime = 0;
 
 namespace {
 
-constexpr int GOLD = 6;
 constexpr int ANIMATION_STEP_MS = 100;
 constexpr int MAX_BACKPACK = 64;
 constexpr int SCREEN_EXIT_BUTTON = 30720;
@@ -103,8 +102,8 @@ RecruitPrice GetRecruitPrice(int type) {
   std::array<int32_t, 7> costs{};
   GetCreatureCost(type, costs);
   RecruitPrice price;
-  price.gold = costs[GOLD];
-  for (int r = 0; r < GOLD; ++r)
+  price.gold = costs[RESOURCE_GOLD];
+  for (int r = 0; r < RESOURCE_GOLD; ++r)
     if (costs[static_cast<size_t>(r)] != 0) {
       price.otherResource = r;
       price.otherCost = costs[static_cast<size_t>(r)];
@@ -115,7 +114,7 @@ RecruitPrice GetRecruitPrice(int type) {
 
 int MaxAffordable(const RecruitPrice& price, const std::array<int32_t, 7>& resources, int counter) {
   long long most = std::max(counter, 0);
-  if (price.gold > 0) most = std::min<long long>(most, std::max(resources[GOLD], 0) / price.gold);
+  if (price.gold > 0) most = std::min<long long>(most, std::max(resources[RESOURCE_GOLD], 0) / price.gold);
   if (price.otherResource >= 0 && price.otherCost > 0)
     most = std::min<long long>(most, std::max(resources[static_cast<size_t>(price.otherResource)], 0) / price.otherCost);
   return static_cast<int>(most);
@@ -201,7 +200,7 @@ int RecruitManager::Open(int newPriority) {
   }
   recruitDialog->slider->Reset(maxAmount + 1);
   EnableBuy(false);
-  if (!currentAvailable || *currentAvailable <= 0 || CurrentResources()[GOLD] < goldCost) EnableControl(RECRUIT_MAX, false);
+  if (!currentAvailable || *currentAvailable <= 0 || CurrentResources()[RESOURCE_GOLD] < goldCost) EnableControl(RECRUIT_MAX, false);
   savedMenuBar_ = currentMenuBar;
   SetMainMenuBar(MENU_BAR_MAIN);
   priority = newPriority;
@@ -426,7 +425,7 @@ int RecruitManager::Buy(InputEvent& event) {
   } else {
     destination->AddCreatures(currentType, amount, -1);
   }
-  currentPlayer->resources[GOLD] -= goldCost * amount;
+  currentPlayer->resources[RESOURCE_GOLD] -= goldCost * amount;
   if (otherResource >= 0) currentPlayer->resources[static_cast<size_t>(otherResource)] -= otherCost * amount;
   *currentAvailable = static_cast<int16_t>(counter - amount);
   amount = 0;

@@ -32,7 +32,7 @@ namespace {
 constexpr int GRAIL_ARTIFACT = 2;
 constexpr int GRAIL_BUILDING = 26;
 constexpr int BOAT_GOLD = 1000, BOAT_WOOD = 10;
-constexpr int RESOURCE_WOOD = 0, RESOURCE_GOLD = 6;
+constexpr int RESOURCE_WOOD = 0;
 constexpr int TEXT_GRAIL_QUESTION = 598, TEXT_GRAIL_NOT_HERE = 674, TEXT_NO_VISITOR = 127, TEXT_BOAT_LIMIT = 52;
 constexpr int COMMAND_NO_EXTRA_CREATURE = 30;
 constexpr int HELP_LIST_UP = 15, HELP_LIST_DOWN = 16;

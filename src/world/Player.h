@@ -16,6 +16,8 @@ constexpr int MAX_PLAYERS = 8;
 constexpr int MAX_PLAYER_HEROES = 8;
 constexpr int MAX_PLAYER_TOWNS = 72;
 constexpr int NUM_RESOURCES = 7;
+// Gold, the last of the seven resources: prices in gold are most of the game's prices.
+constexpr int RESOURCE_GOLD = 6;
 constexpr size_t PLAYER_SAVED_SIZE = 143;
 constexpr int PLAYER_NAME_SIZE = 21;
 

@@ -28,6 +28,7 @@
 #include "world/GameOver.h"
 #include "world/Hero.h"
 #include "world/MapPoint.h"
+#include "world/Player.h"
 #include "world/Town.h"
 #include "world/TurnScreen.h"
 #include "world/tables/CreatureTraits.h"
@@ -55,7 +56,6 @@ constexpr int TEXT_ATTACKER_GONE = 416;
 constexpr int TEXT_DEFENDER_GONE = 417;
 constexpr int SKILL_TACTICS = 19;
 constexpr int COMPONENT_CREATURE_KIND = 21;  // a message box's creature picture: count x 65536 + id
-constexpr int RESOURCE_GOLD = 6;
 // The start-up memory figure above which the adventure screen keeps its sprites in a battle.
 constexpr int32_t KEEP_LEVEL_2_FIGURE = 2900;
 constexpr int32_t KEEP_LEVEL_1_FIGURE = 900;

@@ -16,13 +16,13 @@
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
+#include "world/Player.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 
 namespace {
 
 constexpr int SKILL_DIPLOMACY = 4;
-constexpr int GOLD = 6;
 constexpr int COUNT_MASK = 0xFFF;
 constexpr int TEXT_BACKPACK_FULL = 2;
 constexpr int TEXT_JOIN_FREE = 86, TEXT_OFFER_REFUSED = 87, TEXT_JOIN_ONE_FOR_GOLD = 88, TEXT_JOIN_FOR_GOLD = 89,
@@ -236,8 +236,8 @@ bool OfferPaidJoin(Hero& hero, MapCell& cell, uint32_t point, bool withMessages,
   const int count = MonsterCount(cell);
   Player* owner = hero.GetOwner();
   if (!owner) return false;
-  const int64_t price = static_cast<int64_t>(creatureTraits[type].cost[GOLD]) * count;
-  if (owner->resources[GOLD] < price) return false;
+  const int64_t price = static_cast<int64_t>(creatureTraits[type].cost[RESOURCE_GOLD]) * count;
+  if (owner->resources[RESOURCE_GOLD] < price) return false;
   const int cost = static_cast<int>(price);
   if (!withMessages) {
     if (!Computer().PrefersNotToFight(hero, cell, type, count, cost)) return false;
@@ -246,12 +246,12 @@ bool OfferPaidJoin(Hero& hero, MapCell& cell, uint32_t point, bool withMessages,
         count == 1 ? FormatText(EventText(TEXT_JOIN_ONE_FOR_GOLD).c_str(), creatureTraits[type].nameSingular, cost)
                    : EventText(TEXT_JOIN_FOR_GOLD) + FormatText(EventText(TEXT_JOIN_FOR_GOLD_PRICE).c_str(), count,
                                                                 creatureTraits[type].namePlural, cost);
-    if (!Dialogs().AskWithComponent(question, COMPONENT_RESOURCE + GOLD, cost)) {
+    if (!Dialogs().AskWithComponent(question, COMPONENT_RESOURCE + RESOURCE_GOLD, cost)) {
       if (exact) Dialogs().Tell(EventText(TEXT_OFFER_REFUSED));
       return false;
     }
   }
-  owner->resources[GOLD] -= cost;
+  owner->resources[RESOURCE_GOLD] -= cost;
   JoinHero(hero, type, count, withMessages);
   GiveMonsterReward(hero, cell, withMessages);
   if (withMessages && advManager) {

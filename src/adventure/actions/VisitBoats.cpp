@@ -10,6 +10,7 @@
 #include "engine/res/StartupTexts.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/Player.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int BOAT_CLASS = 8;
 constexpr int HERO_CLASS = 34;
 constexpr int GATE_CLASS = 103;
-constexpr int GOLD = 6;
 constexpr int WOOD = 0;
 constexpr int SHIPYARD_NO_SPOT_TEXT = 135;
 constexpr int SHIPYARD_SPOT_TAKEN_TEXT = 52;
@@ -125,7 +125,7 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
     return;
   }
   auto& resources = currentPlayer->resources;
-  if (resources[GOLD] < BOAT_PRICE_GOLD || resources[WOOD] < BOAT_PRICE_WOOD) {
+  if (resources[RESOURCE_GOLD] < BOAT_PRICE_GOLD || resources[WOOD] < BOAT_PRICE_WOOD) {
     Dialogs().Tell(GeneralText(SHIPYARD_TOO_POOR_TEXT));
     return;
   }
@@ -134,7 +134,7 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
   const char* offer = neutralBuildingDescriptions[SHIPYARD_BUILDING];
   if (!Dialogs().Ask(offer ? offer : "")) return;
   if (game->AddBoat(static_cast<int>(spotX), static_cast<int>(spotY), level, currentPlayerIndex, false, 0) < 0) return;
-  resources[GOLD] -= BOAT_PRICE_GOLD;
+  resources[RESOURCE_GOLD] -= BOAT_PRICE_GOLD;
   resources[WOOD] -= BOAT_PRICE_WOOD;
   if (advManager) {
     advManager->DrawMapView(false);
