@@ -96,8 +96,10 @@ int NextInLine(const Town& town, int b) {
 int HallSlotCount(int townType) {
   if (!ValidType(townType)) return 0;
   int n = 7;
-  for (const HallSlotPlace& p : OTHER_SLOTS[townType])
-    if (p.building >= 0) ++n;
+  for (const HallSlotPlace& p : OTHER_SLOTS[townType]) {
+    if (p.building < 0) break;
+    ++n;
+  }
   return n;
 }
 
