@@ -19,6 +19,8 @@
 #include "engine/ToolkitFixture.h"
 #include "engine/core/FormatString.h"
 #include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TButton.h"
@@ -133,6 +135,27 @@ class TownDialogsTest : public ToolkitTest {
   std::vector<std::string> boxes;
   std::unique_ptr<TownManager> manager;
 };
+
+// --- The generated pictures ---
+
+TEST_F(TownDialogsTest, TheGeneratedSpritesHaveTheFramesAndSizesTheDialogsDraw) {
+  struct Need {
+    std::string name;
+    int frames, width, height;
+  };
+  std::vector<Need> needs = {{"TPTHBar.def", 4, 150, 17}, {"TPTHChk.def", 3, 16, 16}, {"spellscr.def", 80, 83, 61},
+                             {"TPMageS.def", 2, 83, 61},  {"TPMage1.def", 2, 48, 40}, {"iBUY30.def", 2, 64, 30}};
+  for (int type = 0; type < 8; ++type) needs.push_back({HallPictureName(type), 44, 150, 70});
+  for (const Need& n : needs) {
+    SCOPED_TRACE(n.name);
+    Sprite* sprite = ResourceManager::GetSprite(n.name.c_str());
+    ASSERT_TRUE(sprite);
+    EXPECT_GE(sprite->FrameCount(0), n.frames);
+    EXPECT_EQ(sprite->Width(), n.width);
+    EXPECT_EQ(sprite->Height(), n.height);
+    ResourceManager::Release(sprite);
+  }
+}
 
 // --- The town hall ---
 
