@@ -111,10 +111,7 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
     }
     Own(new TClickArea(ox + 10, oy + 22, 386, 126, FORT_PANEL + k, 0));
   }
-  Own(new TPicture(3, 555, 741, 18, FORT_STATUS_PICTURE, "TStatBar.pcx", 0));
-  Own(new TTextWidget(3, 555, 741, 18, "", "smalfont.fnt", TEXT_WHITE, FORT_STATUS, TEXT_ALIGN_CENTRE, 0));
-  auto* exit = Own(new TButton(748, 556, 48, 40, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
-  exit->AddHotKey(SCAN_ESCAPE);
+  AddStatusBarAndExit(*this, FORT_STATUS_PICTURE, {3, 555, 741, 18}, FORT_STATUS, {3, 555, 741, 18}, 748);
   AttachAllWidgets();
 }
 
@@ -196,9 +193,7 @@ void TFortDialog::UpdateStatusBar(int id) {
     const char* fortName = GetBuildingName(town ? town->townType : 0, fortBuilding);
     text = FormatText(CastleInfo(FORT_EXIT_TEXT), fortName ? fortName : "");
   }
-  SetText(*this, FORT_STATUS, text);
-  Redraw(false, FORT_STATUS_PICTURE, FORT_STATUS);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(STATUS_X, STATUS_Y, STATUS_W, STATUS_H);
+  ShowStatusText(*this, FORT_STATUS_PICTURE, FORT_STATUS, text, {STATUS_X, STATUS_Y, STATUS_W, STATUS_H});
 }
 
 int TFortDialog::HandleEvent(InputEvent& event) {
