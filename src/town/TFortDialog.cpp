@@ -33,7 +33,7 @@ constexpr int TEXT_RECRUIT = 17, TEXT_AVAILABLE = 218;
 constexpr int LABEL_TEXTS[FORT_STATISTIC_ROWS] = {191, 192, 200, 389, 194, 195};
 constexpr int ROW_Y[FORT_STATISTIC_ROWS] = {26, 46, 67, 87, 108, 128};
 constexpr int VALUE_IDS[FORT_STATISTIC_ROWS] = {FORT_ATTACK, FORT_DEFENCE, FORT_DAMAGE,
-                                                FORT_HEALTH, FORT_SPEED, FORT_GROWTH};
+                                                FORT_HEALTH, FORT_SPEED,   FORT_GROWTH};
 constexpr int EXTRA_PORTAL = 22, DUNGEON = 5;
 constexpr int FORT_EXIT_TEXT = 6;
 constexpr uint32_t ANIMATION_STEP_MS = 100;
@@ -76,7 +76,8 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
   const int type = town && town->townType >= 0 && town->townType < 8 ? town->townType : 0;
   if (town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && town->featuredCreature < 0)
     town->PickOwnedDwellingCreature();
-  hasExtraPanel = town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && Traits(town->featuredCreature);
+  hasExtraPanel =
+      town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && Traits(town->featuredCreature);
   fortBuilding = !town ? 9 : town->TestBuildingBit(7, false) ? 7 : town->TestBuildingBit(8, false) ? 8 : 9;
 
   Own(new TPicture(0, 0, 800, 600, 0, hasExtraPanel ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
@@ -100,9 +101,8 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
     text(FORT_AVAILABLE + k, 14, 133, 150, 20, TEXT_ALIGN_CENTRE);
     Own(new TPicture(ox + 169, oy + 26, 100, 120, -1, PORTRAIT_BACKGROUNDS[type], 0));
     const CreatureTraits* traits = Traits(creature);
-    creatureSprites[static_cast<size_t>(k)] =
-        Own(new TSpriteWidget(ox + 169, oy + 26, 99, 119, -1, traits ? traits->combatSprite : "", 0, 2, false, 0,
-                              SPRITE_PLACE_STANDING));
+    creatureSprites[static_cast<size_t>(k)] = Own(new TSpriteWidget(
+        ox + 169, oy + 26, 99, 119, -1, traits ? traits->combatSprite : "", 0, 2, false, 0, SPRITE_PLACE_STANDING));
     Own(new TPicture(ox + 271, oy + 25, 23, 121, -1, "TPCaInfo.pcx", 0));
     for (int s = 0; s < FORT_STATISTIC_ROWS; ++s) {
       Own(new TTextWidget(ox + 300, oy + ROW_Y[s], 91, 30, GeneralText(LABEL_TEXTS[s]), "smalfont.fnt", TEXT_WHITE,

@@ -46,8 +46,10 @@ constexpr Place PLACES[GUILD_LEVELS][GUILD_PLACES] = {
 // The control's level and place for a shelf place or scroll id; false for other controls.
 bool LevelAndPlace(int id, int& level, int& place) {
   int b = -1;
-  if (id >= GUILD_SHELF && id < GUILD_SHELF + GUILD_LEVELS * GUILD_PLACES) b = id - GUILD_SHELF;
-  else if (id >= GUILD_SCROLL && id < GUILD_SCROLL + GUILD_LEVELS * GUILD_PLACES) b = id - GUILD_SCROLL;
+  if (id >= GUILD_SHELF && id < GUILD_SHELF + GUILD_LEVELS * GUILD_PLACES)
+    b = id - GUILD_SHELF;
+  else if (id >= GUILD_SCROLL && id < GUILD_SCROLL + GUILD_LEVELS * GUILD_PLACES)
+    b = id - GUILD_SCROLL;
   if (b < 0) return false;
   level = b / GUILD_PLACES;
   place = b % GUILD_PLACES;
@@ -84,7 +86,8 @@ TMageGuildDialog::TMageGuildDialog(const Town& t) : TStandardDialog(0, 0, 800, 6
       if (p.x < 0) continue;
       const int index = GUILD_PLACES * level + k;
       Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SHELF + index, "TPMageS.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
-      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
+      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0,
+                            SPRITE_PLACE_CORNER));
     }
   AddStatusBarAndExit(*this, GUILD_STATUS_PICTURE, {9, 556, 734, 18}, GUILD_STATUS, {8, 556, 736, 18}, 747);
   AttachAllWidgets();
@@ -99,8 +102,10 @@ int TMageGuildDialog::SpellOfControl(int id) const {
 
 void TMageGuildDialog::UpdateStatusText(int id) {
   std::string text;
-  if (const int spell = SpellOfControl(id); spell >= 0) text = spellTraits[static_cast<size_t>(spell)].name;
-  else if (id == TOWN_EXIT) text = GeneralText(TEXT_GUILD_EXIT);
+  if (const int spell = SpellOfControl(id); spell >= 0)
+    text = spellTraits[static_cast<size_t>(spell)].name;
+  else if (id == TOWN_EXIT)
+    text = GeneralText(TEXT_GUILD_EXIT);
   ShowStatusText(*this, GUILD_STATUS_PICTURE, GUILD_STATUS, text, {STATUS_X, STATUS_Y, STATUS_W, STATUS_H});
 }
 

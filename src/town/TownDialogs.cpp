@@ -37,13 +37,14 @@ const char* TownPictureSuffix(int townType) {
 
 std::string HallPictureName(int townType) { return std::string("hall") + TownPictureSuffix(townType) + ".def"; }
 
-void AddStatusBarAndExit(TWindow& window, int pictureId, const DialogRect& picture, int textId,
-                         const DialogRect& text, int exitX) {
+void AddStatusBarAndExit(TWindow& window, int pictureId, const DialogRect& picture, int textId, const DialogRect& text,
+                         int exitX) {
   constexpr int TEXT_WHITE = 1, EXIT_Y = 556, EXIT_W = 48, EXIT_H = 40;
   window.Own(new TPicture(picture.x, picture.y, picture.width, picture.height, pictureId, "TStatBar.pcx", 0));
   window.Own(new TTextWidget(text.x, text.y, text.width, text.height, "", "smalfont.fnt", TEXT_WHITE, textId,
                              TEXT_ALIGN_CENTRE, 0));
-  auto* exit = window.Own(new TButton(exitX, EXIT_Y, EXIT_W, EXIT_H, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
+  auto* exit =
+      window.Own(new TButton(exitX, EXIT_Y, EXIT_W, EXIT_H, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
   exit->AddHotKey(SCAN_ESCAPE);
 }
 
