@@ -67,8 +67,8 @@ void AddHallCards(DataSet& data) {
 void AddHallStateArt(DataSet& data) {
   std::vector<FramePicture> bars;
   for (int hue : {2, 5, 0, -1}) {
-    FramePicture bar(HALL_CARD_W, 17, hue < 0 ? INK_GREY : InterfaceHue(hue, 1));
-    bar.FillRect(0, 0, HALL_CARD_W, 3, hue < 0 ? INK_LIGHT : InterfaceHue(hue, 3));
+    FramePicture bar(HALL_CARD_W, 17, hue < 0 ? uint16_t{INK_GREY} : InterfaceHue(hue, 1));
+    bar.FillRect(0, 0, HALL_CARD_W, 3, hue < 0 ? uint16_t{INK_LIGHT} : InterfaceHue(hue, 3));
     bar.FrameRect(0, 0, HALL_CARD_W, 17, INK_BLACK);
     bars.push_back(bar);
   }
