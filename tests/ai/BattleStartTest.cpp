@@ -292,8 +292,17 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   LoopbackSession net;
   AdvNetMsgHook listener;
   net.session.SetMessageHook(&listener);
+  // This machine plays player 4; put back whatever way the test ends.
+  struct Restore {
+    int local = localPlayerIndex;
+    ~Restore() {
+      localPlayerIndex = local;
+      mapActions = nullptr;
+    }
+  } restore;
   mapActions = &heroWalkActions;
   Human(4, true);
+  localPlayerIndex = 4;
   currentPlayerIndex = 2;
   g->players[2].networkId = 300;
   g->players[3].networkId = 400;
@@ -345,7 +354,6 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   NetMsg reply = net.transport.Last();
   EXPECT_EQ(reply.Type(), MSG_BATTLE_SETUP);
   EXPECT_EQ(reply.Field(32) & 0xFF, 1);
-  mapActions = nullptr;
 }
 
 // Gold from a set-up is taken only for the battle's owners that are the sender or a player of
