@@ -86,6 +86,10 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       if (advManager) advManager->TakeReceivedGame(newBase);
       break;
     }
+    case MSG_BATTLE_SETUP:
+      // The battle against this machine's player: its sender must be the player whose turn it is.
+      Actions().OnRemoteBattleStart(*msg, sender);
+      break;
     case MSG_CHAT: {
       ChatMsg chat;
       if (DecodeNetMsg(*msg, chat)) ShowChatLine(chat.text.c_str(), sender);
