@@ -1,6 +1,8 @@
 // The adventure screen in a network game: its listener on the session, and the turn that comes
 // to this machine with a received game.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvNetMsgHook.h"
@@ -21,8 +23,31 @@
 namespace {
 
 constexpr int TEXT_YOUR_TURN = 14;  // "%s": this machine's player
+constexpr int TEXT_TIME_IS_UP = 202;
+constexpr int TEXT_CHEAT_USED = 332;
+constexpr int TEXT_KEEP_SOLO = 663;
 constexpr int TURN_CALL_TIME_OUT_MS = 15000;
+constexpr int TIME_IS_UP_BOX_MS = 15000;
+constexpr int SOLO_QUESTION_MS = 2000;
 constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
+constexpr std::array<std::pair<int, int>, 3> NO_COMPONENTS{{{-1, 0}, {-1, 0}, {-1, 0}}};
+
+bool cheatNoticeShown = false;  // the cheat notice comes once per run
+
+// The computer has been playing this machine's player (solo play): the player may take the
+// game back now. Cancel within 2 s gives the player back its seat; OK or silence keeps the
+// computer playing.
+void AskAboutSoloPlay() {
+  soloPlay = false;
+  if (AdvManager::ShowMessageBoxWith(GeneralText(TEXT_KEEP_SOLO), 2, SOLO_QUESTION_MS, NO_COMPONENTS)) {
+    soloPlay = true;
+    return;
+  }
+  if (soloPlayer >= 0 && soloPlayer < MAX_PLAYERS) {
+    Player& player = game->players[static_cast<size_t>(soloPlayer)];
+    player.isHuman = player.isLocal = 1;
+  }
+}
 
 // The player at this machine is called to its turn: the box comes back every 15 s until it is
 // answered or the turn's time is up.
@@ -78,6 +103,7 @@ void AdvManager::TakeTurnFromNetwork() {
   if (game->playerDefeated[static_cast<size_t>(currentPlayerIndex)]) UpdateLocalTurnFlag();
   const bool localHuman = currentPlayer->IsLocalHuman();
   if (localHuman) {
+    if (soloPlay) AskAboutSoloPlay();
     adventureTurnScreen.EnableTurnControls(true);
     turnButtonsEnabled = true;
     localTurnFlag = true;
@@ -92,4 +118,16 @@ void AdvManager::TakeTurnFromNetwork() {
   game->BeginLocalTurn();
   if (window) window->UpdateResourceBar(true, true);
   if (localHuman) RefreshMouseOver();
+  if (game->cheatUsed && !cheatNoticeShown) {
+    cheatNoticeShown = true;
+    ShowMessageBoxWith(GeneralText(TEXT_CHEAT_USED), 1, -1, NO_COMPONENTS);
+  }
+}
+
+bool AdvManager::EndTurnWhenTimeIsUp() {
+  if (!networkGameFlag || !turnTimer.IsExpired()) return false;
+  ShowMessageBoxWith(GeneralText(TEXT_TIME_IS_UP), 1, TIME_IS_UP_BOX_MS, NO_COMPONENTS);
+  turnTimer.Reset();
+  EndTurn();
+  return true;
 }
