@@ -1,8 +1,6 @@
 // The adventure screen in a network game: its listener on the session, and the turn that comes
 // to this machine with a received game.
-#include <array>
 #include <string>
-#include <utility>
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvNetMsgHook.h"
@@ -18,6 +16,7 @@
 #include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
+#include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
 
 namespace {
@@ -30,7 +29,16 @@ constexpr int TURN_CALL_TIME_OUT_MS = 15000;
 constexpr int TIME_IS_UP_BOX_MS = 15000;
 constexpr int SOLO_QUESTION_MS = 2000;
 constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
-constexpr std::array<std::pair<int, int>, 3> NO_COMPONENTS{{{-1, 0}, {-1, 0}, {-1, 0}}};
+
+// A box of one general text line through the turn screen; true for OK (or the time running out).
+bool ShowLine(int line, int style, int timeoutMs) {
+  ScreenMessage m;
+  m.textId = line;
+  m.text = GeneralText(line);
+  m.style = style;
+  m.timeoutMs = timeoutMs;
+  return Screen().ShowMessage(m) != MESSAGE_ANSWER_NO;
+}
 
 bool cheatNoticeShown = false;  // the cheat notice comes once per run
 
@@ -39,7 +47,7 @@ bool cheatNoticeShown = false;  // the cheat notice comes once per run
 // computer playing.
 void AskAboutSoloPlay() {
   soloPlay = false;
-  if (AdvManager::ShowMessageBoxWith(GeneralText(TEXT_KEEP_SOLO), 2, SOLO_QUESTION_MS, NO_COMPONENTS)) {
+  if (ShowLine(TEXT_KEEP_SOLO, 2, SOLO_QUESTION_MS)) {
     soloPlay = true;
     return;
   }
@@ -55,8 +63,14 @@ void AnnounceNetworkTurn() {
   if (soloPlay || !game) return;
   const int local = game->GetLocalPlayerIndex();
   const std::string text = FormatText(GeneralText(TEXT_YOUR_TURN), game->GetPlayerName(local));
+  ScreenMessage call;
+  call.textId = TEXT_YOUR_TURN;
+  call.text = text;
+  call.components.push_back({COMPONENT_PLAYER_FLAG, 0, local});
+  call.timeoutMs = TURN_CALL_TIME_OUT_MS;
   do {
-    AdvManager::ShowMessageBoxWith(text, 1, TURN_CALL_TIME_OUT_MS, {{{COMPONENT_PLAYER_FLAG, local}, {-1, 0}, {-1, 0}}});
+    if (heroWindowManager) heroWindowManager->resultId = -1;
+    Screen().ShowMessage(call);
   } while (heroWindowManager && heroWindowManager->resultId == BOX_TIMED_OUT && !turnTimer.IsExpired());
 }
 
@@ -120,13 +134,13 @@ void AdvManager::TakeTurnFromNetwork() {
   if (localHuman) RefreshMouseOver();
   if (game->cheatUsed && !cheatNoticeShown) {
     cheatNoticeShown = true;
-    ShowMessageBoxWith(GeneralText(TEXT_CHEAT_USED), 1, -1, NO_COMPONENTS);
+    ShowLine(TEXT_CHEAT_USED, 1, -1);
   }
 }
 
 bool AdvManager::EndTurnWhenTimeIsUp() {
   if (!networkGameFlag || !turnTimer.IsExpired()) return false;
-  ShowMessageBoxWith(GeneralText(TEXT_TIME_IS_UP), 1, TIME_IS_UP_BOX_MS, NO_COMPONENTS);
+  ShowLine(TEXT_TIME_IS_UP, 1, TIME_IS_UP_BOX_MS);
   turnTimer.Reset();
   EndTurn();
   return true;

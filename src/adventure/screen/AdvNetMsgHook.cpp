@@ -176,6 +176,10 @@ void AdvNetMsgHook::OnResourceGift(const NetMsg& msg) {
     Refused(msg, "a gift out of range");
     return;
   }
+  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+    Refused(msg, "a gift in another player's name");
+    return;
+  }
   const std::string text = FormatText(GeneralText(TEXT_RESOURCES_GIVEN), GiverName(giver).c_str());
   ShowMessageBoxList(text.c_str(), {{kind, amount}}, -1, -1, GIFT_BOX_TIME_OUT_MS);
   const int local = game->GetLocalPlayerIndex();
@@ -190,6 +194,10 @@ void AdvNetMsgHook::OnGiftNotice(const NetMsg& msg) {
   const int kind = msg.Field(NET_MSG_HEADER_SIZE + 4);
   if (!ValidPlayer(giver) || kind < 0 || kind >= NUM_RESOURCES) {
     Refused(msg, "a gift notice out of range");
+    return;
+  }
+  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+    Refused(msg, "a gift notice in another player's name");
     return;
   }
   const std::string text = FormatText(GeneralText(TEXT_GIFT_NOTICE), GiverName(giver).c_str(),
