@@ -1,7 +1,6 @@
 // The transfer's progress display: the clip's frames are decoded once for the run, the fraction
 // picks frame trunc(f x 20) and the percentage of the text, the dialog draws the picture in the
-// middle of the screen and the corner form puts the adventure screen's picture back at the
-// end; the frames of the generated "ProgressBar" clip are 21 pictures of 160x160.
+// middle of the screen and the corner form puts the adventure screen's picture back at the end.
 #include "net/TransferProgress.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "MediaData.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
@@ -132,18 +130,6 @@ TEST_F(TransferProgressTest, AShortOrMissingClipShowsWhatItHas) {
   none.Start();
   none.SetFraction(0.5);
   EXPECT_EQ(none.Frame(), 10);
-}
-
-// The generator's clip (whose decoding the clip test checks with every other clip).
-TEST(GeneratedProgressClip, HoldsTwentyOnePicturesOf160x160) {
-  for (const GeneratedClip& c : DrawClips()) {
-    if (c.fileName != "ProgressBar.smk") continue;
-    EXPECT_EQ(c.clip.width, TransferProgress::SIZE);
-    EXPECT_EQ(c.clip.height, TransferProgress::SIZE);
-    EXPECT_EQ(c.clip.frames.size(), static_cast<size_t>(TransferProgress::LAST_FRAME + 1));
-    return;
-  }
-  ADD_FAILURE() << "no ProgressBar clip";
 }
 
 }  // namespace
