@@ -29,3 +29,14 @@ TownNetListener::~TownNetListener() {
   }
   hook_.reset();
 }
+
+TownGiftBarScope::TownGiftBarScope(TownNetListener* listener, TResourceBar* bar)
+    : hook_(listener ? listener->Hook() : nullptr) {
+  if (!hook_) return;
+  previous_ = hook_->resourceBar;
+  hook_->resourceBar = bar;
+}
+
+TownGiftBarScope::~TownGiftBarScope() {
+  if (hook_) hook_->resourceBar = previous_;
+}

@@ -39,3 +39,17 @@ class TownNetListener {
   std::unique_ptr<TownNetMsgHook> hook_;
   NetMsgHook* previousHook_ = nullptr;
 };
+
+// While a town dialog with its own resource bar is open (the town hall, the fort, the mage
+// guild), a gift refreshes that bar; the town screen's own comes back when the dialog closes.
+class TownGiftBarScope {
+ public:
+  TownGiftBarScope(TownNetListener* listener, TResourceBar* bar);
+  ~TownGiftBarScope();
+  TownGiftBarScope(const TownGiftBarScope&) = delete;
+  TownGiftBarScope& operator=(const TownGiftBarScope&) = delete;
+
+ private:
+  TownNetMsgHook* hook_ = nullptr;
+  TResourceBar* previous_ = nullptr;
+};

@@ -1,8 +1,8 @@
 // The town screen's listener: while the town screen is open it heads the session's listeners,
 // taking over what the adventure screen's listener held and giving it back when the screen
 // closes; it holds what needs the adventure screen while the town screen polls with its hold
-// flag; a resource gift counts only from the machine of the player it names, with a resource
-// kind and an amount that exist.
+// flag; a dialog's own resource bar takes the gifts while it is open; a resource gift counts
+// only from the machine of the player it names, with a resource kind and an amount that exist.
 #include "town/TownNetMsgHook.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +82,19 @@ TEST_F(TownNetListenerTest, TheTownScreenHeadsTheListenersWhileOpenAndGivesBackW
   EXPECT_EQ(session_.GetMessageHook(), &adventure_);
   ASSERT_NE(adventure_.GetHeldMsg(), nullptr);
   EXPECT_EQ(adventure_.GetHeldMsg()->Type(), MSG_BATTLE_SETUP);
+}
+
+TEST_F(TownNetListenerTest, ADialogsOwnResourceBarTakesTheGiftsWhileItIsOpen) {
+  // Only the pointers matter here; no bar is drawn.
+  auto* screenBar = reinterpret_cast<TResourceBar*>(0x10);
+  auto* dialogBar = reinterpret_cast<TResourceBar*>(0x20);
+  TownNetListener town(screenBar);
+  {
+    TownGiftBarScope scope(&town, dialogBar);
+    EXPECT_EQ(town.Hook()->resourceBar, dialogBar);
+  }
+  EXPECT_EQ(town.Hook()->resourceBar, screenBar);
+  TownGiftBarScope outside(nullptr, dialogBar);  // outside a network game: nothing to do
 }
 
 TEST_F(TownNetListenerTest, OutsideANetworkGameNoListenerIsInstalled) {
