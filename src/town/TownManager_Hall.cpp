@@ -67,7 +67,11 @@ void TownManager::OpenTownHall() {
   hallDialog = nullptr;
   if (resourceBar) resourceBar->Update(false, false);
   RedrawAll();
-  if (pendingBuilding != -1) BuildWithAnimation(pendingBuilding);
+  if (pendingBuilding != -1) {
+    const int bought = pendingBuilding;
+    pendingBuilding = -1;
+    BuildWithAnimation(bought);
+  }
   if (window) window->UpdateTownList(selectedTownIndex);
   RedrawAll();
 }
