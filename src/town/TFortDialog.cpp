@@ -21,6 +21,7 @@
 #include "town/TownDialogs.h"
 #include "town/TownManager.h"
 #include "town/TownStatusText.h"
+#include "town/TownNetMsgHook.h"
 #include "world/Game.h"
 #include "world/Town.h"
 #include "world/tables/BuildingNames.h"
@@ -237,6 +238,7 @@ void TownManager::OpenFortDialog() {
   FillFortDialog(dialog);
   {
     TResourceBar bar(&dialog, true);
+    TownGiftBarScope giftBar(netListener.get(), &bar);
     dialog.resourceBar = &bar;
     bar.Update(false, false);
     dialog.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);

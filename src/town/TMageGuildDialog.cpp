@@ -17,6 +17,7 @@
 #include "town/TTownWindow.h"
 #include "town/TownDialogs.h"
 #include "town/TownManager.h"
+#include "town/TownNetMsgHook.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -169,6 +170,7 @@ void TownManager::OpenMageGuild() {
   TMageGuildDialog dialog(*town);
   ShowGuildSpells(dialog);
   TResourceBar bar(&dialog, true);
+  TownGiftBarScope giftBar(netListener.get(), &bar);
   bar.Update(false, false);
   dialog.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
