@@ -6,6 +6,7 @@
 
 #include "AdventureArt.h"
 #include "AdventureWindowArt.h"
+#include "CampaignData.h"
 #include "CombatArt.h"
 #include "CombatBarArt.h"
 #include "DataSet.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   }
   AddWorldTables(data);
   datagen::AddGameMaps(data);
+  datagen::AddCampaignData(data);
   // The adventure screen's art comes after the maps, so its drawings of the map objects take
   // the place of the maps' simple ones.
   AddAdventureArt(data);

@@ -1,0 +1,72 @@
+// Campaigns as a player meets them. With --campaign 1 the campaign window opens in selection
+// mode after the logos; its regions blink, a bonus is chosen and Begin plays the scenario's
+// clip and narration, which a key ends; the scenario starts from its map. Saved, the game is a
+// campaign save (".CGM") holding the campaign and the bonus; I shows the window again in view
+// mode, over the map, and Cancel returns to it.
+#include <filesystem>
+
+#include "GameRun.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
+#include "world/CampaignState.h"
+#include "world/SavedGame.h"
+
+namespace {
+
+using e2e::GameRun;
+using e2e::Shot;
+using e2e::WriteScript;
+
+constexpr const char* FIRST_BONUS = "549 487";  // the picture of bonus 0 (panel of three)
+constexpr int BONUS_FRAME_X = 519, BONUS_FRAME_Y = 454;
+
+TEST(CampaignRun, TheWindowChoosesABonusAndBeginsTheFirstScenario) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  const std::string shot = dir.path() + "/";
+  std::string erase;
+  for (int i = 0; i < 12; ++i) erase += "key Backspace\n";
+  std::string script = "wait 10\nkey Escape\nwait 1500\nshot " + shot + "window.bmp\n";
+  script += std::string("click ") + FIRST_BONUS + "\nwait 300\nshot " + shot + "bonus.bmp\n";
+  script += "key Return\nwait 700\nshot " + shot + "narration.bmp\nkey Escape\nwait 4000\n";
+  script += "shot " + shot + "scenario.bmp\n";
+  script += "key s\nwait 1000\n" + erase + "text Embers\nkey Return\nwait 1000\nkey Return\nwait 500\n";
+  script += "key i\nwait 1500\nshot " + shot + "view.bmp\nkey Escape\nwait 1000\nshot " + shot + "back.bmp\n";
+  ASSERT_EQ(game.Run({"--campaign", "1", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarnholt: game started on campaign.tmp\n"), std::string::npos) << err;
+
+  const Shot window(shot + "window.bmp"), bonus(shot + "bonus.bmp"), narration(shot + "narration.bmp"),
+      scenario(shot + "scenario.bmp"), view(shot + "view.bmp"), back(shot + "back.bmp");
+  ASSERT_TRUE(window.Valid() && bonus.Valid() && narration.Valid() && scenario.Valid() && view.Valid() && back.Valid());
+  // The chosen bonus gets its frame; the rest of the window stays as it was.
+  EXPECT_GT(window.Differences(bonus, BONUS_FRAME_X, BONUS_FRAME_Y, 60, 66), 60);
+  EXPECT_EQ(window.Differences(bonus, 0, 0, 450, 600), 0);
+  // The narration's screen is black but for the clip and the band; the map replaces it.
+  EXPECT_GT(window.Differences(narration, 0, 0, 800, 600), 800 * 600 / 2);
+  EXPECT_GT(narration.Differences(scenario, 0, 0, 800, 600), 800 * 600 / 4);
+  // View mode shows the window over the map; Cancel brings the map back.
+  EXPECT_GT(scenario.Differences(view, 0, 0, 800, 600), 800 * 600 / 2);
+  EXPECT_LT(scenario.Differences(back, 0, 0, 800, 600), 800 * 600 / 20);
+
+  // The save is a campaign save of campaign 1, scenario 0, with bonus 0, and the file's name.
+  const std::string save = dir.path() + "/GAMES/Embers.CGM";
+  ASSERT_TRUE(std::filesystem::exists(save)) << err;
+  SavedGameHeader header;
+  std::string error;
+  ASSERT_TRUE(ReadGzipFileHeader(save, MAX_SAVED_GAME_FILE, MAX_SAVED_HEADER_BYTES,
+                                 [&header](BinaryReader& r) { return ReadSavedGameHeader(r, header); }, error))
+      << error;
+  ASSERT_TRUE(header.campaign);
+  EXPECT_EQ(campaign::CurrentCampaignOf(header.campaignState), 1);
+  EXPECT_EQ(header.campaignState[campaign::SCENARIO_OFFSET], 0);
+  const int32_t chosen = static_cast<int32_t>(header.campaignState[campaign::CHOSEN_BONUS_OFFSET] |
+                                              header.campaignState[campaign::CHOSEN_BONUS_OFFSET + 1] << 8);
+  EXPECT_EQ(chosen, 0);
+}
+
+}  // namespace
