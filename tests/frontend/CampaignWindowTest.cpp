@@ -15,6 +15,7 @@
 #include "engine/ToolkitFixture.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/TPicture.h"
+#include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/campaign/CampaignFile.h"

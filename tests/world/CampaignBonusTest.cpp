@@ -3,6 +3,9 @@
 // scenario carries into the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "WorldRulesFixture.h"
 #include "world/CampaignState.h"
 #include "world/MapPoint.h"
@@ -122,11 +125,12 @@ TEST_F(CampaignBonusTest, AMissingTargetOrStackOrBonusGivesNothing) {
   Hero& hero = PlaceHero(10, 64, 57);
   hero.army.Clear();
   hero.army.AddCreatures(3, 4, 0);
-  const Game copy = *g;
+  const Army army = hero.army;
+  const auto resources = g->players[0].resources;
   auto unchanged = [&] {
-    EXPECT_EQ(g->heroes[10].army.types, copy.heroes[10].army.types);
-    EXPECT_EQ(g->heroes[10].army.counts, copy.heroes[10].army.counts);
-    EXPECT_EQ(g->players[0].resources, copy.players[0].resources);
+    EXPECT_EQ(g->heroes[10].army.types, army.types);
+    EXPECT_EQ(g->heroes[10].army.counts, army.counts);
+    EXPECT_EQ(g->players[0].resources, resources);
     EXPECT_FALSE(g->heroes[10].OwnsArtifact(6));
   };
   // Creatures of a type the hero's army does not hold are lost.
@@ -157,8 +161,8 @@ TEST_F(CampaignBonusTest, TheCarriedArtifactGoesToTheFirstHeroAndMarksItsKind) {
   Hero& first = PlaceHero(30, 3, 3);
   first.worn.fill(Artifact{});
   PlaceHero(31, 4, 4);
-  g->campaignState[campaign::KEY_ARTIFACT_OFFSET] = 73;
-  g->campaignState[campaign::KEY_ARTIFACT_OFFSET + 4] = 2;
+  const uint8_t carried[5] = {73, 0, 0, 0, 2};
+  std::copy(std::begin(carried), std::end(carried), g->campaignState.begin() + campaign::KEY_ARTIFACT_OFFSET);
   campaign::GrantStartingBonus(*g);
   EXPECT_TRUE(g->heroes[30].OwnsArtifact(73));
   EXPECT_FALSE(g->heroes[31].OwnsArtifact(73));

@@ -326,11 +326,11 @@ void AddBonusPicture(DataSet& data, int c, int s, int b) {
 }
 
 void AddBriefingPanel(DataSet& data) {
-  RgbCanvas c(330, 585, {40, 30, 20});
-  c.Gradient(0, 0, 330, 585, {70, 55, 35}, {30, 22, 14});
-  c.FrameRect(0, 0, 330, 585, {190, 160, 90}, 3);
-  for (int y : {48, 200, 392, 420}) c.FillRect(16, y, 298, 2, {150, 120, 70});
-  data.AddBitmapEntry("campbrf.pcx", WritePicture24(c));
+  IndexedCanvas c(330, 585, 2);
+  c.palette = RegionPalette(1);
+  c.FrameRect(0, 0, 330, 585, 23, 3);
+  for (int y : {48, 200, 392, 420}) c.FillRect(16, y, 298, 2, 21);
+  data.AddBitmapEntry("campbrf.pcx", WritePicture8(c));
 }
 
 }  // namespace

@@ -177,6 +177,12 @@ TCampaignWindow::TCampaignWindow(int, bool view) : TWindow(0, 0, SCREEN_WIDTH, S
     currentCampaign.headers[static_cast<size_t>(selected)] = g.scenarioHeader;
   }
 
+  if (!viewMode) {
+    // The first scenario that can be chosen; the bonus panel takes its shape from it.
+    selected = -1;
+    for (int i = 0; i < count && selected < 0; ++i)
+      if (campaign::IsAvailable(g, i) && !campaign::IsCompleted(g, c, i)) selected = i;
+  }
   const CampaignLayout* layout = loaded && currentCampaign.layout >= 0 ? &campaignLayouts[static_cast<size_t>(currentCampaign.layout)] : nullptr;
   Own(new TPicture16(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, CAMPAIGN_BACKGROUND, layout ? layout->background : nullptr,
                      PICTURE_TYPE));
@@ -227,12 +233,7 @@ TCampaignWindow::TCampaignWindow(int, bool view) : TWindow(0, 0, SCREEN_WIDTH, S
   BuildBonusPanel();
   AttachAllWidgets();
 
-  if (!viewMode) {
-    selected = -1;
-    for (int i = 0; i < count && selected < 0; ++i)
-      if (campaign::IsAvailable(g, i)) selected = i;
-    if (selected >= 0) g.setup = currentCampaign.setups[static_cast<size_t>(selected)];
-  }
+  if (!viewMode && selected >= 0) g.setup = currentCampaign.setups[static_cast<size_t>(selected)];
   savedMusicVolume = settings.musicVolume;
   if (viewMode) settings.musicVolume /= 2;
   if (soundManager) soundManager->PlayMusic(CampaignTheme(c), 0, true);
