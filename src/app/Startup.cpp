@@ -181,7 +181,6 @@ constexpr const char* kUsage =
 
 // A player's name for a network game: 1 to 20 characters, none of them a control character.
 bool highScoresRequested = false;  // --high-scores
-int requestedCampaign = -1;        // --campaign N
 
 bool IsPlayerName(const std::string& name) {
   if (name.empty() || name.size() > SESSION_PLAYER_NAME_LENGTH) return false;
@@ -191,6 +190,8 @@ bool IsPlayerName(const std::string& name) {
 }
 
 }  // namespace
+
+int requestedCampaign = -1;
 
 void CreateManagers() {
   AddExitSteps();

@@ -69,4 +69,39 @@ TEST(CampaignRun, TheWindowChoosesABonusAndBeginsTheFirstScenario) {
   EXPECT_EQ(chosen, 0);
 }
 
+// The generated campaign save from the main menu's load window: I shows the window in view
+// mode, V its clip and narration until a key, and Restart (after the question) starts the
+// scenario again from the campaign file.
+TEST(CampaignRun, ACampaignSaveShowsItsWindowAndRestarts) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/Highmoor.CGM";
+  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/Highmoor.CGM");
+  const std::string shot = dir.path() + "/";
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+  script += "shot " + shot + "map.bmp\nkey i\nwait 1500\nshot " + shot + "view.bmp\n";
+  script += "key v\nwait 700\nshot " + shot + "video.bmp\nkey Escape\nwait 700\nshot " + shot + "after.bmp\n";
+  script += "key r\nwait 700\nshot " + shot + "ask.bmp\nkey Return\nwait 4000\nshot " + shot + "restarted.bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarnholt: loaded Highmoor.CGM\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("tarnholt: game started on campaign.tmp\n"), std::string::npos) << err;
+  const Shot map(shot + "map.bmp"), view(shot + "view.bmp"), video(shot + "video.bmp"), after(shot + "after.bmp"),
+      ask(shot + "ask.bmp"), restarted(shot + "restarted.bmp");
+  ASSERT_TRUE(map.Valid() && view.Valid() && video.Valid() && after.Valid() && ask.Valid() && restarted.Valid());
+  EXPECT_GT(map.Differences(view, 0, 0, 800, 600), 800 * 600 / 2);
+  EXPECT_GT(view.Differences(video, 0, 0, 800, 600), 800 * 600 / 2);
+  // After the narration the window is drawn again as it was.
+  EXPECT_LT(view.Differences(after, 0, 0, 800, 600), 800 * 600 / 50);
+  EXPECT_GT(after.Differences(ask, 0, 0, 800, 600), 100);
+  EXPECT_GT(ask.Differences(restarted, 0, 0, 800, 600), 800 * 600 / 2);
+  // The restart began the scenario again: a second start of the campaign's map.
+  EXPECT_EQ(e2e::Count(err, "tarnholt: game started on campaign.tmp\n"), 2u) << err;
+}
+
 }  // namespace

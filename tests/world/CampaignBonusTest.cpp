@@ -21,7 +21,7 @@ class CampaignBonusTest : public WorldRulesTest {
     localPlayerIndex = 0;
   }
   void TearDown() override {
-    localPlayerIndex = -1;
+    localPlayerIndex = 0;
     WorldRulesTest::TearDown();
   }
   void Choose(int campaignNumber, int scenario, int bonus) {

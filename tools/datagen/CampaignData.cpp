@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "DataSet.h"
@@ -14,7 +15,11 @@
 #include "engine/core/BinaryReader.h"
 #include "frontend/campaign/CampaignFile.h"
 #include "frontend/campaign/TCampaignWindow.h"
+#include "engine/core/Random.h"
+#include "platform/Paths.h"
 #include "world/CampaignState.h"
+#include "world/Game.h"
+#include "world/ScenarioSetup.h"
 
 namespace datagen {
 
@@ -352,6 +357,45 @@ void AddCampaignData(DataSet& data) {
   AddButtonSprite(data, "CBRESTB.DEF", 146, 40, 2, "Restart");
   AddButtonSprite(data, "CBCANCB.DEF", 146, 40, 0, "Cancel");
   AddButtonSprite(data, "CBVIDEB.DEF", 64, 30, 10, "Video");
+}
+
+bool WriteCampaignSave(const std::string& out, std::string& error) {
+  const MapBytes map = WriteMapFile(MakeCampaignMap(0, 0));
+  const std::string path = out + "/MAPS/campaign.tmp";
+  if (!platform::WriteFileAtomically(path, map.data(), map.size())) {
+    error = "cannot write " + path;
+    return false;
+  }
+  auto g = std::make_unique<Game>();
+  game = g.get();
+  for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
+  g->day = g->week = g->month = 1;
+  campaign::SetCurrent(*g, 0, 0);
+  campaign::SetFileName(*g, campaignCatalogue[0].file);
+  campaign::SetScenarioCount(*g, CampaignScenarioCount(0));
+  campaign::SetAvailable(*g, 0, true);
+  campaign::SetChosenBonus(*g, 0);
+  campaignGameFlag = true;
+  humanPlayerCount = 1;
+  SeedRandom(1);
+  std::snprintf(g->setup.mapFileName.data(), g->setup.mapFileName.size(), "campaign.tmp");
+  bool ok = g->ApplyScenarioHeader(nullptr);
+  if (ok) {
+    campaign::ApplyScenarioSettings(*g);
+    const int human = campaign::BuiltInSettingsOf(0, 0).human[0];
+    g->players[human].isHuman = g->players[human].isLocal = 1;
+    localPlayerIndex = human;
+    SetInitialCurrentPlayer(*g);
+    ok = g->StartNewGame("campaign.tmp", nullptr, &error) && g->SaveGame("Highmoor.CGM", false, true, true, false);
+    if (!ok && error.empty()) error = "cannot write GAMES/Highmoor.CGM";
+  } else {
+    error = "the campaign's first map has no scenario header";
+  }
+  campaignGameFlag = false;
+  localPlayerIndex = 0;
+  game = nullptr;
+  std::remove(path.c_str());
+  return ok;
 }
 
 }  // namespace datagen

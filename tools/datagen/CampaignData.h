@@ -28,4 +28,9 @@ int CampaignScenarioCount(int campaignNumber);
 
 void AddCampaignData(DataSet& data);
 
+// The campaign save "Highmoor.CGM" in GAMES: campaign 0's first scenario started with its first
+// bonus, as the campaign window starts it. Needs the archives written under `out` and the
+// world tables loaded (WriteSavedGames does both). False, with the reason, when it cannot be made.
+bool WriteCampaignSave(const std::string& out, std::string& error);
+
 }  // namespace datagen

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
   if (!WriteLooseFiles(out, data)) return 1;
   // The saved games are made by the game from the maps and archives just written.
-  if (!datagen::WriteSavedGames(out, error)) {
+  if (!datagen::WriteSavedGames(out, error) || !datagen::WriteCampaignSave(out, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
     return 1;
   }
