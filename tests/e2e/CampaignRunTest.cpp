@@ -29,7 +29,8 @@ TEST(CampaignRun, TheWindowChoosesABonusAndBeginsTheFirstScenario) {
   const std::string shot = dir.path() + "/";
   std::string erase;
   for (int i = 0; i < 12; ++i) erase += "key Backspace\n";
-  std::string script = "wait 10\nkey Escape\nwait 1500\nshot " + shot + "window.bmp\n";
+  // The second Escape ends the studio's logo, or falls into the blink when it is already over.
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey Escape\nwait 1500\nshot " + shot + "window.bmp\n";
   script += std::string("click ") + FIRST_BONUS + "\nwait 300\nshot " + shot + "bonus.bmp\n";
   script += "key Return\nwait 700\nshot " + shot + "narration.bmp\nkey Escape\nwait 4000\n";
   script += "shot " + shot + "scenario.bmp\n";

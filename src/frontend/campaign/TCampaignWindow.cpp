@@ -221,13 +221,13 @@ TCampaignWindow::TCampaignWindow(int, bool view) : TWindow(0, 0, SCREEN_WIDTH, S
   text(481, 213, viewMode ? 217 : 281, 32, "", "bigfont.fnt", 8, CAMPAIGN_SCENARIO_NAME, 4);
   text(481, 253, 270, 108, GeneralText(TEXT_CAMPAIGN_SCENARIO_HEADING), "smalfont.fnt", 2, CAMPAIGN_TEXT, 0);
   text(481, 278, 277, 108, "", "smalfont.fnt", 4, CAMPAIGN_SCENARIO_TEXT, 0);
-  Own(new TSpriteWidget(735, 26, 29, 23, CAMPAIGN_SIZE_ICON, "scnrmpsz.def", 0, 0, false, 0, 0));
+  Own(new TSpriteWidget(735, 26, 29, 23, CAMPAIGN_SIZE_ICON, "scnrmpsz.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
   text(480, 404, 44, 23, FormatString("%s:", GeneralText(TEXT_CAMPAIGN_ALLIES)), "smalfont.fnt", 4, CAMPAIGN_BACKGROUND, 6);
   text(612, 404, 58, 23, FormatString("%s:", GeneralText(TEXT_CAMPAIGN_ENEMIES)), "smalfont.fnt", 4, CAMPAIGN_BACKGROUND, 6);
   for (int k = 0; k < 8; ++k) {
-    Own(new TSpriteWidget(526 + 15 * k, 406, 15, 20, CAMPAIGN_ALLY_FLAG + k, "itgflags.def", 0, 0, false, 0, 0))->flags &=
+    Own(new TSpriteWidget(526 + 15 * k, 406, 15, 20, CAMPAIGN_ALLY_FLAG + k, "itgflags.def", 0, 0, false, 0, SPRITE_PLACE_CORNER))->flags &=
         static_cast<uint16_t>(~WIDGET_VISIBLE);
-    Own(new TSpriteWidget(673 + 15 * k, 406, 15, 20, CAMPAIGN_ENEMY_FLAG + k, "itgflags.def", 0, 0, false, 0, 0))->flags &=
+    Own(new TSpriteWidget(673 + 15 * k, 406, 15, 20, CAMPAIGN_ENEMY_FLAG + k, "itgflags.def", 0, 0, false, 0, SPRITE_PLACE_CORNER))->flags &=
         static_cast<uint16_t>(~WIDGET_VISIBLE);
   }
   BuildBonusPanel();
