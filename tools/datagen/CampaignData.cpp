@@ -84,6 +84,9 @@ const std::vector<std::vector<CampaignText>> SCENARIOS = {
      {"What the Vale Hides", "At the heart of the vale lies the reason it was hidden."}},
 };
 
+// The first hero the maps' bonus heroes are (none the campaigns reserve for themselves).
+constexpr int FIRST_CAMPAIGN_HERO = 20;
+
 // The town type a campaign's own towns are built in.
 constexpr int CAMPAIGN_TOWN_TYPE[CAMPAIGN_COUNT] = {0, 1, 2, 0, 4, 5, 7};
 
@@ -172,10 +175,13 @@ MapFileDef MakeCampaignMap(int c, int s) {
     }
   }
   bool anyHero = false;
+  int nextHero = FIRST_CAMPAIGN_HERO;
   for (const Place& p : places) {
     if (p.town) continue;
     HeroDef hero;
     hero.owner = static_cast<uint8_t>(human);
+    // Named heroes: a random one needs a free hero of the town type, which a map cannot count on.
+    hero.heroId = static_cast<uint8_t>(nextHero++);
     hero.army = ArmyWith(p.creatures, basic);
     b.Put(34, 0, p.x, p.y, p.level, Hero(hero));
     anyHero = true;
