@@ -31,6 +31,8 @@
 #include "frontend/BusyCursor.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
+#include "frontend/campaign/CampaignFile.h"
+#include "frontend/campaign/TCampaignWindow.h"
 #include "net/CDPlaySession.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
@@ -164,8 +166,17 @@ bool RestartScenario() {
   const auto players = game->players;
   const auto townTypes = game->setup.townType;
   game->ResetForScenario();
-  // A campaign scenario reads its campaign file again first; campaigns come with the front end.
   game->setup.townType = townTypes;
+  if (campaignGameFlag) {
+    // A campaign scenario's map comes out of its campaign file again, with its settings.
+    std::string error;
+    if (!LoadCampaignFile(*game, true, true, nullptr, error)) {
+      HideLoadingBar();
+      frontEndHooks.showMessage(GeneralText(TEXT_CAMPAIGN_CANNOT_START));
+      return false;
+    }
+    campaign::ApplyScenarioSettings(*game);
+  }
   for (int i = 0; i < MAX_PLAYERS; ++i) {
     std::memcpy(game->players[i].name, players[i].name, sizeof(players[i].name));
     game->players[i].isHuman = players[i].isHuman;
@@ -188,7 +199,7 @@ void PlayGame(int32_t choice) {
   if (soundManager) soundManager->StopAllSamples(true);
   if (executive->AddManager(screen, -1) != ADD_MANAGER_OK) ShutdownAndExit(GeneralText(1));
   HideLoadingBar();
-  if (choice == CHOICE_NEW_GAME || choice == CHOICE_RESTART || lobbyGamePending) {
+  if (choice == CHOICE_NEW_GAME || choice == CHOICE_RESTART || choice == CHOICE_CAMPAIGN || lobbyGamePending) {
     lobbyGamePending = false;
     PlaySoundAndForget("newday.wav", NEW_DAY_SOUND_TIMEOUT_MS, NEW_DAY_SOUND_GROUP);
     game->RunTimedEvents();
@@ -198,6 +209,12 @@ void PlayGame(int32_t choice) {
   TraceMenuLoop("game started on ", currentMapName.c_str());
   executive->MainLoop();
   TraceMenuLoop("game ended");
+  if (gameOver && localPlayerWon && campaignGameFlag && !networkGameFlag) {
+    // A won campaign scenario is completed, and the save that follows carries its heroes and
+    // artifact into the next scenario.
+    campaign::MarkCurrentCompleted(*game);
+    RunSaveGameSelection();
+  }
   if (soundManager) {
     soundManager->AllowSounds();
     soundManager->StopAllSamples(true);
@@ -409,6 +426,14 @@ void RunMain() {
         break;
       case CHOICE_RESTART:
         play = RestartScenario();
+        break;
+      case CHOICE_CAMPAIGN:
+        VideoPlayer::Pause();
+        play = frontEndHooks.runCampaign(requestedCampaign) == SELECTION_OK;
+        if (!play) {
+          VideoPlayer::Resume();
+          VideoPlayer::Rewind();
+        }
         break;
       default:
         break;

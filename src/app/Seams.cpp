@@ -28,6 +28,7 @@
 #include "frontend/THighScoreWindow.h"
 #include "frontend/TMainMenu.h"
 #include "frontend/TSingleSelectionWindow.h"
+#include "frontend/campaign/TCampaignWindow.h"
 #include "net/CDPlaySession.h"
 #include "net/GameTransfer.h"
 #include "net/MapMessages.h"
@@ -136,6 +137,7 @@ void InstallFrontEndSeams() {
   };
   frontEndHooks.showPopup = [](const char* text) { Box(text, MESSAGE_BOX_STYLE_POPUP); };
   frontEndHooks.startGame = StartGameFromSetup;
+  frontEndHooks.runCampaign = RunCampaignSelection;
   // A lobby launch takes the map started last as its set-up's map.
   sessionHooks.lastMapPath = [] { return lastMapPath; };
 }

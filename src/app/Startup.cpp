@@ -176,7 +176,8 @@ void AddExitSteps() {
 
 constexpr const char* kUsage =
     "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle NAME]\n"
-    "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME] [--high-scores]";
+    "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME] [--high-scores]\n"
+    "                [--campaign 0-6]";
 
 // A player's name for a network game: 1 to 20 characters, none of them a control character.
 bool highScoresRequested = false;  // --high-scores
@@ -189,6 +190,8 @@ bool IsPlayerName(const std::string& name) {
 }
 
 }  // namespace
+
+int requestedCampaign = -1;
 
 void CreateManagers() {
   AddExitSteps();
@@ -271,6 +274,9 @@ int RunProgram(int argc, char** argv) {
       requestedTestBattle = argv[++i];
     } else if (arg == "--high-scores") {
       highScoresRequested = true;
+    } else if (arg == "--campaign" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 && argv[i + 1][0] >= '0' &&
+               argv[i + 1][0] <= '6') {
+      requestedCampaign = argv[++i][0] - '0';
     } else {
       std::fprintf(stderr, "%s\n", kUsage);
       return 2;
@@ -301,6 +307,7 @@ int RunProgram(int argc, char** argv) {
   // The menu has no high-score button: the switch leaves the choice for the menu loop's
   // first pass, and the main menu follows.
   if (highScoresRequested) pendingGameEndRequest = CHOICE_HIGH_SCORES;
+  if (requestedCampaign >= 0) pendingGameEndRequest = CHOICE_CAMPAIGN;
 
   platform::SetMessageHandler(MainWindowProc);
   const char* error = nullptr;

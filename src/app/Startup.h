@@ -13,11 +13,14 @@
 #include "engine/loop/ExitPath.h"
 
 // The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle
-// NAME] [--high-scores] (a developer's test dialog or fixture battle shown before the start-up
-// clips, TTestDialog.h, TestBattle.h; the high-score screen before the first main menu).
+// NAME] [--high-scores] [--campaign N] (a developer's test dialog or fixture battle shown before
+// the start-up clips, TTestDialog.h, TestBattle.h; the high-score screen before the first main
+// menu; the campaign window of campaign N, 0-6, in place of the first main menu).
 // Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
+// The campaign of --campaign, -1 for none.
+extern int requestedCampaign;
 
 // The once-only initialisation; false only when called a second time. Every failure inside
 // it ends the program.

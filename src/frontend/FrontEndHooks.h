@@ -22,6 +22,7 @@ enum : int32_t {
   CHOICE_QUIT = 105,
   CHOICE_RESTART = 107,    // restart the scenario (from the adventure screen)
   CHOICE_MAIN_MENU = 108,  // back to the main menu
+  CHOICE_CAMPAIGN = 109,   // the campaign window of the campaign named on the command line
 };
 // Results of the selection windows.
 constexpr int32_t SELECTION_CANCELLED = 30721;
@@ -45,6 +46,9 @@ struct FrontEndHooks {
   // Chooses the first player and starts the game from the map in the setup; with the chosen
   // heroes on a restart. False (after telling the player) when the map cannot be read.
   std::function<bool(bool withChosenHeroes)> startGame = [](bool) { return false; };
+  // The campaign window in selection mode for campaign 0-6: SELECTION_OK when a scenario was
+  // started, else SELECTION_CANCELLED.
+  std::function<int32_t(int campaignNumber)> runCampaign = [](int) { return SELECTION_CANCELLED; };
   // The manager that plays a started game.
   std::function<Manager*()> gameScreen = []() -> Manager* { return nullptr; };
 };

@@ -60,11 +60,12 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
 
 bool EqualsNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
 
-// "*.y7m" for maps, "*.gm?" for saved games, without regard to case.
+// "*.y7m" for maps, "*.gm?" for saved games, without regard to case. Campaign saves ("*.cgm")
+// are listed with the saved games: this edition has no campaign menu of its own to load them.
 bool MatchesPattern(const std::string& name, bool maps) {
   std::string lower = LowerCase(name);
   if (maps) return lower.size() > 4 && lower.ends_with(".y7m");
-  return lower.size() > 4 && lower.compare(lower.size() - 4, 3, ".gm") == 0;
+  return lower.size() > 4 && (lower.compare(lower.size() - 4, 3, ".gm") == 0 || lower.ends_with(".cgm"));
 }
 
 std::vector<std::string> ListFolder(bool maps) {

@@ -288,9 +288,10 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
   } else {
     Own(new TButton(414, 535, 166, 40, SEL_MAIN_BUTTON, "scnrbeg.def", 0, 1, false, SCAN_B, 0));
   }
-  // Back is left out in a campaign game whose current scenario is completed; campaigns that
-  // mark scenarios completed come with the campaign screens.
-  Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESCAPE, 0));
+  // Back is left out when a won campaign scenario is saved: that save carries its heroes on.
+  const bool wonCampaignSave = saveMode && campaignGameFlag && game &&
+                               campaign::IsCompleted(*game, campaign::CurrentCampaign(*game), campaign::CurrentScenario(*game));
+  if (!wonCampaignSave) Own(new TButton(584, 535, 166, 40, SEL_BACK, "scnrback.def", 0, 1, false, SCAN_ESCAPE, 0));
   AttachAllWidgets();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/BinaryReader.h"
 #include "world/Game.h"
+#include "world/tables/ArtifactTraits.h"
 
 bool campaignGameFlag = false;
 
@@ -66,6 +67,9 @@ std::string FileName(const Game& game) {
 
 int CurrentScenario(const Game& game) {
   return game.campaignState.size() <= SCENARIO_OFFSET ? 0 : game.campaignState[SCENARIO_OFFSET] & 31;
+}
+int CurrentCampaignOf(const std::vector<uint8_t>& state) {
+  return state.size() <= CAMPAIGN_OFFSET ? -1 : state[CAMPAIGN_OFFSET] & 7;
 }
 int CurrentCampaign(const Game& game) {
   return game.campaignState.size() <= CAMPAIGN_OFFSET ? 0 : game.campaignState[CAMPAIGN_OFFSET] & 7;
@@ -203,9 +207,94 @@ void WriteSettings(Game& game, int campaignNumber, int scenario, const ScenarioS
   game.campaignState[at + 26] = r.difficulty;
 }
 
+namespace {
+constexpr size_t EXTERNAL_NAME_OFFSET = 4;
+constexpr size_t SCENARIO_COUNT_OFFSET = 5;
+constexpr size_t AVAILABLE_OFFSET = 78;
+}  // namespace
+
+bool CheckState(const std::vector<uint8_t>& state, std::string& why) {
+  if (state.size() != CAMPAIGN_STATE_SIZE) {
+    why = "its size is " + std::to_string(state.size());
+    return false;
+  }
+  auto i32 = [&state](size_t at) {
+    return static_cast<int32_t>(state[at] | (state[at + 1] << 8) | (state[at + 2] << 16) | (uint32_t{state[at + 3]} << 24));
+  };
+  auto artifact = [](int32_t a) { return a >= -1 && a < NUM_ARTIFACTS; };
+  auto fail = [&why](const std::string& what, int64_t value) {
+    why = what + " " + std::to_string(value) + " is out of range";
+    return false;
+  };
+  if (state[CAMPAIGN_OFFSET] >= CAMPAIGN_COUNT_IN_STATE) return fail("campaign", state[CAMPAIGN_OFFSET]);
+  if (state[SCENARIO_OFFSET] >= SETTINGS_SCENARIOS) return fail("scenario", state[SCENARIO_OFFSET]);
+  const int32_t bonus = i32(CHOSEN_BONUS_OFFSET);
+  if (bonus < -1 || bonus > 2) return fail("bonus", bonus);
+  for (int r = 0; r < SETTINGS_CAMPAIGNS * SETTINGS_SCENARIOS; ++r) {
+    const size_t at = SETTINGS_OFFSET + static_cast<size_t>(r) * SETTINGS_SIZE;
+    if (i32(at + 6) < 0 || i32(at + 6) > 2) return fail("branch", i32(at + 6));
+    if (i32(at + 10) < 0 || i32(at + 10) > 1) return fail("store slot", i32(at + 10));
+    if (!artifact(i32(at + 14)) || !artifact(i32(at + 19))) return fail("special artifact", i32(at + 14));
+    if (state[at + 24] >= MAX_PLAYERS || state[at + 25] >= MAX_PLAYERS) return fail("human player", state[at + 24]);
+  }
+  if (!artifact(i32(KEY_ARTIFACT_OFFSET))) return fail("carried artifact", i32(KEY_ARTIFACT_OFFSET));
+  for (int slot = 0; slot < 2; ++slot)
+    if (state[CARRIED_COUNT_OFFSET + static_cast<size_t>(slot)] > MAX_CARRIED_HEROES)
+      return fail("carried hero count", state[CARRIED_COUNT_OFFSET + static_cast<size_t>(slot)]);
+  return true;
+}
+
+void SetCurrent(Game& game, int campaignNumber, int scenario) {
+  if (!InSettingsTable(campaignNumber, scenario) || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  game.campaignState[CAMPAIGN_OFFSET] = static_cast<uint8_t>(campaignNumber);
+  game.campaignState[SCENARIO_OFFSET] = static_cast<uint8_t>(scenario);
+}
+
+void SetFileName(Game& game, const std::string& name) {
+  if (game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  uint8_t* p = game.campaignState.data() + FILE_NAME_OFFSET;
+  std::fill(p, p + FILE_NAME_SIZE, 0);
+  std::memcpy(p, name.data(), std::min(name.size(), static_cast<size_t>(FILE_NAME_SIZE - 1)));
+}
+
+bool HasExternalFileName(const Game& game) {
+  return game.campaignState.size() > EXTERNAL_NAME_OFFSET && game.campaignState[EXTERNAL_NAME_OFFSET] != 0;
+}
+
+void SetScenarioCount(Game& game, int count) { WriteI32(game, SCENARIO_COUNT_OFFSET, count); }
+
+bool IsAvailable(const Game& game, int scenario) {
+  return scenario >= 0 && scenario < SETTINGS_SCENARIOS && game.campaignState.size() >= CAMPAIGN_STATE_SIZE &&
+         game.campaignState[AVAILABLE_OFFSET + static_cast<size_t>(scenario)] != 0;
+}
+
+void SetAvailable(Game& game, int scenario, bool available) {
+  if (scenario < 0 || scenario >= SETTINGS_SCENARIOS || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  game.campaignState[AVAILABLE_OFFSET + static_cast<size_t>(scenario)] = available ? 1 : 0;
+}
+
+bool IsCompleted(const Game& game, int campaignNumber, int scenario) {
+  return InSettingsTable(campaignNumber, scenario) && game.campaignState.size() >= CAMPAIGN_STATE_SIZE &&
+         game.campaignState[CARRY_OVER_OFFSET + static_cast<size_t>(campaignNumber * SETTINGS_SCENARIOS + scenario)] != 0;
+}
+
+void SetCompleted(Game& game, int campaignNumber, int scenario, bool completed) {
+  if (!InSettingsTable(campaignNumber, scenario) || game.campaignState.size() < CAMPAIGN_STATE_SIZE) return;
+  game.campaignState[CARRY_OVER_OFFSET + static_cast<size_t>(campaignNumber * SETTINGS_SCENARIOS + scenario)] =
+      completed ? 1 : 0;
+}
+
+void MarkCurrentCompleted(Game& game) { SetCompleted(game, CurrentCampaign(game), CurrentScenario(game), true); }
+
 int ChosenBonus(const Game& game) { return ReadI32(game, CHOSEN_BONUS_OFFSET); }
 
 void SetChosenBonus(Game& game, int bonus) { WriteI32(game, CHOSEN_BONUS_OFFSET, bonus); }
+
+ScenarioSettings BuiltInSettingsOf(int campaignNumber, int scenario) {
+  for (const BuiltIn& b : BuiltInSettings())
+    if (b.campaignNumber == campaignNumber && b.scenario == scenario) return b.settings;
+  return ScenarioSettings{};
+}
 
 void LoadBuiltInSettings(Game& game) {
   for (int c = 0; c < SETTINGS_CAMPAIGNS; ++c)

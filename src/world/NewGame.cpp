@@ -401,6 +401,7 @@ bool Game::StartNewGame(const std::string& mapName, std::array<int32_t, MAX_PLAY
   else PickMapRumour();
   static constexpr int MERCHANT_BITS[7] = {2, 2, 2, 4, 4, 4, 8};
   for (int i = 0; i < 7; ++i) townMerchantStock[i] = PickRandomArtifact(MERCHANT_BITS[i]);
+  if (campaignGameFlag) campaign::GrantStartingBonus(*this);
   startingNewGame = false;
   return true;
 }

@@ -284,6 +284,8 @@ bool ReadSavedGameHeader(BinaryReader& r, SavedGameHeader& out) {
   if (h.campaign) {
     h.campaignState.resize(CAMPAIGN_STATE_SIZE);
     r.Bytes(h.campaignState.data(), h.campaignState.size());
+    std::string why;
+    if (r.Ok() && !campaign::CheckState(h.campaignState, why)) r.Fail("the campaign state: " + why);
   }
   h.lastSaveName = r.FixedString(LAST_SAVE_NAME_SIZE);
   h.resetMarker = r.I16();

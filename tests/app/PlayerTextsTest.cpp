@@ -18,6 +18,7 @@
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
+#include "frontend/campaign/CampaignFile.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/Town.h"
@@ -75,7 +76,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The system options, the scenario information and the high scores.
     {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673},
     // The town hall, the building purchase, the fort and the mage guild.
-    {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597}};
+    {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
+    // the campaign window
+    {39, 39}, {72, 72}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -180,6 +183,27 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   for (size_t i = 0; i < lossTexts.size(); ++i) t.Check("lcdesc.txt " + std::to_string(i), lossTexts[i].c_str());
   for (size_t i = 0; i < turnDurationTexts.size(); ++i)
     t.Check("turndur.txt " + std::to_string(i), turnDurationTexts[i].c_str());
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The campaigns: the bonus texts, the regions' right-click texts, the narrations, and the
+// layouts' titles and region texts.
+TEST_F(PlayerTexts, TheCampaignTextsAreWritten) {
+  ASSERT_TRUE(LoadCampaignButtonTexts());
+  ASSERT_TRUE(LoadRegionTexts());
+  ASSERT_TRUE(LoadCampaignDialogTexts());
+  ASSERT_TRUE(LoadCampaignTexts());
+  Texts t;
+  for (int i = 0; i < CAMPAIGN_BUTTON_TEXT_COUNT; ++i)
+    t.Check("campbttn.txt " + std::to_string(i + 1), campaignButtonText[i]);
+  for (int i = 0; i < REGION_TEXT_COUNT; ++i) t.Check("regions.txt " + std::to_string(i + 1), regionText[i]);
+  for (int i = 0; i < CAMPAIGN_DIALOG_TEXT_COUNT; ++i) t.Check("CampDiag.txt " + std::to_string(i), campaignDialogText[i]);
+  for (size_t l = 0; l < campaignLayouts.size(); ++l) {
+    t.Check("camptext.txt title " + std::to_string(l), campaignLayouts[l].title.c_str());
+    for (int r = 0; r < campaignLayouts[l].scenarioCount; ++r)
+      t.Check("camptext.txt layout " + std::to_string(l) + " region " + std::to_string(r),
+              campaignLayouts[l].regions[static_cast<size_t>(r)].text.c_str());
+  }
   EXPECT_EQ(t.Report(), "");
 }
 

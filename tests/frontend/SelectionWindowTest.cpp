@@ -25,6 +25,7 @@
 #include "frontend/TInfoClickArea.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "platform/Paths.h"
+#include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
 #include "world/SavedGame.h"
@@ -142,6 +143,23 @@ TEST_F(SelectionWindowTest, EachModeBuildsItsOwnControls) {
   // The load window's choice is proposed, without its extension.
   EXPECT_EQ(save.saveNameField->Text(), "one");
   for (int id = SEL_DIFFICULTY_FIRST; id < SEL_DIFFICULTY_FIRST + 5; ++id) EXPECT_TRUE(Disabled(save, id)) << id;
+}
+
+// Saving a won campaign scenario has no Back: that save carries its heroes into the next one.
+TEST_F(SelectionWindowTest, AWonCampaignScenarioIsSavedWithoutBack) {
+  campaignGameFlag = true;
+  campaign::SetCurrent(*running_, 3, 1);
+  {
+    TSingleSelectionWindow save(SELECT_SAVE_GAME);
+    EXPECT_NE(save.FindWidget(SEL_BACK), nullptr);
+  }
+  campaign::MarkCurrentCompleted(*running_);
+  {
+    TSingleSelectionWindow save(SELECT_SAVE_GAME);
+    EXPECT_EQ(save.FindWidget(SEL_BACK), nullptr);
+    EXPECT_NE(save.FindWidget(SEL_MAIN_BUTTON), nullptr);
+  }
+  campaignGameFlag = false;
 }
 
 TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {

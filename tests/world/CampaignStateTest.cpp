@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "world/CampaignState.h"
 #include "world/Game.h"
@@ -78,6 +80,36 @@ TEST(CampaignState, ApplyingAScenarioSettlesItsBranchOnceAndItsChoices) {
   g->setup.townType[2] = -1;
   campaign::ApplyScenarioSettings(*g);
   EXPECT_EQ(g->setup.townType[2], 3);
+}
+
+// A campaign state from a saved game is taken only with values the game can use.
+TEST(CampaignState, AStateFromOutsideIsCheckedFieldByField) {
+  auto g = std::make_unique<Game>();
+  std::string why;
+  EXPECT_TRUE(campaign::CheckState(g->campaignState, why)) << why;
+  struct Case {
+    size_t offset;
+    uint8_t value;
+    const char* what;
+  } cases[] = {
+      {campaign::CAMPAIGN_OFFSET, 7, "campaign"},
+      {campaign::SCENARIO_OFFSET, 32, "scenario"},
+      {campaign::CHOSEN_BONUS_OFFSET, 3, "bonus"},
+      {campaign::SETTINGS_OFFSET + 5 * campaign::SETTINGS_SIZE + 6, 3, "branch"},
+      {campaign::SETTINGS_OFFSET + 200 * campaign::SETTINGS_SIZE + 10, 2, "store slot"},
+      {campaign::SETTINGS_OFFSET + 7 * campaign::SETTINGS_SIZE + 25, 8, "human player"},
+      {campaign::SETTINGS_OFFSET + 14, 200, "special artifact"},
+      {campaign::KEY_ARTIFACT_OFFSET + 3, 0x7F, "carried artifact"},
+      {campaign::CARRIED_COUNT_OFFSET + 1, 9, "carried hero count"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> state = g->campaignState;
+    state[c.offset] = c.value;
+    EXPECT_FALSE(campaign::CheckState(state, why)) << c.what;
+    EXPECT_EQ(why.rfind(c.what, 0), 0u) << why;
+  }
+  std::vector<uint8_t> cut(g->campaignState.begin(), g->campaignState.end() - 1);
+  EXPECT_FALSE(campaign::CheckState(cut, why));
 }
 
 }  // namespace

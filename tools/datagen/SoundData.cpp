@@ -44,7 +44,17 @@ const char* const kSampleNames[] = {
     "killfade", "pickup01", "pickup02", "pickup03", "pickup04", "pickup05", "pickup06", "pickup07", "telptout",
     // a building rising in a town, a hero hired in its tavern
     "buildtwn",
+    // the campaign scenarios' narrations
+    "g1a", "g1b", "g1c", "g2a", "g2b", "g2c", "g2d", "n1a", "n1b", "n1c_d", "g3a", "g3b",
+    "g3c", "e1a", "e1b", "e1c", "e2a", "e2b", "e2c", "e2d", "s1a", "s1b", "s1c", "e2Ae",
 };
+// The narrations are spoken for a few seconds, not a short sound.
+constexpr int kNarrationMs = 2600;
+bool IsNarration(const std::string& name) {
+  for (size_t i = 0; i < std::size(kSampleNames); ++i)
+    if (name == kSampleNames[i]) return i + 24 >= std::size(kSampleNames);
+  return false;
+}
 
 // Every track the code asks for (without ".mp3").
 const char* const kTrackNames[] = {
@@ -54,6 +64,9 @@ const char* const kTrackNames[] = {
     "StrongHold",                                    // towns
     "win battle", "losecombat", "defend castle",     // the end of a battle
     "retreat battle", "surrender battle", "losecastle",
+    // the campaign window's themes and the narrations' music
+    "GoodTheme", "NeutralTheme", "EvilTheme", "SecretTheme", "CampainMusic01", "CampainMusic02", "CampainMusic03",
+    "CampainMusic04", "CampainMusic05", "CampainMusic06", "CampainMusic07", "CampainMusic08", "CampainMusic09",
 };
 
 constexpr int kRate = 22050;
@@ -105,6 +118,7 @@ std::vector<int16_t> Synthesise(const std::string& name) {
     kind = 0;
     ms = 60;
   }
+  if (IsNarration(name)) ms = kNarrationMs;
   // Ambient loops repeat without end: two seconds at an even level, with short fades so the
   // seam does not click.
   const bool loop = name.size() > 4 && (name[0] == 'l' || name[0] == 'L') && name.compare(1, 3, "oop") == 0;

@@ -6,6 +6,7 @@
 
 #include "AdventureArt.h"
 #include "AdventureWindowArt.h"
+#include "CampaignData.h"
 #include "CombatArt.h"
 #include "CombatBarArt.h"
 #include "DataSet.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   }
   AddWorldTables(data);
   datagen::AddGameMaps(data);
+  datagen::AddCampaignData(data);
   // The adventure screen's art comes after the maps, so its drawings of the map objects take
   // the place of the maps' simple ones.
   AddAdventureArt(data);
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
   if (!WriteLooseFiles(out, data)) return 1;
   // The saved games are made by the game from the maps and archives just written.
-  if (!datagen::WriteSavedGames(out, error)) {
+  if (!datagen::WriteSavedGames(out, error) || !datagen::WriteCampaignSave(out, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
     return 1;
   }

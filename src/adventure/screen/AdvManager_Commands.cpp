@@ -25,6 +25,7 @@
 #include "frontend/SystemOptionsDialog.h"
 #include "frontend/TScenarioInfoDialog.h"
 #include "frontend/TSingleSelectionWindow.h"
+#include "frontend/campaign/TCampaignWindow.h"
 #include "net/CDPlaySession.h"
 #include "platform/Window.h"
 #include "world/CampaignState.h"
@@ -391,10 +392,15 @@ bool AdvManager::OpenSystemOptions() {
 }
 
 int AdvManager::ShowScenarioInfo() {
-  // The campaign's own window comes with the campaigns.
-  if (campaignGameFlag) return 0;
-  ShowScenarioInfoDialog();
-  return 0;
+  if (!campaignGameFlag) {
+    ShowScenarioInfoDialog();
+    return 0;
+  }
+  // A campaign scenario shows its campaign's window; the map's music and picture come back after.
+  const int result = RunCampaignWindow(true);
+  PlayTerrainMusic(terrainMusicIndex);
+  DrawScreen(true);
+  return result == CAMPAIGN_RESTART ? RESULT_RESTART : 0;
 }
 
 void AdvManager::OpenAdventureOptions() {

@@ -1,0 +1,407 @@
+#include "CampaignData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "DataSet.h"
+#include "GameMapsKit.h"
+#include "PictureWriter.h"
+#include "SpritesAndFonts.h"
+#include "engine/core/BinaryReader.h"
+#include "frontend/campaign/CampaignFile.h"
+#include "frontend/campaign/TCampaignWindow.h"
+#include "engine/core/Random.h"
+#include "platform/Paths.h"
+#include "world/CampaignState.h"
+#include "world/Game.h"
+#include "world/ScenarioSetup.h"
+
+namespace datagen {
+
+using namespace mapdata;
+using namespace gamemaps;
+
+namespace {
+
+constexpr uint32_t CAMPAIGN_FILE_VERSION = 1;
+constexpr int CAMPAIGN_LAYOUT[CAMPAIGN_COUNT] = {1, 2, 6, 3, 4, 5, 7};
+constexpr int REAL_SCENARIOS[CAMPAIGN_COUNT] = {3, 4, 3, 3, 3, 4, 3};
+
+struct CampaignText {
+  const char* name;
+  const char* description;
+};
+
+const CampaignText CAMPAIGNS[CAMPAIGN_COUNT] = {
+    {"The Oath of Highmoor",
+     "The old king lies dead and his heirs quarrel. Lord Aldric swore to keep the marches whole; now he must ride "
+     "to keep that oath."},
+    {"Embers of the South",
+     "Fire-priests have woken the southern hills. Carry the banner of the dawn through four lands to put the "
+     "embers out."},
+    {"The Neutral Crown",
+     "Neither good nor wicked, the Fen Council wants only to be left alone. To be left alone, it must first be "
+     "feared."},
+    {"The Long Winter",
+     "Snow has lain on the north for three years. Somewhere past the ice a sorcerer keeps the spring locked away."},
+    {"The Warlock's Ledger",
+     "Every debt is written down, and the warlock Morvane means to collect them all, one kingdom at a time."},
+    {"Ashes of the Old Kings",
+     "The old kings were buried with their crowns. Dig them up, and their armies answer to whoever wears them."},
+    {"The Hidden Vale",
+     "A valley that is on no map, a people who never left it, and a road that opens only once a generation."},
+};
+
+// Name and description of each real scenario, campaign by campaign.
+const std::vector<std::vector<CampaignText>> SCENARIOS = {
+    {{"Riders at the Ford", "Hold the river crossing until the banners of the west arrive."},
+     {"The Burned Mill", "Drive the raiders from the farmland and rebuild the granaries."},
+     {"Highmoor Keeps Its Word", "March on the usurper's hold and end the quarrel for good."}},
+    {{"Smoke on the Hills", "Find the first of the fire-priests' temples and raze it."},
+     {"The Ash Road", "Cross the scorched road while the priests gather their followers."},
+     {"Glass Desert", "Sand turned to glass hides the second temple. Take the oasis towns."},
+     {"The Last Ember", "The high priest waits in the mountain. Bring every soldier you have."}},
+    {{"Council of Reeds", "The fen towns must choose a champion. Make sure they choose you."},
+     {"Toll of the Marsh", "Traders pay to cross the fen. Those who refuse learn why they should."},
+     {"A Crown of Two Colours", "Two factions claim the Council. Your first choice decides which one you lead."}},
+    {{"Frozen Harbour", "Break the ice around the harbour and get the fleet to sea."},
+     {"The Pass of Bells", "Bells ring in the pass when the sorcerer's creatures come. Silence them."},
+     {"Spring Unlocked", "The sorcerer's tower stands on the glacier. Tear it down."}},
+    {{"Debts Called In", "The first kingdom owes Morvane gold. Collect it with an army."},
+     {"The Ledger Below", "The ledger is kept in the caves under the capital. Take the caves."},
+     {"Paid in Full", "With the ledger in hand, every lord must now pay or fall."}},
+    {{"The Barrow Fields", "The first crown lies under the barrows of the plain."},
+     {"Ghost Crossing", "The dead guard the bridge. Make them yours."},
+     {"The Iron Tomb", "The third crown rests in a tomb of iron in the hills."},
+     {"Crown of Ash", "With three crowns, march on the last living king."}},
+    {{"The Road Opens", "The road into the vale is open for one season. Get through it."},
+     {"Keepers of the Vale", "The vale's keepers do not welcome strangers. Win them over or win the vale."},
+     {"What the Vale Hides", "At the heart of the vale lies the reason it was hidden."}},
+};
+
+// The first hero the maps' bonus heroes are (none the campaigns reserve for themselves).
+constexpr int FIRST_CAMPAIGN_HERO = 20;
+
+// The town type a campaign's own towns are built in.
+constexpr int CAMPAIGN_TOWN_TYPE[CAMPAIGN_COUNT] = {0, 1, 2, 0, 4, 5, 7};
+
+struct Place {
+  bool town;
+  int x, y, level;
+  std::set<int> creatures;  // creature types the bonuses add to
+};
+
+std::vector<Place> Targets(int c, int s) {
+  std::vector<Place> places;
+  for (int b = 0; b < 3; ++b)
+    for (const campaign::BonusGift& g : campaign::StartingBonusGifts(c, s, b)) {
+      if (g.target == campaign::BonusGift::Target::Player) continue;
+      const bool town = g.target == campaign::BonusGift::Target::Town;
+      auto it = std::find_if(places.begin(), places.end(), [&](const Place& p) {
+        return p.x == g.x && p.y == g.y && p.level == g.level && p.town == town;
+      });
+      if (it == places.end()) {
+        places.push_back({town, g.x, g.y, g.level, {}});
+        it = places.end() - 1;
+      }
+      if (g.kind == campaign::BonusGift::Kind::Creatures) it->creatures.insert(g.what);
+    }
+  return places;
+}
+
+int MapSizeFor(const std::vector<Place>& places) {
+  int far = 20;
+  for (const Place& p : places) far = std::max({far, p.x + 4, p.y + 4});
+  for (int size : {36, 72, 108, 144})
+    if (far < size) return size;
+  return 144;
+}
+
+ArmyDef ArmyWith(const std::set<int>& creatures, int basic) {
+  ArmyDef army;
+  for (int type : creatures) army.push_back({type, 5});
+  if (army.empty()) army.push_back({basic, 10});
+  return army;
+}
+
+}  // namespace
+
+int CampaignScenarioCount(int campaignNumber) { return campaignLayouts[static_cast<size_t>(CAMPAIGN_LAYOUT[campaignNumber])].scenarioCount; }
+
+MapFileDef MakeCampaignMap(int c, int s) {
+  const std::vector<Place> places = Targets(c, s);
+  const bool underground = std::any_of(places.begin(), places.end(), [](const Place& p) { return p.level > 0; });
+  MapBuilder b(MapSizeFor(places), underground);
+  MapFileDef& m = b.map;
+  m.name = SCENARIOS[static_cast<size_t>(c)][static_cast<size_t>(s)].name;
+  m.description = SCENARIOS[static_cast<size_t>(c)][static_cast<size_t>(s)].description;
+  const campaign::ScenarioSettings settings = campaign::BuiltInSettingsOf(c, s);
+  const int human = settings.human[0] & 7;
+  const int townType = CAMPAIGN_TOWN_TYPE[c];
+  const int basic = townType * 14;  // the first creature of the town type
+  std::set<int> humans{human, settings.human[1] & 7};
+  int rival = 0;
+  while (humans.count(rival)) ++rival;
+  for (int p : humans) {
+    MapPlayerDef& pl = m.players[static_cast<size_t>(p)];
+    pl.human = pl.computer = 1;
+    pl.townTypes = static_cast<uint8_t>(1 << townType);
+  }
+  MapPlayerDef& enemy = m.players[static_cast<size_t>(rival)];
+  enemy.computer = 1;
+  enemy.townTypes = 0xFF;
+  enemy.aiBehaviour = 1;
+
+  // The bonuses' towns first (their entrance is one left of the anchor), then their heroes.
+  bool mainTown = false;
+  for (const Place& p : places) {
+    if (!p.town) continue;
+    TownDef town;
+    town.owner = static_cast<uint8_t>(human);
+    town.hasFort = 1;
+    town.garrison = ArmyWith(p.creatures, basic);
+    b.Put(98, townType, p.x + 1, p.y, p.level, Town(town));
+    if (!mainTown && p.level == 0) {
+      MapPlayerDef& pl = m.players[static_cast<size_t>(human)];
+      pl.hasMainTown = 1;
+      pl.townX = static_cast<uint8_t>(p.x);
+      pl.townY = static_cast<uint8_t>(p.y);
+      mainTown = true;
+    }
+  }
+  bool anyHero = false;
+  int nextHero = FIRST_CAMPAIGN_HERO;
+  for (const Place& p : places) {
+    if (p.town) continue;
+    HeroDef hero;
+    hero.owner = static_cast<uint8_t>(human);
+    // Named heroes: a random one needs a free hero of the town type, which a map cannot count on.
+    hero.heroId = static_cast<uint8_t>(nextHero++);
+    hero.army = ArmyWith(p.creatures, basic);
+    b.Put(34, 0, p.x, p.y, p.level, Hero(hero));
+    anyHero = true;
+  }
+  if (!mainTown) {
+    // A home town in the middle of the map; its hero comes when there is no other.
+    TownDef town;
+    town.owner = static_cast<uint8_t>(human);
+    town.hasFort = 1;
+    const Point at = b.Place(98, townType, m.size / 2, m.size / 2, 0, Town(town));
+    MapPlayerDef& pl = m.players[static_cast<size_t>(human)];
+    pl.hasMainTown = 1;
+    pl.townX = static_cast<uint8_t>(at.x);
+    pl.townY = static_cast<uint8_t>(at.y);
+    pl.heroAtMainTown = anyHero ? 0 : 1;
+  }
+  // The rival holds a town in the far corner with a hero beside it.
+  TownDef theirs;
+  theirs.owner = static_cast<uint8_t>(rival);
+  theirs.garrison = ArmyDef{{basic + 1, 8}};
+  const Point home = b.Place(98, (townType + 3) % 8, m.size - 8, m.size - 6, 0, Town(theirs));
+  enemy.hasMainTown = 1;
+  enemy.townX = static_cast<uint8_t>(home.x);
+  enemy.townY = static_cast<uint8_t>(home.y);
+  enemy.heroAtMainTown = 1;
+  // Something to gather on the way.
+  b.Place(53, 0, m.size / 2 - 6, m.size / 2 + 4, 0, Owned(255));
+  b.Place(79, 6, m.size / 2 + 5, m.size / 2 - 3, 0, Resource(std::nullopt, 500));
+  return m;
+}
+
+std::vector<uint8_t> MakeCampaignFile(int c) {
+  const int layout = CAMPAIGN_LAYOUT[c];
+  const int count = CampaignScenarioCount(c);
+  const int maskBytes = (count + 7) / 8;
+  BinaryWriter w;
+  w.U32(CAMPAIGN_FILE_VERSION);
+  w.I8(static_cast<int8_t>(layout));
+  const std::string name = CAMPAIGNS[c].name, description = CAMPAIGNS[c].description;
+  w.U32(static_cast<uint32_t>(name.size()));
+  w.Bytes(name.data(), name.size());
+  w.U32(static_cast<uint32_t>(description.size()));
+  w.Bytes(description.data(), description.size());
+  std::vector<MapBytes> maps;
+  for (int s = 0; s < count; ++s) {
+    const bool real = s < REAL_SCENARIOS[c];
+    const std::string mapName = real ? std::string(SCENARIOS[static_cast<size_t>(c)][static_cast<size_t>(s)].name) : "";
+    maps.push_back(real ? WriteMapFile(MakeCampaignMap(c, s)) : MapBytes{});
+    w.U32(static_cast<uint32_t>(mapName.size()));
+    w.Bytes(mapName.data(), mapName.size());
+    w.U32(static_cast<uint32_t>(maps.back().size()));
+    // Each scenario needs the one before it won.
+    std::vector<uint8_t> mask(static_cast<size_t>(maskBytes), 0);
+    if (real && s > 0) mask[static_cast<size_t>((s - 1) / 8)] |= static_cast<uint8_t>(1 << ((s - 1) % 8));
+    w.Bytes(mask.data(), mask.size());
+  }
+  for (const MapBytes& map : maps) w.Bytes(map.data(), map.size());
+  return w.Take();
+}
+
+namespace {
+
+// --- Pictures ----------------------------------------------------------------------------------
+
+PaletteColours RegionPalette(int hue) {
+  PaletteColours p{};
+  for (int i = 0; i < 256; ++i) p[static_cast<size_t>(i)] = {0, 0, 0};
+  for (int i = 0; i < 16; ++i) {
+    const Rgb base = InterfaceHueColour(hue, i % 4);
+    const int lift = i * 6;
+    p[static_cast<size_t>(1 + i)] = {static_cast<uint8_t>(std::min(255, base.red + lift)),
+                                     static_cast<uint8_t>(std::min(255, base.green + lift)),
+                                     static_cast<uint8_t>(std::min(255, base.blue + lift))};
+  }
+  p[20] = {250, 240, 200};  // the label
+  p[21] = {40, 30, 20};     // the outline
+  p[22] = {120, 120, 120};  // a won region's grey
+  p[23] = {255, 215, 60};   // the selected region's rim
+  return p;
+}
+
+// A region: an irregular blob (its click shape) with the stem's letters on it.
+void AddRegionPictures(DataSet& data, const CampaignRegion& region, int hue) {
+  constexpr int W = 96, H = 72;
+  for (int kind = 0; kind < 3; ++kind) {
+    IndexedCanvas c(W, H, 0);
+    c.palette = RegionPalette(hue);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const double dx = (x - W / 2.0) / (W / 2.0 - 2), dy = (y - H / 2.0) / (H / 2.0 - 2);
+        const double wobble = 0.12 * std::sin(std::atan2(dy, dx) * 5 + region.x * 0.1);
+        const double r = std::sqrt(dx * dx + dy * dy);
+        if (r > 1.0 + wobble - 0.15) continue;
+        const bool rim = r > 0.92 + wobble - 0.15;
+        uint8_t index = static_cast<uint8_t>(1 + std::clamp(static_cast<int>((1.0 - r) * 14), 0, 15));
+        if (kind == 2) index = 22;
+        if (rim) index = kind == 1 ? 23 : 21;
+        c.Put(x, y, index);
+      }
+    const std::string label = region.stem;
+    c.Text(W / 2 - TextWidth(14, label, true) / 2, H / 2 - 9, 14, label, 20, true);
+    data.AddBitmapEntry(CampaignRegionPicture(region, kind), WritePicture8(c));
+  }
+}
+
+void AddBackground(DataSet& data, int layout, const CampaignLayout& l) {
+  RgbCanvas c(800, 600, {0, 0, 0});
+  const Rgb tints[CAMPAIGN_LAYOUT_COUNT] = {{60, 80, 50},  {50, 90, 60},  {110, 80, 40}, {70, 90, 110},
+                                            {90, 40, 50},  {60, 50, 70},  {60, 90, 80},  {80, 70, 100}};
+  const Rgb t = tints[layout];
+  c.Gradient(0, 0, 800, 600, {static_cast<uint8_t>(t.red + 40), static_cast<uint8_t>(t.green + 40), static_cast<uint8_t>(t.blue + 40)},
+             {static_cast<uint8_t>(t.red / 3), static_cast<uint8_t>(t.green / 3), static_cast<uint8_t>(t.blue / 3)});
+  // Roads between the regions, in campaign order.
+  for (int r = 1; r < l.scenarioCount; ++r) {
+    const CampaignRegion& a = l.regions[static_cast<size_t>(r - 1)];
+    const CampaignRegion& b = l.regions[static_cast<size_t>(r)];
+    for (int k = 0; k <= 100; ++k) {
+      const int x = a.x + 48 + (b.x - a.x) * k / 100, y = a.y + 36 + (b.y - a.y) * k / 100;
+      c.FillRect(x - 2, y - 2, 4, 4, {200, 180, 120});
+    }
+  }
+  c.FrameRect(0, 0, 800, 600, {180, 150, 80}, 4);
+  if (!l.title.empty()) c.Text(24, 560, 22, l.title, {240, 230, 200}, true);
+  data.AddBitmapEntry(l.background, WritePicture24(c));
+}
+
+const char* BonusWord(campaign::BonusGift::Kind kind) {
+  switch (kind) {
+    case campaign::BonusGift::Kind::Artifact: return "Relic";
+    case campaign::BonusGift::Kind::Creatures: return "Troops";
+    case campaign::BonusGift::Kind::Scroll: return "Scroll";
+    case campaign::BonusGift::Kind::Skill: return "Skill";
+    case campaign::BonusGift::Kind::Building: return "Build";
+    case campaign::BonusGift::Kind::Resource: return "Riches";
+  }
+  return "";
+}
+
+void AddBonusPicture(DataSet& data, int c, int s, int b) {
+  IndexedCanvas p(58, 64, 1);
+  p.palette = RegionPalette(3 + 2 * b);
+  p.FillRect(2, 2, 54, 60, static_cast<uint8_t>(6 + 3 * b));
+  p.FrameRect(0, 0, 58, 64, 21, 2);
+  const std::vector<campaign::BonusGift>& gifts = campaign::StartingBonusGifts(c, s, b);
+  // Bonuses that act through the scenario's own choices name the side they choose.
+  const std::string word = gifts.empty() ? (b == 0 ? "Hero" : b == 1 ? "Rival" : "Fate") : BonusWord(gifts[0].kind);
+  p.Text(29 - TextWidth(11, word, true) / 2, 24, 11, word, 20, true);
+  const std::string number = std::to_string(b + 1);
+  p.Text(29 - TextWidth(12, number, true) / 2, 42, 12, number, 20, true);
+  char name[32];
+  std::snprintf(name, sizeof name, "cbon%s%c%1d.pcx", campaignCatalogue[static_cast<size_t>(c)].prefix, 'a' + s, b + 1);
+  data.AddBitmapEntry(name, WritePicture8(p));
+}
+
+void AddBriefingPanel(DataSet& data) {
+  IndexedCanvas c(330, 585, 2);
+  c.palette = RegionPalette(1);
+  c.FrameRect(0, 0, 330, 585, 23, 3);
+  for (int y : {48, 200, 392, 420}) c.FillRect(16, y, 298, 2, 21);
+  data.AddBitmapEntry("campbrf.pcx", WritePicture8(c));
+}
+
+}  // namespace
+
+void AddCampaignData(DataSet& data) {
+  for (int c = 0; c < CAMPAIGN_COUNT; ++c)
+    data.AddBitmapEntry(campaignCatalogue[static_cast<size_t>(c)].file, MakeCampaignFile(c));
+  std::set<int> layouts(std::begin(CAMPAIGN_LAYOUT), std::end(CAMPAIGN_LAYOUT));
+  for (int layout : layouts) {
+    const CampaignLayout& l = campaignLayouts[static_cast<size_t>(layout)];
+    AddBackground(data, layout, l);
+    for (int r = 0; r < l.scenarioCount; ++r) AddRegionPictures(data, l.regions[static_cast<size_t>(r)], 2 + r % 6);
+  }
+  for (int c = 0; c < CAMPAIGN_COUNT; ++c)
+    for (int s = 0; s < REAL_SCENARIOS[c]; ++s)
+      for (int b = 0; b < CampaignBonusCount(c, s); ++b) AddBonusPicture(data, c, s, b);
+  AddBriefingPanel(data);
+  AddButtonSprite(data, "CBBEGIB.DEF", 146, 40, 5, "Begin");
+  AddButtonSprite(data, "CBRESTB.DEF", 146, 40, 2, "Restart");
+  AddButtonSprite(data, "CBCANCB.DEF", 146, 40, 0, "Cancel");
+  AddButtonSprite(data, "CBVIDEB.DEF", 64, 30, 10, "Video");
+}
+
+bool WriteCampaignSave(const std::string& out, std::string& error) {
+  const MapBytes map = WriteMapFile(MakeCampaignMap(0, 0));
+  const std::string path = out + "/MAPS/campaign.tmp";
+  if (!platform::WriteFileAtomically(path, map.data(), map.size())) {
+    error = "cannot write " + path;
+    return false;
+  }
+  auto g = std::make_unique<Game>();
+  game = g.get();
+  for (int id = 0; id < MAX_HEROES; ++id) g->heroes[id].InitFromTraits(id);
+  g->day = g->week = g->month = 1;
+  campaign::SetCurrent(*g, 0, 0);
+  campaign::SetFileName(*g, campaignCatalogue[0].file);
+  campaign::SetScenarioCount(*g, CampaignScenarioCount(0));
+  campaign::SetAvailable(*g, 0, true);
+  campaign::SetChosenBonus(*g, 0);
+  campaignGameFlag = true;
+  humanPlayerCount = 1;
+  SeedRandom(1);
+  std::snprintf(g->setup.mapFileName.data(), g->setup.mapFileName.size(), "campaign.tmp");
+  bool ok = g->ApplyScenarioHeader(nullptr);
+  if (ok) {
+    campaign::ApplyScenarioSettings(*g);
+    const int human = campaign::BuiltInSettingsOf(0, 0).human[0];
+    g->players[human].isHuman = g->players[human].isLocal = 1;
+    localPlayerIndex = human;
+    SetInitialCurrentPlayer(*g);
+    ok = g->StartNewGame("campaign.tmp", nullptr, &error) && g->SaveGame("Highmoor.CGM", false, true, true, false);
+    if (!ok && error.empty()) error = "cannot write GAMES/Highmoor.CGM";
+  } else {
+    error = "the campaign's first map has no scenario header";
+  }
+  campaignGameFlag = false;
+  localPlayerIndex = 0;
+  game = nullptr;
+  std::remove(path.c_str());
+  return ok;
+}
+
+}  // namespace datagen

@@ -1,0 +1,36 @@
+// CampaignData: the seven campaigns. Each campaign file (".y7c" in the bitmap archive) names
+// its layout, holds its name and description and, per scenario, the map's name, its embedded
+// map and the scenarios that must be won first. Each scenario map is small but playable: the
+// human player's heroes and towns stand where the campaign's starting bonuses look for them,
+// holding the creatures those bonuses add to, against one computer rival.
+//
+// Also here: the layout backgrounds, the region pictures (their non-zero pixels are the
+// region's click shape), the briefing panel, the bonus pictures and the window's buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MapWriter.h"
+
+struct DataSet;
+
+namespace datagen {
+
+// The campaign file of campaign 0-6, as written into the archive.
+std::vector<uint8_t> MakeCampaignFile(int campaignNumber);
+// The map of a campaign's scenario (0 for an empty slot).
+MapFileDef MakeCampaignMap(int campaignNumber, int scenario);
+// The scenarios each campaign holds in its layout, and how many of them are real (the rest
+// are empty slots).
+int CampaignScenarioCount(int campaignNumber);
+
+void AddCampaignData(DataSet& data);
+
+// The campaign save "Highmoor.CGM" in GAMES: campaign 0's first scenario started with its first
+// bonus, as the campaign window starts it. Needs the archives written under `out` and the
+// world tables loaded (WriteSavedGames does both). False, with the reason, when it cannot be made.
+bool WriteCampaignSave(const std::string& out, std::string& error);
+
+}  // namespace datagen
