@@ -40,12 +40,12 @@ MapFileDef MakeVisitsTestMap();
 
 // The places of "t-visits.y7m" (one level): the hero's row, east of the hero, holds a gold
 // pile, a message-guarded artifact, a chest (the game's start gives it its contents) and an
-// attack shrine; the event lies one row below the chest's cell.
+// attack shrine (a hero stands on it to visit it); the event lies one row below the shrine.
 namespace visitsmap {
 constexpr int SIZE = 24;
 constexpr int HERO_X = 4, HERO_Y = 12;
 constexpr int PILE_X = 5, ARTIFACT_X = 6, CHEST_X = 7, SHRINE_X = 8;
-constexpr int EVENT_X = 7, EVENT_Y = 13;
+constexpr int EVENT_X = 8, EVENT_Y = 13;
 }  // namespace visitsmap
 
 // The places of "t-routes.y7m" (one level) that route tests aim at.

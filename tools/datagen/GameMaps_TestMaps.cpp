@@ -327,14 +327,13 @@ MapFileDef MakeVisitsTestMap() {
                   "tutors that teach a travelling hero.";
   AddRouteMapPlayers(b, HERO_X, HERO_Y);
   // The hero's row east: a gold pile, an artifact whose guard record holds only a message, a
-  // chest, an attack shrine; an event just south of the chest's cell.
+  // chest, an attack shrine; an event just south of the shrine.
   b.Put(79, 6, PILE_X, HERO_Y, 0, Resource(std::nullopt, 9));
   b.Put(5, 10, ARTIFACT_X, HERO_Y, 0, Guarded(GuardDef{"A traveller's pack lies open by the road.", std::nullopt}));
   b.Put(101, 0, CHEST_X, HERO_Y, 0, {});
   b.Put(51, 0, SHRINE_X, HERO_Y, 0, {});
   RewardDef gift = GoldReward(500, "A hidden cache of coins lies under a loose flagstone.");
   b.Put(26, 0, EVENT_X, EVENT_Y, 0, Event(gift, 0x01, false, true));
-  b.Reserve(CHEST_X, HERO_Y + 1, 0);
   // Further off: each pickup with its condition kinds, guarded ones, reward boxes and events
   // of every reward kind and flag, and every learning and bonus site.
   for (int kind = 0; kind < 3; ++kind) b.Place(5, 20 + kind, 4 + 4 * kind, 3, 0, Guarded());
@@ -360,7 +359,9 @@ MapFileDef MakeVisitsTestMap() {
   RewardDef words;
   words.message = GuardDef{"Someone has carved a warning into the milestone: beware the marsh to the east.", std::nullopt};
   b.Place(26, 0, 4, 18, 0, Event(words, 0xFF, false, false));
-  for (int c : {12, 22, 29, 39, 55, 81, 82, 86, 101, 105, 109, 112}) b.Place(c, 0, 10, 18, 0, {});
+  for (int c : {12, 22, 29, 39, 55, 82, 86, 101, 105, 109, 112}) b.Place(c, 0, 10, 18, 0, {});
+  b.Place(81, 0, 10, 18, 0, MysteryShrine(1, 9));
+  b.Place(81, 0, 10, 18, 0, MysteryShrine(2, 30));
   for (int c : {4, 11, 14, 23, 28, 30, 31, 32, 38, 41, 47, 48, 49, 51, 52, 56, 61, 64, 92, 94, 96, 100, 102, 107, 110,
                 113})
     b.Place(c, 0, 16, 20, 0, {});
