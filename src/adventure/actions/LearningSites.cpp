@@ -12,6 +12,7 @@
 #include "engine/ui/MessageBoxLayout.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
+#include "world/ObjectDataBits.h"
 #include "world/Player.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
@@ -63,13 +64,8 @@ constexpr FixedSite kFixedSites[] = {
     {WAR_BANNER, SITE_WAR_BANNER, -1, 1, 1, 400, false, 111, 110, 17},
 };
 
-uint32_t Bits(int32_t data, int first, int count) {
-  return (static_cast<uint32_t>(data) >> first) & ((1u << count) - 1u);
-}
-int SignedBits(int32_t data, int first, int count) {
-  const int v = static_cast<int>(Bits(data, first, count));
-  return v >= (1 << (count - 1)) ? v - (1 << count) : v;
-}
+uint32_t Bits(int32_t data, int first, int count) { return ObjectDataBits(data, first, count); }
+int SignedBits(int32_t data, int first, int count) { return SignedObjectDataBits(data, first, count); }
 
 int8_t AddToByte(int8_t value, int change) { return static_cast<int8_t>(std::clamp(value + change, -128, 127)); }
 void RaisePrimary(Hero& hero, int which, int amount) {

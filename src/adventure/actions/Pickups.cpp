@@ -16,6 +16,7 @@
 #include "engine/ui/MessageBoxLayout.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
+#include "world/ObjectDataBits.h"
 #include "world/Player.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
@@ -45,13 +46,8 @@ constexpr int TEXT_BACKPACK_FULL = 2, TEXT_NEEDS_WISDOM = 3, TEXT_NEEDS_LEADERSH
 constexpr int GENERAL_REMAINS_GOLD = 47, GENERAL_GUARDS_QUESTION = 421;
 constexpr int SIZE_WORDS_IN_TEXT = 2;
 
-uint32_t Bits(int32_t data, int first, int count) {
-  return (static_cast<uint32_t>(data) >> first) & ((count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u));
-}
-int SignedBits(int32_t data, int first, int count) {
-  const int v = static_cast<int>(Bits(data, first, count));
-  return v >= (1 << (count - 1)) ? v - (1 << count) : v;
-}
+uint32_t Bits(int32_t data, int first, int count) { return ObjectDataBits(data, first, count); }
+int SignedBits(int32_t data, int first, int count) { return SignedObjectDataBits(data, first, count); }
 void ClearBits(MapCell& cell, int first, int count) {
   cell.data = static_cast<int32_t>(static_cast<uint32_t>(cell.data) & ~(((1u << count) - 1u) << first));
 }
