@@ -51,6 +51,13 @@ class ComputerPlayer {
   virtual void VisitOwnTown(Hero&, Town&) {}
   virtual void RecruitAtDwelling(Hero&, Dwelling&) {}
   virtual void TakeFromGarrison(Hero&, Garrison&) {}
+  // Whether paying `cost` of `resource` outweighs a gain of `gain` experience (a chest's gold
+  // against its experience, a tutor's or a shrine's price against the level it brings). The
+  // default weighs a unit of any resource as a point of experience.
+  virtual bool CostExceedsGain(const Hero&, int /*resource*/, int cost, int gain) { return cost > gain; }
+  // Which of power (2) and knowledge (3) a tutor raises. The default takes the lower one,
+  // power when they are equal.
+  virtual int ChooseBetweenTwo(const Hero& hero);
   // Wears what the hero carries in his backpack where it serves him best. The default leaves
   // the backpack alone.
   virtual void EquipFromBackpack(Hero&) {}

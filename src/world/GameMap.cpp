@@ -430,6 +430,13 @@ int GetBattlefieldTerrain(const GameMap& map, uint32_t point) {
   return 2;
 }
 
+void MarkKindVisitedByTeam(Game& game, int kind, int p) {
+  if (p < 0 || p >= MAX_PLAYERS || kind < 0 || static_cast<size_t>(kind) >= game.kindVisitedBy.size()) return;
+  const int team = game.scenarioHeader.team[p];
+  for (int i = 0; i < MAX_PLAYERS; ++i)
+    if (game.scenarioHeader.team[i] == team) game.kindVisitedBy[kind] |= static_cast<uint8_t>(1u << i);
+}
+
 void MarkVisitedByTeam(const Game& game, MapCell& cell, int p) {
   if (p < 0 || p >= MAX_PLAYERS) return;
   int team = game.scenarioHeader.team[p];

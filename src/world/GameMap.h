@@ -245,3 +245,5 @@ int GetSpecialGroundClass(const Game& game, const MapCell& cell);
 int GetBattlefieldTerrain(const GameMap& map, uint32_t point);
 // Sets bit 5 + i of the cell's data for every player i of player p's team.
 void MarkVisitedByTeam(const Game& game, MapCell& cell, int p);
+// Sets bit i of the visited-kind byte `kind` (0-31) for every player i of player p's team.
+void MarkKindVisitedByTeam(Game& game, int kind, int p);

@@ -174,6 +174,8 @@ struct Hero {
   // Whether this hero has used the very object (object data bits 0-4) of one of the classes
   // with a per-hero mask; false for any other class.
   bool HasUsedObject(int objectClass, int32_t objectData) const;
+  // Sets that mask's bit (nothing for any other class).
+  void MarkObjectUsed(int objectClass, int32_t objectData);
   bool HasTownVisitMark(int town) const;
   void SetTownVisitMark(int town);
   // Clears the morale and luck sources of the visits and the temporary bonuses.

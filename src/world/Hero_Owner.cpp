@@ -136,6 +136,13 @@ bool Hero::HasUsedObject(int objectClass, int32_t objectData) const {
   return mask >= 0 && ((static_cast<uint32_t>(visitMarks[mask]) >> (static_cast<uint32_t>(objectData) & 31)) & 1);
 }
 
+void Hero::MarkObjectUsed(int objectClass, int32_t objectData) {
+  const int mask = HeroObjectMaskIndex(objectClass);
+  if (mask < 0) return;
+  visitMarks[mask] = static_cast<int32_t>(static_cast<uint32_t>(visitMarks[mask]) |
+                                          (1u << (static_cast<uint32_t>(objectData) & 31)));
+}
+
 bool Hero::HasVisitedObject(int32_t objectData) const {
   return (static_cast<uint32_t>(visitMarks[7]) >> (static_cast<uint32_t>(objectData) % 32)) & 1;
 }

@@ -161,6 +161,11 @@ void Game::NewWeek() {
   RefillTavern(tavernHeroes, -1);
   for (Dwelling& d : dwellings) d.Refresh();
   RenewMapObjects();
+  // The gardens and springs are full again for everyone.
+  for (Player& p : players) {
+    p.visitedMarks[PlayerObjectMaskIndex(55)] = 0;
+    p.visitedMarks[PlayerObjectMaskIndex(48)] = 0;
+  }
   for (Hero& h : heroes) h.heroFlags &= ~HERO_STABLES;
   int roll = RandomInRange(1, 100);
   if (roll <= 32)

@@ -25,6 +25,13 @@ bool Player::HasTakenFrom(int objectClass, int32_t objectData) const {
   return mask >= 0 && ((static_cast<uint32_t>(visitedMarks[mask]) >> (static_cast<uint32_t>(objectData) & 31)) & 1);
 }
 
+void Player::MarkTakenFrom(int objectClass, int32_t objectData) {
+  const int mask = PlayerObjectMaskIndex(objectClass);
+  if (mask < 0) return;
+  visitedMarks[mask] = static_cast<int32_t>(static_cast<uint32_t>(visitedMarks[mask]) |
+                                            (1u << (static_cast<uint32_t>(objectData) & 31)));
+}
+
 void Player::Reset() {
   heroCount = 0;
   selectedHero = 0;

@@ -62,6 +62,8 @@ struct Player {
   // Whether this player took from the very store (object data bits 0-4) of a class with a
   // per-player mask; false for any other class.
   bool HasTakenFrom(int objectClass, int32_t objectData) const;
+  // Sets that mask's bit (nothing for any other class).
+  void MarkTakenFrom(int objectClass, int32_t objectData);
 
   // Start values; resources are kept (a new game sets them).
   void Reset();

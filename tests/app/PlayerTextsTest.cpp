@@ -467,3 +467,43 @@ TEST_F(PlayerTexts, TheCreatureScreensLinesHoldTheSpecifiersTheCodePasses) {
     EXPECT_NE(FormatText(ArrayText(section, entry), "Good"), ArrayText(section, entry)) << section;
   EXPECT_EQ(t.Report(), "");
 }
+
+// The pickups', reward records' and learning sites' lines, each with exactly the specifiers
+// the code passes, and the text of every artifact found.
+TEST_F(PlayerTexts, ThePickupRewardAndSiteLinesHoldTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadArtifactEventTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  const int plain[] = {0,   1,   11,  12,  13,  14,  15,  16,  21,  22,  23,  29,  30,  37,  38,  39,  40,  49,
+                       50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  62,  63,  64,  65,  66,  67,  68,
+                       71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  92,  93,  94,  95,  100,
+                       101, 110, 111, 115, 116, 118, 126, 127, 128, 129, 130, 131, 132, 133, 134, 136, 137, 138,
+                       139, 140, 141, 143, 144, 146, 147, 148, 149, 150, 151, 152, 154, 156, 158, 159, 160, 164,
+                       165, 166, 167, 169, 170, 174};
+  for (int line : plain) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {44, 47, 142}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {3, 4, 5, 8, 113, 117, 125, 135, 145, 155, 171, 172, 173, 175, 176, 177, 178, 179, 180, 181, 182,
+                   183, 184, 185, 186}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(FormatText(event(line), "Name").find('%'), std::string::npos) << line;
+    EXPECT_NE(FormatText(event(line), "Name"), event(line)) << line;
+  }
+  for (int line : {6, 7}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_NE(FormatText(event(line), "Name", "gems"), event(line)) << line;
+  }
+  t.Check("genrltxt.txt 421", GeneralText(421));
+  EXPECT_NE(FormatText(GeneralText(421), "a pack of", "Wolves", "creatures"), GeneralText(421));
+  for (int a = 0; a < ARTIFACT_EVENT_TEXT_COUNT; ++a) {
+    t.Check("artevent.txt " + std::to_string(a), artifactEventTexts[static_cast<size_t>(a)].c_str());
+    EXPECT_EQ(artifactEventTexts[static_cast<size_t>(a)].find('%'), std::string::npos) << a;
+  }
+  EXPECT_EQ(t.Report(), "");
+}

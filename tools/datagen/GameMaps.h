@@ -4,7 +4,8 @@
 // each show one thing: every object class once ("t-objects.y7m"), the underground and its
 // two-level gates ("t-under.y7m"), each victory condition ("t-vc00.y7m" to "t-vc10.y7m") and
 // each loss condition ("t-lc00.y7m" to "t-lc02.y7m"), the ground that routes cross
-// ("t-routes.y7m") and an open plain of 144 x 144 ("t-open.y7m"). "test.y7m" is the map the
+// ("t-routes.y7m"), an open plain of 144 x 144 ("t-open.y7m") and the finds and favours of
+// the visits ("t-visits.y7m"). "test.y7m" is the map the
 // start-up names by default.
 #pragma once
 
@@ -36,6 +37,19 @@ MapFileDef MakeBattlesTestMap();
 // A town of every type for the first player, each with the buildings its screens need.
 constexpr int TOWNS_MAP_SIZE = 36;
 MapFileDef MakeTownsTestMap();
+
+// Finds and favours: pickups, reward boxes, events and learning sites around one hero.
+MapFileDef MakeVisitsTestMap();
+
+// The places of "t-visits.y7m" (one level): the hero's row, east of the hero, holds a gold
+// pile, a message-guarded artifact, a chest (the game's start gives it its contents) and an
+// attack shrine (a hero stands on it to visit it); the event lies one row below the shrine.
+namespace visitsmap {
+constexpr int SIZE = 24;
+constexpr int HERO_X = 4, HERO_Y = 12;
+constexpr int PILE_X = 5, ARTIFACT_X = 6, CHEST_X = 7, SHRINE_X = 8;
+constexpr int EVENT_X = 8, EVENT_Y = 13;
+}  // namespace visitsmap
 
 // The places of "t-routes.y7m" (one level) that route tests aim at.
 namespace routesmap {

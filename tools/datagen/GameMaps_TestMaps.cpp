@@ -318,4 +318,57 @@ MapFileDef MakeBattlesTestMap() {
   return m;
 }
 
+MapFileDef MakeVisitsTestMap() {
+  using namespace visitsmap;
+  MapBuilder b(SIZE, false);
+  MapFileDef& m = b.map;
+  m.name = "Finds and favours";
+  m.description = "Treasure to pick up, chests and stores, reward boxes, map events, and the shrines, wells and "
+                  "tutors that teach a travelling hero.";
+  AddRouteMapPlayers(b, HERO_X, HERO_Y);
+  // The hero's row east: a gold pile, an artifact whose guard record holds only a message, a
+  // chest, an attack shrine; an event just south of the shrine.
+  b.Put(79, 6, PILE_X, HERO_Y, 0, Resource(std::nullopt, 9));
+  b.Put(5, 10, ARTIFACT_X, HERO_Y, 0, Guarded(GuardDef{"A traveller's pack lies open by the road.", std::nullopt}));
+  b.Put(101, 0, CHEST_X, HERO_Y, 0, {});
+  b.Put(51, 0, SHRINE_X, HERO_Y, 0, {});
+  RewardDef gift = GoldReward(500, "A hidden cache of coins lies under a loose flagstone.");
+  b.Put(26, 0, EVENT_X, EVENT_Y, 0, Event(gift, 0x01, false, true));
+  // Further off: each pickup with its condition kinds, guarded ones, reward boxes and events
+  // of every reward kind and flag, and every learning and bonus site.
+  for (int kind = 0; kind < 3; ++kind) b.Place(5, 20 + kind, 4 + 4 * kind, 3, 0, Guarded());
+  b.Place(5, 30, 16, 3, 0, Guarded(GuardDef{"", ArmyDef{{1, 5}, {3, 2}}}));
+  b.Place(79, 2, 20, 3, 0, Resource(GuardDef{"Wolves sleep on the ore.", ArmyDef{{10, 4}}}, 6));
+  b.Place(93, 0, 4, 6, 0, Scholar(std::nullopt, 7));
+  b.Place(93, 0, 8, 6, 0, Scholar(GuardDef{"", ArmyDef{{2, 6}}}, 12));
+  RewardDef everything;
+  everything.message = GuardDef{"An old strongbox, its lock rusted through.", ArmyDef{{10, 3}}};
+  everything.experience = 500;
+  everything.spellPoints = -5;
+  everything.morale = 1;
+  everything.luck = -1;
+  everything.resources = {1, 2, 3, 4, 5, 6, -50};
+  everything.primary = {1, 0, 2, 0};
+  everything.skills = {{3, 2}, {7, 1}};
+  everything.artifacts = {9, 10};
+  everything.spells = {5, 12};
+  everything.creatures = {{20, 4}, {22, 2}};
+  b.Place(6, 0, 12, 6, 0, Reward(everything));
+  b.Place(6, 0, 16, 6, 0, Reward(RewardDef{}));
+  b.Place(26, 0, 20, 6, 0, Event(everything, 0x03, true, false));
+  RewardDef words;
+  words.message = GuardDef{"Someone has carved a warning into the milestone: beware the marsh to the east.", std::nullopt};
+  b.Place(26, 0, 4, 18, 0, Event(words, 0xFF, false, false));
+  for (int c : {12, 22, 29, 39, 55, 82, 86, 101, 105, 109, 112}) b.Place(c, 0, 10, 18, 0, {});
+  b.Place(81, 0, 10, 18, 0, MysteryShrine(1, 9));
+  b.Place(81, 0, 10, 18, 0, MysteryShrine(2, 30));
+  for (int c : {4, 11, 14, 23, 28, 30, 31, 32, 38, 41, 47, 48, 49, 51, 52, 56, 61, 64, 92, 94, 96, 100, 102, 107, 110,
+                113})
+    b.Place(c, 0, 16, 20, 0, {});
+  b.Place(88, 0, 20, 12, 0, SpellShrine(2));
+  b.Place(89, 0, 20, 12, 0, SpellShrine(20));
+  b.Place(90, 0, 20, 12, 0, SpellShrine(40));
+  return m;
+}
+
 }  // namespace datagen

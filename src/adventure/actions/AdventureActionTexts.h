@@ -18,6 +18,14 @@ extern std::array<std::string, ADVENTURE_EVENT_TEXT_COUNT> adventureEventTexts;
 extern std::array<std::string, ARTIFACT_EVENT_TEXT_COUNT> artifactEventTexts;
 extern std::array<std::string, RANDOM_SIGN_TEXT_COUNT> randomSignTexts;
 
+// advevent.txt's line, or "" for a line outside the table.
+const std::string& AdventureEventText(int line);
+// artevent.txt's line of an artifact, or "" for an id outside the table.
+const std::string& ArtifactEventText(int artifact);
+// A resource's name as the visits' texts use it: restypes.txt's name with its first letter
+// made lower case ("" outside 0-6).
+std::string ResourceNameInText(int resource);
+
 // Each returns false (and keeps nothing) when its text resource is missing or short.
 bool LoadAdventureEventTexts();
 bool LoadArtifactEventTexts();

@@ -5,6 +5,7 @@
 
 #include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/MonsterEncounters.h"
+#include "adventure/actions/RewardRecords.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -280,9 +281,13 @@ MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& 
   if (IsNeverVisited(cls)) visit = nullptr;
   MapCell* result = FinishStep(hero, visit, remote, oldX, oldY, lastStep, stoppedByGuard);
   if (eventStep) {
-    // The walk stops on the event; the event's own visit comes with the visits of map events.
+    // The walk stops on the event, which fires for a hero still standing there (a guard that
+    // stopped the step may have beaten it), quietly for a computer's step.
     adv->eventStop = true;
     adv->ResetWalkAnimation(true);
+    if (hero.owner == currentPlayerIndex && hero.placement.x == tx && hero.placement.y == ty &&
+        hero.placement.level == level)
+      RunCellEvent(hero, target, visitPoint, !automatic);
   }
   return result;
 }

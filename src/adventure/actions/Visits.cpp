@@ -6,10 +6,14 @@
 
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/Captures.h"
+#include "adventure/actions/LearningSites.h"
 #include "adventure/actions/MonsterEncounters.h"
+#include "adventure/actions/Pickups.h"
+#include "adventure/actions/RewardRecords.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/TAdvMapWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -46,6 +50,12 @@ void VisitDialogs::TellWithComponents(const std::string& text, const std::vector
   ShowMessageBoxList(text.c_str(), components, -1, -1, 0);
 }
 
+int VisitDialogs::Choose(const std::string& text, int style, int kind1, int value1, int kind2, int value2,
+                         bool footer) {
+  ShowMessageBox(text.c_str(), style, -1, -1, kind1, value1, kind2, value2, footer ? 1 : 0, 0, -1, 0);
+  return heroWindowManager ? heroWindowManager->resultId : MESSAGE_BOX_CANCEL;
+}
+
 VisitDialogs& Dialogs() {
   static VisitDialogs boxes;
   return visitDialogs ? *visitDialogs : boxes;
@@ -57,6 +67,18 @@ void VisitHandlers::EncounterMonster(Hero& hero, MapCell& cell, uint32_t point, 
 
 void VisitHandlers::Capture(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
   CaptureObject(hero, cell, point, withMessages);
+}
+
+void VisitHandlers::PickUp(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  PickUpObject(hero, cell, point, withMessages);
+}
+
+void VisitHandlers::OpenRewardBox(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  VisitRewardBox(hero, cell, point, withMessages);
+}
+
+void VisitHandlers::VisitLearningSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  VisitLearningSiteObject(hero, cell, point, withMessages);
 }
 
 VisitHandlers& Handlers() {
@@ -154,13 +176,6 @@ const VisitSound kVisitSounds[] = {
 AdvManager* Adv() { return advManager; }
 
 bool IsLocalHumanTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
-
-// The victory tests a visit can satisfy: the creatures gathered, then the resources.
-void TestVisitVictory() {
-  if (!game) return;
-  if (game->victoryCondition.CheckCreatures(*game)) worldHooks.checkGameOver();
-  if (game->victoryCondition.CheckResources(*game)) worldHooks.checkGameOver();
-}
 
 // A watchtower or beacon: radius 20 around the object explored for the current player's team,
 // told to the other machines.
@@ -294,6 +309,29 @@ std::string VisitSoundFor(int objectClass, int32_t data) {
 void PlayVisitSound(int objectClass, int32_t data) {
   const std::string sample = VisitSoundFor(objectClass, data);
   if (!sample.empty()) PlaySoundAndForget(sample.c_str(), -1, 2);
+}
+
+void TestVisitVictory() {
+  if (!game) return;
+  if (game->victoryCondition.CheckCreatures(*game)) worldHooks.checkGameOver();
+  if (game->victoryCondition.CheckResources(*game)) worldHooks.checkGameOver();
+}
+
+void ShowDefaultStatusPanel(bool withMessages) {
+  AdvManager* adv = Adv();
+  if (!withMessages || !adv) return;
+  adv->SetStatusPanelMode(AdvManager::STATUS_DEFAULT, -1);
+  adv->UpdateStatusPanel(true, true, true);
+}
+
+void RedrawAfterVisitChange(bool withMessages) {
+  AdvManager* adv = Adv();
+  if (!withMessages || !adv) return;
+  if (adv->window) {
+    adv->window->RedrawHeroList(-1, true, true);
+    adv->window->UpdateResourceBar(true, true);
+  }
+  adv->UpdateStatusPanel(true, true, true);
 }
 
 void ShowAdventureCursor() {

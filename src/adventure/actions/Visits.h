@@ -33,8 +33,12 @@ class VisitDialogs {
   virtual bool Ask(const std::string& text);
   // The same with one pictured component (message-box kind, value), such as the gold asked.
   virtual bool AskWithComponent(const std::string& text, int kind, int value);
-  // A box with OK and pictured components (message-box kind, value).
+  // A box with OK and pictured components (message-box kind, value), eight to a box.
   virtual void TellWithComponents(const std::string& text, const std::vector<std::pair<int, int>>& components);
+  // A choice between two pictured components: style 7 (OK once one is chosen) or 10 (also
+  // Cancel), with the footer line when `footer`. The answer: MESSAGE_BOX_CHOICE plus the
+  // chosen component's index, or whatever else closed the box (Cancel, a forced close).
+  virtual int Choose(const std::string& text, int style, int kind1, int value1, int kind2, int value2, bool footer);
 };
 
 extern VisitDialogs* visitDialogs;
@@ -53,12 +57,12 @@ class VisitHandlers {
   // 98), and an enemy hero met in its town (Captures.h).
   virtual void Capture(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Artifacts, resources, scrolls, chests and stores taken (5, 12, 22, 29, 39, 55, 79, 81, 82,
-  // 86, 93, 101, 105, 109, 112).
-  virtual void PickUp(Hero&, MapCell&, uint32_t, bool) {}
-  // A reward box: question, guards, reward (6).
-  virtual void OpenRewardBox(Hero&, MapCell&, uint32_t, bool) {}
-  // Sites that raise a hero's skills, morale, luck, movement or spell points once.
-  virtual void VisitLearningSite(Hero&, MapCell&, uint32_t, bool) {}
+  // 86, 93, 101, 105, 109, 112; Pickups.h).
+  virtual void PickUp(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
+  // A reward box: question, guards, reward (6; RewardRecords.h).
+  virtual void OpenRewardBox(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
+  // Sites that raise a hero's skills, morale, luck, movement or spell points (LearningSites.h).
+  virtual void VisitLearningSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Creature banks, guarded ruins, the spell vault and the graveyard (16, 24, 25, 63, 84, 85,
   // 108).
   virtual void RaidCreatureBank(Hero&, MapCell&, uint32_t, bool) {}
@@ -88,6 +92,15 @@ void VisitObject(MapCell* cell, uint32_t point);
 void VisitObjectQuietly(Hero& hero, MapCell* cell, uint32_t point);
 // The class's handler. Classes outside 2-113, and those without a visit, do nothing.
 void DispatchVisit(Hero& hero, MapCell* cell, uint32_t point, bool withMessages);
+
+// The victory tests a visit can satisfy (the creatures gathered, the resources), each that
+// holds followed by the game-over check.
+void TestVisitVictory();
+// With messages: the status panel back to its default at once (before a question).
+void ShowDefaultStatusPanel(bool withMessages);
+// With messages: the hero list, the resource bar and the status panel after a visit changed
+// the hero or the treasury.
+void RedrawAfterVisitChange(bool withMessages);
 
 // The map's own cursor (frame 0 of the adventure set), shown.
 void ShowAdventureCursor();

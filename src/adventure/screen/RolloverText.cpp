@@ -9,6 +9,7 @@
 #include "engine/res/StartupTexts.h"
 #include "world/CreatureBank.h"
 #include "world/Game.h"
+#include "world/ObjectDataBits.h"
 #include "world/TurnSequence.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
@@ -63,14 +64,8 @@ const KindRow* FindKindRow(int objectClass) {
   return nullptr;
 }
 
-uint32_t Bits(int32_t data, int first, int count) {
-  return (static_cast<uint32_t>(data) >> first) & ((1u << count) - 1);
-}
-
-int SignedBits(int32_t data, int first, int count) {
-  int value = static_cast<int>(Bits(data, first, count));
-  return value >= (1 << (count - 1)) ? value - (1 << count) : value;
-}
+uint32_t Bits(int32_t data, int first, int count) { return ObjectDataBits(data, first, count); }
+int SignedBits(int32_t data, int first, int count) { return SignedObjectDataBits(data, first, count); }
 
 bool HasBit(uint32_t bits, int player) { return player >= 0 && player < MAX_PLAYERS && ((bits >> player) & 1); }
 // The object's own visitor bits, data bits 5-12.
