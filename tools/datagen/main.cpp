@@ -22,6 +22,7 @@
 #include "ToolkitPictures.h"
 #include "RecruitArt.h"
 #include "TownArt.h"
+#include "TownDialogArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   AddStatusPanelArt(data);
   AddTownArt(data);
   AddRecruitArt(data);
+  AddTownDialogArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 
