@@ -79,6 +79,16 @@ void TBlacksmithDialog::ShowArtifactHelp() const {
   ShowMessageBox(artifact.GetDescription().c_str(), MESSAGE_BOX_STYLE_POPUP, -1, HELP_Y, -1, 0, -1, 0, 0, -1, -1, 0);
 }
 
+bool SellWarMachine(Hero& hero, int townTypeIndex) {
+  if (!game || !CurrentPlayerIsLocalHuman() || hero.owner != currentPlayerIndex) return false;
+  const int type = ValidType(townTypeIndex);
+  Player& player = game->players[static_cast<size_t>(currentPlayerIndex)];
+  if (!CanBuyWarMachine(player, &hero, type)) return false;
+  hero.GiveArtifact(Artifact{blacksmithArtifact[static_cast<size_t>(type)], -1}, true);
+  player.resources[RESOURCE_GOLD] -= WarMachinePrice(type);
+  return true;
+}
+
 void OpenBlacksmith(int heroId, int townTypeIndex) {
   if (!game) return;
   Hero* hero = game->GetHero(heroId);
@@ -94,12 +104,7 @@ void OpenBlacksmith(int heroId, int townTypeIndex) {
     dialog.RunModal(false);
     if (heroWindowManager) result = heroWindowManager->resultId;
   }
-  if (result != TSmallTownDialog::BUY || !CurrentPlayerIsLocalHuman()) return;
-  // The sale is made after the dialog has gone: everything it showed is tested again.
-  Player& player = game->players[static_cast<size_t>(currentPlayerIndex)];
-  if (hero->owner != currentPlayerIndex || !CanBuyWarMachine(player, hero, type)) return;
-  hero->GiveArtifact(Artifact{blacksmithArtifact[static_cast<size_t>(type)], -1}, true);
-  player.resources[RESOURCE_GOLD] -= WarMachinePrice(type);
+  if (result != TSmallTownDialog::BUY || !SellWarMachine(*hero, type)) return;
   ShowMessageBox(FormatText(TownCommandText(COMMAND_MACHINE_BOUGHT), MachineName(type)).c_str(), MESSAGE_BOX_STYLE_OK,
                  -1, -1, -1, 0, -1, 0, 0, -1, -1, 0);
 }

@@ -39,5 +39,8 @@ class TBlacksmithDialog : public TSmallTownDialog {
   int townType_;
 };
 
+// The sale after the dialog, tested once more: a human at this machine plays, the hero is the
+// current player's and may buy (CanBuyWarMachine). True when the hero got the machine.
+bool SellWarMachine(Hero& hero, int townTypeIndex);
 // The blacksmith of a town type for a hero (-1: none, refused with a message).
 void OpenBlacksmith(int heroId, int townTypeIndex);
