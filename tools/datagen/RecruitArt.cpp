@@ -8,57 +8,41 @@
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
 
-constexpr uint8_t PARCHMENT_PLAYER_RAMP = 224;  // entries the game recolours by player
-
-// A parchment background in a frame of the player's colour.
-IndexedCanvas ParchmentBackground(int width, int height) {
-  constexpr uint8_t PAPER = 252, FIBRE = 254;
-  IndexedCanvas c(width, height, PAPER);
-  c.palette = GeneralPalette();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, FIBRE);
-  for (int t = 0; t < 4; ++t)
-    c.FrameRect(t, t, width - 2 * t, height - 2 * t, static_cast<uint8_t>(PARCHMENT_PLAYER_RAMP + 8 + 6 * t));
-  return c;
-}
-
-void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h) {
-  constexpr uint8_t SUNKEN = 77;  // the dark fill of the boxes that hold texts and pictures
-  c.FillRect(x, y, w, h, SUNKEN);
-  c.FrameRect(x - 1, y - 1, w + 2, h + 2, static_cast<uint8_t>(PARCHMENT_PLAYER_RAMP + 20));
-}
-
 namespace {
 
 using datagen::FramePicture;
 
-constexpr uint8_t PAPER = 252, DARK_LINE = 250, LIGHT_LINE = 255;
+constexpr uint8_t PLAYER_RAMP = 224;  // entries the game recolours by player
+constexpr uint8_t SUNKEN = 77;        // the dark fill of the boxes that hold texts and pictures
+constexpr uint8_t PAPER = 252, FIBRE = 254, DARK_LINE = 250, LIGHT_LINE = 255;
+
+IndexedCanvas Background(int width, int height) { return DialogBackground(width, height); }
+void Box(IndexedCanvas& c, int x, int y, int w, int h) { SunkenBox(c, x, y, w, h); }
 
 void AddRecruitBackground(DataSet& data) {
-  IndexedCanvas c = ParchmentBackground(485, 395);
-  for (int x : {28, 138, 248, 358, 30, 193, 356, 133, 253}) SunkenBox(c, x, 65, 100, 130);
-  SunkenBox(c, 64, 222, 99, 76);
-  SunkenBox(c, 322, 222, 99, 76);
-  SunkenBox(c, 172, 222, 67, 42);
-  SunkenBox(c, 246, 222, 67, 42);
-  SunkenBox(c, 176, 279, 135, 16);
+  IndexedCanvas c = Background(485, 395);
+  for (int x : {28, 138, 248, 358, 30, 193, 356, 133, 253}) Box(c, x, 65, 100, 130);
+  Box(c, 64, 222, 99, 76);
+  Box(c, 322, 222, 99, 76);
+  Box(c, 172, 222, 67, 42);
+  Box(c, 246, 222, 67, 42);
+  Box(c, 176, 279, 135, 16);
   data.AddBitmapEntry("TPrcrt.pcx", WritePicture8(c));
 }
 
 void AddCostPopupBackground(DataSet& data) {
-  IndexedCanvas c = ParchmentBackground(161, 324);
-  SunkenBox(c, 30, 44, 100, 130);
-  SunkenBox(c, 32, 218, 96, 74);
+  IndexedCanvas c = Background(161, 324);
+  Box(c, 30, 44, 100, 130);
+  Box(c, 32, 218, 96, 74);
   data.AddBitmapEntry("crtoinfo.pcx", WritePicture8(c));
 }
 
 void AddGarrisonBackground(DataSet& data) {
-  IndexedCanvas c = ParchmentBackground(549, 392);
-  SunkenBox(c, 190, 50, 128, 64);
+  IndexedCanvas c = Background(549, 392);
+  Box(c, 190, 50, 128, 64);
   for (int y : {126, 222}) {
-    SunkenBox(c, 28, y, 58, 64);
-    for (int i = 0; i < 7; ++i) SunkenBox(c, 92 + 62 * i, y, 58, 64);
+    Box(c, 28, y, 58, 64);
+    for (int i = 0; i < 7; ++i) Box(c, 92 + 62 * i, y, 58, 64);
   }
   data.AddBitmapEntry("garrison.pcx", WritePicture8(c));
 }
@@ -130,6 +114,22 @@ void AddButtons(DataSet& data) {
 }
 
 }  // namespace
+
+IndexedCanvas DialogBackground(int width, int height) {
+  IndexedCanvas c(width, height, PAPER);
+  c.palette = GeneralPalette();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, FIBRE);
+  for (int t = 0; t < 4; ++t)
+    c.FrameRect(t, t, width - 2 * t, height - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
+  return c;
+}
+
+void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h) {
+  c.FillRect(x, y, w, h, SUNKEN);
+  c.FrameRect(x - 1, y - 1, w + 2, h + 2, static_cast<uint8_t>(PLAYER_RAMP + 20));
+}
 
 void AddRecruitArt(DataSet& data) {
   AddRecruitBackground(data);

@@ -8,9 +8,9 @@
 
 struct DataSet;
 
-// A parchment background in a frame of the player's colour (palette entries 224-255, which the
-// game recolours), and a sunken box on it for a text or a picture.
-IndexedCanvas ParchmentBackground(int width, int height);
-void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h);
-
 void AddRecruitArt(DataSet& data);
+
+// The dialogs' parchment in a frame of the player's colour (entries 224-255, which the game
+// recolours), and a sunken box on it for a text or a picture.
+IndexedCanvas DialogBackground(int width, int height);
+void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h);
