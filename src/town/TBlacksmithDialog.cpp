@@ -84,7 +84,10 @@ bool SellWarMachine(Hero& hero, int townTypeIndex) {
   const int type = ValidType(townTypeIndex);
   Player& player = game->players[static_cast<size_t>(currentPlayerIndex)];
   if (!CanBuyWarMachine(player, &hero, type)) return false;
-  hero.GiveArtifact(Artifact{blacksmithArtifact[static_cast<size_t>(type)], -1}, true);
+  const int artifact = blacksmithArtifact[static_cast<size_t>(type)];
+  hero.GiveArtifact(Artifact{artifact, -1}, true);
+  // A machine that found no place on the hero is not paid for.
+  if (!hero.OwnsArtifact(artifact)) return false;
   player.resources[RESOURCE_GOLD] -= WarMachinePrice(type);
   return true;
 }

@@ -275,7 +275,8 @@ void TThievesGuildDialog::FillRankings(int level) {
     }
     if (level >= 4 && FindBestCreature(p, bestArmy[static_cast<size_t>(d)], bestSlot[static_cast<size_t>(d)])) {
       const int creature = bestArmy[static_cast<size_t>(d)].types[static_cast<size_t>(bestSlot[static_cast<size_t>(d)])];
-      Own(new TSpriteWidget(columnX + 255, 478, 58, 64, FIRST_CREATURE + d, "twcrport.def", creature + 2, 2, false, 0,
+      // The portraits are the frames of the sprite's one group, as the army strips show them.
+      Own(new TSpriteWidget(columnX + 255, 478, 58, 64, FIRST_CREATURE + d, "twcrport.def", creature + 2, 0, false, 0,
                             SPRITE_PLACE_CENTRED));
     }
     ++d;

@@ -37,6 +37,7 @@ namespace {
 constexpr int GRAIL_ARTIFACT = 2;
 constexpr int GRAIL_BUILDING = 26;
 constexpr int RESOURCE_WOOD = 0;
+constexpr int BOAT_BUILDING = 20;  // the boat waiting at the shipyard
 constexpr int TEXT_GRAIL_QUESTION = 598, TEXT_GRAIL_NOT_HERE = 674, TEXT_NO_VISITOR = 127, TEXT_BOAT_LIMIT = 52;
 constexpr int COMMAND_NO_EXTRA_CREATURE = 30;
 constexpr int HELP_LIST_UP = 15, HELP_LIST_DOWN = 16;
@@ -283,7 +284,7 @@ void TownManager::ShipyardPurchase() {
     // The purchase is tested again when it is made: whose turn and town it is, and the price.
     if (CurrentPlayerIsLocalHuman() && town->townOwner == local && CanAffordBoat(player) &&
         game->AddBoat(town->boatX, town->boatY, town->townLevel, local, false, 0) != -1) {
-      BuildWithAnimation(6);
+      BuildWithAnimation(BOAT_BUILDING);
       player.resources[RESOURCE_GOLD] -= BOAT_PRICE_GOLD;
       player.resources[RESOURCE_WOOD] -= BOAT_PRICE_WOOD;
       if (resourceBar) resourceBar->Update(true, true);

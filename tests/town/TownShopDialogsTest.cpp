@@ -13,6 +13,7 @@
 #include "TownGame.h"
 #include "adventure/actions/MapTownDialogs.h"
 #include "engine/ToolkitFixture.h"
+#include "engine/core/FormatString.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/TSlider.h"
@@ -24,6 +25,7 @@
 #include "town/TTownChooserDialog.h"
 #include "world/GameMap.h"
 #include "world/Hero.h"
+#include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 
 namespace {
@@ -61,9 +63,13 @@ class TownShopDialogsTest : public ToolkitTest {
     currentPlayer = &p;
     savedPrice_ = creatureTraits[121].cost[RESOURCE_GOLD];
     creatureTraits[121].cost[RESOURCE_GOLD] = 1000;
+    // The ammo cart goes to a body slot of its own.
+    savedSlots_ = artifactTraits[5].slots;
+    artifactTraits[5].slots = 1u << 14;
   }
   void TearDown() override {
     creatureTraits[121].cost[RESOURCE_GOLD] = savedPrice_;
+    artifactTraits[5].slots = savedSlots_;
     currentPlayerIndex = savedIndex_;
     currentPlayer = savedPlayer_;
     game = savedGame_;
@@ -84,6 +90,7 @@ class TownShopDialogsTest : public ToolkitTest {
   int32_t savedIndex_ = 0;
   Player* savedPlayer_ = nullptr;
   int16_t savedPrice_ = 0;
+  uint32_t savedSlots_ = 0;
 };
 
 TEST_F(TownShopDialogsTest, TavernHiresForTheFullPriceWithRoomForTheHero) {
@@ -211,6 +218,11 @@ TEST_F(TownShopDialogsTest, BlacksmithSaleIsTestedAgainWhenItIsMade) {
   currentPlayerIndex = 1;
   EXPECT_FALSE(SellWarMachine(hero, 2));
   currentPlayerIndex = 0;
+  // A machine that finds no place on the hero is not sold.
+  artifactTraits[5].slots = 0;
+  EXPECT_FALSE(SellWarMachine(hero, 2));
+  EXPECT_EQ(P().resources[RESOURCE_GOLD], 1000);
+  artifactTraits[5].slots = 1u << 14;
   EXPECT_TRUE(SellWarMachine(hero, 2));
   EXPECT_TRUE(hero.OwnsArtifact(5));
   EXPECT_EQ(P().resources[RESOURCE_GOLD], 0);
@@ -247,9 +259,10 @@ TEST_F(TownShopDialogsTest, ShipyardSpotHoldingABoatOrAHeroIsTaken) {
 }
 
 TEST_F(TownShopDialogsTest, ChooserScrollBarCountsFirstRowsAndGreysTownsThatCannotBeChosen) {
-  for (int id = 0; id < 12; ++id) game->towns[static_cast<size_t>(id)].SetBuilt(22);
+  // Every town has its gate but the third.
+  for (int id = 0; id < 12; ++id)
+    if (id != 2) game->towns[static_cast<size_t>(id)].builtOrImplied |= uint64_t{1} << 22;
   game->towns[1].visitingHero = 7;
-  game->towns[2].ClearBuilt(22);
   {
     TTownChooserDialog chooser(false);
     for (int id : {0, 1, 2}) chooser.AddTown(id);
