@@ -49,7 +49,8 @@ TTownChooserDialog::TTownChooserDialog(bool spellMode)
   for (int r = 0; r < ROWS; ++r)
     Own(new TTextWidget(14, ROW_Y + ROW_STEP * r, 262, 20, "", "smalfont.fnt", ROW_COLOUR, FIRST_ROW + r, 1, 0));
   auto* highlight = Own(new TPicture(14, HIGHLIGHT_Y, 262, 24, HIGHLIGHT, "TPGateS.pcx", PICTURE_TYPE));
-  highlight->flags = static_cast<uint16_t>(highlight->flags & ~WIDGET_VISIBLE);
+  // A mark over the chosen row, never the target of a press: the row under it takes it.
+  highlight->flags = static_cast<uint16_t>(highlight->flags & ~(WIDGET_VISIBLE | WIDGET_ACTIVE));
   slider_ = Own(new TSlider(
       277, 120, 16, 258, SLIDER, 10,
       [](int position, TWindow*) {
@@ -102,7 +103,8 @@ void TTownChooserDialog::UpdateRow(int row) {
 
 void TTownChooserDialog::RefreshRows() {
   if (TWidget* highlight = FindWidget(HIGHLIGHT))
-    highlight->flags = static_cast<uint16_t>(highlight->flags & ~WIDGET_VISIBLE);
+    // A mark over the chosen row, never the target of a press: the row under it takes it.
+  highlight->flags = static_cast<uint16_t>(highlight->flags & ~(WIDGET_VISIBLE | WIDGET_ACTIVE));
   for (int r = 0; r < ROWS; ++r) UpdateRow(r);
 }
 

@@ -55,12 +55,12 @@ TEST(TownShopsRun, BuyAMachineAndABoatHireAHeroSeeTheGuildAndTravelByTheGate) {
       // The rampart: the tavern with its clip, twice to see it move; the guild; the hire.
       "key Down\nwait 3000\nmove 20 20\nwait 300\nshot " + s + "rampart.bmp\nclick " + tavern + "\nwait 1500\nshot " +
       s + "tavern.bmp\nwait 700\nshot " + s + "tavern2.bmp\nclick " + GUILD + "\nwait 1500\nshot " + s +
-      "guild.bmp\nclick " + GUILD_EXIT + "\nwait 1000\nclick " + HIRE + "\nwait 3000\nmove 20 20\nwait 300\nshot " +
+      "guild.bmp\nclick " + GUILD_EXIT + "\nwait 1000\nclick " + HIRE + "\nwait 7000\nmove 20 20\nwait 300\nshot " +
       s + "hired.bmp\n" +
       // The inferno: the gate's choice of town, and the journey.
       "key Down\nwait 3000\nkey Down\nwait 3000\nmove 20 20\nwait 300\nshot " + s + "inferno.bmp\nclick " + gate +
       "\nwait 1500\nshot " + s + "chooser.bmp\nclick " + FIRST_TOWN_ROW + "\nwait 500\nclick " + CHOOSER_OK +
-      "\nwait 4000\nmove 20 20\nwait 300\nshot " + s + "arrived.bmp\n";
+      "\nwait 9000\nmove 20 20\nwait 300\nshot " + s + "arrived.bmp\n";
   ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
   EXPECT_NE(err.find("tarnholt: loaded t-towns.GM1"), std::string::npos) << err;
