@@ -53,10 +53,8 @@ int TSmallTownDialog::HandleEvent(InputEvent& event) {
   const int answer = TStandardDialog::HandleEvent(event);
   if (answer != EVENT_UNUSED) return answer;
   if (event.type == EVENT_MOUSE_MOVE) {
-    const int id = WidgetIdAt(event.x, event.y);
-    if (id != hovered_) {
-      hovered_ = id;
-      statusLine_->SetText(StatusTextFor(id).c_str());
+    if (hover_.Changed(*this, event)) {
+      statusLine_->SetText(StatusTextFor(hover_.id).c_str());
       Redraw(false, STATUS_PICTURE, STATUS_LINE);
       if (heroWindowManager) heroWindowManager->UpdateScreenRect(x + STATUS_X, y + STATUS_Y, STATUS_W, STATUS_H);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/ui/TStandardDialog.h"
+#include "town/TownDialogCommon.h"
 
 class TButton;
 class TSpriteWidget;
@@ -59,6 +60,6 @@ class TSmallTownDialog : public TStandardDialog {
   TSpriteWidget* animation_ = nullptr;
   TTextWidget* statusLine_ = nullptr;
   TButton* buy_ = nullptr;
-  int hovered_ = -1;
+  StatusHover hover_;
   uint32_t nextAnimationTime_ = 0;
 };

@@ -180,12 +180,7 @@ int TTavernDialog::HandleEvent(InputEvent& event) {
   const int answer = TStandardDialog::HandleEvent(event);
   if (answer != EVENT_UNUSED) return answer;
   if (event.type == EVENT_MOUSE_MOVE) {
-    const int id = WidgetIdAt(event.x, event.y);
-    if (id != lastHoverId_ || event.modifiers != lastHoverModifiers_) {
-      lastHoverId_ = id;
-      lastHoverModifiers_ = event.modifiers;
-      UpdateStatusBar(id);
-    }
+    if (hover_.Changed(*this, event)) UpdateStatusBar(hover_.id);
     return EVENT_USED;
   }
   if (event.type != EVENT_COMMAND) return EVENT_USED;

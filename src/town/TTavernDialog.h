@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/ui/TStandardDialog.h"
+#include "town/TownDialogCommon.h"
 
 struct Hero;
 struct Player;
@@ -78,8 +79,7 @@ class TTavernDialog : public TStandardDialog {
   void RunThievesGuild();
 
   int selectedHero_ = 0;
-  int lastHoverId_ = -1;
-  int lastHoverModifiers_ = -1;
+  StatusHover hover_;
 };
 
 extern TTavernDialog* tavernDialog;

@@ -329,12 +329,7 @@ int TThievesGuildDialog::HandleEvent(InputEvent& event) {
   const int answer = TStandardDialog::HandleEvent(event);
   if (answer != EVENT_UNUSED) return answer;
   if (event.type == EVENT_MOUSE_MOVE) {
-    const int id = WidgetIdAt(event.x, event.y);
-    if (id != lastHoverId_ || event.modifiers != lastHoverModifiers_) {
-      lastHoverId_ = id;
-      lastHoverModifiers_ = event.modifiers;
-      UpdateStatusText(id);
-    }
+    if (hover_.Changed(*this, event)) UpdateStatusText(hover_.id);
     return EVENT_USED;
   }
   if (event.type == EVENT_COMMAND && event.subtype == CMD_RIGHT_CLICK) OnRightClick(event.item);

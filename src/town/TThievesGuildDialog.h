@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/TStandardDialog.h"
+#include "town/TownDialogCommon.h"
 #include "world/Army.h"
 #include "world/Player.h"
 
@@ -74,6 +75,5 @@ class TThievesGuildDialog : public TStandardDialog {
   void OnRightClick(int id);
 
   TResourceBar* resourceBar_ = nullptr;
-  int lastHoverId_ = -1;
-  int lastHoverModifiers_ = -1;
+  StatusHover hover_;
 };

@@ -49,3 +49,11 @@ MapTownDialogs& TheMapTownDialogs() {
   static TownDialogsOnMap dialogs;
   return dialogs;
 }
+
+bool StatusHover::Changed(const TWindow& window, const InputEvent& event) {
+  const int now = window.WidgetIdAt(event.x, event.y);
+  if (now == id && event.modifiers == modifiers) return false;
+  id = now;
+  modifiers = event.modifiers;
+  return true;
+}

@@ -3,6 +3,7 @@
 // press reaches it).
 #pragma once
 
+struct InputEvent;
 class TWidget;
 class TWindow;
 
@@ -20,3 +21,12 @@ void ShowHeroPopup(const Hero& hero);
 // by app/).
 class MapTownDialogs;
 MapTownDialogs& TheMapTownDialogs();
+
+// The control and modifier bits under the mouse that a dialog's status bar last described.
+struct StatusHover {
+  int id = -1;
+  int modifiers = -1;
+  // For a mouse move over the window: true, remembering both, when the control or the
+  // modifiers under the mouse differ from the last ones.
+  bool Changed(const TWindow& window, const InputEvent& event);
+};
