@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adventure/actions/HeroWalk.h"
+#include "adventure/actions/MapTownDialogs.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -38,6 +39,7 @@
 #include "net/TurnTimer.h"
 #include "platform/ScriptDriver.h"
 #include "screens/ArmyExchange.h"
+#include "town/TownDialogCommon.h"
 #include "town/TownManager.h"
 #include "world/ActionLog.h"
 #include "world/ComputerPlayer.h"
@@ -218,10 +220,12 @@ void InstallAdventureActionsSeams() {
 // ---- The town screen ----
 
 // The adventure screen opens the town screen in its place; the map's garrison and exchange
-// dialogs move stacks by the town screen's exchange rules.
+// dialogs move stacks by the town screen's exchange rules; the map's shipyards, taverns and
+// thieves' guilds open the town's dialogs.
 void InstallTownSeams() {
   if (advManager) advManager->screenOpener = &TheTownScreenOpener();
   if (townManager) InstallArmyExchange(townManager);
+  mapTownDialogs = &TheMapTownDialogs();
 }
 
 // ---- Battles ----

@@ -14,6 +14,7 @@
 #include "engine/ui/TWidget.h"
 #include "platform/Clock.h"
 #include "town/TArmyStrip.h"
+#include "town/TTavernDialog.h"
 #include "town/TTownWindow.h"
 #include "town/TownBuildingSprite.h"
 #include "town/TownManager.h"
@@ -137,7 +138,7 @@ void TownManager::MakeVisitorStrip() {
 void TownManager::OpenTavern() {
   if (!town || !game) return;
   const int hired = RunTavernDialog();
-  if (hired < 0 || !town->HireHero(hired, game->GetLocalPlayerIndex())) return;
+  if (hired < 0 || !HireTavernHero(town, 0)) return;
   RedrawAll();
   if (heroWindowManager) heroWindowManager->SaveRegion(VISITOR_X, VISITOR_Y, STRIP_WIDTH, STRIP_HEIGHT);
   // The strips point at the old visitor strip no longer.

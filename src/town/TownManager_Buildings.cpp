@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/actions/MapTownDialogs.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/QuickViews.h"
 #include "adventure/screen/TResourceBar.h"
@@ -16,12 +17,16 @@
 #include "engine/ui/TWidget.h"
 #include "screens/TCreatureInfoDialog.h"
 #include "town/TArmyStrip.h"
+#include "town/TShipyardDialog.h"
+#include "town/TownDialogCommon.h"
 #include "town/TTownWindow.h"
 #include "town/TownManager.h"
 #include "town/TownStatusText.h"
 #include "world/BuildingDescription.h"
 #include "world/Game.h"
+#include "world/GameMap.h"
 #include "world/Hero.h"
+#include "world/MapPoint.h"
 #include "world/Player.h"
 #include "world/Town.h"
 #include "world/WorldHooks.h"
@@ -31,14 +36,12 @@ namespace {
 
 constexpr int GRAIL_ARTIFACT = 2;
 constexpr int GRAIL_BUILDING = 26;
-constexpr int BOAT_GOLD = 1000, BOAT_WOOD = 10;
 constexpr int RESOURCE_WOOD = 0;
+constexpr int BOAT_BUILDING = 20;  // the boat waiting at the shipyard
 constexpr int TEXT_GRAIL_QUESTION = 598, TEXT_GRAIL_NOT_HERE = 674, TEXT_NO_VISITOR = 127, TEXT_BOAT_LIMIT = 52;
 constexpr int COMMAND_NO_EXTRA_CREATURE = 30;
 constexpr int HELP_LIST_UP = 15, HELP_LIST_DOWN = 16;
 constexpr int CURRENT_PLAYER_HERO_VIEW = 2, TOWN_VIEW_DETAIL = 3;
-
-bool CurrentPlayerIsLocalHuman() { return game && game->IsLocalHumanPlayer(currentPlayerIndex); }
 
 void ShowOk(const char* text) {
   ShowMessageBox(text, MESSAGE_BOX_STYLE_OK, -1, -1, -1, 0, -1, 0, 0, -1, -1, 0);
@@ -270,15 +273,20 @@ void TownManager::OnHallClick() {
 
 void TownManager::ShipyardPurchase() {
   if (heroWindowManager) heroWindowManager->SendEvent(EVENT_COMMAND, CMD_SET_FLAGS, TOWN_EXIT, TOWN_DIM_FLAGS);
-  if (game && game->CountBoats() >= MAX_BOATS) {
+  // A boat or a hero on the water cell leaves no room for a new boat, as the boat limit does.
+  const MapCell* spot =
+      game && town->HasBoatSpot() ? game->GetCell(mappoint::Pack(town->boatX, town->boatY, town->townLevel)) : nullptr;
+  if (game && (game->CountBoats() >= MAX_BOATS || (spot && BoatSpotTaken(*spot)))) {
     ShowMessageBox(GeneralText(TEXT_BOAT_LIMIT), MESSAGE_BOX_STYLE_OK, 208, 40, -1, 0, -1, 0, 0, -1, -1, 0);
   } else if (game && RunShipyardDialog() == MESSAGE_BOX_OK) {
     const int local = game->GetLocalPlayerIndex();
-    if (game->AddBoat(town->boatX, town->boatY, town->townLevel, local, false, 0) != -1) {
-      BuildWithAnimation(6);
-      Player& player = game->players[static_cast<size_t>(local)];
-      player.resources[RESOURCE_GOLD] -= BOAT_GOLD;
-      player.resources[RESOURCE_WOOD] -= BOAT_WOOD;
+    Player& player = game->players[static_cast<size_t>(local)];
+    // The purchase is tested again when it is made: whose turn and town it is, and the price.
+    if (CurrentPlayerIsLocalHuman() && town->townOwner == local && CanAffordBoat(player) &&
+        game->AddBoat(town->boatX, town->boatY, town->townLevel, local, false, 0) != -1) {
+      BuildWithAnimation(BOAT_BUILDING);
+      player.resources[RESOURCE_GOLD] -= BOAT_PRICE_GOLD;
+      player.resources[RESOURCE_WOOD] -= BOAT_PRICE_WOOD;
       if (resourceBar) resourceBar->Update(true, true);
     }
   }

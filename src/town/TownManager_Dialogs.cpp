@@ -10,7 +10,13 @@
 #include "engine/loop/Executive.h"
 #include "engine/ui/MessageBox.h"
 #include "screens/Recruitment.h"
+#include "adventure/screen/TResourceBar.h"
 #include "town/TArmyStrip.h"
+#include "town/TBlacksmithDialog.h"
+#include "town/TShipyardDialog.h"
+#include "town/TTavernDialog.h"
+#include "town/TTownChooserDialog.h"
+#include "town/TownDialogCommon.h"
 #include "town/TTownWindow.h"
 #include "town/TownBuildingSprite.h"
 #include "town/TownManager.h"
@@ -20,16 +26,19 @@
 #include "world/Town.h"
 #include "world/tables/CreatureTraits.h"
 
+namespace {
+constexpr int GATE_CAPTIONS = 24;
+}  // namespace
+
 int TownManager::RunTavernDialog() {
-  ShowBuildingDescription(town->townType == 0 && !town->TestBuildingBit(5, true) ? 22 : 5, MESSAGE_BOX_STYLE_OK);
-  return -1;
+  mapTavernFlag = false;
+  if (!::RunTavernDialog() || !tavernSelectedHero) return -1;
+  return tavernSelectedHero->id;
 }
 
 void TownManager::OpenMarketplace() { ShowBuildingDescription(14, MESSAGE_BOX_STYLE_OK); }
 
-void TownManager::OpenBlacksmith(int townTypeIndex) {
-  ShowBuildingDescription(townTypeIndex == 0 && town->townType == 6 ? 22 : 16, MESSAGE_BOX_STYLE_OK);
-}
+void TownManager::OpenBlacksmith(int townTypeIndex) { ::OpenBlacksmith(town->visitingHero, townTypeIndex); }
 
 void TownManager::OpenArtifactMerchant() { ShowBuildingDescription(17, MESSAGE_BOX_STYLE_OK); }
 
@@ -61,14 +70,16 @@ void TownManager::TransformCreatures(Army& army) {
 }
 
 int TownManager::RunShipyardDialog() {
-  ShowBuildingDescription(6, MESSAGE_BOX_STYLE_OK);
-  return MESSAGE_BOX_CANCEL;
+  const int result = OpenShipyard(town->townType);
+  if (resourceBar) resourceBar->Update(true, true);
+  return result == TSmallTownDialog::BUY ? MESSAGE_BOX_OK : MESSAGE_BOX_CANCEL;
 }
 
 int TownManager::ChooseGateTown(const std::vector<int>& towns) {
-  (void)towns;
-  ShowBuildingDescription(22, MESSAGE_BOX_STYLE_OK);
-  return -1;
+  TTownChooserDialog chooser(false);
+  ShowCaptionTexts(&chooser, GATE_CAPTIONS);
+  for (int id : towns) chooser.AddTown(id);
+  return chooser.Run();
 }
 
 void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
@@ -76,8 +87,4 @@ void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
                false, false);
 }
 
-void TownManager::ShowHeroScreen(Hero& hero) {
-  THeroQuickView view(hero, 2);
-  view.CentreOn(400, 300);
-  ShowPopupUntilRelease(&view);
-}
+void TownManager::ShowHeroScreen(Hero& hero) { ShowHeroPopup(hero); }

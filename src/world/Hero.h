@@ -49,6 +49,9 @@ struct MapPlacement {
   bool operator==(const MapPlacement&) const = default;
 };
 
+// The price of a hero in a tavern, in gold.
+constexpr int32_t heroHireCost = 2500;
+
 struct Artifact {
   int32_t id = -1;     // artifact id, -1 empty
   int32_t spell = -1;  // the scroll's spell for artifact 1, else -1
@@ -153,7 +156,7 @@ struct Hero {
   // changed) for a player outside 0-7 or one who already has 8 heroes.
   bool GiveToPlayer(int player, uint32_t position, bool clearFlags);
   // Hires the hero from one of the player's (or, failing that, the game's) tavern slots for
-  // 2500 gold and refills that slot. False when GiveToPlayer refuses.
+  // heroHireCost gold and refills that slot. False when GiveToPlayer refuses.
   bool HireFromTavern(int player, uint32_t position);
   // Removes a dismissed or defeated hero from its owner and the map (after a retreat or
   // surrender into the owner's tavern).

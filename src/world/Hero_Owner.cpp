@@ -19,7 +19,6 @@ bool heroSurrendered = false;
 namespace {
 
 constexpr int HERO_OBJECT_CLASS = 34;
-constexpr int TAVERN_HIRE_PRICE = 2500;
 constexpr uint32_t BATTLE_BONUS_BITS = 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 |
                                        0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x100000 | 0x200000 |
                                        0x2000000 | 0x4000000 | 0x8000000 | 0x10000000 | 0x20000000;
@@ -55,7 +54,7 @@ bool Hero::HireFromTavern(int player, uint32_t position) {
     pair = &game->tavernHeroes;
     slot = std::find(pair->begin(), pair->end(), id);
   }
-  game->players[player].resources[RESOURCE_GOLD] -= TAVERN_HIRE_PRICE;
+  game->players[player].resources[RESOURCE_GOLD] -= heroHireCost;
   GiveToPlayer(player, position, true);
   if (slot != pair->end())
     game->RefillTavernSlot(*pair, static_cast<int>(slot - pair->begin()), game->setup.townType[player]);

@@ -68,6 +68,8 @@ bool Town::GiveHeroHere(int heroId, int player, bool clearFlags) {
 bool Town::HireHero(int heroId, int player) {
   if (!ValidHero(heroId) || !game->heroes[heroId].HireFromTavern(player, mappoint::Pack(townX, townY, townLevel)))
     return false;
+  // The hired hero stays in the town as its visitor, as a hero placed here at the start does.
+  visitingHero = static_cast<int8_t>(heroId);
   TeachSpells(nullptr);
   return true;
 }

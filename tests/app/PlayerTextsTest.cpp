@@ -16,6 +16,7 @@
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
+#include "engine/res/CaptionTexts.h"
 #include "engine/res/StartupTexts.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/campaign/CampaignFile.h"
@@ -505,5 +506,30 @@ TEST_F(PlayerTexts, ThePickupRewardAndSiteLinesHoldTheSpecifiersTheCodePasses) {
     t.Check("artevent.txt " + std::to_string(a), artifactEventTexts[static_cast<size_t>(a)].c_str());
     EXPECT_EQ(artifactEventTexts[static_cast<size_t>(a)].find('%'), std::string::npos) << a;
   }
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The tavern's, blacksmith's, shipyard's, town gate's and thieves' guild's lines and captions:
+// written, the formatted ones taking what the code passes, and the tavern's hero description
+// ending in the plural that one artifact turns into the singular.
+TEST_F(PlayerTexts, TheTownShopsLinesAreWrittenWithTheirSpecifiers) {
+  ASSERT_TRUE(LoadTavernInfoTexts() && LoadCaptionTexts());
+  Texts t;
+  for (int line : {52, 127, 185, 330, 599, 600, 601, 687}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  const std::string description = FormatText(GeneralText(216), "Orrin", 4, "Knight", 2);
+  EXPECT_NE(description.find("Orrin"), std::string::npos);
+  EXPECT_EQ(description.substr(description.size() - 2), "s.");
+  for (int line : {217, 274, 275}) EXPECT_NE(FormatText(GeneralText(line), "Ballista"), GeneralText(line)) << line;
+  EXPECT_NE(FormatText(townCommandText[31], "Ballista"), townCommandText[31]);
+  for (int i = 0; i < TAVERN_INFO_TEXT_COUNT; ++i) t.Check("TvrnInfo.txt " + std::to_string(i), tavernInfoText[i]);
+  EXPECT_NE(FormatText(tavernInfoText[1], 8).find('8'), std::string::npos);
+  EXPECT_NE(FormatText(tavernInfoText[3], "Orrin", "Knight"), tavernInfoText[3]);
+  for (int i = 0; i < 4; ++i) t.Check("Arraytxt.txt section 13 entry " + std::to_string(i), ArrayText(13, i));
+  for (const CaptionText& c : captionTexts)
+    if (c.category == 12 || c.category == 14 || c.category == 22 || c.category == 24 || c.category == 25)
+      t.Check("jktext.txt " + std::to_string(c.line), c.text);
   EXPECT_EQ(t.Report(), "");
 }

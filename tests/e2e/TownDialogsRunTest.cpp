@@ -8,68 +8,17 @@
 #include <string>
 #include <utility>
 
-#include "GameRun.h"
-#include "TownArt.h"
-#include "world/tables/TownBuildingTable.h"
+#include "TownRunKit.h"
 
 namespace {
 
 using e2e::GameRun;
 using e2e::Shot;
 using e2e::WriteScript;
+using e2e::BuildingPoint;
+using e2e::LOAD_TOWNS;
+using e2e::ENTER_FIRST_TOWN;
 
-// A point of the town view where `building` of the first town type is the building drawn on
-// top, with `shown` the buildings the town shows: the drawn pixel nearest the middle of the
-// building's lower half.
-std::string BuildingPoint(int building, std::initializer_list<int> shown) {
-  const TownBuildingEntry& e = GetTownBuildingEntry(0, building);
-  const datagen::FramePicture still = DrawTownBuildingStill(0, building);
-  auto drawn = [](int b, int x, int y) {
-    const TownBuildingEntry& o = GetTownBuildingEntry(0, b);
-    const datagen::FramePicture p = DrawTownBuildingStill(0, b);
-    const int px = x - o.x, py = y - o.y;
-    return px >= 0 && py >= 0 && px < p.width && py < p.height && p.At(px, py) != datagen::FramePicture::kTransparent;
-  };
-  // The buildings drawn after this one.
-  std::vector<int> later;
-  bool after = false;
-  for (int8_t b : TownDrawingOrder(0)) {
-    if (after && std::find(shown.begin(), shown.end(), b) != shown.end()) later.push_back(b);
-    after = after || b == building;
-  }
-  const int cx = e.x + still.width / 2, cy = e.y + still.height * 3 / 4;
-  int best = -1, bestX = 0, bestY = 0;
-  for (int y = e.y; y < e.y + still.height && y < 374; ++y)
-    for (int x = e.x; x < e.x + still.width; ++x) {
-      if (!drawn(building, x, y)) continue;
-      bool covered = false;
-      for (int b : later) covered = covered || drawn(b, x, y);
-      const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-      if (!covered && (best < 0 || d < best)) {
-        best = d;
-        bestX = x;
-        bestY = y;
-      }
-    }
-  return std::to_string(bestX) + " " + std::to_string(bestY);
-}
-
-// Gives the game folder the generated saved game.
-void AddTownsSavedGame(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string from =
-      generated ? std::string(generated) + "/GAMES/t-towns.GM1" : dir.path() + "/GAMES/t-towns.GM1";
-  if (from != dir.path() + "/GAMES/t-towns.GM1")
-    std::filesystem::copy_file(from, dir.path() + "/GAMES/t-towns.GM1",
-                               std::filesystem::copy_options::overwrite_existing);
-  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/t-towns.GM1"));
-}
-
-constexpr const char* LOAD_TOWNS =
-    "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\nclick 200 134\nwait 600\n"
-    "click 497 555\nwait 3000\n";
-constexpr const char* ENTER_FIRST_TOWN = "click 770 228\nwait 500\nclick 770 228\nwait 3000\n";
 // Places on the hall: the market's slot (showing the silo) and the hall's slot; the status bar.
 constexpr const char* SILO_SLOT = "206 176";
 constexpr const char* HALL_SLOT = "109 72";
@@ -84,10 +33,10 @@ TEST(TownDialogsRun, BuildThroughTheHallBuyASpellBookAndRecruitInTheFort) {
   TempDir dir;
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
-  AddTownsSavedGame(dir);
+  ASSERT_TRUE(e2e::AddTownsSavedGame(dir));
   // The castle: hall (2nd level), fort, tavern, blacksmith, market, guild, dock, two dwellings.
   const std::initializer_list<int> shown = {11, 7, 5, 16, 14, 0, 6, 30, 31, 23};
-  const std::string hall = BuildingPoint(11, shown), guild = BuildingPoint(0, shown), fort = BuildingPoint(7, shown);
+  const std::string hall = BuildingPoint(0, 11, shown), guild = BuildingPoint(0, 0, shown), fort = BuildingPoint(0, 7, shown);
   const std::string shot = dir.path() + "/";
   const std::string script =
       std::string(LOAD_TOWNS) + ENTER_FIRST_TOWN + "move 20 20\nwait 300\nshot " + shot + "town.bmp\n" +

@@ -25,6 +25,7 @@
 #include "SavedGames.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
+#include "TownShopArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   AddTownArt(data);
   AddTownDialogArt(data);
   AddRecruitArt(data);
+  AddTownShopArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adventure/actions/HeroWalk.h"
+#include "adventure/actions/MapTownDialogs.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -23,7 +24,6 @@ constexpr int WOOD = 0;
 constexpr int SHIPYARD_NO_SPOT_TEXT = 135;
 constexpr int SHIPYARD_SPOT_TAKEN_TEXT = 52;
 constexpr int SHIPYARD_TOO_POOR_TEXT = 330;
-constexpr int SHIPYARD_BUILDING = 6;  // the shipyard's row of the neutral buildings
 constexpr int SPOT_TAKEN_BOX_X = 208, SPOT_TAKEN_BOX_Y = 40;
 constexpr int EXIT_REVEAL_RADIUS = 1;
 constexpr uint32_t NO_SPOT = 255;
@@ -118,9 +118,7 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
   }
   // The boat list's limit holds whatever stands on the spot: a purchase that could not add a
   // boat is never offered.
-  const bool spotTaken =
-      (spot->flags & CELL_ENTRANCE) && (spot->objectClass == BOAT_CLASS || spot->objectClass == HERO_CLASS);
-  if (spotTaken || game->CountBoats() >= MAX_BOATS_ON_MAP) {
+  if (BoatSpotTaken(*spot) || game->CountBoats() >= MAX_BOATS_ON_MAP) {
     Dialogs().Tell(GeneralText(SHIPYARD_SPOT_TAKEN_TEXT), SPOT_TAKEN_BOX_X, SPOT_TAKEN_BOX_Y);
     return;
   }
@@ -129,10 +127,9 @@ void VisitShipyard(MapCell& cell, uint32_t point, bool withMessages) {
     Dialogs().Tell(GeneralText(SHIPYARD_TOO_POOR_TEXT));
     return;
   }
-  // The shipyard's own window comes with the town dialogs; until then the question is asked
-  // in a box.
-  const char* offer = neutralBuildingDescriptions[SHIPYARD_BUILDING];
-  if (!Dialogs().Ask(offer ? offer : "")) return;
+  if (!TownDialogs().OfferBoat()) return;
+  // The window may have stayed open a while: the price is tested again when it is paid.
+  if (resources[RESOURCE_GOLD] < BOAT_PRICE_GOLD || resources[WOOD] < BOAT_PRICE_WOOD) return;
   if (game->AddBoat(static_cast<int>(spotX), static_cast<int>(spotY), level, currentPlayerIndex, false, 0) < 0) return;
   resources[RESOURCE_GOLD] -= BOAT_PRICE_GOLD;
   resources[WOOD] -= BOAT_PRICE_WOOD;

@@ -11,7 +11,7 @@ CaptionText captionTexts[CAPTION_TEXT_COUNT] = {
     {6, 109, 9, nullptr},
     // Kingdom overview.
     {9, 41, 11, nullptr},
-    // Blacksmith.
+    // Shipyard.
     {12, 1, 13, nullptr}, {12, 2, 14, nullptr},
     // Thieves' guild player rankings.
     {14, 800, 16, nullptr}, {14, 801, 17, nullptr}, {14, 802, 18, nullptr}, {14, 803, 19, nullptr},
@@ -19,11 +19,11 @@ CaptionText captionTexts[CAPTION_TEXT_COUNT] = {
     {14, 604, 24, nullptr}, {14, 605, 25, nullptr}, {14, 606, 26, nullptr}, {14, 607, 27, nullptr},
     {14, 608, 28, nullptr}, {14, 609, 29, nullptr}, {14, 610, 30, nullptr}, {14, 611, 31, nullptr},
     {14, 612, 32, nullptr}, {14, 620, 33, nullptr}, {14, 621, 34, nullptr}, {14, 622, 35, nullptr},
-    // Shipyard.
-    {22, 1, 37, nullptr}, {22, 3, 38, nullptr},
     // Tavern.
+    {22, 1, 37, nullptr}, {22, 3, 38, nullptr},
+    // The town gate's choice of town.
     {24, 1, 40, nullptr}, {24, 2, 41, nullptr},
-    // Town screen after a building is bought.
+    // Blacksmith.
     {25, 2, 43, nullptr},
 };
 

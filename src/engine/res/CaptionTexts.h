@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct CaptionText {
-  uint8_t category;    // the screen: 6 hero screen, 9 kingdom overview, 12 blacksmith, 14 thieves'
-                       // guild rankings, 22 shipyard, 24 tavern, 25 town screen after a purchase
+  uint8_t category;    // the screen: 6 hero screen, 9 kingdom overview, 12 shipyard, 14 thieves'
+                       // guild rankings, 22 tavern, 24 town gate, 25 blacksmith
   uint16_t controlId;  // the control that shows the text
   uint16_t line;       // its line in "jktext.txt"
   const char* text;    // the line's text; null until LoadCaptionTexts has run

@@ -56,7 +56,7 @@ TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
   // "CampHigh.txt": the standard rows 1-11, the campaign rows 13-23.
   EXPECT_STREQ(highScoreDefaultText[0][10][0], "Sigrun");
   EXPECT_STREQ(highScoreDefaultText[1][10][0], "Kestrel");
-  EXPECT_STREQ(captionTexts[CAPTION_TEXT_COUNT - 1].text, "Town caption");
+  EXPECT_STREQ(captionTexts[CAPTION_TEXT_COUNT - 1].text, "The war machine costs");
   EXPECT_NE(std::string(creditsText[0]).find('\n'), std::string::npos) << "the credits keep their line breaks";
   EXPECT_STRNE(GeneralText(708), "") << "the main menu's low-disk warning";
 

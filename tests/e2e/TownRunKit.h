@@ -1,0 +1,69 @@
+// What the scripted runs of the town's dialogs share: the test scenario "t-towns.GM1" opened
+// from the load window, its first town entered from the town list, and the screen point of a
+// building of the town view.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "TownArt.h"
+#include "world/tables/TownBuildingTable.h"
+
+namespace e2e {
+
+// A point of the town view where `building` of town type `type` is the building drawn on top,
+// with `shown` the buildings the town shows: the drawn pixel nearest the middle of the
+// building's lower half.
+inline std::string BuildingPoint(int type, int building, std::initializer_list<int> shown) {
+  const TownBuildingEntry& e = GetTownBuildingEntry(type, building);
+  const datagen::FramePicture still = DrawTownBuildingStill(type, building);
+  auto drawn = [type](int b, int x, int y) {
+    const TownBuildingEntry& o = GetTownBuildingEntry(type, b);
+    const datagen::FramePicture p = DrawTownBuildingStill(type, b);
+    const int px = x - o.x, py = y - o.y;
+    return px >= 0 && py >= 0 && px < p.width && py < p.height && p.At(px, py) != datagen::FramePicture::kTransparent;
+  };
+  // The buildings drawn after this one.
+  std::vector<int> later;
+  bool after = false;
+  for (int8_t b : TownDrawingOrder(type)) {
+    if (after && std::find(shown.begin(), shown.end(), b) != shown.end()) later.push_back(b);
+    after = after || b == building;
+  }
+  const int cx = e.x + still.width / 2, cy = e.y + still.height * 3 / 4;
+  int best = -1, bestX = 0, bestY = 0;
+  for (int y = e.y; y < e.y + still.height && y < 374; ++y)
+    for (int x = e.x; x < e.x + still.width; ++x) {
+      if (!drawn(building, x, y)) continue;
+      bool covered = false;
+      for (int b : later) covered = covered || drawn(b, x, y);
+      const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (!covered && (best < 0 || d < best)) {
+        best = d;
+        bestX = x;
+        bestY = y;
+      }
+    }
+  return std::to_string(bestX) + " " + std::to_string(bestY);
+}
+
+// Gives the game folder the generated saved game.
+inline bool AddTownsSavedGame(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  const std::string to = dir.path() + "/GAMES/t-towns.GM1";
+  const std::string from = generated ? std::string(generated) + "/GAMES/t-towns.GM1" : to;
+  if (from != to) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  return std::filesystem::exists(to);
+}
+
+constexpr const char* LOAD_TOWNS = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\nclick 200 134\nwait 600\n"
+                                   "click 497 555\nwait 3000\n";
+constexpr const char* ENTER_FIRST_TOWN = "click 770 228\nwait 500\nclick 770 228\nwait 3000\n";
+
+}  // namespace e2e
