@@ -17,6 +17,7 @@
 #include "frontend/FrontEndTexts.h"
 #include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
+#include "frontend/SetupRoom.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
@@ -147,6 +148,8 @@ void TSingleSelectionWindow::HideOptionsPanel() {
 void TSingleSelectionWindow::OnTurnDurationMoved(int position) {
   turnDurationIndex = position;
   game->setup.frontEndSetting = static_cast<uint8_t>(position);
+  // The host's set-up goes to the guests with every change.
+  if (room && IsHost()) room->SendGameSetup();
   Redraw(false, -ALL_IDS, ALL_IDS);
   DrawList();
 }
