@@ -604,7 +604,7 @@ void SetupRoom::OnSlotRequest(const NetMsg& msg) {
   if (!IsHost()) return;
   BinaryReader r = BodyReader(msg);
   const int32_t step = r.I32();
-  SetupPlayerSlot* s = setup.FindSlotById(msg.SenderId());
+  SetupPlayerSlot* s = msg.SenderId() != 0 ? setup.FindSlotById(msg.SenderId()) : nullptr;
   if (!r.Ok() || (step != 1 && step != -1) || !s || s->colour < 0 || s->candidateCount == 0) return;
   const int choice = setup.NextHeroChoice(*s, s->colour, step > 0);
   SendSlot(s->colour, choice);
@@ -648,6 +648,10 @@ bool SetupRoom::DispatchSetupMsg(NetMsgPtr msg, bool& close) {
     if (std::find(std::begin(beforeList), std::end(beforeList), type) == std::end(beforeList)) return false;
   }
   const uint32_t sender = static_cast<uint32_t>(msg->SenderId());
+  // A person's own choices come only from people at the table.
+  if ((type == MSG_PLAYER_SLOT_REQUEST || type == MSG_PLAYER_OPTION || type == MSG_PLAYER_START_OPTION) &&
+      (sender == 0 || !setup.FindSlotById(static_cast<int32_t>(sender))))
+    return false;
   BinaryReader r = BodyReader(*msg);
   switch (type) {
     case MSG_GAME_TRANSMIT_START:

@@ -132,6 +132,10 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void HideOptionsPanel();
   // The right-click pop-up of a row's hero, town or bonus picture.
   bool ShowRowHelp(int id);
+  // The mouse at a window point: a colour flag under it is highlighted where this machine may
+  // change colours, and the one highlighted before loses its highlight.
+  void HoverColourFlag(int x, int y);
+  int lastHoveredFlag = -1;  // the id of the highlighted colour flag, -1 none
 
   // The main button in new-game and load mode: true when the game was started or loaded.
   bool StartGame();

@@ -54,6 +54,9 @@ int TSingleSelectionWindow::HandleEvent(InputEvent& event) {
     return EVENT_REWRITTEN;
   }
   switch (event.type) {
+    case EVENT_MOUSE_MOVE:
+      HoverColourFlag(event.x, event.y);
+      break;
     case EVENT_KEY_DOWN:
       switch (event.subtype) {
         case SCAN_ENTER:

@@ -145,6 +145,18 @@ void TSingleSelectionWindow::HideOptionsPanel() {
   playerSetup->ForgetFlagClicks();
 }
 
+void TSingleSelectionWindow::HoverColourFlag(int x, int y) {
+  if (!optionsShown || (networkGameFlag && !IsHost())) return;
+  const TWidget* widget = WidgetAt(x, y);
+  const int id = widget ? widget->id : -1;
+  if (id < ID_COLOUR_FLAG || id >= ID_COLOUR_FLAG + MAX_PLAYERS || id == lastHoveredFlag) return;
+  if (lastHoveredFlag >= 0) SetControlFlags(lastHoveredFlag, WIDGET_HIGHLIGHTED, false);
+  SetControlFlags(id, WIDGET_HIGHLIGHTED, true);
+  lastHoveredFlag = id;
+  Redraw(false, -ALL_IDS, ALL_IDS);
+  DrawList();
+}
+
 void TSingleSelectionWindow::OnTurnDurationMoved(int position) {
   turnDurationIndex = position;
   game->setup.frontEndSetting = static_cast<uint8_t>(position);

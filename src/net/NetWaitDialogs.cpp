@@ -61,9 +61,15 @@ bool AddChatLineOf(const NetMsg& msg) {
 
 // ---- The dialog --------------------------------------------------------------------------------
 
-TNetWaitDialog::TNetWaitDialog() : TTextFrameWindow(WINDOW_SAVE_BACKGROUND | WINDOW_SHADOW) {}
+namespace {
+int openWaitDialogs = 0;
+}  // namespace
 
-TNetWaitDialog::~TNetWaitDialog() = default;
+TNetWaitDialog::TNetWaitDialog() : TTextFrameWindow(WINDOW_SAVE_BACKGROUND | WINDOW_SHADOW) { ++openWaitDialogs; }
+
+TNetWaitDialog::~TNetWaitDialog() { --openWaitDialogs; }
+
+int TNetWaitDialog::OpenCount() { return openWaitDialogs; }
 
 void TNetWaitDialog::Setup(const char* text, const char* fontName, const char* spriteName, int spriteGroup) {
   group = spriteGroup;
@@ -72,8 +78,9 @@ void TNetWaitDialog::Setup(const char* text, const char* fontName, const char* s
     MeasureText(text, *font, x, y, w, h);
     ResourceManager::Release(font);
   }
+  const int textHeight = std::max(h - MARGIN, 0);
   // The bounding box of every frame of the group, relative to the group's first frame.
-  int sw = 0, sh = 0, top = 0;
+  int sw = 0, sh = 0, top = 0, leftMost = 0;
   if (Sprite* sprite = ResourceManager::GetSprite(spriteName)) {
     int left = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     top = INT_MAX;
@@ -88,6 +95,7 @@ void TNetWaitDialog::Setup(const char* text, const char* fontName, const char* s
     if (left <= right && top <= bottom) {
       sw = right - left;
       sh = bottom - top;
+      leftMost = left;
     } else {
       top = 0;
     }
@@ -95,14 +103,15 @@ void TNetWaitDialog::Setup(const char* text, const char* fontName, const char* s
   }
   if (w < sw) w = sw + 40;
   h += 20;
-  const int spriteX = (w - sw) / 2;
+  // The frames are drawn whole: their leftmost and topmost pixels land on the box's corner.
+  const int spriteX = (w - sw) / 2 - leftMost;
   const int spriteY = h - top;
   h += sh - top + 20;
   BuildFrame((800 - w) / 2, (600 - h) / 2, w, h);
-  textWidget = Own(new TTextWidget(MARGIN / 2, MARGIN / 2, width - MARGIN, h - sh - 40, text, fontName, 1, -1,
+  textWidget = Own(new TTextWidget(MARGIN / 2, MARGIN / 2, width - MARGIN, textHeight, text, fontName, 1, -1,
                                    TEXT_ALIGN_CENTRE, 0));
   AddWidget(textWidget, -1);
-  creature = Own(new TSpriteWidget(spriteX, spriteY, std::max(sw, 1), std::max(sh, 1), SPRITE_ID, spriteName, 0,
+  creature = Own(new TSpriteWidget(spriteX, spriteY, std::max(sw + leftMost, 1), std::max(sh + top, 1), SPRITE_ID, spriteName, 0,
                                    group, false, 0, SPRITE_PLACE_CORNER));
   AddWidget(creature, -1);
 }

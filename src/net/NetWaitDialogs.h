@@ -56,6 +56,9 @@ class TNetWaitDialog : public TTextFrameWindow {
   // window when it answers true.
   void RunModal(const std::function<bool()>& step);
 
+  // The wait dialogs open now (the script driver's `await screen wait`).
+  static int OpenCount();
+
   TSpriteWidget* creature = nullptr;
   int group = 0;
   int frame = 0;
