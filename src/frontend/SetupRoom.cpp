@@ -16,6 +16,7 @@
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
 #include "net/NetMsgCatalogue.h"
+#include "net/SessionPackets.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
@@ -180,12 +181,18 @@ NetMsg BuildPlayerTableMsg(const std::array<SetupPlayerSlot, MAX_SETUP_PLAYERS>&
 SetupRoom::SetupRoom(Game& g, ScenarioList& l, PlayerSetup& s, SetupRoomView* view)
     : game(g), list(l), setup(s), view_(view ? view : &defaultView_) {}
 
-SetupRoom::~SetupRoom() {
-  for (auto& sender : headerSenders)
-    if (sender) sender->requested.Clear(true);
-}
+SetupRoom::~SetupRoom() = default;
 
 bool SetupRoom::IsHost() { return !networkGameFlag || (networkSession && networkSession->IsHost()); }
+
+void SetupRoom::CloseToNewcomers(bool closed) {
+  if (!networkSession) return;
+  std::unique_ptr<SessionDesc> desc = networkSession->GetSessionDesc();
+  if (!desc) return;
+  const uint32_t bits = DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED;
+  desc->flags = closed ? desc->flags | bits : desc->flags & ~bits;
+  networkSession->SetSessionDesc(*desc);
+}
 
 std::string SetupRoom::NameOf(uint32_t id) const {
   for (const SetupPlayerSlot& s : setup.players)
@@ -234,10 +241,7 @@ void SetupRoom::PumpHeaders(uint32_t now) {
       }
       sender.lastSend = now == 0 ? 1 : now;
     }
-    if (sender.done) {
-      sender.requested.Clear(true);
-      slot.reset();
-    }
+    if (sender.done) slot.reset();
   }
 }
 
@@ -294,10 +298,7 @@ void SetupRoom::QueueHeaderRequest(uint32_t id, int32_t index) {
 
 void SetupRoom::RemoveHeaderSender(uint32_t id) {
   for (auto& slot : headerSenders)
-    if (slot && slot->id == id) {
-      slot->requested.Clear(true);
-      slot.reset();
-    }
+    if (slot && slot->id == id) slot.reset();
 }
 
 void SetupRoom::CompleteHeaderSender(uint32_t id) {
@@ -570,11 +571,7 @@ void SetupRoom::TakeOverAsHost() {
   list.scrollTop = 0;
   list.turnDurationIndex = std::min<int>(game.setup.frontEndSetting, TURN_DURATION_NO_LIMIT);
   list.SelectEntry(0, false);
-  for (auto& slot : headerSenders)
-    if (slot) {
-      slot->requested.Clear(true);
-      slot.reset();
-    }
+  for (auto& slot : headerSenders) slot.reset();
   for (const SetupPlayerSlot& s : setup.players)
     if (s.playerId != 0 && static_cast<uint32_t>(s.playerId) != localNetworkId)
       AddHeaderSender(static_cast<uint32_t>(s.playerId));

@@ -101,6 +101,9 @@ class SetupRoom {
 
   // True when no network game runs, else whether this machine hosts the session.
   static bool IsHost();
+  // The host closes its session to newcomers while it starts the game, and opens it again
+  // when the start failed.
+  static void CloseToNewcomers(bool closed);
   // One message: handled and freed. True when the window must end (with Cancel when `close`
   // was set, else the game starts).
   bool DispatchSetupMsg(NetMsgPtr msg, bool& close);

@@ -22,7 +22,6 @@
 #include "net/CDPlaySession.h"
 #include "net/GameTransfer.h"
 #include "net/NetMsgCatalogue.h"
-#include "net/SessionPackets.h"
 #include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
@@ -43,16 +42,6 @@ NetMsg EmptyMessage(int32_t type) {
 }
 
 void SendToAll(NetMsg msg, bool compress) { SendNetMsgToId(msg, DPID_ALLPLAYERS, compress, true); }
-
-// Closes the session to newcomers, or opens it again.
-void SetSessionClosed(bool closed) {
-  if (!networkSession) return;
-  std::unique_ptr<SessionDesc> desc = networkSession->GetSessionDesc();
-  if (!desc) return;
-  const uint32_t bits = DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED;
-  desc->flags = closed ? desc->flags | bits : desc->flags & ~bits;
-  networkSession->SetSessionDesc(*desc);
-}
 
 uint32_t TurnLengthMs(int index) {
   if (index < 0 || index >= TURN_DURATION_COUNT) index = TURN_DURATION_NO_LIMIT;
@@ -89,12 +78,12 @@ bool TSingleSelectionWindow::StartGame() {
   }
   if (mouseManager) mouseManager->SetCursor(WAIT_FRAME, CURSOR_SET_ADVENTURE);
   // Nobody may join a game that is being started.
-  if (networkGameFlag) SetSessionClosed(true);
+  if (networkGameFlag) SetupRoom::CloseToNewcomers(true);
   ShowLoadingBar();
   const bool started = loadMode ? StartLoadedGame() : StartNewGame();
   if (!started) {
     // A start that failed opens the room again.
-    if (networkGameFlag) SetSessionClosed(false);
+    if (networkGameFlag) SetupRoom::CloseToNewcomers(false);
     HideLoadingBar();
     if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
     Redraw(true, -ALL_IDS, ALL_IDS);

@@ -421,3 +421,32 @@ TEST(StartWaitTest, TheHostsNextMessageOrItsDepartureEndsTheWait) {
 }
 
 }  // namespace
+
+TEST(SetupRoomSessionTest, AStartThatFailedOpensTheRoomAgain) {
+  const SessionOptions saved = sessionOptions;
+  sessionOptions.port = 0;
+  sessionOptions.loopbackOnly = true;
+  networkGameFlag = true;
+  {
+    CDPlaySession host;
+    ASSERT_TRUE(host.HostSession("Room\xFA" "Ayla", DPSESSION_MIGRATEHOST, 8, ""));
+    host.CreatePlayer("Ayla");
+    networkSession = &host;
+    CDPlaySession guest;
+    guest.InitializeConnection(ConnectionRecord{"TCP/IP Connection", "127.0.0.1:" + std::to_string(host.Port())});
+    auto available = [&] {
+      PtrArray<SessionEntry> found;
+      EXPECT_TRUE(guest.EnumSessions(found, 300, DPENUMSESSIONS_AVAILABLE));
+      return found.Count() == 1;
+    };
+    EXPECT_TRUE(available());
+    SetupRoom::CloseToNewcomers(true);
+    EXPECT_FALSE(available());
+    SetupRoom::CloseToNewcomers(false);
+    EXPECT_TRUE(available());
+    networkSession = nullptr;
+  }
+  networkGameFlag = false;
+  localNetworkId = 0;
+  sessionOptions = saved;
+}
