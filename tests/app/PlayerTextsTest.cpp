@@ -71,7 +71,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
     // The system options, the scenario information and the high scores.
-    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
+    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673},
+    // The town hall, the building purchase, the fort and the mage guild.
+    {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -117,7 +119,7 @@ class PlayerTexts : public ::testing::Test {
                         LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts,   LoadTownNames,
                         LoadHeroScreenTexts,      LoadCreditsTexts,         LoadArrayTexts,      LoadCreatureTraits,
                         LoadArtifactTraits,       LoadVictoryTexts,         LoadLossTexts,       LoadTurnDurationTexts,
-                        LoadTownCommandTexts})
+                        LoadTownCommandTexts,     LoadHallInfoTexts,        LoadCastleInfoTexts})
       ASSERT_TRUE(load());
   }
   std::unique_ptr<ResourceTestArchive> archive_;
@@ -151,6 +153,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   names("Credits.txt", creditsText, CREDITS_TEXT_COUNT);
   // The town screen: its status lines, and every building's name and description.
   names("TCommand.txt", townCommandText, TOWN_COMMAND_TEXT_COUNT);
+  // The town hall's and the fort's status lines.
+  names("HallInfo.txt", hallInfoText, HALL_INFO_TEXT_COUNT);
+  names("CastInfo.txt", castleInfoText, CASTLE_INFO_TEXT_COUNT);
   names("bldgneut.txt name", neutralBuildingNames, NEUTRAL_BUILDING_NAME_COUNT);
   names("bldgneut.txt description", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT);
   names("bldgspec.txt name", specialBuildingNames, SPECIAL_BUILDING_COUNT);
