@@ -106,7 +106,7 @@ void TNetWaitDialog::Setup(const char* text, const char* fontName, const char* s
   // The frames are drawn whole: their leftmost and topmost pixels land on the box's corner.
   const int spriteX = (w - sw) / 2 - leftMost;
   const int spriteY = h - top;
-  h += sh - top + 20;
+  h += sh + 20;  // the lowest pixel of every frame lies inside
   BuildFrame((800 - w) / 2, (600 - h) / 2, w, h);
   textWidget = Own(new TTextWidget(MARGIN / 2, MARGIN / 2, width - MARGIN, textHeight, text, fontName, 1, -1,
                                    TEXT_ALIGN_CENTRE, 0));
