@@ -34,6 +34,8 @@
 #include "frontend/campaign/CampaignFile.h"
 #include "frontend/campaign/TCampaignWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/NetMessages.h"
+#include "net/NetWaitDialogs.h"
 #include "net/TurnTimer.h"
 #include "platform/Paths.h"
 #include "world/CampaignState.h"
@@ -192,6 +194,16 @@ bool RestartScenario() {
   return true;
 }
 
+// A network game begins when every machine is ready; each then tells the others its "Quick
+// Combat" setting, which decides whether a battle between two of them is shown.
+void StartNetworkGame() {
+  WaitForAllPlayersReady();
+  const int local = game->GetLocalPlayerIndex();
+  if (local >= 0 && local < MAX_PLAYERS) game->players[static_cast<size_t>(local)].quickCombat = settings.quickCombat;
+  NetMsg msg = EncodeNetMsg(QuickCombatSettingMsg{settings.quickCombat});
+  SendNetMsg(msg, NET_ALL_PLAYERS, false, true);
+}
+
 // Plays one started game on the executive's loop until the game screen ends it.
 void PlayGame(int32_t choice) {
   Manager* screen = frontEndHooks.gameScreen();
@@ -199,6 +211,7 @@ void PlayGame(int32_t choice) {
   if (soundManager) soundManager->StopAllSamples(true);
   if (executive->AddManager(screen, -1) != ADD_MANAGER_OK) ShutdownAndExit(GeneralText(1));
   HideLoadingBar();
+  if (networkGameFlag) StartNetworkGame();
   if (choice == CHOICE_NEW_GAME || choice == CHOICE_RESTART || choice == CHOICE_CAMPAIGN || lobbyGamePending) {
     lobbyGamePending = false;
     PlaySoundAndForget("newday.wav", NEW_DAY_SOUND_TIMEOUT_MS, NEW_DAY_SOUND_GROUP);

@@ -15,6 +15,7 @@
 #include "ai/CombatAI.h"
 #include "app/RunMain.h"
 #include "combat/CombatBattleScreen.h"
+#include "engine/loop/Executive.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/IdleTick.h"
@@ -33,6 +34,7 @@
 #include "net/CDPlaySession.h"
 #include "net/GameTransfer.h"
 #include "net/MapMessages.h"
+#include "net/NetWaitDialogs.h"
 #include "net/PlayerDrop.h"
 #include "net/SessionHooks.h"
 #include "net/SessionTurnNetwork.h"
@@ -46,6 +48,31 @@
 #include "world/Game.h"
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
+
+namespace {
+
+// The open game screen at the head of the manager chain: its kind, or 0 when none is open.
+int32_t TopGameScreenKind() {
+  int32_t kind = 0;
+  for (Manager* m = executive ? executive->head : nullptr; m; m = m->next)
+    if (m->IsGameScreen() && m->state != MANAGER_CLOSED) kind = m->kind;
+  return kind;
+}
+
+}  // namespace
+
+bool ScriptConditionReached(const std::string& condition) {
+  if (condition == "turn")
+    return TopGameScreenKind() == MANAGER_ADVENTURE && TNetWaitDialog::OpenCount() == 0 && game && currentPlayer &&
+           currentPlayer->IsLocalHuman() && (!networkGameFlag || localTurnFlag);
+  if (condition == "screen menu") return mainMenu != nullptr;
+  if (condition == "screen selection") return selectionWindow != nullptr;
+  if (condition == "screen wait") return TNetWaitDialog::OpenCount() > 0;
+  if (condition == "screen adventure") return TopGameScreenKind() == MANAGER_ADVENTURE;
+  if (condition == "screen town") return TopGameScreenKind() == MANAGER_TOWN;
+  if (condition == "screen battle") return TopGameScreenKind() == MANAGER_COMBAT;
+  return false;
+}
 
 void InstallSeams() {
   InstallEngineSeams();
@@ -100,6 +127,7 @@ void InstallNetSeams() {
     networkSession->EnumPlayers(players);
     return static_cast<int>(players.Count());
   });
+  platform::SetScriptConditionHook([](const std::string& condition) { return ScriptConditionReached(condition); });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();

@@ -5,6 +5,8 @@
 // subsystems are created. Tests that need a seam install a recorder of their own instead.
 #pragma once
 
+#include <string>
+
 // Every subsystem's seams, in creation order.
 void InstallSeams();
 
@@ -19,3 +21,6 @@ void InstallTownSeams();
 void InstallCombatSeams();
 void InstallComputerPlayerSeams();
 void InstallWorldRuleSeams();
+
+// The script driver's `await turn` and `await screen NAME`: whether the condition holds now.
+bool ScriptConditionReached(const std::string& condition);

@@ -160,7 +160,7 @@ class PlayerSetup {
   void ComputeTeamFlags(std::vector<int>& allies, std::vector<int>& enemies) const;
 
   Game& game;
-  const SetupTableKind kind;
+  SetupTableKind kind;  // a network guest's table becomes the host's when the host leaves
   const bool loadMode;
   int32_t localId = 1;
   std::array<SetupPlayerSlot, MAX_SETUP_PLAYERS> players;
@@ -168,9 +168,10 @@ class PlayerSetup {
   int lastClickedColour = -1;   // the flag clicked last
   int displacedColour = -1;     // the colour the last hand-over displaced
 
- private:
   // One step of a hero choice, skipping heroes another colour has chosen.
   int NextHeroChoice(const SetupPlayerSlot& slot, int colour, bool forward) const;
+
+ private:
   bool IsLocalOrHotSeat(const SetupPlayerSlot* holder) const;
 
   PlayerSetupView* view_;

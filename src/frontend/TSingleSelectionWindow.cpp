@@ -33,6 +33,7 @@
 #include "engine/ui/TTextWidget.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/SetupRoom.h"
 #include "frontend/TInfoClickArea.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
@@ -149,9 +150,12 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
   BuildControls(mode);
   LoadResources();
 
-  if (!saveMode) {
-    // The hot-seat names and the network's joining players come with the multiplayer menus;
-    // until then the local player sits alone at the table.
+  if (!saveMode && networkGameFlag) {
+    // The set-up room: the host reads its list, a guest announces itself and waits for the host's.
+    OpenSetupRoom();
+  } else if (!saveMode) {
+    // The hot-seat names come with the multiplayer menus; until then the local player sits alone
+    // at the table.
     playerSetup->FillSinglePlayer(settings.networkDefaultName);
     list->BuildList();
     listRequested = true;
@@ -186,6 +190,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
 }
 
 TSingleSelectionWindow::~TSingleSelectionWindow() {
+  room.reset();
   ReleaseResources();
   // The list puts the running game's header blocks back in save mode.
   list.reset();

@@ -11,9 +11,9 @@
 // successful start or load closes it with the main button's (or the double-clicked row's) id
 // as the window manager's result; Back and Esc close it with 30721. Main thread only.
 //
-// The network set-up room (the host's choices mirrored on the guests, the chat) is not built
-// yet: a lobby-launched game opens the window on every machine, and IsHost answers whether this
-// machine hosts the session.
+// In a network game the window is the set-up room (SetupRoom.h): the window hands the room every
+// message and runs its header pump on every event; the room shows its effects through the
+// window (TSingleSelectionWindow_Network.cpp).
 #pragma once
 
 #include <array>
@@ -26,7 +26,10 @@
 #include "engine/ui/TStandardDialog.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
+#include "net/NetMsg.h"
 
+class SetupRoom;
+class SetupRoomView;
 class TEditBox;
 class TSlider;
 class Sprite;
@@ -129,6 +132,10 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void HideOptionsPanel();
   // The right-click pop-up of a row's hero, town or bonus picture.
   bool ShowRowHelp(int id);
+  // The mouse at a window point: a colour flag under it is highlighted where this machine may
+  // change colours, and the one highlighted before loses its highlight.
+  void HoverColourFlag(int x, int y);
+  int lastHoveredFlag = -1;  // the id of the highlighted colour flag, -1 none
 
   // The main button in new-game and load mode: true when the game was started or loaded.
   bool StartGame();
@@ -147,6 +154,30 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   void RedrawList(bool whole) override;
   bool AskYesNo(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
+  // The network hooks of the list and the option rows (TSingleSelectionWindow_Network.cpp).
+  bool IsNetworkGuest() const override;
+  bool IsNetworkHost() const override;
+  bool HeadersBeingSent() const override;
+  void SendListSort(int column, int descending) override;
+  void SendListFilter(int size) override;
+  void SendListSelect(int selected, int scrollTop) override;
+  void SendPlayerTable() override;
+  void SendPlayerStartOption(int colour, int town) override;
+  void SendPlayerSlot(int colour, int heroChoice) override;
+  void SendPlayerSlotRequest(int colour, int step) override;
+  void SendPlayerOption(int colour, int bonus) override;
+
+  // The set-up room of a network game: built with the window, null otherwise.
+  void OpenSetupRoom();
+  // The room's part of an event: the header pump, then at most one message. True when the
+  // window must end; `result` is its result id then.
+  bool RunSetupRoom(int& result);
+  // A guest's reception of the game at the start; false when it failed.
+  bool ReceiveGame(const NetMsg& announcement);
+  // The chat or the game information on the right side.
+  void ShowChatPanel(bool chat, bool redraw);
+  // Hands an option press to the other machines where the host mirrors it.
+  void MirrorPress(int id);
 
   bool LoadMode() const { return loadMode; }
   bool SaveMode() const { return saveMode; }
@@ -169,6 +200,8 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   TSlider* turnSlider = nullptr;  // the options panel's turn duration
   std::unique_ptr<PlayerSetup> playerSetup;
   std::unique_ptr<ScenarioList> list;
+  std::unique_ptr<SetupRoomView> roomView;
+  std::unique_ptr<SetupRoom> room;
 
  private:
   void BuildControls(SelectionMode mode);

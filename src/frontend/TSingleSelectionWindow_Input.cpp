@@ -11,6 +11,7 @@
 #include "engine/ui/TSlider.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/InfoPopups.h"
+#include "frontend/SetupRoom.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
@@ -46,7 +47,16 @@ int TSingleSelectionWindow::HandleEvent(InputEvent& event) {
 
   bool close = false;
   int result = NO_RESULT;
+  // The set-up room: the header pump and at most one message, which may end the window.
+  if (!saveMode && RunSetupRoom(result)) {
+    if (heroWindowManager) heroWindowManager->resultId = result;
+    event = InputEvent{EVENT_COMMAND, CMD_CLOSE, result, 0, 0, 0, 0, this};
+    return EVENT_REWRITTEN;
+  }
   switch (event.type) {
+    case EVENT_MOUSE_MOVE:
+      HoverColourFlag(event.x, event.y);
+      break;
     case EVENT_KEY_DOWN:
       switch (event.subtype) {
         case SCAN_ENTER:
@@ -98,7 +108,10 @@ bool TSingleSelectionWindow::AcceptSaveName() {
 
 void TSingleSelectionWindow::OnControlReleased(int id, bool* close) {
   closeResult = id;
-  if (id >= SEL_DIFFICULTY_FIRST && id < SEL_DIFFICULTY_FIRST + 5) {
+  MirrorPress(id);
+  if (id == SEL_CHAT_TOGGLE) {
+    ShowChatPanel(!(room && room->chatPanelShown), true);
+  } else if (id >= SEL_DIFFICULTY_FIRST && id < SEL_DIFFICULTY_FIRST + 5) {
     game->setup.difficulty = static_cast<uint8_t>(id - SEL_DIFFICULTY_FIRST);
     selectedDifficulty = id - SEL_DIFFICULTY_FIRST;
     ShowDifficulty(selectedDifficulty);

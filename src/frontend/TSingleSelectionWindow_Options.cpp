@@ -17,6 +17,7 @@
 #include "frontend/FrontEndTexts.h"
 #include "frontend/InfoPopups.h"
 #include "frontend/TInfoClickArea.h"
+#include "frontend/SetupRoom.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
 #include "world/Game.h"
@@ -144,9 +145,23 @@ void TSingleSelectionWindow::HideOptionsPanel() {
   playerSetup->ForgetFlagClicks();
 }
 
+void TSingleSelectionWindow::HoverColourFlag(int x, int y) {
+  if (!optionsShown || (networkGameFlag && !IsHost())) return;
+  const TWidget* widget = WidgetAt(x, y);
+  const int id = widget ? widget->id : -1;
+  if (id < ID_COLOUR_FLAG || id >= ID_COLOUR_FLAG + MAX_PLAYERS || id == lastHoveredFlag) return;
+  if (lastHoveredFlag >= 0) SetControlFlags(lastHoveredFlag, WIDGET_HIGHLIGHTED, false);
+  SetControlFlags(id, WIDGET_HIGHLIGHTED, true);
+  lastHoveredFlag = id;
+  Redraw(false, -ALL_IDS, ALL_IDS);
+  DrawList();
+}
+
 void TSingleSelectionWindow::OnTurnDurationMoved(int position) {
   turnDurationIndex = position;
   game->setup.frontEndSetting = static_cast<uint8_t>(position);
+  // The host's set-up goes to the guests with every change.
+  if (room && IsHost()) room->SendGameSetup();
   Redraw(false, -ALL_IDS, ALL_IDS);
   DrawList();
 }

@@ -1,6 +1,7 @@
 // The selection window's panels and redraws: the list panel shown and hidden (the list is read
 // the first time it shows), the options panel toggled, the difficulty and the allies and
 // enemies strip, and what the list and the player table ask of the window as their view.
+#include "frontend/SetupRoom.h"
 #include "frontend/TSingleSelectionWindow.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr int HIGHLIGHT_FRAME_FLAG = WIDGET_HIGHLIGHTED;
 void TSingleSelectionWindow::DrawList() {
   Bitmap16* screen = heroWindowManager && heroWindowManager->screen ? heroWindowManager->screen.get() : nullptr;
   if (!screen) return;
-  const bool chatShown = false;  // the network chat panel comes with network play
+  const bool chatShown = room && room->chatPanelShown;
   if (optionsShown && list->listLoaded) DrawOptionsPanel(*screen);
   DrawScenarioList(*list, *screen, listArt_, listShown, networkGameFlag && !IsHost(), chatShown);
 }

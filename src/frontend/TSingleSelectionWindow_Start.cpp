@@ -6,7 +6,9 @@
 // changes nothing of the game (the world's loader reads into a scratch game first); the week
 // and month event state is not part of a saved game and survives every load.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/FormatString.h"
@@ -14,8 +16,12 @@
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TWidget.h"
+#include "engine/core/BinaryReader.h"
+#include "frontend/SetupRoom.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/GameTransfer.h"
+#include "net/NetMsgCatalogue.h"
 #include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
@@ -26,6 +32,16 @@ namespace {
 
 constexpr int WAIT_FRAME = 1;
 constexpr uint32_t MS_PER_MINUTE = 60000;
+
+constexpr size_t MAP_HEADER_MSG_TAIL = 32;  // bytes after the header that receivers do not read
+
+NetMsg EmptyMessage(int32_t type) {
+  NetMsg msg;
+  msg.InitHeader(type, NET_MSG_HEADER_SIZE);
+  return msg;
+}
+
+void SendToAll(NetMsg msg, bool compress) { SendNetMsgToId(msg, DPID_ALLPLAYERS, compress, true); }
 
 uint32_t TurnLengthMs(int index) {
   if (index < 0 || index >= TURN_DURATION_COUNT) index = TURN_DURATION_NO_LIMIT;
@@ -61,9 +77,13 @@ bool TSingleSelectionWindow::StartGame() {
     }
   }
   if (mouseManager) mouseManager->SetCursor(WAIT_FRAME, CURSOR_SET_ADVENTURE);
+  // Nobody may join a game that is being started.
+  if (networkGameFlag) SetupRoom::CloseToNewcomers(true);
   ShowLoadingBar();
   const bool started = loadMode ? StartLoadedGame() : StartNewGame();
   if (!started) {
+    // A start that failed opens the room again.
+    if (networkGameFlag) SetupRoom::CloseToNewcomers(false);
     HideLoadingBar();
     if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
     Redraw(true, -ALL_IDS, ALL_IDS);
@@ -77,6 +97,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   turnTimer.SetLength(TurnLengthMs(game->setup.frontEndSetting));
   AdvanceLoadingBar(true);
   if (!Multiplayer()) playerSetup->AssignDefaultColours();
+  if (networkGameFlag) SendToAll(EmptyMessage(MSG_GAME_STARTING), false);
   const std::string name = SetupFileName();
   const int32_t events[4] = {weekThemeKind, weekThemeArgument, monthThemeKind, monthThemeArgument};
   std::string error;
@@ -94,6 +115,10 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   if (!Multiplayer())
     if (SetupPlayerSlot* local = playerSetup->LocalSlot()) local->colour = currentPlayerIndex;
   ApplyPlayerTable(false);
+  if (networkGameFlag) {
+    SendToAll(BuildPlayerTableMsg(playerSetup->players, playerSetup->colourRecords), true);
+    if (!SendSavedGame(NET_ALL_PLAYERS, false, false, true)) return false;
+  }
   AdvanceLoadingBar(true);
   return true;
 }
@@ -102,6 +127,7 @@ bool TSingleSelectionWindow::StartNewGame() {
   turnTimer.SetLength(TurnLengthMs(turnDurationIndex));
   ApplyPlayerTable(true);
   AdvanceLoadingBar(true);
+  if (networkGameFlag) SendToAll(EmptyMessage(MSG_GAME_STARTING), false);
   // The player records, the set-up and the header stay; the rest of the old state goes.
   game->ResetState();
   AdvanceLoadingBar(true);
@@ -114,6 +140,19 @@ bool TSingleSelectionWindow::StartNewGame() {
   if (!game->StartNewGame(lastMapPath, &startHeroes, &error)) {
     ShowMessage(FormatText(GeneralText(TEXT_LOAD_FAILED), lastMapPath.c_str()));
     return false;
+  }
+  if (networkGameFlag) {
+    // The guests reset their game on the header and take the table; then the game travels to
+    // all as the base copy of later turns.
+    BinaryWriter header;
+    WriteScenarioHeaderFixed(header, game->scenarioHeader);
+    header.Zeros(MAP_HEADER_MSG_TAIL);
+    NetMsg msg;
+    msg.InitHeader(MSG_MAP_HEADER, NET_MSG_HEADER_SIZE + static_cast<int32_t>(header.Size()));
+    std::copy(header.Data().begin(), header.Data().end(), msg.block.begin() + NET_MSG_HEADER_SIZE);
+    SendToAll(std::move(msg), false);
+    SendToAll(BuildPlayerTableMsg(playerSetup->players, playerSetup->colourRecords), true);
+    if (!SendSavedGame(NET_ALL_PLAYERS, false, false, true)) return false;
   }
   AdvanceLoadingBar(true);
   return true;
@@ -128,6 +167,21 @@ void TSingleSelectionWindow::ApplyPlayerTable(bool firstStart) {
       game->players[colour].isHuman = game->players[colour].isLocal = 1;
       ++humanPlayerCount;
     }
+  } else if (networkGameFlag) {
+    // Each person's colour carries the person's name and network id; this machine's is local.
+    for (int colour = 0; colour < MAX_PLAYERS; ++colour) {
+      const SetupPlayerSlot& record = playerSetup->RecordOfColour(colour);
+      if (record.playerId != 0) {
+        game->players[colour].SetNetworkIdentity(record.name, record.playerId);
+        ++humanPlayerCount;
+      } else {
+        game->players[colour].ClearNetworkIdentity();
+      }
+    }
+    const SetupPlayerSlot* local = playerSetup->LocalSlot();
+    localPlayerIndex = local && local->colour >= 0 && local->colour < MAX_PLAYERS ? local->colour : -1;
+    if (localPlayerIndex >= 0) game->players[localPlayerIndex].isHuman = game->players[localPlayerIndex].isLocal = 1;
+    if (IsHost() && firstStart && localPlayerIndex >= 0) currentPlayerIndex = localPlayerIndex;
   } else {
     const SetupPlayerSlot* local = playerSetup->LocalSlot();
     localPlayerIndex = local && local->colour >= 0 && local->colour < MAX_PLAYERS ? local->colour : -1;

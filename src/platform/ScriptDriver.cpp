@@ -1,5 +1,6 @@
 #include "platform/ScriptDriver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -34,6 +35,7 @@ struct ScriptLine {
   Command command = Command::Quit;
   long number = 0;       // wait: milliseconds; await: the number of players
   long limit = 0;        // await: real milliseconds before it gives up
+  std::string condition; // await: "players", "turn" or "screen NAME"
   int x = 0;             // move, click, rclick
   int y = 0;
   int scanCode = 0;      // key
@@ -47,8 +49,9 @@ struct ScriptState {
   std::vector<ScriptLine> lines;
   size_t next = 0;          // the line to run at the next pump
   uint32_t waitLeft = 0;    // milliseconds of the running wait still to pass
-  bool awaiting = false;    // an `await players` line runs
+  bool awaiting = false;    // an `await` line runs
   long awaitPlayers = 0;
+  std::string awaitCondition;  // "players", "turn" or "screen NAME"
   std::chrono::steady_clock::time_point awaitDeadline;
   size_t textDone = 0;      // characters of the running `text` line already typed
   bool running = false;
@@ -70,6 +73,13 @@ SessionPlayersHook& PlayersHook() {
   static SessionPlayersHook hook;
   return hook;
 }
+
+ScriptConditionHook& ConditionHook() {
+  static ScriptConditionHook hook;
+  return hook;
+}
+
+bool ConditionHolds(const std::string& condition) { return ConditionHook() && ConditionHook()(condition); }
 
 // The players of the network session, or -1 when none runs.
 int SessionPlayers() { return PlayersHook() ? PlayersHook()() : -1; }
@@ -142,13 +152,27 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   }
   if (name == "await") {
     line.command = Command::Await;
-    if (!arity(3)) return false;
-    if (args[0] != "players" || !ParseNumber(args[1], 0, 8, line.number) ||
-        !ParseNumber(args[2], 1, kMaxAwaitMs, line.limit)) {
-      error = "await needs \"players N LIMIT_MS\" with N from 0 to 8 and LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
-      return false;
+    const std::string usage = "await needs \"players N LIMIT_MS\" (N from 0 to 8), \"turn LIMIT_MS\" or \"screen NAME "
+                              "LIMIT_MS\", with LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
+    const std::vector<std::string>& screens = ScriptScreenNames();
+    bool ok = false;
+    if (!args.empty() && args[0] == "players" && args.size() == 3) {
+      ok = ParseNumber(args[1], 0, 8, line.number) && ParseNumber(args[2], 1, kMaxAwaitMs, line.limit);
+      line.condition = "players";
+    } else if (!args.empty() && args[0] == "turn" && args.size() == 2) {
+      ok = ParseNumber(args[1], 1, kMaxAwaitMs, line.limit);
+      line.condition = "turn";
+    } else if (!args.empty() && args[0] == "screen" && args.size() == 3) {
+      ok = std::find(screens.begin(), screens.end(), args[1]) != screens.end() &&
+           ParseNumber(args[2], 1, kMaxAwaitMs, line.limit);
+      line.condition = "screen " + args[1];
+      if (!ok && std::find(screens.begin(), screens.end(), args[1]) == screens.end()) {
+        error = "await screen knows no screen \"" + args[1] + "\"";
+        return false;
+      }
     }
-    return true;
+    if (!ok) error = usage;
+    return ok;
   }
   static const std::pair<const char*, Command> MOUSE_COMMANDS[] = {
       {"move", Command::Move}, {"click", Command::Click},         {"rclick", Command::RightClick},
@@ -290,6 +314,18 @@ void StepScript() {
     s.waitLeft -= step;
     return;
   }
+  if (s.awaiting && s.awaitCondition != "players") {
+    if (ConditionHolds(s.awaitCondition)) {
+      std::fprintf(stderr, "script: %s\n", s.awaitCondition.c_str());
+      s.awaiting = false;
+    } else if (std::chrono::steady_clock::now() >= s.awaitDeadline) {
+      std::fprintf(stderr, "script: await %s gave up\n", s.awaitCondition.c_str());
+      s.awaiting = false;
+    } else {
+      PassTime(s, kWaitStepMs);
+    }
+    return;
+  }
   if (s.awaiting) {
     const int players = SessionPlayers();
     if (players == s.awaitPlayers) {
@@ -324,6 +360,7 @@ void StepScript() {
       ++s.next;
       s.awaiting = true;
       s.awaitPlayers = line.number;
+      s.awaitCondition = line.condition;
       s.awaitDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(line.limit);
       break;
     case Command::Move:
@@ -386,6 +423,13 @@ void StepScript() {
 void SetScreenCaptureHook(ScreenCaptureHook hook) { CaptureHook() = std::move(hook); }
 
 void SetSessionPlayersHook(SessionPlayersHook hook) { PlayersHook() = std::move(hook); }
+
+void SetScriptConditionHook(ScriptConditionHook hook) { ConditionHook() = std::move(hook); }
+
+const std::vector<std::string>& ScriptScreenNames() {
+  static const std::vector<std::string> names{"menu", "selection", "wait", "adventure", "town", "battle"};
+  return names;
+}
 
 bool WriteScreenShot(const std::string& path) {
   constexpr int w = SCREEN_WIDTH;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,15 @@ void SetScreenCaptureHook(ScreenCaptureHook hook);
 // at most LIMIT_MS) until the session has N players, saying on standard error how it ended.
 using SessionPlayersHook = std::function<int()>;
 void SetSessionPlayersHook(SessionPlayersHook hook);
+
+// What `await turn LIMIT_MS` and `await screen NAME LIMIT_MS` ask of the game: "turn" (this
+// machine holds the turn on the adventure map) or "screen NAME" (the named screen is up; the
+// names are ScriptScreenNames()). The awaits wait in real time, at most LIMIT_MS, and say on
+// standard error how they ended; without a hook nothing is ever reached.
+using ScriptConditionHook = std::function<bool(const std::string& condition)>;
+void SetScriptConditionHook(ScriptConditionHook hook);
+// The screens `await screen` knows.
+const std::vector<std::string>& ScriptScreenNames();
 
 // Writes the screen the player sees as a 24-bit BMP file. False when it cannot be written.
 bool WriteScreenShot(const std::string& path);

@@ -161,6 +161,12 @@ int Player::ValueOfResources(const std::array<int32_t, NUM_RESOURCES>& amounts) 
   return v;
 }
 
+void Player::SetNetworkIdentity(const std::string& personName, int32_t id) {
+  std::snprintf(name, sizeof name, "%s", personName.c_str());
+  networkId = id;
+  isHuman = 1;
+}
+
 void Player::ClearNetworkIdentity() {
   std::snprintf(name, sizeof name, "%s", GeneralText(469));
   networkId = 0;

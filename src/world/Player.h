@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BinaryReader;
@@ -79,6 +80,9 @@ struct Player {
   // The player of a machine that left: the computer players' name (general text 469), no
   // network id, neither human nor local.
   void ClearNetworkIdentity();
+  // The player of a person at another machine or this one: the person's name and network id;
+  // the player becomes human.
+  void SetNetworkIdentity(const std::string& personName, int32_t id);
   bool IsHuman() const { return isHuman != 0; }
   bool IsLocalHuman() const { return isHuman && isLocal; }
   // The name shown for the player: a computer player with the default name, or a human named

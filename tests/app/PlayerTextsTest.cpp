@@ -533,3 +533,22 @@ TEST_F(PlayerTexts, TheTownShopsLinesAreWrittenWithTheirSpecifiers) {
       t.Check("jktext.txt " + std::to_string(c.line), c.text);
   EXPECT_EQ(t.Report(), "");
 }
+
+// The set-up room's and the network waits' lines: written, and holding exactly the specifiers
+// the code passes.
+TEST_F(PlayerTexts, TheSetUpRoomAndTheNetworkWaitsSayWhatHappens) {
+  Texts t;
+  for (int line : {73, 328, 472, 473, 525, 532, 533, 534}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
+  }
+  for (int line : {526, 527, 529}) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(FormatText(GeneralText(line), "Name").find('%'), std::string::npos) << line;
+    EXPECT_NE(FormatText(GeneralText(line), "Name"), GeneralText(line)) << line;
+  }
+  t.Check("genrltxt.txt 666", GeneralText(666));
+  EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("0.9"), std::string::npos);
+  EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("1.0"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@ class ScriptDriverTest : public ::testing::Test {
     platform::UnloadScript();
     platform::SetMessageHandler(nullptr);
     platform::SetScreenCaptureHook(nullptr);
+    platform::SetScriptConditionHook(nullptr);
   }
   bool Load(const std::string& text) {
     std::string error;
@@ -59,6 +61,11 @@ TEST_F(ScriptDriverTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"rdown 5\n", "s.txt, line 1: rdown takes 2 arguments"},
       {"click Meta+5 6\n", "s.txt, line 1: click needs a point"},
       {"up 5 Shift+6\n", "s.txt, line 1: up needs a point"},
+      {"await turn\n", "s.txt, line 1: await needs"},
+      {"await turn 0\n", "s.txt, line 1: await needs"},
+      {"await screen adventure\n", "s.txt, line 1: await needs"},
+      {"await screen castle 100\n", "s.txt, line 1: await screen knows no screen \"castle\""},
+      {"await dawn 100\n", "s.txt, line 1: await needs"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -183,3 +190,35 @@ TEST_F(ScriptDriverTest, ScreenshotIsAnUprightBmpOfTheCapturedScreen) {
 }
 
 }  // namespace
+
+TEST_F(ScriptDriverTest, AwaitsHoldTheScriptUntilTheGameReachesTheCondition) {
+  std::vector<std::string> asked;
+  bool reached = false;
+  platform::SetScriptConditionHook([&](const std::string& condition) {
+    asked.push_back(condition);
+    return reached;
+  });
+  ASSERT_TRUE(Load("await screen adventure 600000\nawait turn 600000\nkey Escape\n"));
+  platform::StepScript();  // the first await starts
+  for (int i = 0; i < 5; ++i) platform::StepScript();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(asked.back(), "screen adventure");
+  reached = true;
+  platform::StepScript();  // the screen is up
+  platform::StepScript();  // await turn starts
+  platform::StepScript();  // and holds at once
+  platform::StepScript();  // the key
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, MessageKind::KeyDown);
+  EXPECT_EQ(asked.back(), "turn");
+}
+
+TEST_F(ScriptDriverTest, AnAwaitGivesUpAfterItsLimitAndTheScriptGoesOn) {
+  platform::SetScriptConditionHook([](const std::string&) { return false; });
+  ASSERT_TRUE(Load("await turn 1\nkey Escape\n"));
+  platform::StepScript();
+  const auto start = std::chrono::steady_clock::now();
+  while (seen.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) platform::StepScript();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].kind, MessageKind::KeyDown);
+}

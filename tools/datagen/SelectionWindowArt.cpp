@@ -68,6 +68,9 @@ void AddSelectionWindowArt(DataSet& data) {
   AddPanel(data, "SCSelBck.pcx", 445, 585, Cube(0, 1, 1), 396 - 39 - 4);
   AddPanel(data, "AdvOptBk.pcx", 557, 585, Cube(1, 0, 1), 396 - 3 - 4);
   AddPanel(data, "gsstrip.pcx", 363, 65, Cube(1, 1, 0), 363);
+  // The set-up room's chat: the frame around the players' names and the chat line's field.
+  AddPanel(data, "CHATPLUG.pcx", 340, 114, Cube(0, 0, 1), 340);
+  AddPanel(data, "ircentry.pcx", 331, 18, Cube(0, 0, 0), 331);
   // The random town, the random hero and "no hero" pictures of the option rows.
   AddTile(data, "hpsrand.pcx", 48, 32, Cube(2, 2, 2), "?");
   AddTile(data, "hpsrand0.pcx", 48, 32, Cube(3, 2, 1), "Town?");

@@ -21,6 +21,7 @@
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "net/CDPlaySession.h"
+#include "net/NetWaitDialogs.h"
 #include "net/NetMsgCatalogue.h"
 #include "net/TurnTimer.h"
 #include "platform/Window.h"
@@ -367,20 +368,6 @@ int OnRemoteBattleStart(const NetMsg& msg, int sender) {
 void HeroWalkActions::OnRemoteBattleStart(const NetMsg& msg, int sender) { ::OnRemoteBattleStart(msg, sender); }
 
 NetMsgPtr WaitForPlayerMessage(int type, int player) {
-  if (!networkGameFlag || !networkSession || !game || !IsPlayer(player)) return nullptr;
-  const uint32_t playerId = static_cast<uint32_t>(game->players[player].networkId);
-  // The idle tick run by each wait pumps the session.
-  while (networkSession->InSession()) {
-    NetMsgPtr msg = ReceiveNetMsg();
-    if (!msg) {
-      WaitFor(10);
-      continue;
-    }
-    if (msg->Type() == MSG_PLAYER_DROPPED && static_cast<uint32_t>(msg->SenderId()) == playerId) return nullptr;
-    if (msg->Type() == MSG_SESSION_LOST) return nullptr;
-    if (msg->Type() == type && msg->SenderIndex() == player) return msg;
-    std::fprintf(stderr, "dropped message %d from player %d while waiting for player %d\n", msg->Type(),
-                 msg->SenderIndex(), player);
-  }
-  return nullptr;
+  // The wait dialog of the battle set-up or of the hero's skills reads the queue itself.
+  return RunPlayerMessageWait(type, player);
 }
