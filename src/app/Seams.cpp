@@ -187,7 +187,7 @@ void InstallAdventureActionsSeams() {
 // The adventure screen opens the town screen in its place; the map's garrison and exchange
 // dialogs move stacks by the town screen's exchange rules.
 void InstallTownSeams() {
-  if (advManager) advManager->screenOpener = &TheTownScreenOpener();
+  if (advManager) advManager->screenOpener = &TheGameScreenOpener();
   if (townManager) InstallArmyExchange(townManager);
 }
 

@@ -19,3 +19,7 @@ void InstallTownSeams();
 void InstallCombatSeams();
 void InstallComputerPlayerSeams();
 void InstallWorldRuleSeams();
+
+class AdvScreenOpener;
+// The adventure screen's way into the town screen and the hero screen.
+AdvScreenOpener& TheGameScreenOpener();

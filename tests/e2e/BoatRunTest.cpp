@@ -7,6 +7,7 @@
 
 #include "DemoGame.h"
 #include "GameRun.h"
+#include "SavedGames.h"
 #include "MapTestFolder.h"
 #include "engine/core/BinaryReader.h"
 #include "platform/Paths.h"
@@ -34,30 +35,6 @@ std::string WalkAndShoot(int x, int y, int walkMs, const std::string& shot) {
   const std::string at = std::to_string(x) + " " + std::to_string(y);
   return "click " + at + "\nwait 500\nclick " + at + "\nwait " + std::to_string(walkMs) +
          "\nmove 700 500\nwait 300\nshot " + shot + "\n";
-}
-
-// The save command's window: the proposed name erased, `name` typed and saved, the message
-// closed.
-std::string SaveAs(const std::string& name) {
-  std::string erase;
-  for (int i = 0; i < 8; ++i) erase += "key Backspace\n";
-  return "key s\nwait 1000\n" + erase + "text " + name + "\nkey Return\nwait 1000\nkey Return\nwait 500\n";
-}
-
-// The saved game `name` in the folder's GAMES, loaded in this process; null (with a failure)
-// when it does not load.
-std::unique_ptr<Game> LoadSaved(const TempDir& dir, const std::string& name) {
-  MapTestFolder::Get();  // the world tables
-  auto saved = std::make_unique<Game>();
-  Game* shared = game;
-  game = saved.get();
-  platform::SetGameDirectory(dir.path());
-  std::string error;
-  const bool loaded = saved->LoadGame(name, false, &error);
-  MapTestFolder::Get();
-  game = shared;
-  EXPECT_TRUE(loaded) << name << ": " << error;
-  return loaded ? std::move(saved) : nullptr;
 }
 
 std::vector<uint8_t> LogBytes(const Game& g) {

@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
+#include "HeroScreenArt.h"
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MediaData.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   AddStatusPanelArt(data);
   AddTownArt(data);
   AddRecruitArt(data);
+  AddHeroScreenArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 
