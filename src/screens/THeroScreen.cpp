@@ -251,7 +251,7 @@ THeroScreen::~THeroScreen() {
 }
 
 void THeroScreen::SetText(int id, const std::string& text) {
-  if (id < 0 || id > STATUS_LINE) return;
+  if (id < 0 || id > FLAG) return;
   texts_[id] = text;
   SendEvent(EVENT_COMMAND, CMD_SET_TEXT, id, reinterpret_cast<intptr_t>(texts_[id].c_str()));
 }

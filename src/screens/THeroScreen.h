@@ -127,7 +127,7 @@ class THeroScreen : public TStandardDialog {
   void ShowArtifactsChanged();
   void RedrawAll();
 
-  std::string texts_[STATUS_LINE + 1];
+  std::string texts_[FLAG + 1];
   bool shiftHeld_ = false;  // with the last mouse move: the status line of a split
 };
 

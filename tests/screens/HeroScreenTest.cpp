@@ -9,6 +9,7 @@
 
 #include "ScreensFixture.h"
 #include "engine/res/CaptionTexts.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "screens/HeroArtifactSlots.h"

@@ -597,7 +597,9 @@ void AddInterfaceSprites(DataSet& data) {
     AddSprite(data, "resour82.def", 71, r82, 1);
   }
   AddSprite(data, "resource.def", 71, NamedIcons(resources, 32, 32, 2), 3);
-  AddSprite(data, "crest58.def", 71, Icons(8, 58, 64, 0, "P"), 1);
+  // The eight players' flags, and frame 8 for nobody's.
+  AddSprite(data, "crest58.def", 71,
+            Icons(9, 58, 64, 0, [](int i) { return i < 8 ? "P" + std::to_string(i) : std::string("-"); }), 1);
   AddSprite(data, "ilck82.def", 71, Icons(5, 82, 93, 5, "L"), 1);
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);
