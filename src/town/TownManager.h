@@ -22,6 +22,9 @@ class Sprite;
 class TArmyStrip;
 class TPicture16;
 class TResourceBar;
+class TFortDialog;
+class TMageGuildDialog;
+class TTownHallDialog;
 class TWindow;
 class TTownWindow;
 class TownBuildingSprite;
@@ -122,6 +125,24 @@ class TownManager : public Manager, public ArmyExchange {
   // The tavern's hiring dialog: the hero hired, -1 none.
   int RunTavernDialog();
 
+  // --- The town hall and the purchase (TownManager_Hall.cpp) ---
+  // The hall's slots from the town and the current player's purse: each slot's building,
+  // picture, name, mark and bar, and the affordable and buildable masks.
+  void FillTownHall(TTownHallDialog& dialog);
+  // The purchase dialog of a building: with the right button shown while it is held (false);
+  // otherwise run with Buy (dimmed when cannotBuy) and Cancel. True when the building was
+  // bought: the current player paid and pendingBuilding holds it.
+  bool OpenBuildingPurchase(int building, bool cannotBuy, bool rightButton);
+  // At the moment of purchase: the town is the current player's, who plays at this machine,
+  // and the building can be built today and paid for.
+  bool PurchaseStillAllowed(int building) const;
+  // --- The fort (TFortDialog.cpp) and the mage guild (TMageGuildDialog.cpp) ---
+  void FillFortDialog(TFortDialog& dialog);
+  void ShowGuildSpells(TMageGuildDialog& dialog);
+  // A hero of the town without a spell book is offered one (the current player a human at
+  // this machine); false when the guild stays closed (too little gold, or declined).
+  bool OfferSpellBook();
+
   // --- Construction (TownManager_Build.cpp) ---
   // Builds a building and shows it appearing (cross-fade, build sound, blinking outline);
   // nothing when the town already has it or a building that includes it.
@@ -183,6 +204,8 @@ class TownManager : public Manager, public ArmyExchange {
   uint64_t affordableMask = 0;
   uint64_t buildableMask = 0;
   int32_t pendingBuilding = -1;
+  // The town hall while it runs.
+  TTownHallDialog* hallDialog = nullptr;
   std::array<uint8_t, DWELLING_LEVELS> dwellingShown{};
   // The time of the next animation step (ms).
   uint32_t nextAnimationTime = 0;

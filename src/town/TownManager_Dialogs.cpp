@@ -20,36 +20,9 @@
 #include "world/Town.h"
 #include "world/tables/CreatureTraits.h"
 
-namespace {
-
-
-// The highest of the buildings first..last the town has built; `fallback` when none.
-int HighestBuilt(const Town& town, int first, int last, int fallback) {
-  for (int b = last; b >= first; --b)
-    if (town.TestBuildingBit(b, true)) return b;
-  return fallback;
-}
-
-}  // namespace
-
-void TownManager::OpenMageGuild() { ShowBuildingDescription(HighestBuilt(*town, 0, 4, 0), MESSAGE_BOX_STYLE_OK); }
-
 int TownManager::RunTavernDialog() {
   ShowBuildingDescription(town->townType == 0 && !town->TestBuildingBit(5, true) ? 22 : 5, MESSAGE_BOX_STYLE_OK);
   return -1;
-}
-
-void TownManager::OpenFortDialog() {
-  ShowBuildingDescription(HighestBuilt(*town, 7, 9, 7), MESSAGE_BOX_STYLE_OK);
-  townDialogActive = 0;
-  RedrawAll();
-}
-
-void TownManager::OpenTownHall() {
-  ShowBuildingDescription(HighestBuilt(*town, 10, 13, 10), MESSAGE_BOX_STYLE_OK);
-  if (pendingBuilding != -1) BuildWithAnimation(pendingBuilding);
-  if (window) window->UpdateTownList(selectedTownIndex);
-  RedrawAll();
 }
 
 void TownManager::OpenMarketplace() { ShowBuildingDescription(14, MESSAGE_BOX_STYLE_OK); }

@@ -102,6 +102,8 @@ struct Town {
   // Pays and builds; false for an unowned town, a building it cannot build today, or too few
   // resources (nothing is paid then).
   bool BuyBuilding(int building);
+  // Each of the current player's 7 resources covers the building's cost in it.
+  bool CanAffordBuilding(int building) const;
   const std::array<int32_t, 7>& GetBuildingCost(int building) const;
   // The resources with a cost above 0 and their amounts, in resource order; the count.
   int ListBuildingCostItems(int building, int* resources, int* amounts) const;

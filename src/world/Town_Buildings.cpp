@@ -217,6 +217,15 @@ bool Town::BuyBuilding(int b) {
   return true;
 }
 
+bool Town::CanAffordBuilding(int b) const {
+  if (!game || currentPlayerIndex < 0 || currentPlayerIndex >= MAX_PLAYERS) return false;
+  const auto& stock = game->players[static_cast<size_t>(currentPlayerIndex)].resources;
+  const auto& cost = GetBuildingCost(b);
+  for (int r = 0; r < 7; ++r)
+    if (stock[static_cast<size_t>(r)] < cost[static_cast<size_t>(r)]) return false;
+  return true;
+}
+
 const HordeInfo* Town::GetHordeInfo(int b) const {
   if (b != 18 && b != 19 && b != 24 && b != 25) return nullptr;
   const HordeInfo& h = buildingTables.hordes[TypeIndex(townType)][b >= 24 ? 1 : 0];

@@ -77,6 +77,7 @@ std::map<std::string, MapBytes> MakeGameMaps() {
   maps["t-routes.y7m"] = WriteMapFile(MakeRoutesTestMap());
   maps["t-open.y7m"] = WriteMapFile(MakeOpenTestMap());
   maps["t-battles.y7m"] = WriteMapFile(MakeBattlesTestMap());
+  maps["t-towns.y7m"] = WriteMapFile(MakeTownsTestMap());
   maps["test.y7m"] = maps["t-under.y7m"];
   for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
     char name[16];
@@ -143,7 +144,7 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
                 SpriteSpec{town.width, town.height, town.passability, town.action, 2,
                            [k, t](int f) { return TownPicture(k, t, f); }});
   std::vector<MapFileDef> maps = {MakeDemoMap(), MakeObjectsTestMap(), MakeUndergroundTestMap(), MakeRoutesTestMap(),
-                                  MakeOpenTestMap(), MakeBattlesTestMap()};
+                                  MakeOpenTestMap(), MakeBattlesTestMap(), MakeTownsTestMap()};
   for (int t = 0; t <= 10; ++t) maps.push_back(MakeVictoryTestMap(t));
   for (int t = 0; t <= 2; ++t) maps.push_back(MakeLossTestMap(t));
   for (const MapFileDef& m : maps)

@@ -33,6 +33,9 @@ MapFileDef MakeOpenTestMap();
 // Battles and captures: monsters, guarded mines and dwellings, neutral towns of each fort level,
 // a garrison and a prisoner around one hero.
 MapFileDef MakeBattlesTestMap();
+// A town of every type for the first player, each with the buildings its screens need.
+constexpr int TOWNS_MAP_SIZE = 36;
+MapFileDef MakeTownsTestMap();
 
 // The places of "t-routes.y7m" (one level) that route tests aim at.
 namespace routesmap {

@@ -604,9 +604,5 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);
   AddSprite(data, "secsk82.def", 71, Icons(87, 82, 93, 7, "S"), 1);
-  AddSprite(data, "spellScr.def", 71, Icons(80, 78, 65, 12, "Sp"), 1);
   AddSprite(data, "twcrport.def", 71, Icons(124, 64, 64, 1, "C"), 3);
-  const char* const halls[] = {"HALLCSTL.def", "HALLRAMP.def", "HALLtowr.def", "HALLINFR.def",
-                               "HALLNECR.def", "HALLDUNG.def", "HALLSTRN.def", "HALLFORT.def"};
-  for (int t = 0; t < 8; ++t) AddSprite(data, halls[t], 71, Icons(44, 150, 70, 2 * t, "B"), 1);
 }

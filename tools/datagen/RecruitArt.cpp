@@ -16,22 +16,8 @@ constexpr uint8_t PLAYER_RAMP = 224;  // entries the game recolours by player
 constexpr uint8_t SUNKEN = 77;        // the dark fill of the boxes that hold texts and pictures
 constexpr uint8_t PAPER = 252, FIBRE = 254, DARK_LINE = 250, LIGHT_LINE = 255;
 
-// A parchment background in a frame of the player's colour.
-IndexedCanvas Background(int width, int height) {
-  IndexedCanvas c(width, height, PAPER);
-  c.palette = GeneralPalette();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, FIBRE);
-  for (int t = 0; t < 4; ++t)
-    c.FrameRect(t, t, width - 2 * t, height - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
-  return c;
-}
-
-void Box(IndexedCanvas& c, int x, int y, int w, int h) {
-  c.FillRect(x, y, w, h, SUNKEN);
-  c.FrameRect(x - 1, y - 1, w + 2, h + 2, static_cast<uint8_t>(PLAYER_RAMP + 20));
-}
+IndexedCanvas Background(int width, int height) { return DialogBackground(width, height); }
+void Box(IndexedCanvas& c, int x, int y, int w, int h) { SunkenBox(c, x, y, w, h); }
 
 void AddRecruitBackground(DataSet& data) {
   IndexedCanvas c = Background(485, 395);
@@ -128,6 +114,22 @@ void AddButtons(DataSet& data) {
 }
 
 }  // namespace
+
+IndexedCanvas DialogBackground(int width, int height) {
+  IndexedCanvas c(width, height, PAPER);
+  c.palette = GeneralPalette();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, FIBRE);
+  for (int t = 0; t < 4; ++t)
+    c.FrameRect(t, t, width - 2 * t, height - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
+  return c;
+}
+
+void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h) {
+  c.FillRect(x, y, w, h, SUNKEN);
+  c.FrameRect(x - 1, y - 1, w + 2, h + 2, static_cast<uint8_t>(PLAYER_RAMP + 20));
+}
 
 void AddRecruitArt(DataSet& data) {
   AddRecruitBackground(data);

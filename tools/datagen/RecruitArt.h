@@ -4,6 +4,13 @@
 // buttons of their own and the garrison picture (OK is the dialogs' common one).
 #pragma once
 
+#include "PictureWriter.h"
+
 struct DataSet;
 
 void AddRecruitArt(DataSet& data);
+
+// The dialogs' parchment in a frame of the player's colour (entries 224-255, which the game
+// recolours), and a sunken box on it for a text or a picture.
+IndexedCanvas DialogBackground(int width, int height);
+void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h);

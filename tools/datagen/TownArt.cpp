@@ -236,7 +236,7 @@ void AddOutlineAndMask(DataSet& data, const TownBuildingEntry& e, const FramePic
 }
 
 void AddBuildings(DataSet& data) {
-  Palette palette = MapPalette({20, 20, 20}, {250, 250, 250});
+  Palette palette = TownArtPalette();
   for (int type = 0; type < TOWN_TYPE_COUNT; ++type)
     for (int8_t b : TownDrawingOrder(type)) {
       const TownBuildingEntry& e = GetTownBuildingEntry(type, b);
@@ -327,6 +327,20 @@ void AddStatusBarAndButtons(DataSet& data) {
 }
 
 }  // namespace
+
+datagen::FramePicture DrawTownBuildingStill(int type, int building) {
+  if (type < 0 || type >= TOWN_TYPE_COUNT) return FramePicture(1, 1, CLEAR);
+  const TownBuildingEntry& e = GetTownBuildingEntry(type, building);
+  if (e.frameCount < 0 || e.width <= 0 || e.height <= 0) return FramePicture(1, 1, CLEAR);
+  return DrawBuilding(type, building, e.width, e.height, false);
+}
+
+std::array<uint8_t, 768> TownArtPalette() { return MapPalette({20, 20, 20}, {250, 250, 250}); }
+
+TownLandColours TownLand(int type) {
+  const Look& look = LOOKS[type >= 0 && type < TOWN_TYPE_COUNT ? type : 0];
+  return {Cube(look.sky_top), Cube(look.sky_bottom), Cube(look.ground)};
+}
 
 void AddTownArt(DataSet& data) {
   AddPanel(data);

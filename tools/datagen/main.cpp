@@ -22,7 +22,9 @@
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "RecruitArt.h"
+#include "SavedGames.h"
 #include "TownArt.h"
+#include "TownDialogArt.h"
 #include "WorldTables.h"
 #include "platform/Paths.h"
 
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   AddAdventureWindowArt(data);
   AddStatusPanelArt(data);
   AddTownArt(data);
+  AddTownDialogArt(data);
   AddRecruitArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
@@ -104,5 +107,10 @@ int main(int argc, char** argv) {
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
   if (!WriteLooseFiles(out, data)) return 1;
+  // The saved games are made by the game from the maps and archives just written.
+  if (!datagen::WriteSavedGames(out, error)) {
+    std::fprintf(stderr, "datagen: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
