@@ -73,8 +73,6 @@ enum : int {
   LINE_EMPTY_SLOT = 11,
   LINE_MOVE = 12,
   LINE_SWAP = 13,
-  LINE_SPELL_BOOK = 14,
-  LINE_ARTIFACT = 15,
   LINE_DISMISS = 16,
   LINE_CLOSE = 17,
   LINE_MERGE = 19,
@@ -395,9 +393,7 @@ std::string THeroScreen::StatusText(int id) const {
   if ((id >= WORN_UPPER && id < WORN_UPPER + NUM_BODY_SLOTS) || (id >= BACKPACK && id < BACKPACK + 5)) {
     const Artifact& a = id >= BACKPACK ? hero->backpack[static_cast<size_t>(id - BACKPACK)]
                                        : hero->worn[static_cast<size_t>(id - WORN_UPPER)];
-    if (a.id < 0) return ScreenLine(LINE_EMPTY_SLOT);
-    if (a.id == 0) return ScreenLine(LINE_SPELL_BOOK);
-    return FormatText(ScreenLine(LINE_ARTIFACT), a.FormatName());
+    return a.FormatName();  // an empty slot, the spell book or the artifact's name
   }
   if (id == PORTRAIT || id == DISMISS)
     return FormatText(id == PORTRAIT ? GeneralText(TEXT_NAME_AND_CLASS) : ScreenLine(LINE_DISMISS), hero->name,
