@@ -87,7 +87,7 @@ TBuildingPurchaseDialog::TBuildingPurchaseDialog(int x, int y, const Town& town,
   const std::string title = FormatText(GeneralText(TEXT_BUY), buildingName.c_str());
   const std::string description = GetBuildingDescription(town, b, false, false);
   Own(new TPicture(0, 0, WIDTH, HEIGHT, PURCHASE_BACKGROUND, "TPuBuild.pcx", 0));
-  Own(new TSpriteWidget(124, 49, 150, 70, PURCHASE_PICTURE, HallPictureName(town.townType).c_str(), b, 0, false, 0, 0));
+  Own(new TSpriteWidget(124, 49, 150, 70, PURCHASE_PICTURE, HallPictureName(town.townType).c_str(), b, 0, false, 0, SPRITE_PLACE_CORNER));
   Own(new TTextWidget(0, 20, WIDTH, 30, title.c_str(), "bigfont.fnt", TEXT_TITLE, PURCHASE_TITLE, TEXT_ALIGN_CENTRE, 0));
   Own(new TTextWidget(32, 134, 332, 70, description.c_str(), "medfont.fnt", TEXT_WHITE, PURCHASE_DESCRIPTION,
                       TEXT_ALIGN_CENTRE | TEXT_ALIGN_VCENTRE, 0));
@@ -131,7 +131,7 @@ void TBuildingPurchaseDialog::AddCostItems(const Town& town) {
                                   TEXT_WHITE, -1, TEXT_ALIGN_CENTRE, 0)),
               -1);
     auto* icon = Own(new TSpriteWidget(x + COST_ICON_OFFSET, y, COST_ICON_SIZE, COST_ICON_SIZE, -1, "Resource.def",
-                                       resources[i], 0, false, 0, 0));
+                                       resources[i], 0, false, 0, SPRITE_PLACE_CORNER));
     icon->width = icon->GetWidth();
     AddWidget(icon, -1);
   }

@@ -95,7 +95,7 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
     };
     text(FORT_CREATURE_NAME + k, 14, 24, 150, 20, TEXT_ALIGN_CENTRE);
     Own(new TSpriteWidget(ox + 14, oy + 43, 150, 70, FORT_PICTURE + k, extra ? "halldung.def" : hallPictures.c_str(),
-                          extra ? EXTRA_PORTAL : 30 + dwelling, 0, false, 0, 0));
+                          extra ? EXTRA_PORTAL : 30 + dwelling, 0, false, 0, SPRITE_PLACE_CORNER));
     text(FORT_BUILDING_NAME + k, 14, 115, 150, 20, TEXT_ALIGN_CENTRE);
     text(FORT_AVAILABLE + k, 14, 133, 150, 20, TEXT_ALIGN_CENTRE);
     Own(new TPicture(ox + 169, oy + 26, 100, 120, -1, PORTRAIT_BACKGROUNDS[type], 0));

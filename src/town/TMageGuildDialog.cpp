@@ -84,8 +84,8 @@ TMageGuildDialog::TMageGuildDialog(const Town& t) : TStandardDialog(0, 0, 800, 6
       const Place p = PLACES[level][k];
       if (p.x < 0) continue;
       const int index = GUILD_PLACES * level + k;
-      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SHELF + index, "TPMageS.def", 0, 0, false, 0, 0));
-      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0, 0));
+      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SHELF + index, "TPMageS.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
+      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
     }
   Own(new TPicture(9, 556, 734, 18, GUILD_STATUS_PICTURE, "TStatBar.pcx", 0));
   Own(new TTextWidget(8, 556, 736, 18, "", "smalfont.fnt", TEXT_WHITE, GUILD_STATUS, TEXT_ALIGN_CENTRE, 0));

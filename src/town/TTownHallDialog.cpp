@@ -96,8 +96,10 @@ int NextInLine(const Town& town, int b) {
 int HallSlotCount(int townType) {
   if (!ValidType(townType)) return 0;
   int n = 7;
-  for (const HallSlotPlace& p : OTHER_SLOTS[townType])
-    if (p.building >= 0) ++n;
+  for (const HallSlotPlace& p : OTHER_SLOTS[townType]) {
+    if (p.building < 0) break;
+    ++n;
+  }
   return n;
 }
 
@@ -143,10 +145,10 @@ TTownHallDialog::TTownHallDialog(int type)
     const HallSlotPlace p = HallSlotBase(townType, j);
     const int x = HallColumnX(p.column), y = HallRowY(p.row);
     hallSlotBuildings[static_cast<size_t>(j)] = static_cast<uint8_t>(p.building);
-    Own(new TSpriteWidget(x - 1, y + 71, 150, 17, HALL_BAR + j, "TPTHBar.def", 0, 0, false, 0, 0));
+    Own(new TSpriteWidget(x - 1, y + 71, 150, 17, HALL_BAR + j, "TPTHBar.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
     Own(new TTextWidget(x, y + 71, 150, 17, "", "smalfont.fnt", TEXT_WHITE, HALL_NAME + j, TEXT_ALIGN_CENTRE, 0));
-    Own(new TSpriteWidget(x, y, 150, 70, HALL_PICTURE + j, pictures.c_str(), p.building, 0, false, 0, 0));
-    Own(new TSpriteWidget(x + 135, y + 54, 16, 16, HALL_MARK + j, "TPTHChk.def", 0, 0, false, 0, 0));
+    Own(new TSpriteWidget(x, y, 150, 70, HALL_PICTURE + j, pictures.c_str(), p.building, 0, false, 0, SPRITE_PLACE_CORNER));
+    Own(new TSpriteWidget(x + 135, y + 54, 16, 16, HALL_MARK + j, "TPTHChk.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
   }
   Own(new TPicture(3, 555, 741, 18, HALL_STATUS_PICTURE, "TStatBar.pcx", 0));
   Own(new TTextWidget(3, 555, 741, 18, "", "smalfont.fnt", TEXT_WHITE, HALL_STATUS, TEXT_ALIGN_CENTRE, 0));

@@ -74,7 +74,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // The system options, the scenario information and the high scores.
-    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673}};
+    {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673},
+    // The town hall, the building purchase, the fort and the mage guild.
+    {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -120,7 +122,7 @@ class PlayerTexts : public ::testing::Test {
                         LoadNeutralBuildingTexts, LoadSpecialBuildingTexts, LoadDwellingTexts,   LoadTownNames,
                         LoadHeroScreenTexts,      LoadCreditsTexts,         LoadArrayTexts,      LoadCreatureTraits,
                         LoadArtifactTraits,       LoadVictoryTexts,         LoadLossTexts,       LoadTurnDurationTexts,
-                        LoadTownCommandTexts})
+                        LoadTownCommandTexts,     LoadHallInfoTexts,        LoadCastleInfoTexts})
       ASSERT_TRUE(load());
   }
   std::unique_ptr<ResourceTestArchive> archive_;
@@ -154,6 +156,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   names("Credits.txt", creditsText, CREDITS_TEXT_COUNT);
   // The town screen: its status lines, and every building's name and description.
   names("TCommand.txt", townCommandText, TOWN_COMMAND_TEXT_COUNT);
+  // The town hall's and the fort's status lines.
+  names("HallInfo.txt", hallInfoText, HALL_INFO_TEXT_COUNT);
+  names("CastInfo.txt", castleInfoText, CASTLE_INFO_TEXT_COUNT);
   names("bldgneut.txt name", neutralBuildingNames, NEUTRAL_BUILDING_NAME_COUNT);
   names("bldgneut.txt description", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT);
   names("bldgspec.txt name", specialBuildingNames, SPECIAL_BUILDING_COUNT);

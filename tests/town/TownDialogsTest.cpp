@@ -17,12 +17,16 @@
 #include "TownDialogArt.h"
 #include "TownGame.h"
 #include "engine/ToolkitFixture.h"
+#include "engine/core/FormatString.h"
 #include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
+#include "screens/Recruitment.h"
 #include "town/TBuildingPurchaseDialog.h"
 #include "town/TFortDialog.h"
 #include "town/TMageGuildDialog.h"
@@ -78,7 +82,7 @@ class TownDialogsTest : public ToolkitTest {
     savedGame_ = game;
     game_ = town_test::MakeTownGame(9, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     game = game_.get();
-    for (int id = 0; id < 9; ++id) Town(id).townType = static_cast<int8_t>(id % 8);
+    for (int id = 0; id < 9; ++id) TownAt(id).townType = static_cast<int8_t>(id % 8);
     for (Town& t : game->towns) t.allowed = buildingTables.typeBuildings[static_cast<size_t>(t.townType)];
     savedCosts_ = buildingTables.costs[0];
     game->players[0].isHuman = game->players[0].isLocal = 1;
@@ -98,9 +102,11 @@ class TownDialogsTest : public ToolkitTest {
     game = savedGame_;
     ToolkitTest::TearDown();
   }
-  ::Town& Town(int id) { return game->towns[static_cast<size_t>(id)]; }
-  void Build(::Town& t, std::initializer_list<int> buildings) {
+  Town& TownAt(int id) { return game->towns[static_cast<size_t>(id)]; }
+  // Builds as the map's set-up does: the buildings, then what they include.
+  void Build(Town& t, const std::vector<int>& buildings) {
     for (int b : buildings) t.SetBuilt(b);
+    t.builtOrImplied = t.WithIncluded(t.built);
   }
   // The slot of a town type whose base building is `base`.
   static int SlotOf(int type, int base) {
@@ -130,6 +136,27 @@ class TownDialogsTest : public ToolkitTest {
   std::unique_ptr<TownManager> manager;
 };
 
+// --- The generated pictures ---
+
+TEST_F(TownDialogsTest, TheGeneratedSpritesHaveTheFramesAndSizesTheDialogsDraw) {
+  struct Need {
+    std::string name;
+    int frames, width, height;
+  };
+  std::vector<Need> needs = {{"TPTHBar.def", 4, 150, 17}, {"TPTHChk.def", 3, 16, 16}, {"spellscr.def", 80, 83, 61},
+                             {"TPMageS.def", 2, 83, 61},  {"TPMage1.def", 2, 48, 40}, {"iBUY30.def", 2, 64, 30}};
+  for (int type = 0; type < 8; ++type) needs.push_back({HallPictureName(type), 44, 150, 70});
+  for (const Need& n : needs) {
+    SCOPED_TRACE(n.name);
+    Sprite* sprite = ResourceManager::GetSprite(n.name.c_str());
+    ASSERT_TRUE(sprite);
+    EXPECT_GE(sprite->FrameCount(0), n.frames);
+    EXPECT_EQ(sprite->Width(), n.width);
+    EXPECT_EQ(sprite->Height(), n.height);
+    ResourceManager::Release(sprite);
+  }
+}
+
 // --- The town hall ---
 
 TEST_F(TownDialogsTest, EachTypeHasItsSlotsOnTheGridWithTheDwellingsFirst) {
@@ -140,7 +167,9 @@ TEST_F(TownDialogsTest, EachTypeHasItsSlotsOnTheGridWithTheDwellingsFirst) {
     std::vector<std::pair<int, int>> places;
     for (int j = 0; j < counts[type]; ++j) {
       const HallSlotPlace p = HallSlotBase(type, j);
-      if (j < 7) EXPECT_EQ(p.building, 30 + j);
+      if (j < 7) {
+        EXPECT_EQ(p.building, 30 + j);
+      }
       EXPECT_TRUE(p.column >= 0 && p.column < 7 && p.row >= 0 && p.row < 5);
       // No two slots share a place.
       EXPECT_EQ(std::count(places.begin(), places.end(), std::make_pair(p.column, p.row)), 0);
@@ -169,11 +198,11 @@ TEST_F(TownDialogsTest, SlotsShowTheNextStepOfEachLine) {
       {3, {32, 39}, 24, 25},  {7, {21}, 21, 22},      {7, {22}, 21, 22},
   };
   for (const Case& c : cases) {
-    ::Town& t = Town(c.type);
+    Town& t = TownAt(c.type);
     t.Init();
     t.townType = static_cast<int8_t>(c.type);
     t.allowed = buildingTables.typeBuildings[static_cast<size_t>(c.type)];
-    Build(t, std::initializer_list<int>(c.built.data(), c.built.data() + c.built.size()));
+    Build(t, c.built);
     const int slot = SlotOf(c.type, c.base);
     ASSERT_GE(slot, 0) << c.type << " " << c.base;
     EXPECT_EQ(HallSlotBuilding(t, slot), c.expected) << "type " << c.type << " base " << c.base;
@@ -183,7 +212,7 @@ TEST_F(TownDialogsTest, SlotsShowTheNextStepOfEachLine) {
 TEST_F(TownDialogsTest, ATownThatBuiltTodayOffersNothingInAnyType) {
   for (int type = 0; type < 8; ++type) {
     SCOPED_TRACE(type);
-    ::Town& t = Town(type);
+    Town& t = TownAt(type);
     Build(t, {7, 30});
     t.builtToday = 1;
     manager->town = &t;
@@ -208,7 +237,7 @@ TEST_F(TownDialogsTest, ATownThatBuiltTodayOffersNothingInAnyType) {
 }
 
 TEST_F(TownDialogsTest, StatesAndBarsFollowWhatCanBeBuiltAndPaidFor) {
-  ::Town& t = Town(0);
+  Town& t = TownAt(0);
   Build(t, {7, 30});
   manager->town = &t;
   buildingTables.costs[0][31] = {0, 0, 0, 0, 0, 0, 60000};  // too dear
@@ -242,8 +271,8 @@ TEST_F(TownDialogsTest, StatesAndBarsFollowWhatCanBeBuiltAndPaidFor) {
 }
 
 TEST_F(TownDialogsTest, ASecondCapitolAndABuildingTheTownMayNotHaveAreRefusedWithTheirReasons) {
-  ::Town& first = Town(0);
-  ::Town& second = Town(8);  // also of the first type
+  Town& first = TownAt(0);
+  Town& second = TownAt(8);  // also of the first type
   Build(first, {13});
   Build(second, {5, 10, 11, 12, 9, 16, 0, 14});
   EXPECT_EQ(HallInfoRefusal(second, 13), HALL_INFO_CAPITOL);
@@ -272,8 +301,8 @@ TEST_F(TownDialogsTest, CostItemsAreLaidOutInOneOrTwoRows) {
 
   // Five costs on the dialog: the icons at the places, 18 to the right, the amounts below.
   buildingTables.costs[0][16] = {5, 0, 5, 2, 0, 1, 3000};
-  TBuildingPurchaseDialog dialog(202, 40, Town(0), 16);
-  dialog.AddCostItems(Town(0));
+  TBuildingPurchaseDialog dialog(202, 40, TownAt(0), 16);
+  dialog.AddCostItems(TownAt(0));
   std::vector<std::pair<int, int>> icons;
   std::vector<std::string> amounts;
   for (TWidget* w : dialog.controls) {
@@ -286,7 +315,7 @@ TEST_F(TownDialogsTest, CostItemsAreLaidOutInOneOrTwoRows) {
 }
 
 TEST_F(TownDialogsTest, MissingBuildingsAreReducedToTheTopmostAndWrappedToTheWidth) {
-  ::Town& t = Town(0);
+  Town& t = TownAt(0);
   // Building 12 (the third hall level) needs 11, 16, 0 and 14 (and what they need: 5, 10).
   const uint64_t missing = MissingRequirements(t, 12);
   EXPECT_EQ(missing, BuildingBit(0) | BuildingBit(11) | BuildingBit(14) | BuildingBit(16));
@@ -297,14 +326,13 @@ TEST_F(TownDialogsTest, MissingBuildingsAreReducedToTheTopmostAndWrappedToTheWid
 
   auto font = FixedWidthFont();
   ASSERT_TRUE(font);
-  ::Town& fresh = Town(8);
+  Town& fresh = TownAt(8);
   const std::string text = RequirementsList(fresh, missing, *font, 332);
   // The names in id order, each line at most 33 characters unless one name alone is longer.
   const std::vector<std::string> names = {GetBuildingName(0, 0), GetBuildingName(0, 11), GetBuildingName(0, 14),
                                           GetBuildingName(0, 16)};
   std::string joined;
   for (const std::string& n : names) joined += (joined.empty() ? "" : ",  ") + n;
-  std::string unwrapped = text;
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i)
@@ -314,27 +342,42 @@ TEST_F(TownDialogsTest, MissingBuildingsAreReducedToTheTopmostAndWrappedToTheWid
     }
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], GeneralText(53));
+  // Each line holds whole names; a line is too wide only when it holds a single name, and a
+  // line that could have taken the next name (and the separator after it) did.
   std::string body;
+  size_t name = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
     body += (i > 1 ? " " : "") + lines[i];
-    // A line may be too wide only when it holds a single name.
-    if (font->GetStringWidth(lines[i]) > 332) EXPECT_EQ(lines[i].find(",  "), std::string::npos) << lines[i];
-    // A line that could have taken the next name did.
-    if (i + 1 < lines.size()) {
-      const std::string next = lines[i + 1].substr(0, lines[i + 1].find(','));
-      EXPECT_GT(font->GetStringWidth(lines[i] + " " + next), 332) << lines[i];
+    std::string rest = lines[i];
+    int onLine = 0;
+    while (name < names.size() && rest.rfind(names[name], 0) == 0) {
+      rest = rest.substr(names[name].size());
+      ++name;
+      ++onLine;
+      if (rest.rfind(",  ", 0) == 0) rest = rest.substr(3);
+      else if (rest == ", ") rest.clear();
+    }
+    EXPECT_EQ(rest, "") << lines[i];
+    EXPECT_GE(onLine, 1) << lines[i];
+    if (onLine > 1) {
+      EXPECT_LE(font->GetStringWidth(lines[i]), 332) << lines[i];
+    }
+    if (name < names.size()) {
+      // (A name followed by another also needs room for the separator after it.)
+      const std::string separator = name + 1 < names.size() ? ",  " : "";
+      EXPECT_GT(font->GetStringWidth(lines[i] + " " + names[name] + separator), 332) << lines[i];
     }
   }
+  EXPECT_EQ(name, names.size());
   // Breaking a line replaced the blank before a name: nothing was lost or added.
-  std::string expected = joined;
-  EXPECT_EQ(body, expected);
+  EXPECT_EQ(body, joined);
   EXPECT_GT(lines.size(), 2u);  // four names of these lengths do not fit one line of 33
   // Nothing missing: no list.
   EXPECT_EQ(RequirementsList(fresh, 0, *font, 332), "");
 }
 
 TEST_F(TownDialogsTest, ThePurchaseDialogSaysWhenNothingIsMissingAndRefusesAnotherPlayersTown) {
-  ::Town& t = Town(0);
+  Town& t = TownAt(0);
   TBuildingPurchaseDialog mine(202, 40, t, 16);
   EXPECT_EQ(Text(mine, PURCHASE_REQUIREMENTS), GeneralText(220));
   EXPECT_EQ(Text(mine, PURCHASE_TITLE), FormatText(GeneralText(596), GetBuildingName(0, 16)));
@@ -348,7 +391,7 @@ TEST_F(TownDialogsTest, ThePurchaseDialogSaysWhenNothingIsMissingAndRefusesAnoth
 }
 
 TEST_F(TownDialogsTest, APurchaseIsCheckedAgainWhenItIsMade) {
-  ::Town& t = Town(0);
+  Town& t = TownAt(0);
   manager->town = &t;
   buildingTables.costs[0][16] = {0, 0, 0, 0, 0, 0, 1000};
   EXPECT_TRUE(manager->PurchaseStillAllowed(16));
@@ -379,7 +422,7 @@ TEST_F(TownDialogsTest, APurchaseIsCheckedAgainWhenItIsMade) {
 // --- The fort ---
 
 TEST_F(TownDialogsTest, TheFortShowsSevenPanelsOrTheDungeonsEighth) {
-  ::Town& castle = Town(0);
+  Town& castle = TownAt(0);
   Build(castle, {7, 30, 37, 31});
   castle.available[7] = 6;
   manager->town = &castle;
@@ -416,7 +459,7 @@ TEST_F(TownDialogsTest, TheFortShowsSevenPanelsOrTheDungeonsEighth) {
   }
   townDialogActive = 0;
 
-  ::Town& dungeon = Town(5);
+  Town& dungeon = TownAt(5);
   Build(dungeon, {7, 22, 30});
   dungeon.featuredCreature = 20;
   dungeon.featuredGrowth = 4;
@@ -442,24 +485,24 @@ TEST_F(TownDialogsTest, DamageShowsOneNumberOrARangeAndEveryPanelControlBelongsT
       EXPECT_EQ(FortPanelOfControl(base + k), k) << base;
     for (int s = 0; s < FORT_STATISTIC_ROWS; ++s) EXPECT_EQ(FortPanelOfControl(FORT_LABEL + 8 * s + k), k);
   }
-  for (int other : {0, FORT_STATUS_PICTURE, FORT_STATUS, TOWN_EXIT, 1001}) EXPECT_EQ(FortPanelOfControl(other), -1);
+  for (int other : std::initializer_list<int>{0, FORT_STATUS_PICTURE, FORT_STATUS, TOWN_EXIT, 1001}) EXPECT_EQ(FortPanelOfControl(other), -1);
 }
 
 // --- The mage guild ---
 
 TEST_F(TownDialogsTest, GuildPlacesFollowTheLevelsTheTownMayHave) {
-  ::Town& tower = Town(2);
+  Town& tower = TownAt(2);
   for (int level = 0; level < 5; ++level) EXPECT_EQ(GuildPlaces(tower, level), 5 - level);
   Build(tower, {0, 22});
   for (int level = 0; level < 5; ++level) EXPECT_EQ(GuildPlaces(tower, level), 6 - level);
-  ::Town& stronghold = Town(6);  // levels 4 and 5 are never built there
+  Town& stronghold = TownAt(6);  // levels 4 and 5 are never built there
   EXPECT_EQ(GuildPlaces(stronghold, 2), 3);
   EXPECT_EQ(GuildPlaces(stronghold, 3), 0);
   EXPECT_EQ(GuildPlaces(stronghold, 4), 0);
 
   // Two spells on the first level of a built guild: two scrolls, three empty places; nothing
   // on a level that may never be built.
-  ::Town& castle = Town(0);
+  Town& castle = TownAt(0);
   Build(castle, {0});
   castle.guildSpells[0] = {3, 12, -1, -1, -1, -1};
   castle.guildSpellCount = {2, 0, 0, 0, 0};
@@ -481,7 +524,7 @@ TEST_F(TownDialogsTest, GuildPlacesFollowTheLevelsTheTownMayHave) {
 }
 
 TEST_F(TownDialogsTest, TheSpellBookIsOfferedForExactlyItsPriceToAHumanHeroWithoutOne) {
-  ::Town& t = Town(0);
+  Town& t = TownAt(0);
   manager->town = &t;
   Hero& hero = game->heroes[5];
   hero.id = 5;

@@ -92,17 +92,19 @@ void AddHallStateArt(DataSet& data) {
   AddInterfaceSprite(data, "TPTHChk.def", marks, 1);
 }
 
-// The hall's backdrops: a parchment map table with a sunken place under each card.
+// The hall's backdrops: a builder's parchment ruled in fine lines (the cards of each town type
+// stand in their own places on it), a band for the title and one for the status bar.
 void AddHallBackdrops(DataSet& data) {
   struct Backdrop {
     const char* name;
-    uint8_t tint;
+    uint8_t rule;
   };
-  for (const Backdrop& b : {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 252}, Backdrop{"TPTHBkTw.pcx", 251}}) {
+  for (const Backdrop& b : {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 251}, Backdrop{"TPTHBkTw.pcx", 255}}) {
     IndexedCanvas c = DialogBackground(800, 600);
-    for (int y = 32; y < 548; y += 4) c.FillRect(8, y, 784, 1, b.tint);
-    for (int col = 0; col < 7; ++col)
-      for (int row = 0; row < 5; ++row) SunkenBox(c, 34 + 97 * col - 1, 37 + 104 * row - 1, 152, 90);
+    for (int y = 40; y < 545; y += 13) c.FillRect(12, y, 776, 1, b.rule);
+    for (int x = 30; x < 780; x += 97) c.FillRect(x, 34, 1, 511, b.rule);
+    c.FillRect(4, 4, 792, 28, static_cast<uint8_t>(PLAYER_RAMP + 10));
+    c.FrameRect(2, 553, 745, 22, DARK_LINE);
     data.AddBitmapEntry(b.name, WritePicture8(c));
   }
 }
@@ -152,10 +154,17 @@ void AddFortPictures(DataSet& data) {
   const Rgb grounds[8] = {{90, 140, 60}, {70, 130, 50}, {220, 220, 230}, {70, 40, 30},
                           {70, 80, 70},  {50, 45, 60},  {170, 130, 80},  {80, 100, 50}};
   for (int t = 0; t < 8; ++t) {
-    RgbCanvas c(100, 120, grounds[t]);
-    c.Gradient(0, 0, 100, 84, skies[t], {235, 235, 235});
-    c.FrameRect(0, 0, 100, 120, {30, 25, 20});
-    data.AddBitmapEntry(portraits[t], WritePicture24(c));
+    // Entries 1-64 the sky fading to white, 65 the ground, 66 the frame.
+    IndexedCanvas c(100, 120, 65);
+    for (int i = 0; i < 64; ++i) {
+      auto mix = [i](uint8_t a) { return static_cast<uint8_t>(a + (235 - a) * i / 63); };
+      c.palette[static_cast<size_t>(1 + i)] = {mix(skies[t].red), mix(skies[t].green), mix(skies[t].blue)};
+    }
+    c.palette[65] = grounds[t];
+    c.palette[66] = {30, 25, 20};
+    for (int y = 0; y < 84; ++y) c.FillRect(0, y, 100, 1, static_cast<uint8_t>(1 + y * 63 / 83));
+    c.FrameRect(0, 0, 100, 120, 66);
+    data.AddBitmapEntry(portraits[t], WritePicture8(c));
   }
   // The statistics' little icons: a sword, a shield, a blade, a heart, a boot, a sprout.
   IndexedCanvas info(23, 121, 252);
@@ -240,15 +249,18 @@ void AddPlayerBanners(DataSet& data) {
                                 "PROrange.pcx", "PRPurple.pcx", "PRTeal.pcx", "PRRose.pcx"};
   const PaletteColours players = PlayersPalette();
   for (int p = 0; p < 8; ++p) {
-    RgbCanvas c(62, 109, players[static_cast<size_t>(32 * p + 16)]);
-    c.Gradient(0, 0, 62, 109, players[static_cast<size_t>(32 * p + 24)], players[static_cast<size_t>(32 * p + 8)]);
-    c.FrameRect(0, 0, 62, 109, {20, 16, 12}, 2);
+    // The player's 32 shades, light at the top, and a dark entry for the frame and the notch.
+    IndexedCanvas c(62, 109, 16);
+    for (int i = 0; i < 32; ++i) c.palette[static_cast<size_t>(i)] = players[static_cast<size_t>(32 * p + i)];
+    c.palette[40] = {20, 16, 12};
+    for (int y = 0; y < 109; ++y) c.FillRect(0, y, 62, 1, static_cast<uint8_t>(28 - y * 20 / 108));
+    c.FrameRect(0, 0, 62, 109, 40, 2);
     // A notch cut into the lower end.
     for (int y = 92; y < 109; ++y) {
       const int width = (y - 92) * 2;
-      c.FillRect(31 - width / 2, y, width, 1, {20, 16, 12});
+      c.FillRect(31 - width / 2, y, width, 1, 40);
     }
-    data.AddBitmapEntry(names[p], WritePicture24(c));
+    data.AddBitmapEntry(names[p], WritePicture8(c));
   }
 }
 
