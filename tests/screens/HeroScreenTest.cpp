@@ -68,6 +68,8 @@ class HeroScreen : public ScreensTest {
     heroScreenViewOnly = false;
     heroScreenSplitMode = false;
     heldArtifact = Artifact{};
+    messageBoxHooks.shown = [](const std::string&) {};
+    standardDialogHooks.forceClose = [] { return false; };
     ScreensTest::TearDown();
   }
   Hero& Shown() { return game->heroes[7]; }
