@@ -1,6 +1,7 @@
 #include "app/Seams.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "adventure/actions/HeroWalk.h"
@@ -19,7 +20,10 @@
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/SessionLink.h"
 #include "engine/loop/Vuvidovi.h"
+#include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/TTextFrameWindow.h"
+#include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/THighScoreWindow.h"
 #include "frontend/TMainMenu.h"
@@ -27,6 +31,7 @@
 #include "net/CDPlaySession.h"
 #include "net/GameTransfer.h"
 #include "net/MapMessages.h"
+#include "net/PlayerDrop.h"
 #include "net/SessionHooks.h"
 #include "net/SessionTurnNetwork.h"
 #include "net/TurnTimer.h"
@@ -137,10 +142,36 @@ void InstallFrontEndSeams() {
 
 // ---- The adventure screen ----
 
+namespace {
+
+// The notice in the middle of the screen while this machine reloads the game after a drop.
+std::unique_ptr<TTextFrameWindow> recoveryNotice;
+
+void ShowRecoveryNotice(bool shown) {
+  if (!shown) {
+    StopBusyCursor();
+    if (recoveryNotice && heroWindowManager && recoveryNotice->shown) heroWindowManager->RemoveWindow(recoveryNotice.get());
+    recoveryNotice.reset();
+    return;
+  }
+  if (heroWindowManager && heroWindowManager->screen) {
+    recoveryNotice = std::make_unique<TTextFrameWindow>(WINDOW_SAVE_BACKGROUND);
+    recoveryNotice->LayoutText(GeneralText(TEXT_RECOVERING), "bigfont.fnt");
+    heroWindowManager->AddWindow(recoveryNotice.get(), -1, true);
+  }
+  StartBusyCursor();
+}
+
+}  // namespace
+
 // The adventure screen plays a started game; its water, lava and rivers cycle their colours; a
-// network session clears its start-up flag.
+// network session clears its start-up flag; after a drop it takes up the recovered turn.
 void InstallAdventureScreenSeams() {
   frontEndHooks.gameScreen = []() -> Manager* { return advManager; };
+  dropRecoveryHooks.notice = ShowRecoveryNotice;
+  dropRecoveryHooks.takeTurn = [] {
+    if (advManager) advManager->TakeTurnFromNetwork();
+  };
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
   sessionHooks.sessionBegun = [] { advStartUpFlag = false; };
 }

@@ -505,6 +505,8 @@ class CombatManager : public Manager {
   // The results window for this machine's player (the winner, else the loser), its music, and
   // then the experience, spells and artifacts of a winner who plays here.
   void ShowResults(int winner);
+  // The plain pointer, and the shown battlefield darkened to half behind the end's windows.
+  void DimBattlefield();
   // Undead the winner's hero raises from the loser's losses (before the army has room checks).
   int ComputeRaisedUndead(int winner) const;
   // Announcements of 8 spells or artifacts a box; nothing while hidden.

@@ -16,6 +16,7 @@
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/MouseManager.h"
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/AutoPlay.h"
@@ -181,7 +182,20 @@ void CombatManager::EndBattle(int winner) {
   }
 
   ReleaseStackImages();
+  DimBattlefield();
   ShowResults(winner);
+}
+
+void CombatManager::DimBattlefield() {
+  // The plain pointer for the windows that follow; the battlefield dims behind them.
+  if (mouseManager) {
+    mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
+    mouseManager->Show(false);
+  }
+  if (IsHidden() || !heroWindowManager || !heroWindowManager->screen) return;
+  Bitmap16& screen = *heroWindowManager->screen;
+  screen.Darken(0, 0, screen.width, screen.height);
+  heroWindowManager->UpdateScreenRect(0, 0, screen.width, screen.height);
 }
 
 void CombatManager::RaiseFallen(int winner) {

@@ -23,6 +23,7 @@
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
 #include "net/NetMsgHook.h"
+#include "net/PlayerDrop.h"
 #include "net/SessionHooks.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -496,9 +497,13 @@ bool ConnectLobbySession() {
 
 NetMsgPtr HandleNewHost(NetMsgHook& listener, NetMsgPtr msg) {
   if (!msg) return nullptr;
-  if (msg->Type() == MSG_NEW_HOST && listener.holdFlag) {
-    listener.SetHeldMsg(std::move(msg));
-    return nullptr;
+  if (msg->Type() == MSG_NEW_HOST) {
+    if (listener.holdFlag) {
+      listener.SetHeldMsg(std::move(msg));
+      return nullptr;
+    }
+    OnNewHost();
+    return msg;
   }
   if (msg->Type() == MSG_SESSION_LOST) {
     LeaveNetworkSession();

@@ -161,8 +161,8 @@ bool BroadcastNetMsg(NetMsg& msg);
 NetMsgPtr ReceiveNetMsg();
 
 // The listeners' common default for the kinds a screen does not handle itself: NewHostMsg is
-// held while the listener's hold flag is set; SessionLostMsg shows general text 329 and ends
-// the program. Returns the message for the caller to drop, or null when the listener keeps it.
+// held while the listener's hold flag is set and otherwise repeats the drop recovery's decision
+// here (OnNewHost, PlayerDrop.h); SessionLostMsg shows general text 329 and ends the program. Returns the message for the caller to drop, or null when the listener keeps it.
 NetMsgPtr HandleNewHost(NetMsgHook& listener, NetMsgPtr msg);
 
 // Whether the head of the session's listeners holds a message back for the screen below an

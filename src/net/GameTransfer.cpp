@@ -17,6 +17,7 @@
 #include "net/ChatLog.h"
 #include "net/DeltaEncoder.h"
 #include "net/NetMsgHook.h"
+#include "net/PlayerDrop.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 
@@ -35,7 +36,10 @@ void TellOk(int line) {
 
 }  // namespace
 
-TransferHooks transferHooks{.askGoOn = AskYesNo, .tell = TellOk, .status = ShowTransferStatus};
+TransferHooks transferHooks{.askGoOn = AskYesNo,
+                            .tell = TellOk,
+                            .playerDropped = [](uint32_t id) { HandlePlayerDrop(id); },
+                            .status = ShowTransferStatus};
 
 namespace {
 

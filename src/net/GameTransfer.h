@@ -40,8 +40,8 @@ struct TransferHooks {
   std::function<bool(int textLine)> askGoOn;
   // A general text line in a box with an OK button.
   std::function<void(int textLine)> tell;
-  // A player left during a transfer (the drop handling of the running screen).
-  std::function<void(uint32_t id)> playerDropped = [](uint32_t) {};
+  // A player left during a transfer (HandlePlayerDrop).
+  std::function<void(uint32_t id)> playerDropped;
   // A chat line arrived: the screen that shows the chat redraws it.
   std::function<void()> chatShown = [] {};
   // How far the transfer is, 0 to 1.

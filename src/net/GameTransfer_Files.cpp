@@ -11,6 +11,7 @@
 #include "net/CDPlaySession.h"
 #include "net/DeltaEncoder.h"
 #include "net/GameTransfer.h"
+#include "net/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
@@ -51,6 +52,8 @@ bool SendSavedGame(int target, bool continueTurn, bool delta, bool newBase) {
   start.continueTurn = continueTurn ? 1 : 0;
   start.newBase = newBase ? 1 : 0;
   const GameTransmitEndMsg events{monthThemeKind, monthThemeArgument, weekThemeKind, weekThemeArgument};
+  // A turn's delta shows its progress in the adventure screen's corner, a whole game in a dialog.
+  TransferDisplay display(TEXT_SENDING_GAME, !whole.empty());
   // Every connection built here delivers in order, so blocks always go guaranteed.
   GameSender sender(*networkSession, target, std::move(file), std::move(whole), start, events, true);
   const bool sentAll = SendGameFile(sender);
@@ -68,7 +71,11 @@ bool ReceiveSavedGame(const NetMsg& announcement, bool inGame, bool* continueTur
   const uint32_t senderId = static_cast<uint32_t>(announcement.SenderId());
   GameReceiver receiver(*networkSession, start, announcement.SenderIndex(), senderId, std::move(base),
                         platform::TimeGetTime());
-  const bool received = ReceiveGameFile(receiver, inGame);
+  bool received = false;
+  {
+    TransferDisplay display(TEXT_RECEIVING_GAME, inGame);
+    received = ReceiveGameFile(receiver, inGame);
+  }
   transferHooks.status(-1);
   if (!received) return false;
   const GameTransmitEndMsg& events = receiver.Events();

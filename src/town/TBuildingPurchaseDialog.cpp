@@ -31,14 +31,32 @@ std::vector<std::pair<int, int>> PurchaseCostPlaces(int n) {
   };
   std::vector<std::pair<int, int>> places;
   switch (n) {
-    case 1: row({164}, 340, places); break;
-    case 2: row({124, 204}, 340, places); break;
-    case 3: row({84, 164, 244}, 340, places); break;
-    case 4: row({44, 124, 204, 284}, 340, places); break;
-    case 5: row({84, 164, 244}, 303, places); row({124, 204}, 377, places); break;
-    case 6: row({84, 164, 244}, 303, places); row({84, 164, 244}, 377, places); break;
-    case 7: row({44, 124, 204, 284}, 303, places); row({84, 164, 244}, 377, places); break;
-    default: break;
+    case 1:
+      row({164}, 340, places);
+      break;
+    case 2:
+      row({124, 204}, 340, places);
+      break;
+    case 3:
+      row({84, 164, 244}, 340, places);
+      break;
+    case 4:
+      row({44, 124, 204, 284}, 340, places);
+      break;
+    case 5:
+      row({84, 164, 244}, 303, places);
+      row({124, 204}, 377, places);
+      break;
+    case 6:
+      row({84, 164, 244}, 303, places);
+      row({84, 164, 244}, 377, places);
+      break;
+    case 7:
+      row({44, 124, 204, 284}, 303, places);
+      row({84, 164, 244}, 377, places);
+      break;
+    default:
+      break;
   }
   return places;
 }
@@ -87,8 +105,10 @@ TBuildingPurchaseDialog::TBuildingPurchaseDialog(int x, int y, const Town& town,
   const std::string title = FormatText(GeneralText(TEXT_BUY), buildingName.c_str());
   const std::string description = GetBuildingDescription(town, b, false, false);
   Own(new TPicture(0, 0, WIDTH, HEIGHT, PURCHASE_BACKGROUND, "TPuBuild.pcx", 0));
-  Own(new TSpriteWidget(124, 49, 150, 70, PURCHASE_PICTURE, HallPictureName(town.townType).c_str(), b, 0, false, 0, SPRITE_PLACE_CORNER));
-  Own(new TTextWidget(0, 20, WIDTH, 30, title.c_str(), "bigfont.fnt", TEXT_TITLE, PURCHASE_TITLE, TEXT_ALIGN_CENTRE, 0));
+  Own(new TSpriteWidget(124, 49, 150, 70, PURCHASE_PICTURE, HallPictureName(town.townType).c_str(), b, 0, false, 0,
+                        SPRITE_PLACE_CORNER));
+  Own(new TTextWidget(0, 20, WIDTH, 30, title.c_str(), "bigfont.fnt", TEXT_TITLE, PURCHASE_TITLE, TEXT_ALIGN_CENTRE,
+                      0));
   Own(new TTextWidget(32, 134, 332, 70, description.c_str(), "medfont.fnt", TEXT_WHITE, PURCHASE_DESCRIPTION,
                       TEXT_ALIGN_CENTRE | TEXT_ALIGN_VCENTRE, 0));
   Own(new TTextWidget(32, 215, REQUIREMENTS_WIDTH, 70, "", "smalfont.fnt", TEXT_WHITE, PURCHASE_REQUIREMENTS,
@@ -145,8 +165,10 @@ int TBuildingPurchaseDialog::HandleEvent(InputEvent& event) {
   if (id == lastHoverId) return EVENT_USED;
   lastHoverId = id;
   std::string text;
-  if (id == PURCHASE_CANCEL) text = FormatText(GeneralText(TEXT_CANCEL), buildingName.c_str());
-  else if (id == PURCHASE_BUY) text = FormatText(GeneralText(TEXT_BUY), buildingName.c_str());
+  if (id == PURCHASE_CANCEL)
+    text = FormatText(GeneralText(TEXT_CANCEL), buildingName.c_str());
+  else if (id == PURCHASE_BUY)
+    text = FormatText(GeneralText(TEXT_BUY), buildingName.c_str());
   SendEvent(EVENT_COMMAND, CMD_SET_TEXT, PURCHASE_STATUS, reinterpret_cast<intptr_t>(text.c_str()));
   Redraw(true, PURCHASE_STATUS_PICTURE, PURCHASE_STATUS);
   return EVENT_USED;

@@ -21,6 +21,7 @@
 #include "town/TownDialogs.h"
 #include "town/TownManager.h"
 #include "town/TownStatusText.h"
+#include "town/TownNetMsgHook.h"
 #include "world/Game.h"
 #include "world/Town.h"
 #include "world/tables/BuildingNames.h"
@@ -33,7 +34,7 @@ constexpr int TEXT_RECRUIT = 17, TEXT_AVAILABLE = 218;
 constexpr int LABEL_TEXTS[FORT_STATISTIC_ROWS] = {191, 192, 200, 389, 194, 195};
 constexpr int ROW_Y[FORT_STATISTIC_ROWS] = {26, 46, 67, 87, 108, 128};
 constexpr int VALUE_IDS[FORT_STATISTIC_ROWS] = {FORT_ATTACK, FORT_DEFENCE, FORT_DAMAGE,
-                                                FORT_HEALTH, FORT_SPEED, FORT_GROWTH};
+                                                FORT_HEALTH, FORT_SPEED,   FORT_GROWTH};
 constexpr int EXTRA_PORTAL = 22, DUNGEON = 5;
 constexpr int FORT_EXIT_TEXT = 6;
 constexpr uint32_t ANIMATION_STEP_MS = 100;
@@ -76,7 +77,8 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
   const int type = town && town->townType >= 0 && town->townType < 8 ? town->townType : 0;
   if (town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && town->featuredCreature < 0)
     town->PickOwnedDwellingCreature();
-  hasExtraPanel = town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && Traits(town->featuredCreature);
+  hasExtraPanel =
+      town && type == DUNGEON && town->TestBuildingBit(EXTRA_PORTAL, false) && Traits(town->featuredCreature);
   fortBuilding = !town ? 9 : town->TestBuildingBit(7, false) ? 7 : town->TestBuildingBit(8, false) ? 8 : 9;
 
   Own(new TPicture(0, 0, 800, 600, 0, hasExtraPanel ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
@@ -100,9 +102,8 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
     text(FORT_AVAILABLE + k, 14, 133, 150, 20, TEXT_ALIGN_CENTRE);
     Own(new TPicture(ox + 169, oy + 26, 100, 120, -1, PORTRAIT_BACKGROUNDS[type], 0));
     const CreatureTraits* traits = Traits(creature);
-    creatureSprites[static_cast<size_t>(k)] =
-        Own(new TSpriteWidget(ox + 169, oy + 26, 99, 119, -1, traits ? traits->combatSprite : "", 0, 2, false, 0,
-                              SPRITE_PLACE_STANDING));
+    creatureSprites[static_cast<size_t>(k)] = Own(new TSpriteWidget(
+        ox + 169, oy + 26, 99, 119, -1, traits ? traits->combatSprite : "", 0, 2, false, 0, SPRITE_PLACE_STANDING));
     Own(new TPicture(ox + 271, oy + 25, 23, 121, -1, "TPCaInfo.pcx", 0));
     for (int s = 0; s < FORT_STATISTIC_ROWS; ++s) {
       Own(new TTextWidget(ox + 300, oy + ROW_Y[s], 91, 30, GeneralText(LABEL_TEXTS[s]), "smalfont.fnt", TEXT_WHITE,
@@ -111,10 +112,7 @@ TFortDialog::TFortDialog() : TStandardDialog(0, 0, 800, 600, 0), town(townManage
     }
     Own(new TClickArea(ox + 10, oy + 22, 386, 126, FORT_PANEL + k, 0));
   }
-  Own(new TPicture(3, 555, 741, 18, FORT_STATUS_PICTURE, "TStatBar.pcx", 0));
-  Own(new TTextWidget(3, 555, 741, 18, "", "smalfont.fnt", TEXT_WHITE, FORT_STATUS, TEXT_ALIGN_CENTRE, 0));
-  auto* exit = Own(new TButton(748, 556, 48, 40, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
-  exit->AddHotKey(SCAN_ESCAPE);
+  AddStatusBarAndExit(*this, FORT_STATUS_PICTURE, {3, 555, 741, 18}, FORT_STATUS, {3, 555, 741, 18}, 748);
   AttachAllWidgets();
 }
 
@@ -196,9 +194,7 @@ void TFortDialog::UpdateStatusBar(int id) {
     const char* fortName = GetBuildingName(town ? town->townType : 0, fortBuilding);
     text = FormatText(CastleInfo(FORT_EXIT_TEXT), fortName ? fortName : "");
   }
-  SetText(*this, FORT_STATUS, text);
-  Redraw(false, FORT_STATUS_PICTURE, FORT_STATUS);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(STATUS_X, STATUS_Y, STATUS_W, STATUS_H);
+  ShowStatusText(*this, FORT_STATUS_PICTURE, FORT_STATUS, text, {STATUS_X, STATUS_Y, STATUS_W, STATUS_H});
 }
 
 int TFortDialog::HandleEvent(InputEvent& event) {
@@ -242,6 +238,7 @@ void TownManager::OpenFortDialog() {
   FillFortDialog(dialog);
   {
     TResourceBar bar(&dialog, true);
+    TownGiftBarScope giftBar(netListener.get(), &bar);
     dialog.resourceBar = &bar;
     bar.Update(false, false);
     dialog.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);

@@ -18,14 +18,14 @@ struct Town;
 
 // Control ids; per panel k (0-7) the ids are these bases + k.
 enum : int {
-  FORT_PICTURE = 1,        // the dwelling's picture
+  FORT_PICTURE = 1,  // the dwelling's picture
   FORT_BUILDING_NAME = 9,
-  FORT_PANEL = 17,         // the panel's click area
+  FORT_PANEL = 17,  // the panel's click area
   FORT_CREATURE_NAME = 25,
   FORT_AVAILABLE = 33,
   FORT_ATTACK = 41,
   FORT_DEFENCE = 49,
-  FORT_LABEL = 57,         // + 8 x row: the statistic labels of rows 0-5
+  FORT_LABEL = 57,  // + 8 x row: the statistic labels of rows 0-5
   FORT_DAMAGE = 105,
   FORT_HEALTH = 113,
   FORT_SPEED = 121,

@@ -17,6 +17,7 @@
 #include "town/TTownWindow.h"
 #include "town/TownDialogs.h"
 #include "town/TownManager.h"
+#include "town/TownNetMsgHook.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int TEXT_WHITE = 1;
 constexpr int TEXT_NO_GOLD_FOR_BOOK = 214, TEXT_BUY_BOOK = 215, TEXT_GUILD_EXIT = 594;
 constexpr int SPELL_BOOK = 0, LIBRARY = 22, TOWER = 2;
 constexpr int STATUS_X = 8, STATUS_Y = 556, STATUS_W = 736, STATUS_H = 18;
@@ -47,8 +47,10 @@ constexpr Place PLACES[GUILD_LEVELS][GUILD_PLACES] = {
 // The control's level and place for a shelf place or scroll id; false for other controls.
 bool LevelAndPlace(int id, int& level, int& place) {
   int b = -1;
-  if (id >= GUILD_SHELF && id < GUILD_SHELF + GUILD_LEVELS * GUILD_PLACES) b = id - GUILD_SHELF;
-  else if (id >= GUILD_SCROLL && id < GUILD_SCROLL + GUILD_LEVELS * GUILD_PLACES) b = id - GUILD_SCROLL;
+  if (id >= GUILD_SHELF && id < GUILD_SHELF + GUILD_LEVELS * GUILD_PLACES)
+    b = id - GUILD_SHELF;
+  else if (id >= GUILD_SCROLL && id < GUILD_SCROLL + GUILD_LEVELS * GUILD_PLACES)
+    b = id - GUILD_SCROLL;
   if (b < 0) return false;
   level = b / GUILD_PLACES;
   place = b % GUILD_PLACES;
@@ -85,12 +87,10 @@ TMageGuildDialog::TMageGuildDialog(const Town& t) : TStandardDialog(0, 0, 800, 6
       if (p.x < 0) continue;
       const int index = GUILD_PLACES * level + k;
       Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SHELF + index, "TPMageS.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
-      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
+      Own(new TSpriteWidget(p.x, p.y, 83, 61, GUILD_SCROLL + index, "spellscr.def", 0, 0, false, 0,
+                            SPRITE_PLACE_CORNER));
     }
-  Own(new TPicture(9, 556, 734, 18, GUILD_STATUS_PICTURE, "TStatBar.pcx", 0));
-  Own(new TTextWidget(8, 556, 736, 18, "", "smalfont.fnt", TEXT_WHITE, GUILD_STATUS, TEXT_ALIGN_CENTRE, 0));
-  auto* exit = Own(new TButton(747, 556, 48, 40, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
-  exit->AddHotKey(SCAN_ESCAPE);
+  AddStatusBarAndExit(*this, GUILD_STATUS_PICTURE, {9, 556, 734, 18}, GUILD_STATUS, {8, 556, 736, 18}, 747);
   AttachAllWidgets();
 }
 
@@ -103,11 +103,11 @@ int TMageGuildDialog::SpellOfControl(int id) const {
 
 void TMageGuildDialog::UpdateStatusText(int id) {
   std::string text;
-  if (const int spell = SpellOfControl(id); spell >= 0) text = spellTraits[static_cast<size_t>(spell)].name;
-  else if (id == TOWN_EXIT) text = GeneralText(TEXT_GUILD_EXIT);
-  SendEvent(EVENT_COMMAND, CMD_SET_TEXT, GUILD_STATUS, reinterpret_cast<intptr_t>(text.c_str()));
-  Redraw(false, GUILD_STATUS_PICTURE, GUILD_STATUS);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(STATUS_X, STATUS_Y, STATUS_W, STATUS_H);
+  if (const int spell = SpellOfControl(id); spell >= 0)
+    text = spellTraits[static_cast<size_t>(spell)].name;
+  else if (id == TOWN_EXIT)
+    text = GeneralText(TEXT_GUILD_EXIT);
+  ShowStatusText(*this, GUILD_STATUS_PICTURE, GUILD_STATUS, text, {STATUS_X, STATUS_Y, STATUS_W, STATUS_H});
 }
 
 int TMageGuildDialog::HandleEvent(InputEvent& event) {
@@ -170,6 +170,7 @@ void TownManager::OpenMageGuild() {
   TMageGuildDialog dialog(*town);
   ShowGuildSpells(dialog);
   TResourceBar bar(&dialog, true);
+  TownGiftBarScope giftBar(netListener.get(), &bar);
   bar.Update(false, false);
   dialog.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);

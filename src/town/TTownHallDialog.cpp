@@ -150,12 +150,9 @@ TTownHallDialog::TTownHallDialog(int type)
     Own(new TSpriteWidget(x, y, 150, 70, HALL_PICTURE + j, pictures.c_str(), p.building, 0, false, 0, SPRITE_PLACE_CORNER));
     Own(new TSpriteWidget(x + 135, y + 54, 16, 16, HALL_MARK + j, "TPTHChk.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
   }
-  Own(new TPicture(3, 555, 741, 18, HALL_STATUS_PICTURE, "TStatBar.pcx", 0));
-  Own(new TTextWidget(3, 555, 741, 18, "", "smalfont.fnt", TEXT_WHITE, HALL_STATUS, TEXT_ALIGN_CENTRE, 0));
   Own(new TTextWidget(0, 0, 800, 30, GeneralText(TEXT_HALL_TITLE), "bigfont.fnt", TEXT_WHITE, HALL_TITLE,
                       TEXT_ALIGN_CENTRE, 0));
-  auto* exit = Own(new TButton(748, 556, 48, 40, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
-  exit->AddHotKey(SCAN_ESCAPE);
+  AddStatusBarAndExit(*this, HALL_STATUS_PICTURE, {3, 555, 741, 18}, HALL_STATUS, {3, 555, 741, 18}, 748);
   AttachAllWidgets();
 }
 
@@ -192,9 +189,7 @@ void TTownHallDialog::UpdateStatusText(int id) {
       text = FormatText(HallInfo(m->affordableMask & BuildingBit(b) ? HALL_INFO_BUYABLE : HALL_INFO_TOO_DEAR), name);
     }
   }
-  SendEvent(EVENT_COMMAND, CMD_SET_TEXT, HALL_STATUS, reinterpret_cast<intptr_t>(text.c_str()));
-  Redraw(false, HALL_STATUS_PICTURE, HALL_STATUS);
-  if (heroWindowManager) heroWindowManager->UpdateScreenRect(STATUS_X, STATUS_Y, STATUS_W, STATUS_H);
+  ShowStatusText(*this, HALL_STATUS_PICTURE, HALL_STATUS, text, {STATUS_X, STATUS_Y, STATUS_W, STATUS_H});
 }
 
 int TTownHallDialog::HandleEvent(InputEvent& event) {

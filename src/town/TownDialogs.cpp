@@ -2,8 +2,15 @@
 
 #include "engine/core/InputEvent.h"
 #include "engine/core/Manager.h"
+#include "engine/core/ScanCodes.h"
+#include "engine/gfx/Font.h"
+#include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
+#include "engine/ui/TButton.h"
+#include "engine/ui/TPicture.h"
+#include "engine/ui/TTextWidget.h"
 #include "engine/ui/TWindow.h"
+#include "town/TTownWindow.h"
 #include "world/Town.h"
 
 const char* HallInfo(int line) {
@@ -29,3 +36,20 @@ const char* TownPictureSuffix(int townType) {
 }
 
 std::string HallPictureName(int townType) { return std::string("hall") + TownPictureSuffix(townType) + ".def"; }
+
+void AddStatusBarAndExit(TWindow& window, int pictureId, const DialogRect& picture, int textId, const DialogRect& text,
+                         int exitX) {
+  constexpr int TEXT_WHITE = 1, EXIT_Y = 556, EXIT_W = 48, EXIT_H = 40;
+  window.Own(new TPicture(picture.x, picture.y, picture.width, picture.height, pictureId, "TStatBar.pcx", 0));
+  window.Own(new TTextWidget(text.x, text.y, text.width, text.height, "", "smalfont.fnt", TEXT_WHITE, textId,
+                             TEXT_ALIGN_CENTRE, 0));
+  auto* exit =
+      window.Own(new TButton(exitX, EXIT_Y, EXIT_W, EXIT_H, TOWN_EXIT, "TPMage1.def", 0, 1, true, SCAN_ENTER, 0));
+  exit->AddHotKey(SCAN_ESCAPE);
+}
+
+void ShowStatusText(TWindow& window, int pictureId, int textId, const std::string& text, const DialogRect& shown) {
+  window.SendEvent(EVENT_COMMAND, CMD_SET_TEXT, textId, reinterpret_cast<intptr_t>(text.c_str()));
+  window.Redraw(false, pictureId, textId);
+  if (heroWindowManager) heroWindowManager->UpdateScreenRect(shown.x, shown.y, shown.width, shown.height);
+}

@@ -34,3 +34,13 @@ int ControlUnderPointer(TWindow& window, const InputEvent& event);
 // picture sprite itself ("hallcstl.def" ...).
 const char* TownPictureSuffix(int townType);
 std::string HallPictureName(int townType);
+
+struct DialogRect {
+  int x, y, width, height;
+};
+// The status bar of the full-screen town dialogs (its picture and its text, ids given) and
+// their exit door (closes on Enter and Esc), added to the window's controls.
+void AddStatusBarAndExit(TWindow& window, int pictureId, const DialogRect& picture, int textId, const DialogRect& text,
+                         int exitX);
+// The status bar shows `text`: set, redrawn, and the rectangle `shown` of the screen updated.
+void ShowStatusText(TWindow& window, int pictureId, int textId, const std::string& text, const DialogRect& shown);

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "town/TArmyStrip.h"
 #include "town/TTownWindow.h"
+#include "town/TownNetMsgHook.h"
 #include "town/TownBuildingSprite.h"
 #include "world/Game.h"
 #include "world/Hero.h"
@@ -91,10 +92,14 @@ int TownManager::Open(int newPriority) {
     if (Hero* hero = game->GetHero(town->garrisonHero)) town->GrantVisitBonuses(*hero);
     if (Hero* hero = game->GetHero(town->visitingHero)) town->GrantVisitBonuses(*hero);
   }
+  netListener = std::make_unique<TownNetListener>(resourceBar);
   return 0;
 }
 
 void TownManager::Close() {
+  // The listener goes before the resource bar it refreshes; the previous head takes back what
+  // it holds.
+  netListener.reset();
   FreeScreen();
   if (window) {
     if (heroWindowManager) heroWindowManager->RemoveWindow(window);

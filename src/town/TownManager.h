@@ -27,6 +27,7 @@ class TMageGuildDialog;
 class TTownHallDialog;
 class TWindow;
 class TTownWindow;
+class TownNetListener;
 class TownBuildingSprite;
 struct Army;
 struct Hero;
@@ -199,6 +200,8 @@ class TownManager : public Manager, public ArmyExchange {
   // garrison and exchange dialogs of the map through the installed army exchange.
   ArmyExchangeState exchangeState;
   TResourceBar* resourceBar = nullptr;
+  // The screen's listener on the network session while it is open (network games only).
+  std::unique_ptr<TownNetListener> netListener;
   int32_t lastHoverId = -1;
   int32_t lastHoverModifiers = -1;
   uint64_t affordableMask = 0;

@@ -8,6 +8,7 @@
 #include "town/TTownHallDialog.h"
 #include "town/TTownWindow.h"
 #include "town/TownManager.h"
+#include "town/TownNetMsgHook.h"
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/Town.h"
@@ -56,6 +57,7 @@ void TownManager::OpenTownHall() {
   FillTownHall(dialog);
   {
     TResourceBar bar(&dialog, true);
+    TownGiftBarScope giftBar(netListener.get(), &bar);
     bar.Update(false, false);
     dialog.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
     if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
@@ -65,7 +67,11 @@ void TownManager::OpenTownHall() {
   hallDialog = nullptr;
   if (resourceBar) resourceBar->Update(false, false);
   RedrawAll();
-  if (pendingBuilding != -1) BuildWithAnimation(pendingBuilding);
+  if (pendingBuilding != -1) {
+    const int bought = pendingBuilding;
+    pendingBuilding = -1;
+    BuildWithAnimation(bought);
+  }
   if (window) window->UpdateTownList(selectedTownIndex);
   RedrawAll();
 }

@@ -69,6 +69,9 @@ class Game {
   uint8_t rankingSize = 0;                        // places of the thieves' guild ranking
   uint8_t savedByte2 = 0;                         // saved, unused
   std::array<uint8_t, MAX_PLAYERS> playerDefeated{};
+  // A cheat was used in this game: the adventure screen says so once per run when a network
+  // turn comes to this machine. Not saved; no rule of this edition sets it.
+  bool cheatUsed = false;
   int16_t day = 0, week = 0, month = 0;           // day 1-7, week 1-4, month from 1
   std::array<std::array<uint8_t, 4>, MAX_PLAYERS> reservedTexts{};  // saved, unused
   std::array<int32_t, 7> townMerchantStock{};     // artifacts of the town artifact merchants

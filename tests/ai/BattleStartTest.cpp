@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "../combat/BattleHarness.h"
+#include "LoopbackTransport.h"
 #include "WorldRulesFixture.h"
 #include "adventure/actions/BattleSetupMsg.h"
 #include "adventure/actions/BattleStart.h"
+#include "adventure/actions/HeroWalk.h"
+#include "adventure/screen/AdvNetMsgHook.h"
+#include "adventure/screen/MapActions.h"
+#include "net/NetMsgCatalogue.h"
 #include "net/TurnTimer.h"
 #include "world/TurnScreen.h"
 #include "ai/AdventureAI.h"
@@ -276,6 +281,79 @@ TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
   ASSERT_EQ(screen.Of(BATTLE_TEXTS).size(), 2u);
   EXPECT_EQ(screen.Of(BATTLE_TEXTS)[0].textId, 48) << "the defender is told of the attack";
   EXPECT_EQ(screen.Of(BATTLE_TEXTS)[1].textId, 416) << "the reply could not be sent";
+}
+
+// A set-up that arrives on the session while the map is on the screen reaches the battle
+// through the adventure listener, its sender known by the network id the transport vouched
+// for: from the machine of the player whose turn it is, the battle is fought here (after a
+// dialog that was open when it came has closed) and a computer attacker's machine gets the
+// outcome back; the same bytes from another machine fight nothing.
+TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureListener) {
+  LoopbackSession net;
+  AdvNetMsgHook listener;
+  net.session.SetMessageHook(&listener);
+  // This machine plays player 4; put back whatever way the test ends.
+  struct Restore {
+    int local = localPlayerIndex;
+    ~Restore() {
+      localPlayerIndex = local;
+      mapActions = nullptr;
+    }
+  } restore;
+  mapActions = &heroWalkActions;
+  Human(4, true);
+  localPlayerIndex = 4;
+  currentPlayerIndex = 2;
+  g->players[2].networkId = 300;
+  g->players[3].networkId = 400;
+  g->players[4].networkId = LoopbackSession::LOCAL_ID;
+  Hero& attacker = PlaceHero(0, 2, 3, 20);
+  Hero& defender = PlaceHero(1, 4, 6, 4);
+  BattleSetup s;
+  s.position = mappoint::Pack(6, 5, 0);
+  s.seed = 41;
+  s.attackerOwner = 2;
+  s.defenderOwner = 4;
+  s.attackerArmy = attacker.army;
+  s.defenderArmy = defender.army;
+  s.attacker = attacker;
+  s.defender = defender;
+  auto arrive = [&](int index, int32_t id) {
+    NetMsg msg;
+    msg.block = EncodeBattleSetup(s);
+    msg.SetField(NET_MSG_SENDER_INDEX, index);
+    msg.SetField(NET_MSG_SENDER_ID, id);
+    ASSERT_TRUE(net.session.QueueReceived(msg.block));
+  };
+  fake.outcome.winner = 1;
+  bool got = false;
+
+  // Another machine's player names the turn holder in its header: refused.
+  arrive(2, 400);
+  listener.Poll(false, got);
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(fake.requests.empty());
+  EXPECT_TRUE(net.transport.delivered.empty());
+
+  // While a dialog polls, the set-up waits; the map's next event fights it.
+  arrive(2, 300);
+  listener.Poll(true, got);
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(fake.requests.empty());
+  ASSERT_NE(listener.GetHeldMsg(), nullptr);
+  listener.Poll(false, got);
+  EXPECT_EQ(listener.GetHeldMsg(), nullptr);
+  ASSERT_EQ(fake.requests.size(), 1u);
+  EXPECT_EQ(fake.requests[0].seed, 41);
+  EXPECT_EQ(battlePlayers[0], 2);
+  EXPECT_EQ(battlePlayers[1], 4);
+  // The reply goes to the attacking machine alone, with the winner.
+  ASSERT_EQ(net.transport.delivered.size(), 1u);
+  EXPECT_EQ(net.transport.delivered[0].to, 300u);
+  EXPECT_TRUE(net.transport.delivered[0].guaranteed);
+  NetMsg reply = net.transport.Last();
+  EXPECT_EQ(reply.Type(), MSG_BATTLE_SETUP);
+  EXPECT_EQ(reply.Field(32) & 0xFF, 1);
 }
 
 // Gold from a set-up is taken only for the battle's owners that are the sender or a player of

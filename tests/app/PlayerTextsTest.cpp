@@ -73,6 +73,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
+    // drops, host changes and the end of a network game
+    {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
     {21, 21},   {76, 76},   {151, 151}, {395, 396}, {434, 437}, {569, 579}, {662, 662}, {667, 667}, {673, 673},
     // The town hall, the building purchase, the fort and the mage guild.

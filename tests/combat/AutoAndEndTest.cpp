@@ -1,12 +1,19 @@
 // Who chooses by itself (IsAutoControlled), the catapult's, the tent's and a computer stack's
 // choices, and the end of the battle: the winner, the finish of a long hidden battle, the
-// aftermath (counts kept, experience, raised undead, artifacts and spell announcements).
+// aftermath (counts kept, experience, raised undead, artifacts and spell announcements) and the
+// darkened battlefield behind it.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 #include "BattleHarness.h"
 #include "combat/CombatActionMsg.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Settings.h"
+#include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/PixelFormat.h"
+#include "engine/loop/HeroWindowManager.h"
 #include "engine/ui/AutoPlay.h"
 #include "world/Town.h"
 #include "world/tables/HeroTraits.h"
@@ -206,6 +213,30 @@ TEST_F(EndTest, WhoWins) {
   InputEvent event;
   EXPECT_EQ(manager->CheckBattleEnd(event), 0);
   EXPECT_EQ(event.type, 0);
+}
+
+// Once a shown battle is decided, the battlefield is darkened to half behind the windows that
+// follow; a hidden battle leaves the screen as it is.
+TEST_F(EndTest, TheShownBattlefieldDimsOnceTheBattleIsDecided) {
+  HeroWindowManager windows;
+  windows.screen = std::make_unique<Bitmap16>(800, 600);
+  HeroWindowManager* savedWindows = heroWindowManager;
+  heroWindowManager = &windows;
+  const uint16_t white = 0xFFFF, half = static_cast<uint16_t>((white >> 1) & DisplayPixelFormat().HalfMask());
+  for (bool shown : {false, true}) {
+    windows.screen->FillRect(0, 0, 800, 600, white);
+    manager->ClearBattleState();
+    manager->battleOver = 0;
+    manager->displayed = shown;
+    Put(0, 0, FOOT, 5, 35);
+    Put(1, 0, FOOT, 5, 49).Kill();
+    InputEvent event;
+    ASSERT_EQ(manager->CheckBattleEnd(event), 1);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}})
+      EXPECT_EQ(windows.screen->Pixel(x, y), shown ? half : white) << (shown ? "shown " : "hidden ") << x << "," << y;
+  }
+  manager->displayed = 0;
+  heroWindowManager = savedWindows;
 }
 
 TEST_F(EndTest, ALongHiddenBattleIsFinishedOnceFromItsCurrentCounts) {

@@ -7,8 +7,8 @@
 
 #include "DemoGame.h"
 #include "GameRun.h"
-#include "SavedGames.h"
 #include "MapTestFolder.h"
+#include "SavedGames.h"
 #include "engine/core/BinaryReader.h"
 #include "platform/Paths.h"
 #include "world/ActionLog.h"

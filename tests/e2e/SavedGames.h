@@ -1,6 +1,8 @@
-// Saving from a script and reading the saved game back: the save command's lines, and the
-// saved game loaded in the test's own process.
+// Saved games in scripted runs: the script lines that save the game from the adventure screen
+// under a name, and the saved game loaded back in the test's own process to look at its state.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -58,14 +58,17 @@ std::string BuildingPoint(int building, std::initializer_list<int> shown) {
 void AddTownsSavedGame(const TempDir& dir) {
   std::filesystem::create_directories(dir.path() + "/GAMES");
   const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string from = generated ? std::string(generated) + "/GAMES/t-towns.GM1" : dir.path() + "/GAMES/t-towns.GM1";
+  const std::string from =
+      generated ? std::string(generated) + "/GAMES/t-towns.GM1" : dir.path() + "/GAMES/t-towns.GM1";
   if (from != dir.path() + "/GAMES/t-towns.GM1")
-    std::filesystem::copy_file(from, dir.path() + "/GAMES/t-towns.GM1", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(from, dir.path() + "/GAMES/t-towns.GM1",
+                               std::filesystem::copy_options::overwrite_existing);
   ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/t-towns.GM1"));
 }
 
-constexpr const char* LOAD_TOWNS = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\nclick 200 134\nwait 600\n"
-                                   "click 497 555\nwait 3000\n";
+constexpr const char* LOAD_TOWNS =
+    "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\nclick 200 134\nwait 600\n"
+    "click 497 555\nwait 3000\n";
 constexpr const char* ENTER_FIRST_TOWN = "click 770 228\nwait 500\nclick 770 228\nwait 3000\n";
 // Places on the hall: the market's slot (showing the silo) and the hall's slot; the status bar.
 constexpr const char* SILO_SLOT = "206 176";
@@ -90,38 +93,56 @@ TEST(TownDialogsRun, BuildThroughTheHallBuyASpellBookAndRecruitInTheFort) {
       std::string(LOAD_TOWNS) + ENTER_FIRST_TOWN + "move 20 20\nwait 300\nshot " + shot + "town.bmp\n" +
       // The hall: the silo slot and the hall slot say different things.
       "click " + hall + "\nwait 1500\nmove " + SILO_SLOT + "\nwait 300\nshot " + shot + "hall.bmp\nmove " + HALL_SLOT +
-      "\nwait 300\nshot " + shot + "hallslot.bmp\n"
+      "\nwait 300\nshot " + shot +
+      "hallslot.bmp\n"
+      // The right button held on the silo shows its purchase dialog without buttons.
+      "rdown " +
+      SILO_SLOT + "\nwait 500\nshot " + shot + "popup.bmp\nrup " + SILO_SLOT +
+      "\nwait 500\n"
       // The silo's purchase, and Buy.
-      "click " + SILO_SLOT + "\nwait 1500\nshot " + shot + "purchase.bmp\nclick " + BUY +
-      "\nwait 5000\nmove 20 20\nwait 300\nshot " + shot + "built.bmp\n"
+      "click " +
+      SILO_SLOT + "\nwait 1500\nshot " + shot + "purchase.bmp\nclick " + BUY +
+      "\nwait 5000\nmove 20 20\nwait 300\nshot " + shot +
+      "built.bmp\n"
       // The same day: both slots say the town has built today.
-      "click " + hall + "\nwait 1500\nmove " + SILO_SLOT + "\nwait 300\nshot " + shot + "again.bmp\nmove " + HALL_SLOT +
-      "\nwait 300\nshot " + shot + "againslot.bmp\nclick " + DIALOG_EXIT + "\nwait 1500\n"
+      "click " +
+      hall + "\nwait 1500\nmove " + SILO_SLOT + "\nwait 300\nshot " + shot + "again.bmp\nmove " + HALL_SLOT +
+      "\nwait 300\nshot " + shot + "againslot.bmp\nclick " + DIALOG_EXIT +
+      "\nwait 1500\n"
       // The guild: the spell book offered, bought with Enter, then the shelves.
-      "click " + guild + "\nwait 1500\nshot " + shot + "offer.bmp\nkey Return\nwait 1500\nmove 20 20\nwait 300\nshot " +
-      shot + "guild.bmp\nclick " + DIALOG_EXIT + "\nwait 1500\n"
+      "click " +
+      guild + "\nwait 1500\nshot " + shot + "offer.bmp\nkey Return\nwait 1500\nmove 20 20\nwait 300\nshot " + shot +
+      "guild.bmp\nclick " + DIALOG_EXIT +
+      "\nwait 1500\n"
       // The fort: the first panel's recruitment, max and buy.
-      "click " + fort + "\nwait 1500\nmove 20 20\nwait 300\nshot " + shot + "fort.bmp\nclick " + FIRST_PANEL +
-      "\nwait 1500\nshot " + shot + "recruit.bmp\nclick 308 346\nwait 300\nclick 387 346\nwait 1500\nmove 20 20\n"
-      "wait 300\nshot " + shot + "recruited.bmp\nclick " + DIALOG_EXIT + "\nwait 1500\n";
+      "click " +
+      fort + "\nwait 1500\nmove 20 20\nwait 300\nshot " + shot + "fort.bmp\nclick " + FIRST_PANEL +
+      "\nwait 1500\nshot " + shot +
+      "recruit.bmp\nclick 308 346\nwait 300\nclick 387 346\nwait 1500\nmove 20 20\n"
+      "wait 300\nshot " +
+      shot + "recruited.bmp\nclick " + DIALOG_EXIT + "\nwait 1500\n";
   ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
   EXPECT_NE(err.find("tarnholt: loaded t-towns.GM1"), std::string::npos) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
 
   const Shot town(shot + "town.bmp"), hallShot(shot + "hall.bmp"), hallSlot(shot + "hallslot.bmp"),
-      purchase(shot + "purchase.bmp"), built(shot + "built.bmp"), again(shot + "again.bmp"),
+      popup(shot + "popup.bmp"), purchase(shot + "purchase.bmp"), built(shot + "built.bmp"), again(shot + "again.bmp"),
       againSlot(shot + "againslot.bmp"), offer(shot + "offer.bmp"), guildShot(shot + "guild.bmp"),
       fortShot(shot + "fort.bmp"), recruit(shot + "recruit.bmp"), recruited(shot + "recruited.bmp");
-  for (const Shot* s : {&town, &hallShot, &hallSlot, &purchase, &built, &again, &againSlot, &offer, &guildShot,
+  for (const Shot* s : {&town, &hallShot, &hallSlot, &popup, &purchase, &built, &again, &againSlot, &offer, &guildShot,
                         &fortShot, &recruit, &recruited})
     ASSERT_TRUE(s->Valid());
 
   // The hall covers the town; its two slots say different things on the status bar.
   EXPECT_GT(hallShot.Differences(town, 0, 0, 800, 550), 800 * 550 / 2);
   EXPECT_GT(hallSlot.Differences(hallShot, BAR_X, BAR_Y, BAR_W, BAR_H), 20);
-  // The purchase dialog stands over the hall.
+  // The purchase dialog stands over the hall; held with the right button it has no Buy and no
+  // Cancel, and the hall is still there after it.
   EXPECT_GT(purchase.Differences(hallShot, 210, 48, 380, 500), 380 * 500 / 2);
+  EXPECT_LT(popup.Differences(purchase, 210, 48, 380, 380), 380 * 380 / 20);
+  EXPECT_GT(popup.Differences(purchase, 246, 485, 66, 32), 66 * 32 / 4);
+  EXPECT_GT(popup.Differences(purchase, 491, 485, 66, 32), 66 * 32 / 4);
   // Bought: the hall closed, the silo stands in the town and the purse shrank.
   EXPECT_GT(built.Differences(town, 0, 0, 800, 374), 50);
   EXPECT_LT(built.Differences(town, 0, 0, 800, 374), 800 * 374 / 4);

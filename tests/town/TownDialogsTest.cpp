@@ -189,13 +189,12 @@ TEST_F(TownDialogsTest, SlotsShowTheNextStepOfEachLine) {
     int expected;  // the building it shows
   };
   const std::vector<Case> cases = {
-      {0, {}, 0, 0},          {0, {0}, 0, 1},         {0, {3}, 0, 3},  // the first type has four guild levels
-      {6, {2}, 0, 2},         {7, {2}, 0, 2},         {2, {2}, 0, 3},  {2, {4}, 0, 4},
-      {1, {7}, 7, 8},         {1, {8}, 7, 9},         {1, {9}, 7, 9},  {3, {11}, 10, 12},
-      {3, {12}, 10, 13},      {3, {13}, 10, 13},      {4, {14}, 14, 15},
-      {5, {30}, 30, 37},      {5, {30, 37}, 30, 37},  {1, {17}, 17, 21}, {1, {21}, 17, 21},
-      {0, {5}, 5, 22},        {0, {6}, 6, 17},        {0, {32, 39}, 18, 19}, {3, {30, 37}, 18, 19},
-      {3, {32, 39}, 24, 25},  {7, {21}, 21, 22},      {7, {22}, 21, 22},
+      {0, {}, 0, 0},     {0, {0}, 0, 1},    {0, {3}, 0, 3},  // the first type has four guild levels
+      {6, {2}, 0, 2},    {7, {2}, 0, 2},    {2, {2}, 0, 3},        {2, {4}, 0, 4},        {1, {7}, 7, 8},
+      {1, {8}, 7, 9},    {1, {9}, 7, 9},    {3, {11}, 10, 12},     {3, {12}, 10, 13},     {3, {13}, 10, 13},
+      {4, {14}, 14, 15}, {5, {30}, 30, 37}, {5, {30, 37}, 30, 37}, {1, {17}, 17, 21},     {1, {21}, 17, 21},
+      {0, {5}, 5, 22},   {0, {6}, 6, 17},   {0, {32, 39}, 18, 19}, {3, {30, 37}, 18, 19}, {3, {32, 39}, 24, 25},
+      {7, {21}, 21, 22}, {7, {22}, 21, 22},
   };
   for (const Case& c : cases) {
     Town& t = TownAt(c.type);
@@ -354,8 +353,10 @@ TEST_F(TownDialogsTest, MissingBuildingsAreReducedToTheTopmostAndWrappedToTheWid
       rest = rest.substr(names[name].size());
       ++name;
       ++onLine;
-      if (rest.rfind(",  ", 0) == 0) rest = rest.substr(3);
-      else if (rest == ", ") rest.clear();
+      if (rest.rfind(",  ", 0) == 0)
+        rest = rest.substr(3);
+      else if (rest == ", ")
+        rest.clear();
     }
     EXPECT_EQ(rest, "") << lines[i];
     EXPECT_GE(onLine, 1) << lines[i];
@@ -485,7 +486,8 @@ TEST_F(TownDialogsTest, DamageShowsOneNumberOrARangeAndEveryPanelControlBelongsT
       EXPECT_EQ(FortPanelOfControl(base + k), k) << base;
     for (int s = 0; s < FORT_STATISTIC_ROWS; ++s) EXPECT_EQ(FortPanelOfControl(FORT_LABEL + 8 * s + k), k);
   }
-  for (int other : std::initializer_list<int>{0, FORT_STATUS_PICTURE, FORT_STATUS, TOWN_EXIT, 1001}) EXPECT_EQ(FortPanelOfControl(other), -1);
+  for (int other : std::initializer_list<int>{0, FORT_STATUS_PICTURE, FORT_STATUS, TOWN_EXIT, 1001})
+    EXPECT_EQ(FortPanelOfControl(other), -1);
 }
 
 // --- The mage guild ---

@@ -287,9 +287,9 @@ MapFileDef MakeBattlesTestMap() {
   TownDef rival;
   rival.owner = 1;
   b.Put(98, 2, 5, 9, 0, Town(rival));
-  // South of the hero a monster with a record (a message, gold and an artifact); a plain one
-  // further off.
-  b.Put(54, 40, 12, 18, 0, Monster(20, 4, std::string("The pack bares its teeth."), {0, 0, 0, 0, 0, 0, 400}, 12));
+  // South of the hero a monster with a record (a message, gold and an artifact): a small pack
+  // that always fights, which the hero's bowmen beat; a plain one further off.
+  b.Put(54, 86, 12, 18, 0, Monster(4, 4, std::string("The pack bares its teeth."), {0, 0, 0, 0, 0, 0, 400}, 12));
   b.Place(54, 10, 4, 20, 0, Monster(15, 2));
   // An abandoned mine with guards, a lighthouse on the lake's shore.
   b.Place(53, 7, 21, 9, 0, AbandonedMine(0x40));

@@ -4,7 +4,6 @@
 // town; the tower's library; two infernos joined by their gates, the first with a visiting
 // hero; the dungeon's portal beside a dwelling the player owns. A second player holds one town.
 #include "GameMaps.h"
-
 #include "GameMapsKit.h"
 
 namespace datagen {

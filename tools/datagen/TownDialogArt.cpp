@@ -39,7 +39,8 @@ FramePicture HallCard(int type, int building) {
   const FramePicture still = DrawTownBuildingStill(type, building);
   const int roomW = HALL_CARD_W - 8, roomH = HALL_CARD_H - 6;
   const double scale = std::min({1.0, double(roomW) / still.width, double(roomH) / still.height});
-  const int w = std::max(1, static_cast<int>(still.width * scale)), h = std::max(1, static_cast<int>(still.height * scale));
+  const int w = std::max(1, static_cast<int>(still.width * scale)),
+            h = std::max(1, static_cast<int>(still.height * scale));
   const int left = (HALL_CARD_W - w) / 2, top = HALL_CARD_H - 3 - h;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -66,8 +67,8 @@ void AddHallCards(DataSet& data) {
 void AddHallStateArt(DataSet& data) {
   std::vector<FramePicture> bars;
   for (int hue : {2, 5, 0, -1}) {
-    FramePicture bar(HALL_CARD_W, 17, hue < 0 ? INK_GREY : InterfaceHue(hue, 1));
-    bar.FillRect(0, 0, HALL_CARD_W, 3, hue < 0 ? INK_LIGHT : InterfaceHue(hue, 3));
+    FramePicture bar(HALL_CARD_W, 17, hue < 0 ? uint16_t{INK_GREY} : InterfaceHue(hue, 1));
+    bar.FillRect(0, 0, HALL_CARD_W, 3, hue < 0 ? uint16_t{INK_LIGHT} : InterfaceHue(hue, 3));
     bar.FrameRect(0, 0, HALL_CARD_W, 17, INK_BLACK);
     bars.push_back(bar);
   }
@@ -99,7 +100,8 @@ void AddHallBackdrops(DataSet& data) {
     const char* name;
     uint8_t rule;
   };
-  for (const Backdrop& b : {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 251}, Backdrop{"TPTHBkTw.pcx", 255}}) {
+  for (const Backdrop& b :
+       {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 251}, Backdrop{"TPTHBkTw.pcx", 255}}) {
     IndexedCanvas c = DialogBackground(800, 600);
     for (int y = 40; y < 545; y += 13) c.FillRect(12, y, 776, 1, b.rule);
     for (int x = 30; x < 780; x += 97) c.FillRect(x, 34, 1, 511, b.rule);
@@ -187,7 +189,8 @@ void AddGuildPictures(DataSet& data) {
   room.Gradient(0, 0, 800, 540, {40, 34, 52}, {86, 70, 80});
   room.FillRect(0, 540, 800, 60, {30, 24, 30});
   room.FillRect(322, 66, 161, 237, {24, 20, 28});
-  for (int level = 0; level < 5; ++level) room.FrameRect(20 + level * 3, 20 + level * 3, 760 - level * 6, 520 - level * 6, {70, 60, 76});
+  for (int level = 0; level < 5; ++level)
+    room.FrameRect(20 + level * 3, 20 + level * 3, 760 - level * 6, 520 - level * 6, {70, 60, 76});
   data.AddBitmapEntry("TPMage.pcx", WritePicture24(room));
 
   const char* const towers[8] = {"TPMageCs.pcx", "TPMageRm.pcx", "TPMageTw.pcx", "TPMageIn.pcx",
@@ -195,14 +198,16 @@ void AddGuildPictures(DataSet& data) {
   const std::array<uint8_t, 768> palette = TownArtPalette();
   for (int t = 0; t < 8; ++t) {
     IndexedCanvas c(141, 217, static_cast<uint8_t>(TownLand(t).skyBottom));
-    for (int i = 0; i < 256; ++i) c.palette[static_cast<size_t>(i)] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+    for (int i = 0; i < 256; ++i)
+      c.palette[static_cast<size_t>(i)] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
     c.FillRect(0, 0, 141, 70, static_cast<uint8_t>(TownLand(t).skyTop));
     c.FillRect(0, 190, 141, 27, static_cast<uint8_t>(TownLand(t).ground));
     const FramePicture guild = DrawTownBuildingStill(t, 2);
     const int left = (141 - guild.width) / 2, top = 205 - guild.height;
     for (int y = 0; y < guild.height; ++y)
       for (int x = 0; x < guild.width; ++x)
-        if (guild.At(x, y) != CLEAR && guild.At(x, y) < 256) c.Put(left + x, top + y, static_cast<uint8_t>(guild.At(x, y)));
+        if (guild.At(x, y) != CLEAR && guild.At(x, y) < 256)
+          c.Put(left + x, top + y, static_cast<uint8_t>(guild.At(x, y)));
     data.AddBitmapEntry(towers[t], WritePicture8(c));
   }
 
@@ -245,7 +250,7 @@ void AddGuildPictures(DataSet& data) {
 
 // The thieves' guild's player strips: a banner of each player's colour.
 void AddPlayerBanners(DataSet& data) {
-  const char* const names[8] = {"PRRed.pcx", "PRBlue.pcx", "PRTan.pcx", "PRGreen.pcx",
+  const char* const names[8] = {"PRRed.pcx",    "PRBlue.pcx",   "PRTan.pcx",  "PRGreen.pcx",
                                 "PROrange.pcx", "PRPurple.pcx", "PRTeal.pcx", "PRRose.pcx"};
   const PaletteColours players = PlayersPalette();
   for (int p = 0; p < 8; ++p) {

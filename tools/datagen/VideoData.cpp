@@ -111,6 +111,37 @@ SmackerClip DrawClip(const std::string& name, bool withSound) {
   return clip;
 }
 
+// The transfer's progress: 160x160, frame f (0 to 20) with f of the 20 marks around a ring lit
+// and a bar along the bottom filled f twentieths of the way; the middle stays plain for the
+// text the game draws over it.
+SmackerClip DrawProgressClip() {
+  constexpr int SIZE = 160;
+  constexpr int MARKS = 20;
+  SmackerClip clip;
+  clip.width = SIZE;
+  clip.height = SIZE;
+  clip.frameMs = 100;
+  // 0 black, 1 white, 2 the ground, 3 an unlit mark, 4 a lit mark, 5 the bar's track, 6 the bar.
+  const uint8_t colours[7][3] = {{0, 0, 0}, {63, 63, 63}, {10, 12, 22}, {18, 20, 30}, {60, 48, 12}, {6, 6, 10}, {20, 50, 20}};
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) clip.palette[i][c] = i < 7 ? colours[i][c] : static_cast<uint8_t>(i % 64);
+  for (int f = 0; f <= MARKS; ++f) {
+    Canvas canvas(SIZE, SIZE);
+    canvas.Fill(0, 0, SIZE, SIZE, 2);
+    for (int m = 0; m < MARKS; ++m) {
+      const double angle = 6.283185307 * m / MARKS - 1.570796327;
+      const int cx = SIZE / 2 + static_cast<int>(std::lround(62 * std::cos(angle)));
+      const int cy = SIZE / 2 - 8 + static_cast<int>(std::lround(62 * std::sin(angle)));
+      canvas.Fill(cx - 5, cy - 5, 10, 10, static_cast<uint8_t>(m < f ? 4 : 3));
+    }
+    canvas.Fill(8, SIZE - 18, SIZE - 16, 10, 5);
+    canvas.Fill(8, SIZE - 18, (SIZE - 16) * f / MARKS, 10, 6);
+    canvas.Text(SIZE - 22, 4, std::to_string(f), 1);
+    clip.frames.push_back(canvas.Take());
+  }
+  return clip;
+}
+
 }  // namespace
 
 std::vector<GeneratedClip> DrawClips() {
@@ -122,7 +153,7 @@ std::vector<GeneratedClip> DrawClips() {
   std::vector<GeneratedClip> clips;
   for (const std::string& name : names) {
     bool withSound = name == "PBXLogo" || name == "QLMLogo" || name == "Y7Intro";
-    clips.push_back({name + ".smk", DrawClip(name, withSound)});
+    clips.push_back({name + ".smk", name == "ProgressBar" ? DrawProgressClip() : DrawClip(name, withSound)});
   }
   return clips;
 }

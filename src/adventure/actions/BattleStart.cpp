@@ -10,6 +10,7 @@
 #include <string>
 
 #include "adventure/actions/BattleSetupMsg.h"
+#include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -362,6 +363,8 @@ int OnRemoteBattleStart(const NetMsg& msg, int sender) {
   heroRetreated = heroSurrendered = false;
   return 1;
 }
+
+void HeroWalkActions::OnRemoteBattleStart(const NetMsg& msg, int sender) { ::OnRemoteBattleStart(msg, sender); }
 
 NetMsgPtr WaitForPlayerMessage(int type, int player) {
   if (!networkGameFlag || !networkSession || !game || !IsPlayer(player)) return nullptr;

@@ -331,21 +331,31 @@ void RecruitAtDwelling(Hero& hero, MapCell& /*cell*/, uint32_t point) {
     if (!message.empty()) Dialogs().Tell(message);
     if (!recruitmentNeeded) return;
   }
+  if (!executive) return;
+  RecruitManager* recruitment = NewDwellingRecruitment(hero, *d);
+  if (!recruitment) return;
+  executive->RunModal(recruitment);
+  delete recruitment;
+}
+
+RecruitManager* NewDwellingRecruitment(Hero& hero, Dwelling& d) {
   // The recruitment screen for the hero's army, the offered types first.
   std::array<int, RECRUIT_SLOTS> types{-1, -1, -1, -1};
   std::array<int16_t*, RECRUIT_SLOTS> counts{};
   int offered = 0;
-  for (size_t slot = 0; slot < d->creatures.size() && offered < RECRUIT_SLOTS; ++slot)
-    if (ValidCreature(d->creatures[slot])) {
-      types[static_cast<size_t>(offered)] = d->creatures[slot];
-      counts[static_cast<size_t>(offered++)] = &d->available[slot];
+  for (size_t slot = 0; slot < d.creatures.size() && offered < RECRUIT_SLOTS; ++slot)
+    if (ValidCreature(d.creatures[slot])) {
+      types[static_cast<size_t>(offered)] = d.creatures[slot];
+      counts[static_cast<size_t>(offered++)] = &d.available[slot];
     }
-  if (offered == 0 || !executive) return;
+  if (offered == 0) return nullptr;
   auto* recruitment = new (std::nothrow) RecruitManager(&hero.army, false, types[0], counts[0], types[1], counts[1],
                                                         types[2], counts[2], types[3], counts[3]);
   if (!recruitment) FatalOutOfMemory();
-  executive->RunModal(recruitment);
-  delete recruitment;
+  // Another player's dwelling (an ally's: an enemy's is taken before) shows its creatures but
+  // sells none of them.
+  recruitment->viewOnly = d.owner >= 0 && d.owner != CurrentIndex();
+  return recruitment;
 }
 
 void VisitGarrison(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {

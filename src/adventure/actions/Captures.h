@@ -13,6 +13,7 @@
 struct Dwelling;
 struct Hero;
 struct MapCell;
+class RecruitManager;
 
 // The capture visit of the cell's class: 17 and 20 dwellings, 33 garrison, 42 lighthouse, 53
 // mine, 62 captive hero, 98 town, and 34 (an enemy hero met in its town).
@@ -25,6 +26,10 @@ void VisitLighthouse(MapCell& cell, uint32_t point, bool withMessages);
 void VisitDwelling(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
 // The free joins of the dwelling's first-level creatures, then its recruitment screen.
 void RecruitAtDwelling(Hero& hero, MapCell& cell, uint32_t point);
+// The dwelling's recruitment screen for the hero's army (the caller runs and deletes it), or
+// null when the dwelling offers no creature. Another player's dwelling lets the visitor look but
+// not buy.
+RecruitManager* NewDwellingRecruitment(Hero& hero, Dwelling& dwelling);
 void VisitGarrison(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
 void VisitCaptiveHero(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
 

@@ -45,6 +45,8 @@ class HeroWalkActions : public MapActions {
   void ReplayActionLog() override;
   // Map messages (RemoteMapMessages.h) and hero meetings (the trade screen opens).
   void OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) override;
+  // Battle set-ups (BattleStart.h).
+  void OnRemoteBattleStart(const NetMsg& msg, int sender) override;
 };
 
 extern HeroWalkActions heroWalkActions;

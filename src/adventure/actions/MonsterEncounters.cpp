@@ -293,6 +293,8 @@ void GiveMonsterReward(Hero& hero, const MapCell& cell, bool withMessages) {
     if (amount == 0) continue;
     if (withMessages) Dialogs().TellWithComponents("", {{COMPONENT_RESOURCE + resource, amount}});
     hero.AddOwnerResource(resource, amount);
+    // The player sees what he was given.
+    if (withMessages && advManager && advManager->window) advManager->window->UpdateResourceBar(true, true);
   }
 }
 

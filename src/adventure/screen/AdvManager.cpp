@@ -186,10 +186,12 @@ int AdvManager::Main(InputEvent& event) {
     event.subtype = EXIT_END_LOOP;
     return EVENT_REWRITTEN;
   };
-  if (gameOver) return exitRequest();
+  if (GameIsOver()) return exitRequest();
+  // A network turn whose time ran out ends here.
+  if (EndTurnWhenTimeIsUp()) return GameIsOver() ? exitRequest() : EVENT_UNUSED;
   // A message held while a dialog was open, or the next one, is taken now.
   PollNetListener();
-  if (gameOver) return exitRequest();
+  if (GameIsOver()) return exitRequest();
   // A computer player's turn (or the solo player's) is played here whole, then ended.
   if (game && currentPlayer) {
     bool solo = soloPlay && currentPlayerIndex == soloPlayer;
@@ -203,7 +205,7 @@ int AdvManager::Main(InputEvent& event) {
           viewerMask = 0xFF;
         }
         EndTurn();
-        return gameOver ? exitRequest() : EVENT_USED;
+        return GameIsOver() ? exitRequest() : EVENT_USED;
       }
     }
   }
@@ -232,7 +234,7 @@ int AdvManager::Main(InputEvent& event) {
       break;
     default: break;
   }
-  if (gameOver || exit) return exitRequest();
+  if (GameIsOver() || exit) return exitRequest();
   return result;
 }
 
@@ -253,6 +255,8 @@ void AdvManager::EdgeScroll(int x, int y) {
 }
 
 void AdvManager::EndTurn() { endTurn(); }
+
+bool AdvManager::GameIsOver() const { return gameOver || ::gameOver; }
 
 void AdvManager::LoadMapSprites() {
   ReleaseMapSprites();

@@ -275,6 +275,10 @@ class AdvManager : public Manager {
   // This machine's turn begins after a received game: the others are told, the timer starts
   // and the player is called.
   void TakeTurnFromNetwork();
+  // The local human's network turn has used its time: the player is told (general text 202, a
+  // box that closes itself after 15 s), the timer is reset and the turn ends. False when the
+  // turn still has time.
+  bool EndTurnWhenTimeIsUp();
   // Redraws the window's controls (lists, buttons, status line) over the screen frame.
   void RedrawWindowControls();
 
@@ -471,6 +475,9 @@ class AdvManager : public Manager {
   void EdgeScroll(int x, int y);
   // Ends the current player's turn through the game's turn sequence.
   void EndTurn();
+  // The screen's own game-over flag or the game rules' one (a condition met here or news of
+  // the game's end from another machine).
+  bool GameIsOver() const;
   // The services of other subsystems the manager drives; they do nothing until installed.
   std::function<void(int player)> playComputerTurn = [](int) {};  // a computer player's whole turn
   std::function<void()> endTurn;                                  // the game's end of turn (Game::EndTurn)

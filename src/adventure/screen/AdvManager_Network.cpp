@@ -16,13 +16,46 @@
 #include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
+#include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
 
 namespace {
 
 constexpr int TEXT_YOUR_TURN = 14;  // "%s": this machine's player
+constexpr int TEXT_TIME_IS_UP = 202;
+constexpr int TEXT_CHEAT_USED = 332;
+constexpr int TEXT_KEEP_SOLO = 663;
 constexpr int TURN_CALL_TIME_OUT_MS = 15000;
+constexpr int TIME_IS_UP_BOX_MS = 15000;
+constexpr int SOLO_QUESTION_MS = 2000;
 constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
+
+// A box of one general text line through the turn screen; true for OK (or the time running out).
+bool ShowLine(int line, int style, int timeoutMs) {
+  ScreenMessage m;
+  m.textId = line;
+  m.text = GeneralText(line);
+  m.style = style;
+  m.timeoutMs = timeoutMs;
+  return Screen().ShowMessage(m) != MESSAGE_ANSWER_NO;
+}
+
+bool cheatNoticeShown = false;  // the cheat notice comes once per run
+
+// The computer has been playing this machine's player (solo play): the player may take the
+// game back now. Cancel within 2 s gives the player back its seat; OK or silence keeps the
+// computer playing.
+void AskAboutSoloPlay() {
+  soloPlay = false;
+  if (ShowLine(TEXT_KEEP_SOLO, 2, SOLO_QUESTION_MS)) {
+    soloPlay = true;
+    return;
+  }
+  if (soloPlayer >= 0 && soloPlayer < MAX_PLAYERS) {
+    Player& player = game->players[static_cast<size_t>(soloPlayer)];
+    player.isHuman = player.isLocal = 1;
+  }
+}
 
 // The player at this machine is called to its turn: the box comes back every 15 s until it is
 // answered or the turn's time is up.
@@ -30,8 +63,14 @@ void AnnounceNetworkTurn() {
   if (soloPlay || !game) return;
   const int local = game->GetLocalPlayerIndex();
   const std::string text = FormatText(GeneralText(TEXT_YOUR_TURN), game->GetPlayerName(local));
+  ScreenMessage call;
+  call.textId = TEXT_YOUR_TURN;
+  call.text = text;
+  call.components.push_back({COMPONENT_PLAYER_FLAG, 0, local});
+  call.timeoutMs = TURN_CALL_TIME_OUT_MS;
   do {
-    AdvManager::ShowMessageBoxWith(text, 1, TURN_CALL_TIME_OUT_MS, {{{COMPONENT_PLAYER_FLAG, local}, {-1, 0}, {-1, 0}}});
+    if (heroWindowManager) heroWindowManager->resultId = -1;
+    Screen().ShowMessage(call);
   } while (heroWindowManager && heroWindowManager->resultId == BOX_TIMED_OUT && !turnTimer.IsExpired());
 }
 
@@ -78,6 +117,7 @@ void AdvManager::TakeTurnFromNetwork() {
   if (game->playerDefeated[static_cast<size_t>(currentPlayerIndex)]) UpdateLocalTurnFlag();
   const bool localHuman = currentPlayer->IsLocalHuman();
   if (localHuman) {
+    if (soloPlay) AskAboutSoloPlay();
     adventureTurnScreen.EnableTurnControls(true);
     turnButtonsEnabled = true;
     localTurnFlag = true;
@@ -92,4 +132,16 @@ void AdvManager::TakeTurnFromNetwork() {
   game->BeginLocalTurn();
   if (window) window->UpdateResourceBar(true, true);
   if (localHuman) RefreshMouseOver();
+  if (game->cheatUsed && !cheatNoticeShown) {
+    cheatNoticeShown = true;
+    ShowLine(TEXT_CHEAT_USED, 1, -1);
+  }
+}
+
+bool AdvManager::EndTurnWhenTimeIsUp() {
+  if (!networkGameFlag || !turnTimer.IsExpired()) return false;
+  ShowLine(TEXT_TIME_IS_UP, 1, TIME_IS_UP_BOX_MS);
+  turnTimer.Reset();
+  EndTurn();
+  return true;
 }

@@ -17,8 +17,10 @@
 #include "engine/ui/MessageBox.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
+#include "net/GameEnd.h"
 #include "net/GameTransfer.h"
 #include "net/NetMessages.h"
+#include "net/PlayerDrop.h"
 #include "world/Game.h"
 
 namespace {
@@ -78,14 +80,14 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       bool newBase = false;
       if (!ReceiveSavedGame(*msg, true, &continueTurn, &newBase)) break;
       // The sender left the game after its last turn: the turn passes on from it.
-      if (continueTurn && ValidPlayer(sender) && sender != game->GetLocalPlayerIndex()) {
-        NetMsg out = EncodeNetMsg(PlayerEliminatedMsg{sender});
-        SendNetMsg(out, NET_ALL_PLAYERS, false, true);
-        game->playerDefeated[static_cast<size_t>(sender)] = 1;
-      }
+      if (continueTurn) PassTurnInNetworkGame(sender, true);
       if (advManager) advManager->TakeReceivedGame(newBase);
       break;
     }
+    case MSG_BATTLE_SETUP:
+      // The battle against this machine's player: its sender must be the player whose turn it is.
+      Actions().OnRemoteBattleStart(*msg, sender);
+      break;
     case MSG_CHAT: {
       ChatMsg chat;
       if (DecodeNetMsg(*msg, chat)) ShowChatLine(chat.text.c_str(), sender);
@@ -115,6 +117,37 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
         chatLog.AddSystemLine("%s", FormatText(GeneralText(TEXT_TURN_OF), currentPlayer->name).c_str());
         turnOwner = turn.value;
       }
+      break;
+    }
+    case MSG_PLAYER_DROPPED: {
+      PlayerDroppedMsg dropped;
+      if (DecodeNetMsg(*msg, dropped)) HandlePlayerDrop(static_cast<uint32_t>(dropped.value));
+      break;
+    }
+    case MSG_PLAYER_DROP_UPDATE: {
+      PlayerDropUpdateMsg update;
+      if (DecodeNetMsg(*msg, update)) OnPlayerDropUpdateMsg(update.value);
+      break;
+    }
+    case MSG_PLAYER_ELIMINATED: {
+      PlayerEliminatedMsg out;
+      if (DecodeNetMsg(*msg, out)) OnPlayerEliminatedMsg(out.value, true);
+      break;
+    }
+    case MSG_VICTORY_CONDITION_MET:
+      OnVictoryConditionMetMsg(*msg);
+      break;
+    case MSG_LOSS_CONDITION_MET:
+      OnLossConditionMetMsg(*msg);
+      break;
+    case MSG_PLAYER_WON: {
+      // A machine announces only its own player's win.
+      PlayerWonMsg won;
+      if (DecodeNetMsg(*msg, won) && won.value != sender) {
+        Refused(*msg, "a win announced for another player");
+        break;
+      }
+      OnPlayerWonMsg(*msg);
       break;
     }
     case MSG_KEEP_ALIVE:
@@ -147,6 +180,10 @@ void AdvNetMsgHook::OnResourceGift(const NetMsg& msg) {
     Refused(msg, "a gift out of range");
     return;
   }
+  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+    Refused(msg, "a gift in another player's name");
+    return;
+  }
   const std::string text = FormatText(GeneralText(TEXT_RESOURCES_GIVEN), GiverName(giver).c_str());
   ShowMessageBoxList(text.c_str(), {{kind, amount}}, -1, -1, GIFT_BOX_TIME_OUT_MS);
   const int local = game->GetLocalPlayerIndex();
@@ -161,6 +198,10 @@ void AdvNetMsgHook::OnGiftNotice(const NetMsg& msg) {
   const int kind = msg.Field(NET_MSG_HEADER_SIZE + 4);
   if (!ValidPlayer(giver) || kind < 0 || kind >= NUM_RESOURCES) {
     Refused(msg, "a gift notice out of range");
+    return;
+  }
+  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+    Refused(msg, "a gift notice in another player's name");
     return;
   }
   const std::string text = FormatText(GeneralText(TEXT_GIFT_NOTICE), GiverName(giver).c_str(),

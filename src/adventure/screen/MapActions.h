@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct MapCell;
+struct NetMsg;
 
 class MapActions {
  public:
@@ -35,6 +36,12 @@ class MapActions {
   virtual void OnRemoteMessage(const uint8_t* bytes, size_t size, int sender) {
     (void)bytes;
     (void)size;
+    (void)sender;
+  }
+  // Another machine's battle set-up (1005) against this machine's player, from player `sender`
+  // (-1 when unknown): the battle is fought here.
+  virtual void OnRemoteBattleStart(const NetMsg& msg, int sender) {
+    (void)msg;
     (void)sender;
   }
 };

@@ -258,6 +258,12 @@ Player* OpenPlayer() {
 
 void VideoPlayer::SetDecoderFactory(DecoderFactory newFactory) { factory = std::move(newFactory); }
 
+std::unique_ptr<platform::VideoDecoder> VideoPlayer::OpenSilent(const std::string& name) {
+  const MediaArchiveEntry* entry = VideoArchive::Find(name + ".smk");
+  if (!entry) return nullptr;
+  return factory ? factory(*entry, 0) : DecodeFromArchive(*entry, 0);
+}
+
 bool VideoPlayer::Open(int row, int x, int y, int width, int height, bool loop, bool showFrames, bool advance) {
   if (row < 0 || row >= VIDEO_TABLE_ROWS) return false;
   if (VideoRowUsesBink(row, (settings.binkVideo & 1))) return OpenBink(row, x, y, width, height, loop, showFrames);

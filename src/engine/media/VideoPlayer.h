@@ -35,6 +35,9 @@ class VideoPlayer {
   using DecoderFactory =
       std::function<std::unique_ptr<platform::VideoDecoder>(const MediaArchiveEntry& entry, int audioGain)>;
   static void SetDecoderFactory(DecoderFactory factory);
+  // A decoder of the Smacker clip `name` (without extension) of the archive, without sound, for
+  // a caller that reads its frames itself; null when the archive has no such clip.
+  static std::unique_ptr<platform::VideoDecoder> OpenSilent(const std::string& name);
 
   // Plays a row modally, centred in the rectangle (a negative width or height means the
   // clip's own). True when it played to its end; false when skipped or not opened.

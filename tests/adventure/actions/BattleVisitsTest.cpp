@@ -5,6 +5,7 @@
 // Battles are fought out by a recording computer player that decides the winner.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
+#include "screens/Recruitment.h"
 #include "world/ComputerPlayer.h"
 #include "world/GameOver.h"
 #include "world/MapPoint.h"
@@ -755,6 +757,27 @@ TEST_F(BattleVisitsTest, DwellingsAreFoughtForThenFirstLevelCreaturesJoinFree) {
   VisitDwelling(hero, cell, P(6, 5), true);
   EXPECT_EQ(dialogs.shown.back(), "g426 " + plural);
   EXPECT_EQ(game->dwellings[0].available[0], 3);
+}
+
+// The recruitment screen of a dwelling offers its creatures to the visitor's army; only the
+// visitor's own or an unowned dwelling sells them, another player's lets him look.
+TEST_F(BattleVisitsTest, ADwellingOfAnotherPlayerShowsItsCreaturesWithoutSellingThem) {
+  Hero& hero = Visitor(5, 5, 1);
+  Dwelling d;
+  d.creatures = {levelTwo, -1, levelZero, -1};
+  d.available = {4, 0, 6, 0};
+  for (const auto& [owner, viewOnly] : std::vector<std::pair<int, bool>>{{0, false}, {-1, false}, {1, true}}) {
+    d.owner = static_cast<int8_t>(owner);
+    std::unique_ptr<RecruitManager> recruitment(NewDwellingRecruitment(hero, d));
+    ASSERT_NE(recruitment, nullptr);
+    EXPECT_EQ(recruitment->viewOnly, viewOnly) << "owner " << owner;
+    EXPECT_EQ(recruitment->destination, &hero.army);
+    EXPECT_EQ(recruitment->types[0], levelTwo);
+    EXPECT_EQ(recruitment->types[1], levelZero);
+    EXPECT_EQ(recruitment->available[1], &d.available[2]);
+  }
+  d.creatures = {-1, -1, -1, -1};
+  EXPECT_EQ(NewDwellingRecruitment(hero, d), nullptr);
 }
 
 TEST_F(BattleVisitsTest, AGarrisonIsFoughtForAndChangesHands) {

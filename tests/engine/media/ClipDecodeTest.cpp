@@ -57,4 +57,16 @@ TEST(ClipDecode, EveryGeneratedClipDecodesToWhatWasDrawn) {
   }
 }
 
+// The transfer's progress shows pictures 0 to 20 of "ProgressBar" at 160x160.
+TEST(ClipDecode, TheProgressClipHoldsTwentyOnePicturesOf160x160) {
+  for (const GeneratedClip& c : DrawClips()) {
+    if (c.fileName != "ProgressBar.smk") continue;
+    EXPECT_EQ(c.clip.width, 160);
+    EXPECT_EQ(c.clip.height, 160);
+    EXPECT_EQ(c.clip.frames.size(), 21u);
+    return;
+  }
+  ADD_FAILURE() << "no ProgressBar clip";
+}
+
 }  // namespace

@@ -1,0 +1,109 @@
+// The adventure screen's side of a network turn: a turn whose time ran out is ended at the next
+// event with its notice, once; a turn that comes back to a player whom the computer plays
+// (solo play) asks whether the computer goes on, and Cancel gives the seat back; the cheat
+// notice comes once per run; the game rules' game-over flag ends the screen.
+#include "MapViewFixture.h"
+#include "net/TurnTimer.h"
+#include "platform/Clock.h"
+#include "world/GameOver.h"
+#include "world/TurnScreen.h"
+#include "world/TurnSequence.h"
+
+namespace advtest {
+namespace {
+
+class RecordingScreen : public TurnScreen {
+ public:
+  int ShowMessage(const ScreenMessage& m) override {
+    shown.push_back(m.textId);
+    return answer;
+  }
+  std::vector<int> shown;
+  int answer = MESSAGE_ANSWER_OK;
+};
+
+class NetworkTurn : public MapViewFixture {
+ protected:
+  void SetUp() override {
+    MapViewFixture::SetUp();
+    platform::SetClockSource(&clock);
+    adv.state = MANAGER_OPEN;
+    adv.endTurn = [this] { ++ended; };
+    turnScreen = &screen;
+    networkGameFlag = true;
+  }
+  void TearDown() override {
+    networkGameFlag = false;
+    ::gameOver = false;
+    soloPlay = false;
+    turnTimer.Reset();
+    turnTimer.SetLength(0);
+    turnScreen = nullptr;
+    platform::SetClockSource(nullptr);
+    MapViewFixture::TearDown();
+  }
+
+  platform::ManualClock clock{100000};
+  RecordingScreen screen;
+  int ended = 0;
+};
+
+TEST_F(NetworkTurn, ATurnWhoseTimeRanOutEndsAtTheNextEventOnce) {
+  turnTimer.SetLength(60000);
+  turnTimer.Start();
+  InputEvent e;
+  clock.Advance(59000);
+  EXPECT_EQ(adv.Main(e), EVENT_USED);
+  EXPECT_EQ(ended, 0);
+
+  clock.Advance(1001);
+  EXPECT_EQ(adv.Main(e), EVENT_UNUSED);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(screen.shown, std::vector<int>{202});
+  EXPECT_FALSE(turnTimer.IsExpired()) << "the timer was reset";
+  adv.Main(e);
+  EXPECT_EQ(ended, 1);
+
+  // Another machine's player never runs out of time here.
+  game->players[1].isHuman = 1;
+  currentPlayerIndex = 1;
+  currentPlayer = &game->players[1];
+  turnTimer.Start();
+  clock.Advance(120000);
+  adv.Main(e);
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(NetworkTurn, TheSoloPlayerIsAskedWhetherTheComputerGoesOn) {
+  for (int answer : {MESSAGE_ANSWER_OK, MESSAGE_ANSWER_NO}) {
+    SCOPED_TRACE(answer == MESSAGE_ANSWER_OK ? "OK" : "Cancel");
+    soloPlay = true;
+    soloPlayer = 0;
+    screen.shown.clear();
+    screen.answer = answer;
+    adv.TakeTurnFromNetwork();
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.front(), 663);
+    EXPECT_EQ(soloPlay, answer == MESSAGE_ANSWER_OK);
+    EXPECT_TRUE(game->players[0].IsLocalHuman());
+    // Without solo play the player is called to the turn.
+    EXPECT_EQ(std::count(screen.shown.begin(), screen.shown.end(), 14), answer == MESSAGE_ANSWER_OK ? 0 : 1);
+  }
+}
+
+TEST_F(NetworkTurn, TheCheatNoticeComesOncePerRun) {
+  game->cheatUsed = true;
+  adv.TakeTurnFromNetwork();
+  adv.TakeTurnFromNetwork();
+  EXPECT_EQ(std::count(screen.shown.begin(), screen.shown.end(), 332), 1);
+}
+
+TEST_F(NetworkTurn, TheGameRulesGameOverEndsTheScreen) {
+  ::gameOver = true;
+  InputEvent e;
+  EXPECT_EQ(adv.Main(e), EVENT_REWRITTEN);
+  EXPECT_EQ(e.type, EVENT_EXIT_REQUEST);
+}
+
+}  // namespace
+}  // namespace advtest
