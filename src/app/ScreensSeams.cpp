@@ -1,10 +1,33 @@
 // The seams of the dialogs of screens/, apart from Seams.cpp: the adventure screen's turn
 // screen names the world's message-box constants, which the toolkit's message box names too.
 #include "adventure/screen/AdvTurnScreen.h"
+#include "adventure/actions/Visits.h"
+#include "adventure/screen/AdvManager.h"
 #include "app/Seams.h"
 #include "screens/ArmyExchange.h"
 #include "screens/TCreatureInfoDialog.h"
+#include "screens/THeroScreen.h"
 #include "screens/TLevelUpDialog.h"
+#include "town/TownManager.h"
+
+namespace {
+
+// The adventure screen's way into the screens over it: the town screen in its place, the hero
+// screen on top.
+class GameScreenOpener : public AdvScreenOpener {
+ public:
+  void OpenTownScreen(int townId) override { TheTownScreenOpener().OpenTownScreen(townId); }
+  bool OpenHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup) override {
+    return ShowHeroScreen(heroId, forbidDismissal, skipMapRedraw, popup);
+  }
+};
+
+}  // namespace
+
+AdvScreenOpener& TheGameScreenOpener() {
+  static GameScreenOpener opener;
+  return opener;
+}
 
 // A local human's hero that gains a level chooses its skill in the level-up dialog; the
 // recruitment and the exchange dialogs show creatures in the creature window (recruitment's
@@ -12,6 +35,8 @@
 void InstallScreensSeams() {
   adventureTurnScreen.chooseLevelUp = RunLevelUpDialog;
   creatureWindowCalls.showCreatureType = [](int type, bool modal) { ShowCreatureTypeInfo(type, 119, 32, !modal); };
+  // A dismissed hero vanishes from the map with the visits' effect.
+  heroScreenCalls.playVanishEffect = [] { PlayVanishEffect(0); };
   creatureWindowCalls.showStackPopup = [](Army& army, int slot, Hero* hero) {
     OpenCreatureInfo(army, slot, hero, nullptr, 119, 20, false, true);
   };

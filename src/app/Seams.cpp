@@ -251,7 +251,7 @@ void InstallAdventureActionsSeams() {
 // dialogs move stacks by the town screen's exchange rules; the map's shipyards, taverns and
 // thieves' guilds open the town's dialogs.
 void InstallTownSeams() {
-  if (advManager) advManager->screenOpener = &TheTownScreenOpener();
+  if (advManager) advManager->screenOpener = &TheGameScreenOpener();
   if (townManager) InstallArmyExchange(townManager);
   mapTownDialogs = &TheMapTownDialogs();
 }

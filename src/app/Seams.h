@@ -24,3 +24,7 @@ void InstallWorldRuleSeams();
 
 // The script driver's `await turn` and `await screen NAME`: whether the condition holds now.
 bool ScriptConditionReached(const std::string& condition);
+
+class AdvScreenOpener;
+// The adventure screen's way into the town screen and the hero screen.
+AdvScreenOpener& TheGameScreenOpener();

@@ -103,7 +103,7 @@ int CombatManager::Open(int newPriority) {
   tacticsPhase = attackerTactics != defenderTactics && !surrounded;
   if (tacticsPhase && shown) {
     const int better = tacticsDifference > 0 ? 0 : 1;
-    if (sideIsHuman[better] && heroes[better] && !(heroes[better]->setupMark & FORMATION_TACTICS)) tacticsPhase = 0;
+    if (sideIsHuman[better] && heroes[better] && !(heroes[better]->battleOptions & FORMATION_TACTICS)) tacticsPhase = 0;
   }
 
   round = 0;

@@ -282,7 +282,7 @@ void CombatManager::PlaceStacks(bool surroundedLayout) {
   for (int side = 0; side < COMBAT_SIDES; ++side) ClearSide(side);
   for (int side = 0; side < COMBAT_SIDES; ++side) {
     const Hero* hero = heroes[side];
-    const bool tight = hero && (hero->setupMark & FORMATION_TIGHT) && sideIsHuman[side];
+    const bool tight = hero && (hero->battleOptions & FORMATION_TIGHT) && sideIsHuman[side];
     int placed = 0;
     if (const Army* army = armies[side]) {
       int n = 0;

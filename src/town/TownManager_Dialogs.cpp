@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "adventure/actions/VisitBoats.h"
-#include "adventure/screen/QuickViews.h"
+#include "screens/THeroScreen.h"
 #include "engine/ui/MessageBoxLayout.h"
 #include "engine/loop/Executive.h"
 #include "engine/ui/MessageBox.h"
@@ -87,4 +87,6 @@ void TownManager::TeleportToTown(Hero& hero, const Town& destination) {
                false, false);
 }
 
-void TownManager::ShowHeroScreen(Hero& hero) { ShowHeroPopup(hero); }
+// A hero of the town's garrison or at its gate: its hero screen, which the town forbids to
+// dismiss it from.
+void TownManager::ShowHeroScreen(Hero& hero) { ::ShowHeroScreen(hero.id, true, false, false); }

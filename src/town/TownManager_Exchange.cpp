@@ -279,10 +279,7 @@ void TownManager::DoExchangeAction(int action, bool dialogForm, TWindow*) {
             slot = k;
             break;
           }
-      to.types[static_cast<size_t>(slot)] = type;
-      to.counts[static_cast<size_t>(slot)] += from.counts[static_cast<size_t>(exchangeState.sourceSlot)];
-      from.types[static_cast<size_t>(exchangeState.sourceSlot)] = -1;
-      from.counts[static_cast<size_t>(exchangeState.sourceSlot)] = 0;
+      from.MergeStackInto(exchangeState.sourceSlot, to, slot);
       break;
     }
     case EXCHANGE_MOVE_OR_SWAP:

@@ -142,6 +142,15 @@ void Army::SwapSlots(int slot, Army& other, int otherSlot) {
   std::swap(counts[slot], other.counts[otherSlot]);
 }
 
+void Army::MergeStackInto(int slot, Army& target, int targetSlot) {
+  if (slot < 0 || slot >= ARMY_SLOTS || targetSlot < 0 || targetSlot >= ARMY_SLOTS) return;
+  if ((this == &target && slot == targetSlot) || types[slot] < 0) return;
+  target.types[targetSlot] = types[slot];
+  target.counts[targetSlot] = AddSaturated(target.counts[targetSlot], counts[slot]);
+  types[slot] = -1;
+  counts[slot] = 0;
+}
+
 bool Army::MergeFrom(Army& other) {
   Army mine = *this;
   for (int s = 0; s < ARMY_SLOTS; ++s) {

@@ -45,6 +45,9 @@ struct Army {
   // Slot -1: the slot with the type, else the first empty one, else false.
   bool AddCreatures(int type, int count, int slot);
   void SwapSlots(int slot, Army& other, int otherSlot);
+  // Puts the stack of `slot` on top of `targetSlot` of `target` (which takes its type) and
+  // empties `slot`; nothing for an empty slot or the slot onto itself.
+  void MergeStackInto(int slot, Army& target, int targetSlot);
   // Moves every stack of `other` in; false (both unchanged) when they cannot fit in 7 slots.
   bool MergeFrom(Army& other);
   // Moves the most valuable stacks of `other` in, exchanging with the weakest when full.

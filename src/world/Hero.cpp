@@ -121,7 +121,7 @@ void Hero::InitFromTraits(int heroId) {
   maxMovement = movementLeft = 0;
   teleportCasts = 0;
   asleep = 0;
-  setupMark = 2;
+  battleOptions = 2;
 }
 
 void Hero::Write(BinaryWriter& w) const {
@@ -129,7 +129,7 @@ void Hero::Write(BinaryWriter& w) const {
   for (int32_t v : {int32_t{owner}, int32_t{patrolRadius}, int32_t{tempMorale}, int32_t{tempLuck},
                     int32_t{backpackCount}, spell4Level, flyLevel, waterWalkLevel, int32_t{teleportCasts},
                     visionsLevel, id, heroClass, int32_t{portrait}, int32_t{patrolX}, int32_t{patrolY},
-                    int32_t{direction}, int32_t{setupMark}, int32_t{levelUpSeed}, int32_t{lastWisdomOfferLevel}})
+                    int32_t{direction}, int32_t{battleOptions}, int32_t{levelUpSeed}, int32_t{lastWisdomOfferLevel}})
     w.U8(static_cast<uint8_t>(v));
   w.I32(destX);
   w.I32(destY);
@@ -176,7 +176,7 @@ bool Hero::Read(BinaryReader& r) {
   h.patrolX = r.U8();
   h.patrolY = r.U8();
   h.direction = r.U8();
-  h.setupMark = r.U8();
+  h.battleOptions = r.U8();
   h.levelUpSeed = r.U8();
   h.lastWisdomOfferLevel = r.U8();
   h.destX = r.I32();
@@ -241,7 +241,7 @@ void Hero::WriteWire(BinaryWriter& w) const {
   w.U8(patrolY);
   w.I8(patrolRadius);
   w.U8(direction);
-  w.U8(setupMark);
+  w.U8(battleOptions);
   w.I32(maxMovement);
   w.I32(movementLeft);
   w.I32(experience);
@@ -305,7 +305,7 @@ bool Hero::ReadWire(BinaryReader& r) {
   h.patrolY = r.U8();
   h.patrolRadius = r.I8();
   h.direction = r.U8();
-  h.setupMark = r.U8();
+  h.battleOptions = r.U8();
   h.maxMovement = r.I32();
   h.movementLeft = r.I32();
   h.experience = r.I32();
@@ -422,7 +422,12 @@ bool Hero::AddToBackpack(const Artifact& a, int index) {
     index = 0;
     while (index < BACKPACK_SIZE && backpack[index].id != -1) ++index;
     if (index >= BACKPACK_SIZE) return false;
-  } else if (backpack[index].id != -1) {
+  } else {
+    // The backpack stays without holes: a place past the last entry means the end.
+    index = std::min(index, GetLastBackpackIndex() + 1);
+    if (index >= BACKPACK_SIZE) return false;
+  }
+  if (backpack[index].id != -1) {
     int last = BACKPACK_SIZE - 1;
     while (last > index && backpack[last].id == -1) --last;
     if (last == BACKPACK_SIZE - 1) return false;

@@ -96,7 +96,7 @@ struct Hero {
   uint8_t patrolY = 255;                  // 65
   int8_t patrolRadius = -1;               // 66: below 0 none
   uint8_t direction = 2;                  // 67: facing 0-7
-  uint8_t setupMark = 0;                  // 68
+  uint8_t battleOptions = 0;              // 68: bit 0 grouped formation, bit 1 tactics wanted
   int32_t maxMovement = 0;                // 69
   int32_t movementLeft = 0;               // 73
   int32_t experience = 0;                 // 77

@@ -205,8 +205,13 @@ float Hero::GetResistanceChance() const {
 
 float Hero::GetLearningFactor() const { return static_cast<float>(1.0 + SkillValue(*this, SKILL_LEARNING, LEARNING)); }
 
+// 1 + f, f = 0.25, 0.5 or 1.0 by the Intelligence level; the specialty raises f by 5 % per
+// hero level. Worked in single precision, so that every screen shows the same maximum.
 float Hero::GetIntelligenceFactor() const {
-  return static_cast<float>(1.0 + SkillValue(*this, SKILL_INTELLIGENCE, INTELLIGENCE));
+  const int level = GetSkillLevel(SKILL_INTELLIGENCE);
+  float f = INTELLIGENCE[level];
+  if (level > 0 && HasSkillSpecialty(*this, SKILL_INTELLIGENCE)) f *= 1.0f + 0.05f * static_cast<float>(heroLevel);
+  return 1.0f + f;
 }
 
 float Hero::GetFirstAidFactor() const { return static_cast<float>(1.0 + SkillValue(*this, SKILL_FIRST_AID, FIRST_AID)); }
@@ -215,8 +220,10 @@ int Hero::GetSpellDurationBonus() const { return WornBonus(*this, {76, 77, 78}, 
 int Hero::GetSpeedBonus() const { return WornBonus(*this, {97, 69, 99}, {1, 1, 2}); }
 int Hero::GetHealthBonus() const { return WornBonus(*this, {94, 95, 96}, {1, 1, 2}); }
 
+// 10 x knowledge (held within 1..99) x the Intelligence factor, truncated: the one maximum the
+// hero screen, the trade, the altar and the overview show.
 int Hero::GetSpellPointMaximum() const {
-  return static_cast<int>(10.0f * static_cast<float>(GetPrimary(3)) * GetIntelligenceFactor());
+  return static_cast<int>(static_cast<float>(10 * GetPrimary(3)) * GetIntelligenceFactor());
 }
 
 int Hero::GetPrimary(int which) const {

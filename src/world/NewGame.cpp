@@ -71,7 +71,7 @@ void InitHeroFromMapSettings(Game& g, Hero& hero, const MapHeroSettings& s) {
     hero.asleep = 0;
     hero.patrolX = hero.patrolY = 255;
     hero.teleportCasts = 0;
-    hero.setupMark = 2;
+    hero.battleOptions = 2;
     return;
   }
   hero.id = s.heroId;

@@ -72,6 +72,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {680, 683},
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
+    // the hero screen
+    {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
@@ -233,6 +235,50 @@ TEST_F(PlayerTexts, ThePointersLinesAreWrittenWithTheSpecifiersTheCodePasses) {
     t.Check("crgen1.txt " + std::to_string(k), oneCreatureDwellingNames[k].c_str());
   for (int k = 0; k < FOUR_CREATURE_DWELLING_COUNT; ++k)
     t.Check("crgen4.txt " + std::to_string(k), fourCreatureDwellingNames[k].c_str());
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The hero screen's lines: its own table, the biographies, its captions and the general
+// lines it formats, each with exactly the specifiers the code passes.
+TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadHeroBiographies());
+  ASSERT_TRUE(LoadCaptionTexts());
+  Texts t;
+  for (int line = 0; line < HERO_SCREEN_TEXT_COUNT; ++line)
+    t.Check("HeroScrn.txt " + std::to_string(line), heroScreenText[line]);
+  for (int line = 0; line < HERO_BIOGRAPHY_COUNT; ++line)
+    t.Check("HeroBios.txt " + std::to_string(line), heroBiographies[line]);
+  for (const CaptionText &caption : captionTexts)
+    if (caption.category == 6) t.Check("jktext.txt " + std::to_string(caption.line), caption.text);
+  struct Formatted {
+    const char *table;
+    const char *text;
+    std::initializer_list<TextArg> args;
+  };
+  const Formatted formatted[] = {
+      {"HeroScrn.txt 1", heroScreenText[1], {"Attack"}},
+      {"HeroScrn.txt 10", heroScreenText[10], {"Pikeman"}},
+      {"HeroScrn.txt 12", heroScreenText[12], {"Pikemen"}},
+      {"HeroScrn.txt 13", heroScreenText[13], {"Pikeman", "Archer"}},
+      {"HeroScrn.txt 15", heroScreenText[15], {"Sword"}},
+      {"HeroScrn.txt 16", heroScreenText[16], {"Ala", "Warden"}},
+      {"HeroScrn.txt 19", heroScreenText[19], {"Pikemen"}},
+      {"HeroScrn.txt 20", heroScreenText[20], {"Pikemen"}},
+      {"HeroScrn.txt 21", heroScreenText[21], {"Expert", "Wisdom"}},
+      {"genrltxt.txt 3", GeneralText(3), {12, 24320, 21000}},
+      {"genrltxt.txt 16", GeneralText(16), {"Ala", "Warden"}},
+      {"genrltxt.txt 154", GeneralText(154), {"Sword"}},
+      {"genrltxt.txt 206", GeneralText(206), {"Ala", 7, 20}},
+      {"genrltxt.txt 343", GeneralText(343), {12, "Warden"}},
+  };
+  for (const Formatted &f : formatted) {
+    const std::string text = FormatTextWith(f.text, f.args);
+    EXPECT_EQ(text.find('%'), std::string::npos) << f.table;
+    EXPECT_NE(text, f.text) << f.table;
+  }
+  for (int line : {0, 3, 4, 5, 6, 7, 8, 9, 11, 14, 17, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+    EXPECT_EQ(std::string(heroScreenText[line]).find('%'), std::string::npos) << line;
+  for (int line : {22, 23, 44, 153, 313}) EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
   EXPECT_EQ(t.Report(), "");
 }
 

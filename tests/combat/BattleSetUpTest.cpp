@@ -386,8 +386,8 @@ TEST_F(BattleSetUpTest, FormationPlacesOpenAndTight) {
     }
     for (bool tightBit : {false, true}) {
       for (bool human : {false, true}) {
-        GiveHero(0).setupMark = tightBit ? 3 : 2;
-        GiveHero(1).setupMark = tightBit ? 1 : 0;
+        GiveHero(0).battleOptions = tightBit ? 3 : 2;
+        GiveHero(1).battleOptions = tightBit ? 1 : 0;
         manager->sideIsHuman = {human, human};
         manager->PlaceStacks(false);
         const bool tight = tightBit && human;  // tight only for a human side

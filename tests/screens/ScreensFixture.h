@@ -5,24 +5,40 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <tuple>
 
 #include "AdventureWindowArt.h"
+#include "HeroScreenArt.h"
 #include "RecruitArt.h"
 #include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
+#include "world/Army.h"
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/tables/CreatureTraits.h"
 
 namespace screens_test {
 
+// An army of the stacks given as (slot, creature, count).
+inline Army ArmyOf(std::initializer_list<std::tuple<int, int, int>> stacks) {
+  Army a;
+  for (auto [slot, type, count] : stacks) {
+    a.types[static_cast<size_t>(slot)] = type;
+    a.counts[static_cast<size_t>(slot)] = count;
+  }
+  return a;
+}
+
 inline void AddScreensArt(DataSet& data) {
   AddDialogAndQuickViewArt(data);  // the dialogs' common OK button and the creature screens among them
   AddRecruitArt(data);
   AddStatusPanelArt(data);  // the heroes' portraits
+  AddAdventureWindowArt(data);  // the small portraits
+  AddHeroScreenArt(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
 }

@@ -15,14 +15,7 @@
 
 namespace {
 
-Army ArmyOf(std::initializer_list<std::tuple<int, int, int>> stacks) {  // slot, type, count
-  Army a;
-  for (auto [slot, type, count] : stacks) {
-    a.types[static_cast<size_t>(slot)] = type;
-    a.counts[static_cast<size_t>(slot)] = count;
-  }
-  return a;
-}
+using screens_test::ArmyOf;
 
 TEST(SplitLimits, KeepOneHoldsOnlyWhereTheSplitSlotIsTheArmysOnlyStack) {
   struct Case {

@@ -86,7 +86,7 @@ TEST_F(HeroRules, SetUpFromTraits) {
     }
     EXPECT_EQ(h.spellPoints, h.GetSpellPointMaximum());
     EXPECT_EQ(h.heroLevel, 1);
-    EXPECT_EQ(h.setupMark, 2);
+    EXPECT_EQ(h.battleOptions, 2);
     EXPECT_EQ(h.direction, 2);
     EXPECT_EQ(h.destX, -1);
     EXPECT_EQ(h.patrolX, 255);
@@ -241,6 +241,64 @@ TEST_F(HeroRules, ExperienceTable) {
   h.experience = INT32_MAX - 10;
   h.GainExperience(1000, false, false);
   EXPECT_EQ(h.experience, INT32_MAX);
+}
+
+// The one spell-point maximum of every screen: 10 x knowledge (held within 1..99) x (1 + f),
+// f by the Intelligence level, raised 5 % per hero level by the Intelligence specialty in single
+// precision, truncated.
+TEST_F(HeroRules, SpellPointMaximumWithIntelligenceAndItsSpecialty) {
+  Hero& h = g->heroes[5];
+  const HeroSpecialty saved = heroSpecialties[5];
+  struct Case {
+    int knowledge, intelligence, level;
+    bool specialty;
+    int maximum;
+  };
+  const Case cases[] = {
+      {0, 0, 1, false, 10},     {-4, 0, 1, false, 10},     {120, 0, 1, false, 990}, {5, 1, 1, false, 62},
+      {5, 2, 1, false, 75},     {5, 3, 1, false, 100},     {4, 3, 10, true, 100},  {7, 1, 3, true, 90},
+      {10, 0, 10, true, 100},   {3, 2, 20, true, 60},
+  };
+  for (const Case& c : cases) {
+    heroSpecialties[5].kind = c.specialty ? SPECIALTY_SKILL : SPECIALTY_RESOURCE;
+    heroSpecialties[5].subject = SKILL_INTELLIGENCE;
+    h.primary[3] = static_cast<int8_t>(std::clamp(c.knowledge, -128, 127));
+    h.skillLevel[SKILL_INTELLIGENCE] = static_cast<uint8_t>(c.intelligence);
+    h.heroLevel = static_cast<int16_t>(c.level);
+    EXPECT_EQ(h.GetSpellPointMaximum(), c.maximum) << c.knowledge << " " << c.intelligence << " " << c.level;
+  }
+  heroSpecialties[5] = saved;
+}
+
+// The hero screen's experience box: levels up to 11 read the table, later levels add 1.2
+// times the step before, truncated.
+TEST_F(HeroRules, ExperienceForTheNextLevelBeyondTheTable) {
+  const std::pair<int, int64_t> next[] = {{1, 1000}, {10, 17500}, {11, 20600}, {12, 24320}, {13, 28784}, {14, 34140}};
+  for (auto [level, experience] : next) EXPECT_EQ(ExperienceForLevel(level + 1), experience) << level;
+}
+
+// Dropping past the last artifact puts it right after it: the backpack never gets a hole, so
+// its count stays the number of entries.
+TEST_F(HeroRules, TheBackpackStaysWithoutHoles) {
+  Hero& h = g->heroes[6];
+  h.backpack.fill(Artifact{});
+  h.backpackCount = 0;
+  ASSERT_TRUE(h.AddToBackpack(Artifact{11, -1}, -1));
+  ASSERT_TRUE(h.AddToBackpack(Artifact{12, -1}, -1));
+  ASSERT_TRUE(h.AddToBackpack(Artifact{13, -1}, 4));
+  EXPECT_EQ(h.backpack[2].id, 13);
+  EXPECT_EQ(h.backpack[3].id, -1);
+  EXPECT_EQ(h.GetLastBackpackIndex() + 1, h.backpackCount);
+  // Into the middle: the later entries move back one place.
+  ASSERT_TRUE(h.AddToBackpack(Artifact{14, -1}, 1));
+  EXPECT_EQ((std::array<int, 4>{h.backpack[0].id, h.backpack[1].id, h.backpack[2].id, h.backpack[3].id}),
+            (std::array<int, 4>{11, 14, 12, 13}));
+  // A saved backpack with a hole before a taken last place: nothing is pushed off its end.
+  h.backpack.fill(Artifact{});
+  h.backpack[63] = Artifact{20, -1};
+  h.backpackCount = 1;
+  EXPECT_FALSE(h.AddToBackpack(Artifact{21, -1}, 63));
+  EXPECT_EQ(h.backpack[63].id, 20);
 }
 
 TEST_F(HeroRules, LevelUpsFollowTheSeed) {

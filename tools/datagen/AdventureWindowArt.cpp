@@ -291,7 +291,8 @@ PaletteColours WindowPalette() {
 
 void AddDialogAndQuickViewArt(DataSet& data) {
   AddFrames(data, "spells.def", 83, 61, Plates(70, 83, 61, 12, "Spell "));
-  AddFrames(data, "secskill.def", 44, 44, Plates(84, 44, 44, 7, "S"));
+  // Frame 3 x skill + level + 2 for the 28 skills at levels 1-3.
+  AddFrames(data, "secskill.def", 44, 44, Plates(87, 44, 44, 7, "S"));
   AddFrames(data, "imrlb.def", 42, 38, Plates(7, 42, 38, 11, "M"));
   AddFrames(data, "ilckb.def", 42, 38, Plates(7, 42, 38, 5, "L"));
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));

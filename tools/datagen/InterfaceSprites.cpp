@@ -569,7 +569,15 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "cradvntr.def", 70, AdventureCursors(), 3);
   AddSprite(data, "crcombat.def", 70, CombatCursors(), 3);
   AddSprite(data, "crspell.def", 70, SpellCursor(), 2);
-  AddSprite(data, "artifact.def", 71, Icons(129, 44, 44, 3, "A"), 1);
+  // Frame n is artifact n (also the cursor that carries it); frame 127 marks a worn slot that
+  // can take the carried artifact.
+  {
+    std::vector<FramePicture> artifacts = Icons(129, 44, 44, 3, "A");
+    FramePicture mark(44, 44);
+    for (int i = 0; i < 3; ++i) mark.FrameRect(i, i, 44 - 2 * i, 44 - 2 * i, i == 1 ? kWhite : Hue(2, 3));
+    artifacts[127] = mark;
+    AddSprite(data, "artifact.def", 71, artifacts, 1);
+  }
 
   AddSprite(data, "dialgbox.def", 71, DialogFrame(), 1);
   AddSprite(data, "iOkay.def", 71, Button(64, 30, kGreen, "OK"), 1);
@@ -589,7 +597,9 @@ void AddInterfaceSprites(DataSet& data) {
     AddSprite(data, "resour82.def", 71, r82, 1);
   }
   AddSprite(data, "resource.def", 71, NamedIcons(resources, 32, 32, 2), 3);
-  AddSprite(data, "crest58.def", 71, Icons(8, 58, 64, 0, "P"), 1);
+  // The eight players' flags, and frame 8 for nobody's.
+  AddSprite(data, "crest58.def", 71,
+            Icons(9, 58, 64, 0, [](int i) { return i < 8 ? "P" + std::to_string(i) : std::string("-"); }), 1);
   AddSprite(data, "ilck82.def", 71, Icons(5, 82, 93, 5, "L"), 1);
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);

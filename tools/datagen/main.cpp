@@ -12,6 +12,7 @@
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
+#include "HeroScreenArt.h"
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MediaData.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   AddTownDialogArt(data);
   AddRecruitArt(data);
   AddTownShopArt(data);
+  AddHeroScreenArt(data);
   AddCombatArt(data);
   AddCombatBarArt(data);
 

@@ -105,6 +105,12 @@ class AdvScreenOpener {
   virtual ~AdvScreenOpener() = default;
   // Runs the town's screen in place of the adventure screen and returns when it closes.
   virtual void OpenTownScreen(int townId) { (void)townId; }
+  // Runs the hero screen of a hero over the adventure screen; true when the player dismissed
+  // the hero.
+  virtual bool OpenHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup) {
+    (void)heroId, (void)forbidDismissal, (void)skipMapRedraw, (void)popup;
+    return false;
+  }
 };
 
 // The movement limit of a route that is not cut at today's movement.
@@ -338,7 +344,9 @@ class AdvManager : public Manager {
   void OpenKingdomOverview() {}
   void OpenQuestLog() {}
   void OpenSpellBook() {}
-  void OpenHeroScreen() {}
+  // The hero screen of the local player's selected hero, through screenOpener; afterwards the
+  // hero is selected again, or after a dismissal the next hero or town.
+  void OpenHeroScreen();
   // The town screen of a town (-1: the local player's selected town), through screenOpener.
   void OpenTownScreen(int townId = -1);
   AdvScreenOpener* screenOpener = nullptr;

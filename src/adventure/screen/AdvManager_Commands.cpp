@@ -484,6 +484,18 @@ void AdvManager::OpenTownScreen(int townId) {
   screenOpener->OpenTownScreen(townId);
 }
 
+void AdvManager::OpenHeroScreen() {
+  if (!game || !screenOpener) return;
+  const int hero = game->GetLocalPlayer().selectedHero;
+  if (!game->GetHero(hero)) return;
+  if (screenOpener->OpenHeroScreen(hero, false, false, false)) {
+    EnsureSelection(false, true, true);
+    DrawScreen(true);
+  } else if (game->GetLocalPlayer().selectedHero == hero) {
+    SelectHero(hero, true, true, true);
+  }
+}
+
 void AdvManager::ShowHeroQuickView(int heroId, int x, int y, bool shadow) {
   const Hero* hero = game ? game->GetHero(heroId) : nullptr;
   if (!hero) return;

@@ -1,0 +1,3 @@
+#include "adventure/screen/QuestLog.h"
+
+void ShowQuestLog(int player) { (void)player; }
