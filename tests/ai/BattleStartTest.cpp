@@ -249,6 +249,20 @@ TEST_F(ScreenBattleTest, ASetUpThatCannotBeSentCountsAsTheDefenderLeaving) {
   EXPECT_EQ(battlePlayers[1], 1);
 }
 
+// The set-up player 2's machine sends for a battle at (6,5) against player 4's hero.
+BattleSetup RemoteSetUp(const Hero& attacker, const Hero& defender, int seed) {
+  BattleSetup s;
+  s.position = mappoint::Pack(6, 5, 0);
+  s.seed = seed;
+  s.attackerOwner = 2;
+  s.defenderOwner = 4;
+  s.attackerArmy = attacker.army;
+  s.defenderArmy = defender.army;
+  s.attacker = attacker;
+  s.defender = defender;
+  return s;
+}
+
 // Another machine's set-up: refused from a player whose turn it is not; else fought here on
 // copies (the map is left to the sender) and, for a computer attacker, answered; a reply that
 // cannot be sent is told as the attacking player leaving.
@@ -257,15 +271,7 @@ TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
   currentPlayerIndex = 2;
   Hero& attacker = PlaceHero(0, 2, 3, 20);
   Hero& defender = PlaceHero(1, 4, 6, 4);
-  BattleSetup s;
-  s.position = mappoint::Pack(6, 5, 0);
-  s.seed = 77;
-  s.attackerOwner = 2;
-  s.defenderOwner = 4;
-  s.attackerArmy = attacker.army;
-  s.defenderArmy = defender.army;
-  s.attacker = attacker;
-  s.defender = defender;
+  BattleSetup s = RemoteSetUp(attacker, defender, 77);
   NetMsg msg;
   msg.block = EncodeBattleSetup(s);
   EXPECT_EQ(OnRemoteBattleStart(msg, 3), 1);
@@ -309,15 +315,7 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   g->players[4].networkId = LoopbackSession::LOCAL_ID;
   Hero& attacker = PlaceHero(0, 2, 3, 20);
   Hero& defender = PlaceHero(1, 4, 6, 4);
-  BattleSetup s;
-  s.position = mappoint::Pack(6, 5, 0);
-  s.seed = 41;
-  s.attackerOwner = 2;
-  s.defenderOwner = 4;
-  s.attackerArmy = attacker.army;
-  s.defenderArmy = defender.army;
-  s.attacker = attacker;
-  s.defender = defender;
+  BattleSetup s = RemoteSetUp(attacker, defender, 41);
   auto arrive = [&](int index, int32_t id) {
     NetMsg msg;
     msg.block = EncodeBattleSetup(s);

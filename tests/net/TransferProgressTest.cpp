@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MediaFakes.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/res/StartupTexts.h"
@@ -17,35 +18,6 @@
 
 namespace {
 
-// A clip of `count` frames of 160x160, each filled with its own number as the pixel value.
-class NumberedFrames : public platform::VideoDecoder {
- public:
-  explicit NumberedFrames(int count) : count_(count), pixels_(160 * 160, 0) {}
-  int Width() const override { return 160; }
-  int Height() const override { return 160; }
-  int FrameCount() const override { return count_; }
-  double FrameRate() const override { return 10; }
-  bool NextFrame() override {
-    if (frame_ + 1 >= count_) return false;
-    ++frame_;
-    std::fill(pixels_.begin(), pixels_.end(), static_cast<uint16_t>(0x1000 + frame_));
-    return true;
-  }
-  int FrameNumber() const override { return frame_; }
-  const uint16_t* Pixels() const override { return pixels_.data(); }
-  bool Rewind() override {
-    frame_ = -1;
-    return true;
-  }
-  std::string Format() const override { return "smk"; }
-  platform::VideoDecodeTimes Times() const override { return {}; }
-
- private:
-  int count_;
-  int frame_ = -1;
-  std::vector<uint16_t> pixels_;
-};
-
 class TransferProgressTest : public ToolkitTest {
  protected:
   void SetUp() override {
@@ -53,7 +25,7 @@ class TransferProgressTest : public ToolkitTest {
     TransferProgress::ForgetFrames();
     TransferProgress::SetClipOpener([this] {
       ++opened_;
-      return std::make_unique<NumberedFrames>(frames_);
+      return std::make_unique<FakeDecoder>("ProgressBar", 160, 160, frames_);
     });
   }
   void TearDown() override {
@@ -81,7 +53,7 @@ TEST_F(TransferProgressTest, TheFractionPicksTheFrameAndThePercentage) {
     progress.SetFraction(c.fraction);
     EXPECT_EQ(progress.Frame(), c.frame) << c.fraction;
     EXPECT_EQ(progress.Text(), std::string(GeneralText(TEXT_SENDING_GAME)) + "\n" + c.percent) << c.fraction;
-    EXPECT_EQ(ScreenPixel(180, 180), 0x1000 + c.frame) << "the frame is drawn where the display is";
+    EXPECT_EQ(ScreenPixel(180, 180), 100 + c.frame) << "the frame is drawn where the display is";
   }
 }
 
@@ -100,7 +72,7 @@ TEST_F(TransferProgressTest, TheDialogShowsInTheMiddleAndTheCornerGivesThePictur
     TransferDisplay dialog(TEXT_SENDING_GAME, false);
     transferHooks.progress(0.25);
     EXPECT_FALSE(dialog.InCorner());
-    EXPECT_EQ(ScreenPixel(321, 221), 0x1000 + 5) << "the 160x160 picture sits in the screen's middle";
+    EXPECT_EQ(ScreenPixel(321, 221), 100 + 5) << "the 160x160 picture sits in the screen's middle";
   }
 
   heroWindowManager->screen->FillRect(TransferDisplay::CORNER_X, TransferDisplay::CORNER_Y, 160, 160, 0x7777);
@@ -108,7 +80,7 @@ TEST_F(TransferProgressTest, TheDialogShowsInTheMiddleAndTheCornerGivesThePictur
     TransferDisplay corner(TEXT_SENDING_GAME, true);
     transferHooks.progress(1.0);
     EXPECT_TRUE(corner.InCorner());
-    EXPECT_EQ(ScreenPixel(TransferDisplay::CORNER_X + 80, TransferDisplay::CORNER_Y + 80), 0x1000 + 20);
+    EXPECT_EQ(ScreenPixel(TransferDisplay::CORNER_X + 80, TransferDisplay::CORNER_Y + 80), 100 + 20);
     EXPECT_EQ(corner.Progress().Text().find(GeneralText(TEXT_SENDING_GAME)), 0u);
   }
   EXPECT_EQ(ScreenPixel(TransferDisplay::CORNER_X + 80, TransferDisplay::CORNER_Y + 80), 0x7777);
@@ -121,7 +93,7 @@ TEST_F(TransferProgressTest, AShortOrMissingClipShowsWhatItHas) {
   progress.Start();
   progress.SetFraction(1.0);
   EXPECT_EQ(progress.Frame(), 20);
-  EXPECT_EQ(ScreenPixel(2, 2), 0x1000 + 3) << "the last frame there is";
+  EXPECT_EQ(ScreenPixel(2, 2), 100 + 3) << "the last frame there is";
 
   TransferProgress::ForgetFrames();
   TransferProgress::SetClipOpener([] { return std::unique_ptr<platform::VideoDecoder>(); });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MapViewFixture.h"
+#include "SiteVisitFixture.h"
 #include "WorldTablesFixture.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/Captures.h"
@@ -30,35 +31,6 @@ namespace {
 
 constexpr int GOLD = 6;
 constexpr int MONSTER = 54, MINE = 53, LIGHTHOUSE = 42, TOWN = 98, DWELLING = 17, GARRISON = 33, CAPTIVE = 62;
-
-// Every box as its text; questions take the next prepared answer (Yes when none is left).
-class RecordingDialogs : public VisitDialogs {
- public:
-  std::vector<std::string> shown;
-  std::vector<bool> answers;
-  void Tell(const std::string& text, int, int) override { shown.push_back(text); }
-  bool Ask(const std::string& text) override {
-    shown.push_back("? " + text);
-    return Next();
-  }
-  bool AskWithComponent(const std::string& text, int kind, int value) override {
-    shown.push_back("? " + text + " [" + std::to_string(kind) + " " + std::to_string(value) + "]");
-    return Next();
-  }
-  void TellWithComponents(const std::string& text, const std::vector<std::pair<int, int>>& components) override {
-    std::string s = text;
-    for (auto [kind, value] : components) s += " [" + std::to_string(kind) + " " + std::to_string(value) + "]";
-    shown.push_back(s);
-  }
-
- private:
-  bool Next() {
-    if (answers.empty()) return true;
-    const bool a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-};
 
 // Fights every battle by the prepared outcome: a win empties the defenders, a loss leaves
 // them as they are (after `defenderLosses` creatures of the first stack fell).
@@ -259,7 +231,7 @@ class BattleVisitsTest : public MapViewFixture {
   }
   int Gold() const { return game->players[0].resources[GOLD]; }
 
-  RecordingDialogs dialogs;
+  ScriptedDialogs dialogs;
   RecordingComputer ai;
   std::vector<std::string> log;   // the action log's records
   std::vector<std::string> sent;  // the messages to the other machines
