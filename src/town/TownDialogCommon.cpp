@@ -1,8 +1,8 @@
 #include "town/TownDialogCommon.h"
 
 #include "adventure/actions/MapTownDialogs.h"
-#include "adventure/screen/QuickViews.h"
 #include "engine/ui/TWidget.h"
+#include "screens/THeroScreen.h"
 #include "town/TShipyardDialog.h"
 #include "town/TTavernDialog.h"
 #include "town/TThievesGuildDialog.h"
@@ -24,10 +24,10 @@ void MakeInactive(TWidget& widget) {
 }
 
 void ShowHeroPopup(const Hero& hero) {
-  constexpr int DETAIL_ALL = 2;
-  THeroQuickView view(hero, DETAIL_ALL);
-  view.CentreOn(400, 300);
-  ShowPopupUntilRelease(&view);
+  const bool viewOnly = heroScreenViewOnly;
+  heroScreenViewOnly = true;
+  ShowHeroScreen(hero.id, true, true, true);
+  heroScreenViewOnly = viewOnly;
 }
 
 namespace {

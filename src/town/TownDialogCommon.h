@@ -14,7 +14,7 @@ void ColourForLocalPlayer(TWindow& window);
 void MakeInactive(TWidget& widget);
 
 struct Hero;
-// The hero's details as a popup until the mouse button is let go.
+// The hero's screen as a popup until a click, showing the hero without letting anything change.
 void ShowHeroPopup(const Hero& hero);
 
 // The town's dialogs as the map's shipyards, taverns and thieves' guilds open them (installed

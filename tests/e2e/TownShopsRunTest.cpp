@@ -20,6 +20,7 @@ constexpr const char* SHOP_BUY = "309 433";
 constexpr const char* HIRE = "522 430";
 constexpr const char* GUILD = "256 491";
 constexpr const char* GUILD_EXIT = "771 576";
+constexpr const char* PORTRAIT = "303 379";  // the tavern's first offered hero
 constexpr const char* FIRST_TOWN_ROW = "392 230";
 constexpr const char* CHOOSER_OK = "294 482";
 // Regions: the small dialogs, the tavern and its clip, the visitor strip, the resource bar, the
@@ -54,7 +55,8 @@ TEST(TownShopsRun, BuyAMachineAndABoatHireAHeroSeeTheGuildAndTravelByTheGate) {
       "\nwait 5000\nmove 20 20\nwait 300\nshot " + s + "boat.bmp\n" +
       // The rampart: the tavern with its clip, twice to see it move; the guild; the hire.
       "key Down\nwait 3000\nmove 20 20\nwait 300\nshot " + s + "rampart.bmp\nclick " + tavern + "\nwait 1500\nshot " +
-      s + "tavern.bmp\nwait 700\nshot " + s + "tavern2.bmp\nclick " + GUILD + "\nwait 1500\nshot " + s +
+      s + "tavern.bmp\nwait 700\nshot " + s + "tavern2.bmp\nrdown " + PORTRAIT + "\nwait 1000\nshot " + s +
+      "heroscreen.bmp\nrup " + PORTRAIT + "\nwait 800\nclick " + GUILD + "\nwait 1500\nshot " + s +
       "guild.bmp\nclick " + GUILD_EXIT + "\nwait 1000\nclick " + HIRE + "\nwait 7000\nmove 20 20\nwait 300\nshot " +
       s + "hired.bmp\n" +
       // The inferno: the gate's choice of town, and the journey.
@@ -87,6 +89,10 @@ TEST(TownShopsRun, BuyAMachineAndABoatHireAHeroSeeTheGuildAndTravelByTheGate) {
   EXPECT_GT(tavernShot.Differences(rampart, TAVERN_X, TAVERN_Y, TAVERN_W, TAVERN_H), TAVERN_W * TAVERN_H / 2);
   EXPECT_GT(tavern2.Differences(tavernShot, CLIP_X, CLIP_Y, CLIP_W, CLIP_H), 20);
   EXPECT_GT(guild.Differences(tavernShot, 0, 0, 800, 550), 800 * 550 / 2);
+  // A right press on the offered hero shows its hero screen, left of the tavern too, while held.
+  const Shot heroScreen(s + "heroscreen.bmp");
+  ASSERT_TRUE(heroScreen.Valid());
+  EXPECT_GT(heroScreen.Differences(tavern2, 70, 20, 120, 560), 120 * 560 / 2);
   // Hired: the tavern is gone, the hero stands in the visitor strip, the price is paid.
   EXPECT_LT(hired.Differences(rampart, 0, 0, 800, 374), 800 * 374 / 50);
   EXPECT_GT(hired.Differences(rampart, VISITOR_X, VISITOR_Y, VISITOR_W, VISITOR_H), 58 * 64 / 2);
