@@ -129,6 +129,7 @@ TradePressResult SwapRules::OnWornSlot(int side, int slot, bool rightClick) {
     if (!MayActFor(hero)) return result;
     heldArtifact = worn;
     heldFrom = &hero;
+    heldFromSlot = slot;
     hero.UnequipArtifact(slot);
     ResetSelection();
     result.what = TradePress::PICKED_UP;
@@ -147,6 +148,7 @@ TradePressResult SwapRules::OnWornSlot(int side, int slot, bool rightClick) {
       break;
     case WornDrop::EXCHANGED:
       heldFrom = &hero;
+      heldFromSlot = slot;
       result.what = TradePress::EXCHANGED;
       break;
   }
@@ -168,6 +170,7 @@ TradePressResult SwapRules::OnBackpackSlot(int side, int index, bool rightClick)
     }
     heldArtifact = entry;
     heldFrom = &hero;
+    heldFromSlot = -1;
     hero.RemoveBackpackItem(index);
     result.what = TradePress::PICKED_UP;
     return result;
@@ -186,6 +189,10 @@ TradePressResult SwapRules::OnBackpackSlot(int side, int index, bool rightClick)
 bool SwapRules::ReturnHeld() {
   Hero& first = heldFrom ? *heldFrom : *leftHero;
   Hero& second = &first == leftHero ? *rightHero : *leftHero;
+  if (heldFrom && heldFromSlot >= 0 && DropOnWornSlot(first, heldFromSlot, heldArtifact) == WornDrop::EQUIPPED) {
+    heldFrom = nullptr;
+    return true;
+  }
   const bool back = ReturnHeldArtifact(first, heldArtifact) || ReturnHeldArtifact(second, heldArtifact);
   heldArtifact = Artifact{};
   heldFrom = nullptr;

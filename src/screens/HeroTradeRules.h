@@ -57,6 +57,7 @@ class SwapRules {
   bool hasControl = true;
   // Where the carried artifact came from, to give it back there when the screen closes.
   Hero* heldFrom = nullptr;
+  int heldFromSlot = -1;  // its worn slot there, -1 the backpack
 
   Hero& HeroOf(int side) { return side == 0 ? *leftHero : *rightHero; }
   bool LocalOwnsLeft() const;
@@ -70,8 +71,8 @@ class SwapRules {
   void MoveStack();
   TradePressResult OnWornSlot(int side, int slot, bool rightClick);
   TradePressResult OnBackpackSlot(int side, int index, bool rightClick);
-  // Gives a carried artifact back to the hero it came from (else to the other hero); false
-  // when neither had a place and it is lost.
+  // Gives a carried artifact back to the hero and slot it came from (else a free place on that
+  // hero, else on the other one); false when neither had a place and it is lost.
   bool ReturnHeld();
 
  private:
