@@ -138,3 +138,12 @@ TradeRate GetCreatureTradeRate(const Hero& hero, int slot, int resource, int mar
   if (type < 0 || type >= NUM_CREATURES) return {0, 1, 0};
   return CreatureSaleRate(creatureTraits[type].cost[6], SellableCreatures(hero.army, slot), resource, marketCount);
 }
+
+bool HeroCanTakeArtifact(const Hero& hero, int artifact) {
+  if (artifact < 0 || artifact >= NUM_ARTIFACTS) return false;
+  if (hero.backpackCount < BACKPACK_SIZE) return true;
+  const uint32_t allowed = artifactTraits[artifact].slots;
+  for (int s = 0; s < NUM_BODY_SLOTS; ++s)
+    if (hero.worn[s].id == -1 && (allowed & (1u << s))) return true;
+  return false;
+}

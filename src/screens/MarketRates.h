@@ -78,3 +78,6 @@ int32_t ArtifactAtPosition(const Hero& hero, int position);
 TradeRate GetArtifactTradeRate(const Hero& hero, int position, int resource, int marketCount);
 // Selling creatures of the hero's army slot `slot` for `resource`.
 TradeRate GetCreatureTradeRate(const Hero& hero, int slot, int resource, int marketCount);
+// Whether a bought artifact reaches the hero: a free worn slot it fits, or room in the backpack.
+// The merchant takes no payment otherwise.
+bool HeroCanTakeArtifact(const Hero& hero, int artifact);

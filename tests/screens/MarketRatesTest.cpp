@@ -136,13 +136,17 @@ class MarketHeroTest : public testing::Test {
     savedCost = artifactTraits[10].cost;
     creatureTraits[0].cost[6] = 60;
     artifactTraits[10].cost = 1000;
+    savedSlots = artifactTraits[10].slots;
+    artifactTraits[10].slots = 1u << 4;
   }
   void TearDown() override {
     creatureTraits[0].cost[6] = savedGold;
     artifactTraits[10].cost = savedCost;
+    artifactTraits[10].slots = savedSlots;
   }
   int16_t savedGold = 0;
   int32_t savedCost = 0;
+  uint32_t savedSlots = 0;
   Hero hero;
 };
 
@@ -169,6 +173,18 @@ TEST_F(MarketHeroTest, ArtifactsSoldFromWornSlotsAndBackpack) {
   EXPECT_EQ(GetArtifactTradeRate(hero, 4, GOLD, 5), TradeRate{});       // empty slot
   EXPECT_EQ(GetArtifactTradeRate(hero, 18 + 2, GOLD, 5), TradeRate{});  // past the backpack
   EXPECT_EQ(GetArtifactTradeRate(hero, -1, GOLD, 5), TradeRate{});
+}
+
+TEST_F(MarketHeroTest, ABoughtArtifactNeedsAFreeSlotOrBackpackRoom) {
+  hero.backpackCount = BACKPACK_SIZE;
+  for (Artifact& a : hero.backpack) a = Artifact{10, -1};
+  EXPECT_TRUE(HeroCanTakeArtifact(hero, 10));  // its worn slot is free
+  hero.worn[4] = Artifact{10, -1};
+  EXPECT_FALSE(HeroCanTakeArtifact(hero, 10));
+  hero.backpack[BACKPACK_SIZE - 1] = Artifact{};
+  hero.backpackCount = BACKPACK_SIZE - 1;
+  EXPECT_TRUE(HeroCanTakeArtifact(hero, 10));
+  EXPECT_FALSE(HeroCanTakeArtifact(hero, -1));
 }
 
 }  // namespace
