@@ -153,7 +153,9 @@ std::string CheckHeader(BinaryReader& r, size_t size, int sender, int turnOwner,
   return {};
 }
 
-std::string CheckMeetingHero(const Hero& h) {
+}  // namespace
+
+std::string CheckHeroRecord(const Hero& h) {
   const std::string who = "hero " + std::to_string(h.id) + ": ";
   if (!ValidHero(h.id)) return who + "id";
   if (h.heroClass < 0 || h.heroClass >= NUM_HERO_CLASSES) return who + "class " + std::to_string(h.heroClass);
@@ -167,15 +169,16 @@ std::string CheckMeetingHero(const Hero& h) {
   return {};
 }
 
-}  // namespace
+std::vector<uint8_t> EncodeHeroPair(int32_t type, const Hero& first, const Hero& second) {
+  BinaryWriter w;
+  for (int32_t v : {-1, 0, type, static_cast<int32_t>(HERO_MEETING_MSG_SIZE), 0}) w.I32(v);
+  first.WriteWire(w);
+  second.WriteWire(w);
+  return w.Take();
+}
 
 std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other) {
-  BinaryWriter w;
-  for (int32_t v : {-1, 0, static_cast<int32_t>(MSG_HERO_MEETING), static_cast<int32_t>(HERO_MEETING_MSG_SIZE), 0})
-    w.I32(v);
-  visitor.WriteWire(w);
-  other.WriteWire(w);
-  return w.Take();
+  return EncodeHeroPair(MSG_HERO_MEETING, visitor, other);
 }
 
 bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
@@ -186,8 +189,8 @@ bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOw
   if (error.empty() && type != MSG_HERO_MEETING) error = "message " + std::to_string(type) + " is no hero meeting";
   Hero a, b;
   if (error.empty() && (!a.ReadWire(r) || !b.ReadWire(r))) error = r.Error().empty() ? "hero record" : r.Error();
-  if (error.empty()) error = CheckMeetingHero(a);
-  if (error.empty()) error = CheckMeetingHero(b);
+  if (error.empty()) error = CheckHeroRecord(a);
+  if (error.empty()) error = CheckHeroRecord(b);
   if (error.empty() && a.id == b.id) error = "a hero meets itself";
   if (error.empty() && a.owner != sender) error = "the visiting hero is not the sender's";
   if (!error.empty()) {

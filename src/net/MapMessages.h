@@ -60,6 +60,12 @@ std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other);
 bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
                        std::string& error);
 
+// A message of two whole hero records after the header (1064, 1066): 2264 bytes.
+std::vector<uint8_t> EncodeHeroPair(int32_t type, const Hero& first, const Hero& second);
+// The field checks of a received hero record beyond its own reading: id 0-127, class, army
+// creatures -1 or 0-121 with counts not below 0, skill levels 0-3. The first fault, or empty.
+std::string CheckHeroRecord(const Hero& hero);
+
 // The messages of the world rules' broadcasts (see WorldMessage).
 MapMessage MapMessageOf(WorldMessage kind, const std::vector<int32_t>& fields);
 
