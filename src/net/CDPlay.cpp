@@ -805,12 +805,8 @@ void CDPlay::LoseMember(uint32_t id) {
   QueueSystem(SYS_DESTROYPLAYER, id);
   if (!inSession_ || joinState_ != JoinState::NONE) return;
   if (id == hostId_) {
-    if (members_.empty()) {
-      QueueSystem(SYS_SESSIONLOST, 0);
-      hostId_ = 0;
-      return;
-    }
-    // The earliest joiner left takes over; every machine reaches the same answer.
+    // The earliest joiner left takes over; every machine reaches the same answer. A guest left
+    // alone takes over too: the session lives on with it as host, open to new joiners.
     uint32_t winner = selfId_;
     uint32_t winnerOrder = selfOrder_;
     uint32_t highest = selfOrder_;

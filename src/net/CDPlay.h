@@ -11,8 +11,8 @@
 // expect it, and the joiner links to each of them. A message's sender is the member at the other
 // end of the link it came by, never what the message says. When the host's link is lost, the
 // member that joined earliest among those left becomes the host (every machine works this out
-// alike) and gets the host message; a lost link gives one player-left message; a machine left
-// with no link at all loses the session.
+// alike) and gets the host message, even when it is the only one left (it then hosts a session
+// of one, open to new joiners); a lost link gives one player-left message.
 //
 // Nothing runs on a thread: ReceiveOne (and the blocking calls, host, join and the search with a
 // time-out) service the port. Main thread only.

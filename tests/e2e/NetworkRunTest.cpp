@@ -2,7 +2,8 @@
 // folder: one hosts ("--host") on a port the system chooses, the other joins it by address
 // ("--join 127.0.0.1:PORT"). Both reach the scenario selection window (only the host may begin
 // the game); the host's script waits for the guest to join and, once the test has stopped the
-// guest by its process id, for it to be gone.
+// guest by its process id, for it to be gone. When the host leaves the room instead, the guest
+// stays and takes the room over as its host.
 #include <signal.h>
 
 #include <chrono>
@@ -78,6 +79,47 @@ TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuest
   ASSERT_TRUE(guestScreen.Valid());
   EXPECT_EQ(hostScreen.Differences(guestScreen, 0, 0, 400, 540), 0) << "the same window";
   EXPECT_GT(hostScreen.Differences(guestScreen, 420, 540, 155, 30), 0) << "Begin";
+}
+
+TEST(NetworkRunTest, WhenTheHostLeavesTheRoomTheGuestStaysAndHostsIt) {
+  TempDir hostDir;
+  TempDir guestDir;
+  NetworkSettings(hostDir);
+  NetworkSettings(guestDir);
+  GameRun host(hostDir, "host");
+  GameRun guest(guestDir, "guest");
+  const std::string hostShot = hostDir.path() + "/host.bmp";
+  const std::string guestShot = guestDir.path() + "/guest.bmp";
+  // The host leaves through its normal exit once it has shown the room.
+  const std::string hostScript = WriteScript(hostDir, "await players 2 120000\nwait 11000\nshot " + hostShot + "\n");
+  const std::string guestScript =
+      WriteScript(guestDir, "await players 2 120000\nawait players 1 180000\nwait 3000\nawait screen selection 60000\nshot " +
+                                guestShot + "\n");
+
+  const pid_t hostPid = host.Start({"--port", "0", "--host", "Ayla", "--script", hostScript});
+  std::smatch match;
+  std::string log;
+  const std::regex portLine("hosting the network game on port ([0-9]+)");
+  ASSERT_TRUE(PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) << log;
+  const std::string port = match[1];
+
+  const pid_t guestPid = guest.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
+  EXPECT_EQ(GameRun::Wait(hostPid), 0);
+  EXPECT_EQ(GameRun::Wait(guestPid), 0);
+  ASSERT_TRUE(std::filesystem::exists(hostShot)) << host.Stderr();
+  // The guest outlived the host in the room: the session was not lost under it.
+  ASSERT_TRUE(std::filesystem::exists(guestShot)) << guest.Stderr();
+  log = guest.Stderr();
+  EXPECT_NE(log.find("script: players 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("script: screen selection"), std::string::npos) << log;
+  EXPECT_EQ(log.find("gave up"), std::string::npos) << log;
+
+  // Now the host, the guest's Begin button is live like the first host's was.
+  Shot hostScreen(hostShot);
+  Shot guestScreen(guestShot);
+  ASSERT_TRUE(hostScreen.Valid());
+  ASSERT_TRUE(guestScreen.Valid());
+  EXPECT_EQ(hostScreen.Differences(guestScreen, 420, 540, 155, 30), 0) << "Begin";
 }
 
 }  // namespace

@@ -288,15 +288,25 @@ TEST_F(SessionMeshTest, TheFirstJoinerTakesOverWhenTheHostLeavesAndTheThirdKeeps
   ASSERT_TRUE(WaitUntil([&] { return PlayerIds(c).size() == 3; }));
 }
 
-TEST_F(SessionMeshTest, TheLastLinkLostLosesTheSession) {
+TEST_F(SessionMeshTest, AGuestLeftAloneByTheHostBecomesTheHost) {
   CDPlaySession& a = Host();
   CDPlaySession& b = NewSession();
   ASSERT_TRUE(Join(b, a));
+  const uint32_t oldHost = a.LocalId();
   a.Close();
-  ASSERT_TRUE(WaitUntil([&] { return Count(b, MSG_SESSION_LOST) == 1; }));
-  EXPECT_EQ(Count(b, MSG_PLAYER_DROPPED), 1);
-  EXPECT_EQ(Count(b, MSG_NEW_HOST), 0);
-  EXPECT_EQ(Received(b).back()->Type(), MSG_SESSION_LOST);
+  ASSERT_TRUE(WaitUntil([&] { return Count(b, MSG_NEW_HOST) == 1; }));
+  std::vector<int32_t> order;
+  for (const NetMsgPtr& m : Received(b)) order.push_back(m->Type());
+  EXPECT_EQ(order, (std::vector<int32_t>{MSG_PLAYER_DROPPED, MSG_NEW_HOST}));
+  EXPECT_EQ(static_cast<uint32_t>(Received(b)[0]->SenderId()), oldHost);
+  EXPECT_TRUE(b.IsHost());
+  EXPECT_EQ(b.HostId(), b.LocalId());
+  // The session lives on: the new host answers the search and takes a new joiner.
+  CDPlaySession& c = NewSession();
+  ASSERT_TRUE(Join(c, b));
+  ASSERT_TRUE(WaitUntil([&] { return PlayerIds(b).size() == 2 && PlayerIds(c).size() == 2; }));
+  EXPECT_EQ(c.HostId(), b.LocalId());
+  EXPECT_EQ(Count(b, MSG_SESSION_LOST), 0);
 }
 
 TEST_F(SessionMeshTest, OnlyTheHostRemovesAPlayerAndNobodySpeaksForAnother) {
