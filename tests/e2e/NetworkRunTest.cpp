@@ -34,6 +34,17 @@ void NetworkSettings(const TempDir& dir) {
   std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=2000\n";
 }
 
+// Starts the host "Ayla" with its script on a port the system chooses; returns that port once
+// the host has said it, or "" when it never did.
+std::string StartHost(GameRun& host, const std::string& script, pid_t& pid) {
+  pid = host.Start({"--port", "0", "--host", "Ayla", "--script", script});
+  std::smatch match;
+  std::string log;
+  const std::regex portLine("hosting the network game on port ([0-9]+)");
+  if (!PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) return "";
+  return match[1].str();
+}
+
 TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {
   TempDir hostDir;
   TempDir guestDir;
@@ -48,12 +59,9 @@ TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuest
                                                           "\nawait players 1 120000\nwait 100\n");
   const std::string guestScript = WriteScript(guestDir, "wait 2000\nshot " + guestShot + "\nwait 3600000\n");
 
-  const pid_t hostPid = host.Start({"--port", "0", "--host", "Ayla", "--script", hostScript});
-  std::smatch match;
-  std::string log;
-  const std::regex portLine("hosting the network game on port ([0-9]+)");
-  ASSERT_TRUE(PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) << log;
-  const std::string port = match[1];
+  pid_t hostPid = 0;
+  const std::string port = StartHost(host, hostScript, hostPid);
+  ASSERT_FALSE(port.empty()) << host.Stderr();
 
   const pid_t guestPid = guest.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
   const bool shotsTaken = PollFor(
@@ -63,7 +71,7 @@ TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuest
   ASSERT_TRUE(shotsTaken) << host.Stderr() << guest.Stderr();
   EXPECT_EQ(GameRun::Wait(hostPid), 0);
 
-  log = host.Stderr();
+  std::string log = host.Stderr();
   const size_t joined = log.find("script: players 2");
   const size_t left = log.find("script: players 1");
   EXPECT_NE(joined, std::string::npos) << log;
@@ -96,12 +104,9 @@ TEST(NetworkRunTest, WhenTheHostLeavesTheRoomTheGuestStaysAndHostsIt) {
       WriteScript(guestDir, "await players 2 120000\nawait players 1 180000\nwait 3000\nawait screen selection 60000\nshot " +
                                 guestShot + "\n");
 
-  const pid_t hostPid = host.Start({"--port", "0", "--host", "Ayla", "--script", hostScript});
-  std::smatch match;
-  std::string log;
-  const std::regex portLine("hosting the network game on port ([0-9]+)");
-  ASSERT_TRUE(PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) << log;
-  const std::string port = match[1];
+  pid_t hostPid = 0;
+  const std::string port = StartHost(host, hostScript, hostPid);
+  ASSERT_FALSE(port.empty()) << host.Stderr();
 
   const pid_t guestPid = guest.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
   EXPECT_EQ(GameRun::Wait(hostPid), 0);
@@ -109,7 +114,7 @@ TEST(NetworkRunTest, WhenTheHostLeavesTheRoomTheGuestStaysAndHostsIt) {
   ASSERT_TRUE(std::filesystem::exists(hostShot)) << host.Stderr();
   // The guest outlived the host in the room: the session was not lost under it.
   ASSERT_TRUE(std::filesystem::exists(guestShot)) << guest.Stderr();
-  log = guest.Stderr();
+  const std::string log = guest.Stderr();
   EXPECT_NE(log.find("script: players 1"), std::string::npos) << log;
   EXPECT_NE(log.find("script: screen selection"), std::string::npos) << log;
   EXPECT_EQ(log.find("gave up"), std::string::npos) << log;
