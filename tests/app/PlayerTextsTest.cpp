@@ -81,7 +81,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the marketplace
+    {158, 170}, {198, 198}, {268, 274}, {350, 350}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -142,8 +144,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window and the recruitment.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 13})
+  // bars, the creature window, the recruitment and the marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 13, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);

@@ -22,6 +22,7 @@
 #include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "MarketArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "TownArt.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   AddTownArt(data);
   AddTownDialogArt(data);
   AddRecruitArt(data);
+  AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
