@@ -152,11 +152,11 @@ void TMarketBuyArtifactDialog::Refresh(bool redraw) {
   else NoHit(TRADE);
   for (int id : {static_cast<int>(OFFERED_ICON), static_cast<int>(GIVEN), static_cast<int>(WANTED_ARTIFACT),
                  static_cast<int>(RECEIVED)}) {
-    if (complete) Show(id);
-    else Hide(id);
+    if (complete) ShowControl(id);
+    else HideControl(id);
   }
   for (int id : {static_cast<int>(TO_RESOURCES), static_cast<int>(TO_TRANSFER), static_cast<int>(TO_SELL_ARTIFACT)}) {
-    if (m.source == MARKET_FROM_MERCHANT) Hide(id);
+    if (m.source == MARKET_FROM_MERCHANT) HideControl(id);
     else Enable(id);
   }
   if (complete) {
@@ -170,15 +170,15 @@ void TMarketBuyArtifactDialog::Refresh(bool redraw) {
     const int a = StockArtifact(j);
     if (a >= 0) {
       SetFrame(STOCK + j, a);
-      Show(STOCK + j);
+      ShowControl(STOCK + j);
       std::string label;
       if (m.offered >= 0) label = "1/" + Number(ArtifactPurchaseRate(m.offered, CostOf(a), m.marketCount, 0).rate);
       SetText(RIGHT_LABELS + j, label);
-      Show(RIGHT_LABELS + j);
+      ShowControl(RIGHT_LABELS + j);
       Activate(RIGHT_FRAMES + j, true);
     } else {
-      Hide(STOCK + j);
-      Hide(RIGHT_LABELS + j);
+      HideControl(STOCK + j);
+      HideControl(RIGHT_LABELS + j);
       Activate(RIGHT_FRAMES + j, false);
     }
     SetVisible(RIGHT_FRAMES + j, j == m.wanted);
@@ -317,10 +317,10 @@ bool TMarketSellArtifactDialog::OnOtherCommand(InputEvent& event) {
 void TMarketSellArtifactDialog::ShowSlot(int place) {
   const int a = Shown(place);
   if (a < 0) {
-    Hide(PLACE_SPRITES + place);
+    HideControl(PLACE_SPRITES + place);
   } else {
     Activate(PLACE_FRAMES + place, true);
-    Show(PLACE_SPRITES + place);
+    ShowControl(PLACE_SPRITES + place);
     SetFrame(PLACE_SPRITES + place, a);
   }
   SetVisible(PLACE_FRAMES + place, place == marketState.offered);
@@ -341,7 +341,7 @@ void TMarketSellArtifactDialog::Refresh(bool redraw) {
   for (int id : {static_cast<int>(GIVEN), static_cast<int>(OFFERED_ARTIFACT), static_cast<int>(WANTED_ICON),
                  static_cast<int>(RECEIVED)}) {
     if (complete) Enable(id);
-    else Hide(id);
+    else HideControl(id);
   }
   const int n = m.hero ? m.hero->CountBackpackArtifacts(true) : 0;
   for (int id : {static_cast<int>(SCROLL_BACK), static_cast<int>(SCROLL_ON)}) {
@@ -360,7 +360,7 @@ void TMarketSellArtifactDialog::Refresh(bool redraw) {
     return Number(GetArtifactTradeRate(*m.hero, offeredPosition, r, m.marketCount).rate);
   });
   for (int k = 0; k < PLACES; ++k) {
-    Hide(PLACE_FRAMES + k);
+    HideControl(PLACE_FRAMES + k);
     ShowSlot(k);
   }
   Finish(redraw);

@@ -173,11 +173,11 @@ const char* TMarketDialog::ArtifactName(int a) {
 
 // --- Flags ---
 
-void TMarketDialog::Show(int id) {
+void TMarketDialog::ShowControl(int id) {
   if (TWidget* w = Control(id)) w->SendCommand(CMD_SET_FLAGS, WIDGET_ACTIVE | WIDGET_VISIBLE);
 }
 
-void TMarketDialog::Hide(int id) {
+void TMarketDialog::HideControl(int id) {
   if (TWidget* w = Control(id)) w->SendCommand(CMD_CLEAR_FLAGS, WIDGET_NO_HIT | WIDGET_ACTIVE | WIDGET_VISIBLE);
 }
 
@@ -224,9 +224,9 @@ void TMarketDialog::ShowHintAndTitles(const std::string& hint, const std::string
 
 void TMarketDialog::ShowPlayerResources() {
   for (int r = 0; r < 7; ++r) {
-    Show(LEFT_ICONS + r);
-    Show(LEFT_FRAMES + r);
-    Show(LEFT_LABELS + r);
+    ShowControl(LEFT_ICONS + r);
+    ShowControl(LEFT_FRAMES + r);
+    ShowControl(LEFT_LABELS + r);
     SetText(LEFT_LABELS + r, currentPlayer ? Number(currentPlayer->resources[static_cast<size_t>(r)]) : "");
     SetVisible(LEFT_FRAMES + r, r == Offered());
   }
@@ -241,7 +241,7 @@ void TMarketDialog::ShowPreview(bool complete, std::initializer_list<int> previe
   }
   NoHit(TRADE);
   NoHit(MAXIMUM);
-  for (int id : preview) Hide(id);
+  for (int id : preview) HideControl(id);
   if (slider_) {
     slider_->SetPosition(0);
     NoHit(SLIDER);
@@ -256,10 +256,10 @@ void TMarketDialog::ShowTownModeButtons() {
            m.town->TestBuildingBit(building, false);
   };
   if (townOffers({2, 5}, 17)) Enable(TO_BUY_ARTIFACT);
-  else Hide(TO_BUY_ARTIFACT);
+  else HideControl(TO_BUY_ARTIFACT);
   if (!Control(TO_SELL_CREATURE)) return;
   if (townOffers({6}, 21)) Enable(TO_SELL_CREATURE);
-  else Hide(TO_SELL_CREATURE);
+  else HideControl(TO_SELL_CREATURE);
 }
 
 void TMarketDialog::Finish(bool redraw) {

@@ -107,8 +107,8 @@ class TMarketDialog : public TStandardDialog {
   void AddStatusBarAndOk();
 
   // --- Flags, as the commands of the toolkit set them ---
-  void Show(int id);              // active and visible
-  void Hide(int id);              // neither, and left out of hit tests
+  void ShowControl(int id);              // active and visible
+  void HideControl(int id);              // neither, and left out of hit tests
   void Enable(int id);            // active, visible and hit-tested
   void NoHit(int id);             // stays drawn, dimmed, no hit
   void Activate(int id, bool on);
@@ -127,9 +127,9 @@ class TMarketDialog : public TStandardDialog {
   template <class Label>
   void ShowRightResources(Label label) {
     for (int r = 0; r < 7; ++r) {
-      Show(RIGHT_ICONS + r);
-      Show(RIGHT_FRAMES + r);
-      Show(RIGHT_LABELS + r);
+      ShowControl(RIGHT_ICONS + r);
+      ShowControl(RIGHT_FRAMES + r);
+      ShowControl(RIGHT_LABELS + r);
       SetText(RIGHT_LABELS + r, label(r));
       SetVisible(RIGHT_FRAMES + r, r == Wanted());
     }

@@ -237,13 +237,13 @@ void TMarketTransferDialog::Refresh(bool redraw) {
     if (j < playerCount_) {
       const int player = players_[static_cast<size_t>(j)];
       SetText(PLAYER_LABELS + j, ColourName(player));
-      Show(PLAYER_LABELS + j);
+      ShowControl(PLAYER_LABELS + j);
       SetFrame(PLAYER_FLAGS + j, player);
-      Show(PLAYER_FLAGS + j);
+      ShowControl(PLAYER_FLAGS + j);
       Activate(PLAYER_FRAMES + j, true);
     } else {
-      Hide(PLAYER_LABELS + j);
-      Hide(PLAYER_FLAGS + j);
+      HideControl(PLAYER_LABELS + j);
+      HideControl(PLAYER_FLAGS + j);
       Activate(PLAYER_FRAMES + j, false);
     }
     SetVisible(PLAYER_FRAMES + j, j == m.wanted);

@@ -149,17 +149,17 @@ void TMarketSellCreatureDialog::Refresh(bool redraw) {
     SetText(RECEIVED, Number(a.received));
   }
   for (int s = 0; s < ARMY_SLOTS; ++s) {
-    Hide(SLOT_FRAMES + s);
+    HideControl(SLOT_FRAMES + s);
     const int type = SlotType(s);
     if (type < 0) {
-      Hide(SLOT_PORTRAITS + s);
-      Hide(SLOT_LABELS + s);
+      HideControl(SLOT_PORTRAITS + s);
+      HideControl(SLOT_LABELS + s);
     } else {
       Activate(SLOT_FRAMES + s, true);
       SetFrame(SLOT_PORTRAITS + s, Portrait(type));
-      Show(SLOT_PORTRAITS + s);
+      ShowControl(SLOT_PORTRAITS + s);
       SetText(SLOT_LABELS + s, Number(m.hero->army.counts[static_cast<size_t>(s)]));
-      Show(SLOT_LABELS + s);
+      ShowControl(SLOT_LABELS + s);
       if (TWidget* label = Control(SLOT_LABELS + s)) {
         label->x = static_cast<int16_t>(PORTRAIT_X[s] - 4);
         label->y = static_cast<int16_t>(PORTRAIT_Y[s] + 68);

@@ -113,7 +113,9 @@ TEST_F(MarketDialogs, ResourcesTradeAtTheRateWithinTheSlidersReach) {
     // A trade clears the selection and says so; a trade of nothing changes nothing.
     EXPECT_EQ(std::tuple(marketState.offered, marketState.wanted), c.traded ? std::tuple(-1, -1)
                                                                             : std::tuple(WOOD, c.wanted));
-    if (c.traded) EXPECT_EQ(d.TextOf(D::HINT), GeneralText(163));
+    if (c.traded) {
+      EXPECT_EQ(d.TextOf(D::HINT), GeneralText(163));
+    }
   }
 }
 
