@@ -41,15 +41,6 @@ constexpr int PLACE_X[23] = {148, 207, 148, 22,  201, 148, 70,  249, 154, 22, 38
 constexpr int PLACE_Y[23] = {76,  288, 126, 115, 230, 177, 115, 230, 341, 189, 239, 290,
                              341, 76,  76,  122, 168, 357, 411, 411, 411, 411, 411};
 
-const char* HelpCaption(int section, int entry) {
-  const HelpTextPair* pairs = helpTexts[section];
-  return pairs && pairs[entry].caption ? pairs[entry].caption : "";
-}
-
-int32_t Held(int resource) {
-  return currentPlayer && resource >= 0 && resource < 7 ? currentPlayer->resources[static_cast<size_t>(resource)] : 0;
-}
-
 int32_t CostOf(int artifact) {
   return artifact >= 0 && artifact < NUM_ARTIFACTS ? artifactTraits[static_cast<size_t>(artifact)].cost : 0;
 }
@@ -125,7 +116,7 @@ bool TMarketBuyArtifactDialog::Trade() {
                    0, -1, 0, COMPONENT_NONE, 0);
     return false;
   }
-  currentPlayer->resources[static_cast<size_t>(m.offered)] -= t.rate;
+  AddTo(currentPlayer->resources[static_cast<size_t>(m.offered)], -int64_t{t.rate});
   m.hero->GiveArtifact(Artifact{artifact, -1}, true);
   (*m.stock)[static_cast<size_t>(m.wanted)] = -1;
   return true;
@@ -278,8 +269,7 @@ bool TMarketSellArtifactDialog::Trade() {
   if (position < 0 || ArtifactAtPosition(hero, position) < 0) return false;
   const TradeRate t = GetArtifactTradeRate(hero, position, m.wanted, m.marketCount);
   if (t.rate <= 0) return false;
-  int32_t& stock = currentPlayer->resources[static_cast<size_t>(m.wanted)];
-  stock = static_cast<int32_t>(std::min<int64_t>(int64_t{stock} + t.rate, INT32_MAX));
+  AddTo(currentPlayer->resources[static_cast<size_t>(m.wanted)], t.rate);
   if (position < FIRST_BACKPACK_PLACE) hero.UnequipArtifact(position);
   else hero.RemoveBackpackItem(position - FIRST_BACKPACK_PLACE);
   return true;

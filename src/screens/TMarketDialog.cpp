@@ -171,6 +171,19 @@ const char* TMarketDialog::ArtifactName(int a) {
   return a >= 0 && a < NUM_ARTIFACTS ? artifactTraits[static_cast<size_t>(a)].name.c_str() : "";
 }
 
+const char* TMarketDialog::HelpCaption(int section, int entry) {
+  const HelpTextPair* pairs = section >= 0 && section < HELP_SECTION_COUNT ? helpTexts[section] : nullptr;
+  return pairs && entry >= 0 && entry < helpSectionSizes[section] && pairs[entry].caption ? pairs[entry].caption : "";
+}
+
+int32_t TMarketDialog::Held(int resource) {
+  return currentPlayer && resource >= 0 && resource < 7 ? currentPlayer->resources[static_cast<size_t>(resource)] : 0;
+}
+
+void TMarketDialog::AddTo(int32_t& stock, int64_t amount) {
+  stock = static_cast<int32_t>(std::clamp<int64_t>(int64_t{stock} + amount, INT32_MIN, INT32_MAX));
+}
+
 // --- Flags ---
 
 void TMarketDialog::ShowControl(int id) {

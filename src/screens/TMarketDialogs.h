@@ -148,6 +148,12 @@ class TMarketDialog : public TStandardDialog {
   static const char* UnitWord(int64_t count);  // "units" or "unit"
   static const char* ResourceName(int r);
   static const char* ArtifactName(int a);
+  // Column 0 of a row of the mode's Help.txt section.
+  static const char* HelpCaption(int section, int entry);
+  // What `currentPlayer` holds of a resource (0 outside 0-6).
+  static int32_t Held(int resource);
+  // Adds `amount` (negative: takes) to a player's resource, held within int32.
+  static void AddTo(int32_t& stock, int64_t amount);
 
  private:
   void Select(bool left, int index);

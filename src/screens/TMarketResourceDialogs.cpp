@@ -35,11 +35,6 @@ constexpr PlayerPlace PLAYER_PLACES[7] = {
     {333, 202, 328, 269, 326, 199},  {416, 202, 411, 269, 409, 199},  {499, 202, 494, 269, 492, 199},
     {416, 320, 411, 387, 409, 317}};
 
-const char* HelpCaption(int section, int entry) {
-  const HelpTextPair* pairs = helpTexts[section];
-  return pairs && pairs[entry].caption ? pairs[entry].caption : "";
-}
-
 const char* ColourName(int player) {
   return player >= 0 && player < PLAYER_COLOR_NAME_COUNT && playerColorNames[player] ? playerColorNames[player] : "";
 }
@@ -49,14 +44,6 @@ std::string MarketTitle() {
 }
 
 TradeRate CurrentRate() { return {marketState.rate, marketState.rateDirection, marketState.maxAmount}; }
-
-int32_t Held(int resource) {
-  return currentPlayer && resource >= 0 && resource < 7 ? currentPlayer->resources[static_cast<size_t>(resource)] : 0;
-}
-
-void AddTo(int32_t& stock, int64_t amount) {
-  stock = static_cast<int32_t>(std::clamp<int64_t>(int64_t{stock} + amount, INT32_MIN, INT32_MAX));
-}
 
 }  // namespace
 

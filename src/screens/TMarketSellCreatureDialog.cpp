@@ -29,11 +29,6 @@ constexpr int INFO_X = 119, INFO_Y = 20;
 constexpr int PORTRAIT_X[ARMY_SLOTS] = {45, 128, 211, 45, 128, 211, 128};
 constexpr int PORTRAIT_Y[ARMY_SLOTS] = {123, 123, 123, 221, 221, 221, 319};
 
-const char* HelpCaption(int section, int entry) {
-  const HelpTextPair* pairs = helpTexts[section];
-  return pairs && pairs[entry].caption ? pairs[entry].caption : "";
-}
-
 // A creature's portrait frame in "twcrport.def".
 int Portrait(int creature) { return creature + 2; }
 
@@ -107,8 +102,7 @@ bool TMarketSellCreatureDialog::Trade() {
     army.counts[s] = 0;
     army.types[s] = -1;
   }
-  int32_t& stock = currentPlayer->resources[static_cast<size_t>(m.wanted)];
-  stock = static_cast<int32_t>(std::min<int64_t>(int64_t{stock} + a.received, INT32_MAX));
+  AddTo(currentPlayer->resources[static_cast<size_t>(m.wanted)], a.received);
   return true;
 }
 

@@ -143,6 +143,14 @@ TEST_F(MarketDialogs, ResourceLabelsHintAndTheSameResourceOnBothSides) {
   Release(d, D::TRADE);
   EXPECT_EQ(Stock(WOOD), 100);
 
+  // Without a marketplace nothing trades: no rates, no amount.
+  marketState.marketCount = 0;
+  Press(d, D::RIGHT_FRAMES + MERCURY);
+  EXPECT_EQ(std::tuple(marketState.rate, marketState.maxAmount, d.Slider()->count), std::tuple(0, 0, 1));
+  EXPECT_EQ(d.TextOf(D::RIGHT_LABELS + GOLD), "");
+  marketState.marketCount = 1;
+  Press(d, D::RIGHT_FRAMES + WOOD);
+
   // Mercury for wood: one wood, in the singular, against five mercury, in the plural.
   Press(d, D::LEFT_FRAMES + MERCURY);
   EXPECT_TRUE(d.Clickable(D::TRADE));
@@ -321,6 +329,12 @@ TEST_F(MarketDialogs, CreaturesSellButTheHeroKeepsOne) {
   // Wood at 14 creatures each: a single creature buys none.
   Choose(d, TMarketSellCreatureDialog::SLOT_FRAMES + 5, D::RIGHT_FRAMES + WOOD);
   EXPECT_EQ(marketState.maxAmount, 0);
+  // A creature that cost nothing sells for nothing.
+  Creature(4, {0, 0, 0, 0, 0, 0, 0});
+  hero_.army = ArmyOf({{2, 4, 10}, {5, 4, 1}});
+  Choose(d, TMarketSellCreatureDialog::SLOT_FRAMES + 2, D::RIGHT_FRAMES + GOLD);
+  EXPECT_EQ(std::tuple(marketState.rate, marketState.maxAmount), std::tuple(0, 0));
+  EXPECT_EQ(d.TextOf(D::RIGHT_LABELS + GOLD), "");
 }
 
 class MarketTowns : public MarketDialogs {

@@ -55,13 +55,14 @@ IndexedCanvas Frame(int hintX) {
 }
 
 void AddBackgrounds(DataSet& data) {
-  {  // mode 0: resources on both sides
+  {  // modes 0 and 2: resources on the left, resources or the merchant's stock on the right
     IndexedCanvas c = Frame(319);
     ResourcePlaces(c, LEFT_FRAME_X);
     ResourcePlaces(c, RIGHT_FRAME_X);
     Divider(c, 299, 180, 400);
     PreviewPanels(c, 444, 74);
     data.AddBitmapEntry("TPMrkReS.pcx", WritePicture8(c));
+    data.AddBitmapEntry("TPMrkAbS.pcx", WritePicture8(c));
   }
   {  // mode 1: resources and the other players' places
     IndexedCanvas c = Frame(33);
@@ -75,14 +76,6 @@ void AddBackgrounds(DataSet& data) {
     SunkenBox(c, 110, 444, 94, 74);
     SunkenBox(c, 398, 444, 94, 96);
     data.AddBitmapEntry("TPMrkPtS.pcx", WritePicture8(c));
-  }
-  {  // mode 2: resources and the merchant's stock
-    IndexedCanvas c = Frame(319);
-    ResourcePlaces(c, LEFT_FRAME_X);
-    ResourcePlaces(c, RIGHT_FRAME_X);
-    Divider(c, 299, 180, 400);
-    PreviewPanels(c, 444, 74);
-    data.AddBitmapEntry("TPMrkAbS.pcx", WritePicture8(c));
   }
   {  // mode 3: the hero's worn slots and backpack, and the resources
     IndexedCanvas c = Frame(319);
@@ -214,7 +207,7 @@ void AddButton(DataSet& data, const std::string& name, int hue, Pictogram draw) 
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 64; ++x)
         if (picture.At(x, y) != FramePicture::kTransparent)
-          frames[f].Set(x + shift, y + shift, f == 2 ? INK_GREY : picture.At(x, y));  // 2: greyed, no trade
+          frames[f].Set(x + shift, y + shift, f == 2 ? static_cast<uint16_t>(INK_GREY) : picture.At(x, y));  // 2: greyed, no trade
   }
   AddInterfaceSprite(data, name, frames, 1);
 }
