@@ -122,14 +122,6 @@ bool Occupied(const Army& army, int slot) {
   return army.types[static_cast<size_t>(slot)] >= 0 && army.counts[static_cast<size_t>(slot)] > 0;
 }
 
-// The skill learned at display position p (0-7), -1 when none.
-int SkillAtPosition(const Hero& hero, int position) {
-  if (position < 0 || position >= hero.skillCount) return -1;
-  for (int s = 0; s < NUM_SECONDARY_SKILLS; ++s)
-    if (hero.skillSlot[static_cast<size_t>(s)] == position + 1 && hero.skillLevel[static_cast<size_t>(s)] > 0) return s;
-  return -1;
-}
-
 int ClampedMorale(const Hero& hero) { return std::clamp(hero.GetMoraleBonus(false, true), -3, 3); }
 int ClampedLuck(const Hero& hero) { return std::clamp(hero.GetLuckBonus(nullptr, false, true), -3, 3); }
 
@@ -162,6 +154,35 @@ void ShowPrimarySkillInfo(const Hero& hero, int skill, bool rightClick) {
   const char* name = ArrayText(0, skill);
   const int value = hero.GetPrimary(skill);
   Box(name ? name : "", rightClick, -1, INFO_Y, COMPONENT_PRIMARY_SKILL + skill, (value & 0xFFFF) | (1 << 16));
+}
+
+int SkillAtPosition(const Hero& hero, int position) {
+  if (position < 0 || position >= hero.skillCount) return -1;
+  for (int s = 0; s < NUM_SECONDARY_SKILLS; ++s)
+    if (hero.skillSlot[static_cast<size_t>(s)] == position + 1 && hero.skillLevel[static_cast<size_t>(s)] > 0) return s;
+  return -1;
+}
+
+void ShowSecondarySkillInfo(const Hero& hero, int position, bool rightClick) {
+  const int skill = SkillAtPosition(hero, position);
+  if (skill < 0) return;
+  const int level = hero.GetSkillLevel(skill);
+  Box(secondarySkillTraits[static_cast<size_t>(skill)].levelText[static_cast<size_t>(level - 1)], rightClick, -1, -1,
+      COMPONENT_SECONDARY_SKILL, 3 * skill + level + 2);
+}
+
+void ShowSpecialtyInfo(const Hero& hero, bool rightClick) {
+  Box(heroSpecialties[static_cast<size_t>(std::clamp(hero.id, 0, NUM_HEROES - 1))].texts[1], rightClick, -1, -1);
+}
+
+void ShowExperienceInfo(const Hero& hero, bool rightClick) {
+  const int64_t next = NextLevelExperience(hero.heroLevel);
+  Box(FormatText(GeneralText(TEXT_EXPERIENCE_BOX), int{hero.heroLevel}, next, hero.experience), rightClick, -1, -1);
+}
+
+void ShowSpellPointsInfo(const Hero& hero, bool rightClick) {
+  Box(FormatText(GeneralText(TEXT_SPELL_POINTS_BOX), hero.name, int{hero.spellPoints}, hero.GetSpellPointMaximum()),
+      rightClick, -1, -1);
 }
 
 void ShowArtifactInfo(const Artifact& artifact, bool rightClick) {
@@ -557,19 +578,13 @@ void THeroScreen::OnPress(int id, bool right, int modifiers) {
   } else if (id >= PRIMARY_ICON && id < PRIMARY_ICON + 4) {
     ShowPrimarySkillInfo(*hero, id - PRIMARY_ICON, right);
   } else if (id >= SKILL_ICON && id < SKILL_LEVEL + 8) {
-    const int skill = SkillAtPosition(*hero, (id - SKILL_ICON) % 8);
-    if (skill < 0) return;
-    const int level = hero->GetSkillLevel(skill);
-    Box(secondarySkillTraits[static_cast<size_t>(skill)].levelText[static_cast<size_t>(level - 1)], right, -1, -1,
-        COMPONENT_SECONDARY_SKILL, 3 * skill + level + 2);
+    ShowSecondarySkillInfo(*hero, (id - SKILL_ICON) % 8, right);
   } else if (id == SPECIALTY_CAPTION || id == SPECIALTY_ICON || id == SPECIALTY_TITLE) {
-    Box(heroSpecialties[static_cast<size_t>(std::clamp(hero->id, 0, NUM_HEROES - 1))].texts[1], right, -1, -1);
+    ShowSpecialtyInfo(*hero, right);
   } else if (id == EXPERIENCE_CAPTION || id == EXPERIENCE_VALUE || id == EXPERIENCE_ICON) {
-    const int64_t next = NextLevelExperience(hero->heroLevel);
-    Box(FormatText(GeneralText(TEXT_EXPERIENCE_BOX), int{hero->heroLevel}, next, hero->experience), right, -1, -1);
+    ShowExperienceInfo(*hero, right);
   } else if (id == SPELL_POINTS_CAPTION || id == SPELL_POINTS_VALUE || id == SPELL_POINTS_ICON) {
-    Box(FormatText(GeneralText(TEXT_SPELL_POINTS_BOX), hero->name, int{hero->spellPoints}, hero->GetSpellPointMaximum()),
-        right, -1, -1);
+    ShowSpellPointsInfo(*hero, right);
   } else if (id == MORALE) {
     ShowMoraleExplanation(*hero, style);
   } else if (id == LUCK) {

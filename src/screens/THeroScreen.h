@@ -141,3 +141,12 @@ bool ShowHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool p
 void ShowPrimarySkillInfo(const Hero& hero, int skill, bool rightClick);
 // The information box of an artifact: its description, with the spell of a scroll.
 void ShowArtifactInfo(const Artifact& artifact, bool rightClick);
+// The boxes of a hero's values that the hero screen and the trade screen share, each a pop-up
+// after a right-click: the secondary skill at display position 0-7 (nothing beyond the hero's
+// skills), the specialty, the experience with the next level's, the spell points.
+void ShowSecondarySkillInfo(const Hero& hero, int position, bool rightClick);
+void ShowSpecialtyInfo(const Hero& hero, bool rightClick);
+void ShowExperienceInfo(const Hero& hero, bool rightClick);
+void ShowSpellPointsInfo(const Hero& hero, bool rightClick);
+// The secondary skill a hero shows at display position 0-7, -1 when none.
+int SkillAtPosition(const Hero& hero, int position);

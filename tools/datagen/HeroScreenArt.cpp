@@ -73,4 +73,5 @@ void AddHeroScreenArt(DataSet& data) {
   AddButtonSprite(data, "hsbtns7.def", 54, 32, 11, "Tight");
   AddButtonSprite(data, "hsbtns8.def", 54, 32, 13, "Tact");
   AddButtonSprite(data, "hsbtns9.def", 54, 32, 6, "Split");
+  AddTradeScreenArt(data);
 }

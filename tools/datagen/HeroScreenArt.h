@@ -6,3 +6,6 @@
 struct DataSet;
 
 void AddHeroScreenArt(DataSet& data);
+// The hero trade screen's pictures and small icons (TradeScreenArt.cpp); AddHeroScreenArt adds
+// them too.
+void AddTradeScreenArt(DataSet& data);
