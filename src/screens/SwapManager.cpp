@@ -79,7 +79,10 @@ int SwapManager::Open(int newPriority) {
   ResetSelection();
   FillOpeningValues();
   if (network) window->UpdateTurnArrows(hasControl, LocalOwnsLeft());
+  previousChatControl_ = chatLog.TextControl();
+  chatLog.SetTextControl(window->chatHistory);
   chatLog.Show(window->chatHistory, true, ChatLog::SHOWN_LINES);
+  shownChat_ = chatLog.DisplayText();
   if (heroWindowManager) heroWindowManager->AddWindow(window, -1, true);
   SetMainMenuBar(MENU_BAR_MAIN);
   selectionFrame_ = ResourceManager::GetBitmap8("TradeSel.pcx");
@@ -105,6 +108,7 @@ void SwapManager::Close() {
     selectionFrame_ = nullptr;
   }
   if (window) {
+    if (chatLog.TextControl() == window->chatHistory) chatLog.SetTextControl(previousChatControl_);
     if (heroWindowManager && window->shown) heroWindowManager->RemoveWindow(window);
     delete window;
     window = nullptr;
@@ -122,7 +126,7 @@ void SwapManager::Close() {
     listener = nullptr;
   }
   if (mouseManager) mouseManager->SetCursor(0, CURSOR_SET_DEFAULT);
-  if (advManager) {
+  if (advManager && advManager->state != MANAGER_CLOSED) {
     advManager->state = MANAGER_OPEN;
     advManager->InvalidateRouteSearch();
   }
@@ -240,10 +244,15 @@ int SwapManager::Main(InputEvent& event) {
       }
     }
   }
-  if (window && (chatLog.TextControl() != window->chatHistory || chatLog.TopLineExpired())) {
+  // The chat column follows the log: new lines, and lines that expired.
+  if (window) {
     chatLog.Show(window->chatHistory, true, ChatLog::SHOWN_LINES);
-    RedrawWindow();
-    RefreshAll();
+    if (chatLog.DisplayText() != shownChat_) {
+      shownChat_ = chatLog.DisplayText();
+      RefreshAll();
+      RedrawWindow();
+      DrawSelection();
+    }
   }
   return exit ? RequestExit(event) : EVENT_USED;
 }

@@ -23,6 +23,7 @@ class Bitmap8;
 class NetMsgHook;
 class SwapNetMsgHook;
 class TSwapWindow;
+class TTextWidget;
 
 class SwapManager : public Manager, public SwapRules {
  public:
@@ -82,6 +83,8 @@ class SwapManager : public Manager, public SwapRules {
   void FillOpeningValues();
 
   std::unique_ptr<SwapNetMsgHook> ownListener_;
+  TTextWidget* previousChatControl_ = nullptr;  // the log's control before the trade
+  std::string shownChat_;                       // the chat column's text as last drawn
   Bitmap8* selectionFrame_ = nullptr;
   std::map<int, std::string> texts_;  // the texts the text controls point at
   bool finished_ = false;
