@@ -36,7 +36,6 @@ SwapManager* currentSwapManager = nullptr;
 namespace {
 
 constexpr int CREATURE_INFO_X = 119, CREATURE_INFO_Y = 20;
-constexpr int LINE_SPLIT_HELP = 32;  // "HeroScrn.txt"
 
 void Box(const std::string& text, bool popup) {
   ShowMessageBox(text.c_str(), popup ? MESSAGE_BOX_STYLE_POPUP : MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0,
@@ -337,8 +336,7 @@ void SwapManager::OnPress(int id, bool rightClick, bool shift) {
   }
   if (id == SWAP_SPLIT || id == SWAP_SPLIT + 1) {
     if (rightClick) {
-      const char* help = heroScreenText[LINE_SPLIT_HELP];
-      Box(help ? help : "", true);
+      Box(HeroScreenLine(hero_screen_text::LINE_SPLIT_HELP), true);
     }
     return;
   }

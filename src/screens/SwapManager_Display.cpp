@@ -29,22 +29,7 @@ constexpr int TEXT_CREATURES = 44;
 constexpr int VISIBLE_PLACES = 5;
 constexpr int SELECTION_SIZE = 36;
 
-// "HeroScrn.txt" lines.
-enum : int {
-  LINE_QUEST_LOG = 0,
-  LINE_PRIMARY = 1,
-  LINE_MORALE_GOOD = 3,
-  LINE_LUCK_GOOD = 6,
-  LINE_EXPERIENCE = 9,
-  LINE_SPLIT = 20,
-  LINE_SKILL = 21,
-  LINE_SPELL_POINTS = 22,
-  LINE_SPECIALTY = 27,
-};
-
-const char* ScreenLine(int line) {
-  return line >= 0 && line < HERO_SCREEN_TEXT_COUNT && heroScreenText[line] ? heroScreenText[line] : "";
-}
+using namespace hero_screen_text;
 
 const char* ClassName(const Hero& hero) {
   return heroClassTraits[static_cast<size_t>(std::clamp(hero.heroClass, 0, NUM_HERO_CLASSES - 1))].name.c_str();
@@ -54,7 +39,7 @@ int ClampedMorale(const Hero& hero) { return std::clamp(hero.GetMoraleBonus(fals
 int ClampedLuck(const Hero& hero) { return std::clamp(hero.GetLuckBonus(nullptr, false, true), -3, 3); }
 
 // Good, neutral or bad: lines first, first + 1, first + 2.
-const char* ByValue(int first, int value) { return ScreenLine(value > 0 ? first : value == 0 ? first + 1 : first + 2); }
+const char* ByValue(int first, int value) { return HeroScreenLine(value > 0 ? first : value == 0 ? first + 1 : first + 2); }
 
 void UpdateStrip(TSwapWindow* window, Hero& hero, int side) {
   TArmyStrip strip;
@@ -173,7 +158,7 @@ std::string SwapManager::StatusText(int id) const {
     const Hero& hero = self->HeroOf(id - SWAP_PORTRAIT);
     return FormatText(GeneralText(TEXT_NAME_AND_CLASS), hero.name, ClassName(hero));
   }
-  const auto primary = [](int k) { return FormatText(ScreenLine(LINE_PRIMARY), primarySkillNames[k] ? primarySkillNames[k] : ""); };
+  const auto primary = [](int k) { return FormatText(HeroScreenLine(LINE_PRIMARY), primarySkillNames[k] ? primarySkillNames[k] : ""); };
   if (id >= SWAP_LEFT_PRIMARY && id < SWAP_LEFT_PRIMARY + 4) return primary(id - SWAP_LEFT_PRIMARY);
   if (id >= SWAP_RIGHT_PRIMARY && id < SWAP_RIGHT_PRIMARY + 4) return primary(id - SWAP_RIGHT_PRIMARY);
   if (id >= SWAP_PRIMARY_ICON && id < SWAP_PRIMARY_ICON + 4) return primary(id - SWAP_PRIMARY_ICON);
@@ -181,7 +166,7 @@ std::string SwapManager::StatusText(int id) const {
     const int side = id < SWAP_RIGHT_ARMY ? 0 : 1;
     const int type = self->HeroOf(side).army.types[static_cast<size_t>(id - (side ? SWAP_RIGHT_ARMY : SWAP_LEFT_ARMY))];
     if (type < 0 || type >= NUM_CREATURES) return "";
-    return FormatText(ScreenLine(LINE_PRIMARY), creatureTraits[static_cast<size_t>(type)].namePlural);
+    return FormatText(HeroScreenLine(LINE_PRIMARY), creatureTraits[static_cast<size_t>(type)].namePlural);
   }
   if (id >= SWAP_LEFT_WORN && id < SWAP_RIGHT_WORN + NUM_BODY_SLOTS) {
     const int side = id < SWAP_RIGHT_WORN ? 0 : 1;
@@ -196,24 +181,24 @@ std::string SwapManager::StatusText(int id) const {
     const int skill = SkillAtPosition(hero, (id - SWAP_SKILL) % 8);
     if (skill < 0) return "";
     const char* level = SkillLevelName(hero.GetSkillLevel(skill));
-    return FormatText(ScreenLine(LINE_SKILL), level ? level : "", secondarySkillTraits[static_cast<size_t>(skill)].name);
+    return FormatText(HeroScreenLine(LINE_SKILL), level ? level : "", secondarySkillTraits[static_cast<size_t>(skill)].name);
   }
   const int side = id & 1 ? 0 : 1;  // the left hero's ids below are odd
   switch (id) {
     case SWAP_QUEST_LOG:
-    case SWAP_QUEST_LOG + 1: return ScreenLine(LINE_QUEST_LOG);
+    case SWAP_QUEST_LOG + 1: return HeroScreenLine(LINE_QUEST_LOG);
     case SWAP_SPLIT:
-    case SWAP_SPLIT + 1: return FormatText(ScreenLine(LINE_SPLIT), GeneralText(TEXT_CREATURES));
+    case SWAP_SPLIT + 1: return FormatText(HeroScreenLine(LINE_SPLIT), GeneralText(TEXT_CREATURES));
     case SWAP_SPECIALTY:
-    case SWAP_SPECIALTY + 1: return ScreenLine(LINE_SPECIALTY);
+    case SWAP_SPECIALTY + 1: return HeroScreenLine(LINE_SPECIALTY);
     case SWAP_MORALE:
     case SWAP_MORALE + 1: return ByValue(LINE_MORALE_GOOD, ClampedMorale(self->HeroOf(side)));
     case SWAP_LUCK:
     case SWAP_LUCK + 1: return ByValue(LINE_LUCK_GOOD, ClampedLuck(self->HeroOf(side)));
     case SWAP_EXPERIENCE_ICON:
-    case SWAP_EXPERIENCE_ICON + 1: return ScreenLine(LINE_EXPERIENCE);
+    case SWAP_EXPERIENCE_ICON + 1: return HeroScreenLine(LINE_EXPERIENCE);
     case SWAP_SPELL_POINTS_ICON:
-    case SWAP_SPELL_POINTS_ICON + 1: return ScreenLine(LINE_SPELL_POINTS);
+    case SWAP_SPELL_POINTS_ICON + 1: return HeroScreenLine(LINE_SPELL_POINTS);
     default: return "";
   }
 }

@@ -62,34 +62,7 @@ constexpr int WORN_X[18] = {444, 503, 444, 318, 497, 444, 366, 545, 450, 318, 33
 constexpr int WORN_Y[18] = {22, 234, 72, 61, 176, 123, 61, 176, 287, 135, 185, 236, 287, 22, 22, 68, 114, 303};
 constexpr uint8_t BATTLE_GROUPED = 1, BATTLE_TACTICS = 2;
 
-// "HeroScrn.txt" lines.
-enum : int {
-  LINE_QUEST_LOG = 0,
-  LINE_PRIMARY = 1,
-  LINE_MORALE_GOOD = 3,
-  LINE_LUCK_GOOD = 6,
-  LINE_EXPERIENCE = 9,
-  LINE_SELECT = 10,
-  LINE_EMPTY_SLOT = 11,
-  LINE_MOVE = 12,
-  LINE_SWAP = 13,
-  LINE_DISMISS = 16,
-  LINE_CLOSE = 17,
-  LINE_MERGE = 19,
-  LINE_SPLIT = 20,
-  LINE_SKILL = 21,
-  LINE_SPELL_POINTS = 22,
-  LINE_SPREAD = 23,
-  LINE_GROUPED = 24,
-  LINE_TACTICS_ON = 25,
-  LINE_TACTICS_OFF = 26,
-  LINE_SPECIALTY = 27,
-  LINE_DISMISS_HELP = 28,
-  LINE_SPREAD_HELP = 29,
-  LINE_GROUPED_HELP = 30,
-  LINE_TACTICS_HELP = 31,
-  LINE_SPLIT_HELP = 32,
-};
+using namespace hero_screen_text;
 // General text lines.
 enum : int {
   TEXT_EXPERIENCE_BOX = 3,
@@ -101,9 +74,7 @@ enum : int {
 };
 constexpr int HELP_SECTION_ADVENTURE = 4, HELP_QUEST_LOG = 4;  // "Help.txt" row 233
 
-const char* ScreenLine(int line) {
-  return line >= 0 && line < HERO_SCREEN_TEXT_COUNT && heroScreenText[line] ? heroScreenText[line] : "";
-}
+const char* ScreenLine(int line) { return HeroScreenLine(line); }
 
 // Creature names exist for the ids of the creature table alone.
 const char* CreatureName(int creature, bool plural) {
@@ -183,6 +154,10 @@ void ShowExperienceInfo(const Hero& hero, bool rightClick) {
 void ShowSpellPointsInfo(const Hero& hero, bool rightClick) {
   Box(FormatText(GeneralText(TEXT_SPELL_POINTS_BOX), hero.name, int{hero.spellPoints}, hero.GetSpellPointMaximum()),
       rightClick, -1, -1);
+}
+
+const char* HeroScreenLine(int line) {
+  return line >= 0 && line < HERO_SCREEN_TEXT_COUNT && heroScreenText[line] ? heroScreenText[line] : "";
 }
 
 void ShowArtifactInfo(const Artifact& artifact, bool rightClick) {

@@ -16,7 +16,7 @@ namespace {
 using datagen::FramePicture;
 
 // Entries of WindowPalette.
-enum : uint8_t { kBlack = 0, kWhite = 1, kStone = 10, kWood = 20, kGold = 30, kGreen = 40, kBlue = 50, kPlayer = 224 };
+enum : uint8_t { kBlack = 0, kWhite = 1, kStone = 10, kGold = 30, kGreen = 40 };
 
 // --- Drawing on sprite frames ---------------------------------------------------------------
 
@@ -191,32 +191,18 @@ std::vector<FramePicture> HandOverButton() {
 
 // --- Pictures -------------------------------------------------------------------------------
 
-void Recess(IndexedCanvas& c, int x, int y, int w, int h) {
-  c.FillRect(x, y, w, h, kStone + 1);
-  c.FrameRect(x, y, w, h, kStone);
-  c.FrameRect(x - 1, y - 1, w + 2, h + 2, kGold + 4);
-}
-
 // Wood with the player's colour round the edge; on each half the places of the portrait,
 // values, skills, army, worn artifacts (a figure's outline) and backpack; in the middle the
 // primary skills and the chat column.
 std::vector<uint8_t> TradeBackground() {
-  constexpr int W = 800, H = 600;
-  IndexedCanvas c(W, H, kWood + 3);
-  c.palette = WindowPalette();
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      const double grain = 0.5 + 0.35 * std::sin(y * 0.7 + std::sin(x * 0.05 + y * 0.15) * 2.0);
-      c.Put(x, y, static_cast<uint8_t>(kWood + 2 + static_cast<int>(grain * 4)));
-    }
-  for (int i = 0; i < 4; ++i) c.FrameRect(i, i, W - 2 * i, H - 2 * i, static_cast<uint8_t>(kPlayer + 10 + 5 * i));
+  IndexedCanvas c = WoodPanel(800, 600);
   for (int side = 0; side < 2; ++side) {
     const int dx = side ? 432 : 0;
-    Recess(c, side ? 485 : 257, 13, 58, 64);  // portrait
-    Recess(c, side ? 555 : 44, 14, 200, 22);  // name line
-    Recess(c, side ? 555 : 64, 42, 181, 44);  // specialty, experience, spell points, morale, luck
-    Recess(c, side ? 481 : 27, 85, 292, 36);  // secondary skills
-    Recess(c, side ? 481 : 63, 127, 258, 46);  // army
+    FramedRecess(c, side ? 485 : 257, 13, 58, 64);  // portrait
+    FramedRecess(c, side ? 555 : 44, 14, 200, 22);  // name line
+    FramedRecess(c, side ? 555 : 64, 42, 181, 44);  // specialty, experience, spell points, morale, luck
+    FramedRecess(c, side ? 481 : 27, 85, 292, 36);  // secondary skills
+    FramedRecess(c, side ? 481 : 63, 127, 258, 46);  // army
     // The figure that wears the artifacts.
     const int fx = 160 + dx;
     c.FillRect(fx + 10, 230, 52, 120, kStone + 2);
@@ -227,10 +213,10 @@ std::vector<uint8_t> TradeBackground() {
     c.FillRect(fx + 40, 350, 18, 100, kStone + 2);
     c.FillRect(fx - 30, 240, 40, 16, kStone + 2);
     c.FillRect(fx + 62, 240, 40, 16, kStone + 2);
-    Recess(c, side ? 498 : 66, 513, 232, 48);  // backpack
+    FramedRecess(c, side ? 498 : 66, 513, 232, 48);  // backpack
   }
-  Recess(c, 325, 13, 150, 150);   // primary skills
-  Recess(c, 325, 248, 150, 310);  // chat column
+  FramedRecess(c, 325, 13, 150, 150);   // primary skills
+  FramedRecess(c, 325, 248, 150, 310);  // chat column
   c.FillRect(4, 578, 724, 18, kBlack);
   return WritePicture8(c);
 }
