@@ -142,10 +142,7 @@ void SwapManager::Finish(bool sendDone) {
   }
   if (!networkGameFlag || !networkTrade) return;
   // Both machines leave with the same heroes: the last state goes out before the end.
-  NetMsg update;
-  update.block = EncodeHeroTradeUpdate(*leftHero, *rightHero);
-  SendNetMsg(update, GetOtherHero().owner, true, true);
-  dirty = false;
+  SendUpdateNow();
   if (!sendDone) return;
   NetMsg done;
   done.block = EncodeHeroTradeSignal(MSG_HERO_TRADE_DONE);
@@ -160,6 +157,10 @@ void SwapManager::SendUpdate() {
     dirty = true;  // goes out as soon as the listener holds nothing back
     return;
   }
+  SendUpdateNow();
+}
+
+void SwapManager::SendUpdateNow() {
   NetMsg update;
   update.block = EncodeHeroTradeUpdate(*leftHero, *rightHero);
   SendNetMsg(update, GetOtherHero().owner, true, true);
@@ -183,7 +184,8 @@ void SwapManager::PassControl() {
   ShowSelection();
   if (window) window->UpdateTurnArrows(hasControl, LocalOwnsLeft());
   RedrawWindow();
-  if (dirty) SendUpdate();
+  // The other machine takes over from the heroes as they stand here.
+  if (dirty) SendUpdateNow();
   NetMsg control;
   control.block = EncodeHeroTradeSignal(MSG_HERO_TRADE_CONTROL);
   SendNetMsg(control, GetOtherHero().owner, false, true);

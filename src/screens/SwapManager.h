@@ -78,6 +78,8 @@ class SwapManager : public Manager, public SwapRules {
   // The end of the trade on this machine: the carried artifact back, a last update and, when
   // asked, the end message to the other machine.
   void Finish(bool sendDone);
+  // Both heroes to the other machine at once, whatever the listener holds.
+  void SendUpdateNow();
   void SetText(int id, const std::string& text);
   void SetFlags(int id, uint16_t bits, bool set);
   void FillOpeningValues();

@@ -203,10 +203,13 @@ class SwapNetworkTest : public SwapManagerTest {
     }
   }
   void TearDown() override {
-    for (Machine* m : {&a_, &b_}) {
+    // Closed in the reverse order of opening, as nested screens close: each gives the chat log
+    // back the control it had before.
+    for (Machine* m : {&b_, &a_}) {
       m->Use();
       m->trade.reset();
     }
+    EXPECT_EQ(chatLog.TextControl(), nullptr);
     currentSwapManager = nullptr;
     networkSession = nullptr;
     networkGameFlag = false;
