@@ -76,6 +76,7 @@ int SwapManager::Open(int newPriority) {
   const bool oneArrow = !networkTrade && game && game->GetLocalPlayerIndex() != rightHero->owner;
   window = new TSwapWindow(network, oneArrow);
   ResetSelection();
+  ShowSelection();
   FillOpeningValues();
   if (network) window->UpdateTurnArrows(hasControl, LocalOwnsLeft());
   previousChatControl_ = chatLog.TextControl();

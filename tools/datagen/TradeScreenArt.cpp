@@ -109,9 +109,10 @@ std::vector<FramePicture> BonusIcons(bool luck) {
       Line(p, 9, 11, 11, 18, 1.5, ink);
     } else {
       Disc(p, 9, 10, 7, ink);
-      p.Set(7, 8, INK_BLACK);
-      p.Set(11, 8, INK_BLACK);
-      for (int x = -3; x <= 3; ++x) p.Set(9 + x, 13 - v * (9 - x * x) / 9, INK_BLACK);
+      p.Set(7, 7, INK_BLACK);
+      p.Set(11, 7, INK_BLACK);
+      // The mouth: its middle lower than its corners for a smile, higher for a frown.
+      for (int x = -3; x <= 3; ++x) p.Set(9 + x, 12 + v * (9 - x * x) / 12, INK_BLACK);
     }
     for (int i = 0; i < std::abs(v); ++i) Disc(p, 21 + 3 * (i % 3), 10, 1.2, ink);
     frames.push_back(p);
