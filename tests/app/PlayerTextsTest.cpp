@@ -81,7 +81,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the computer players' gifts to their allies
+    {361, 361}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
