@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/ArmyManagement.h"
 #include "ai/ArtifactValue.h"
 #include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
@@ -24,6 +25,10 @@ bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderA
 }
 
 void AdventureAI::EquipFromBackpack(Hero& hero) { AiEquipFromBackpack(hero); }
+
+void AdventureAI::ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {
+  AiArrangeArmyForBattle(hero, enemy, enemyArmy);
+}
 
 AdventureAI::AdventureAI() {
   BuildArtifactValueTable();
@@ -74,7 +79,12 @@ void AdventureAI::PrepareTurn(int player) {
   SetAggressionForDifficulty(game->setup.difficulty);
 }
 
-void AdventureAI::MoveHeroes(int) {}
+void AdventureAI::MoveHeroes(int player) {
+  for (Hero* hero : AiHeroesOf(player)) {
+    Town* town = hero->GetTownVisited();
+    if (town && town->townOwner == player) aiPlayerPlans[player].ExchangeWithOwnTown(*hero, *town);
+  }
+}
 
 void AdventureAI::PlayTurn(int player) {
   if (!game || player < 0 || player >= MAX_PLAYERS || game->playerDefeated[player]) return;

@@ -23,6 +23,8 @@ class AdventureAI : public ComputerPlayer {
   bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override;
   // An artifact won on the map is worn at once where it serves best.
   void EquipFromBackpack(Hero& hero) override;
+  // A computer hero's army is merged, split and ordered against the enemy before a battle.
+  void ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) override;
 
   // The hero's worths for this turn: of a point of experience, of spell power, a round of
   // duration, a point of knowledge, and of refilling or doubling his spell points.
@@ -36,7 +38,9 @@ class AdventureAI : public ComputerPlayer {
   // a hero just hired acts this turn.
   static void PlayTurn(int player);
   // The walk of the player's heroes over the adventure map, each towards its best goal. The
-  // goal search and the walk are still to come: until then the heroes stay where they are.
+  // goal search and the walk are still to come: until then the heroes stay where they are,
+  // and a hero standing in one of the player's towns makes his exchange with it there
+  // (troops from the garrison, creatures bought, a new dwelling on a good day).
   static void MoveHeroes(int player);
   // Marks on `danger` (one entry per cell of every level, index x + size x (y + level x size))
   // what each enemy hero who would beat `hero` threatens where it can reach

@@ -400,6 +400,11 @@ void AIPlayerPlan::BuildMageGuildForHero(Hero& hero, Town& town) {
   if (town.CanAffordBuilding(level) && !town.builtToday) town.BuyBuilding(level);
 }
 
+void AiAddDanger(int32_t& entry, int32_t gain) {
+  if (gain < -500000000 || entry <= -500000000) entry = AI_DEADLY_DANGER;
+  else entry = static_cast<int32_t>(std::max<int64_t>(int64_t{entry} + gain, AI_DEADLY_DANGER));
+}
+
 void AdventureAI::FillDangerMap(const Hero& hero, std::vector<int32_t>& danger) {
   if (!game || !pathFinder || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return;
   const int size = game->map.size;
@@ -421,10 +426,7 @@ void AdventureAI::FillDangerMap(const Hero& hero, std::vector<int32_t>& danger) 
         const size_t index = static_cast<size_t>(mappoint::X(p)) +
                              static_cast<size_t>(size) * (mappoint::Y(p) + static_cast<size_t>(mappoint::Level(p)) * size);
         if (index >= danger.size()) continue;
-        int32_t& entry = danger[index];
-        // A deadly entry stays deadly; sums stop at the deadly mark instead of wrapping round.
-        if (g < -500000000 || entry <= -500000000) entry = AI_DEADLY_DANGER;
-        else entry = static_cast<int32_t>(std::max<int64_t>(int64_t{entry} + g, AI_DEADLY_DANGER));
+        AiAddDanger(danger[index], g);
       }
     }
   }

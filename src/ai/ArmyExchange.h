@@ -75,3 +75,7 @@ int32_t AiRecruitPlan(const AiArmyExchange& seller, const Army& army, int heroMo
 // (AIPlayerPlan::ExchangeWithOwnTown, AIPlayerPlan::BuildMageGuildForHero); the danger map is
 // AdventureAI::FillDangerMap. A cell a hero would lose on outright is marked with this:
 constexpr int32_t AI_DEADLY_DANGER = -1000000000;
+// Adds an enemy hero's estimate `gain` (below 0) to a danger entry: a fight lost outright
+// (below -500000000) marks the entry deadly, a deadly entry stays so, and sums stop at the
+// deadly mark instead of wrapping round to look safe.
+void AiAddDanger(int32_t& entry, int32_t gain);

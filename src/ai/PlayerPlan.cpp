@@ -23,6 +23,10 @@
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
 
+AiGiftBoxShower aiShowGiftBox = [](const char* text, const std::vector<std::pair<int, int>>& items, int timeOut) {
+  ShowMessageBoxList(text, items, -1, -1, timeOut);
+};
+
 std::array<int32_t, 165> aiExploreWeight{};
 std::array<uint8_t, 165> aiClaimableClass{};
 
@@ -62,6 +66,12 @@ std::vector<Hero*> AiHeroesOf(int player) {
 }
 
 double AiMarketFactor(int markets) { return MarketEfficiency(resourceMarketEfficiency, std::clamp(markets, 1, 10)); }
+
+double AiResourceRatio(double have, double want, double f) {
+  if (want <= 0) return f;
+  if (want > have) return std::min(have > 1 ? want / have : want, 1.0 / f);
+  return ((have - want) * f + want) / have;
+}
 
 void AIPlayerPlan::StartTurn() {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
@@ -116,11 +126,7 @@ void AIPlayerPlan::UpdateResourceWeights() {
   const double f = AiMarketFactor(markets);
   int32_t sum = 0;
   for (int i = 0; i < 7; ++i) {
-    const double have = available[i], want = desired[i];
-    double ratio = f;
-    if (want > have) ratio = std::min(have > 1 ? want / have : want, 1.0 / f);
-    else if (want > 0) ratio = ((have - want) * f + want) / have;
-    weight[i] = GetResourceValue(i) * ratio;
+    weight[i] = GetResourceValue(i) * AiResourceRatio(available[i], desired[i], f);
     p.aiResourceWeight[i] = weight[i];
     if (i < 6) sum = static_cast<int32_t>(sum + weight[i]);
   }
@@ -324,7 +330,7 @@ void AIPlayerPlan::GiveResourcesToAlly(int ally) {
     }
   }
   if (here && !given.empty())
-    ShowMessageBoxList(FormatText(GeneralText(TEXT_GIFT_RECEIVED), ColourName(player)).c_str(), given, -1, -1, 0);
+    aiShowGiftBox(FormatText(GeneralText(TEXT_GIFT_RECEIVED), ColourName(player)).c_str(), given, 0);
 
   std::vector<std::pair<int, int>> missing;
   for (int i = 0; i < 7; ++i) {
@@ -345,5 +351,5 @@ void AIPlayerPlan::GiveResourcesToAlly(int ally) {
           ? FormatText(GeneralText(TEXT_GIFT_ONE_MISSING), ColourName(player),
                        resourceNames[missing[0].first] ? resourceNames[missing[0].first] : "")
           : FormatText(GeneralText(TEXT_GIFT_SOME_MISSING), ColourName(player));
-  ShowMessageBoxList(text.c_str(), missing, -1, -1, turnTimer.IsEnabled() ? GIFT_BOX_TIME_OUT_MS : 0);
+  aiShowGiftBox(text.c_str(), missing, turnTimer.IsEnabled() ? GIFT_BOX_TIME_OUT_MS : 0);
 }

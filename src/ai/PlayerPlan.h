@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class PathFinder;
@@ -76,9 +77,19 @@ struct AIPlayerPlan {
 };
 extern std::array<AIPlayerPlan, 8> aiPlayerPlans;
 
+// Shows the boxes of a gift to a human ally at this machine: ShowMessageBoxList unless a test
+// records them instead.
+using AiGiftBoxShower = void (*)(const char* text, const std::vector<std::pair<int, int>>& items, int timeOut);
+extern AiGiftBoxShower aiShowGiftBox;
+
 // The player's towns and heroes, in list order (none for an index outside 0-7).
 std::vector<Town*> AiTownsOf(int player);
 std::vector<Hero*> AiHeroesOf(int player);
+
+// How much more than its trade value a resource is worth to a player who has `have` and wants
+// `want`, with market factor f: up to 1/f when short, tending to f when plentiful, f when not
+// wanted at all.
+double AiResourceRatio(double have, double want, double f);
 
 // The trade efficiency of `markets` marketplaces, counted from 1 to 10.
 double AiMarketFactor(int markets);
