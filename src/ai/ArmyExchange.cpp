@@ -10,6 +10,7 @@
 #include "ai/PlayerPlan.h"
 #include "world/Game.h"
 #include "world/Hero.h"
+#include "world/MapRecords.h"
 #include "world/Town.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
@@ -61,6 +62,19 @@ void AiArmyExchange::SetTownOffers(Town& town) {
     offer.Set(GetTownSlotCreature(town.townType, level), &town.available[level], false);
     if (ValidType(offer.creature)) offers.push_back(offer);
   }
+}
+
+void AiArmyExchange::InitFromDwelling(int payer, Dwelling& dwelling) {
+  player = static_cast<int16_t>(payer);
+  offers.clear();
+  for (size_t k = 0; k < dwelling.creatures.size(); ++k) {
+    const int type = dwelling.creatures[k];
+    if (!ValidType(type)) continue;
+    AiRecruitOffer offer;
+    offer.Set(type, &dwelling.available[k], creatureTraits[type].level == 0);
+    offers.push_back(offer);
+  }
+  chargeWorth = 1;
 }
 
 void AiArmyExchange::InitFromTown(int payer, Town& town) {
@@ -419,7 +433,7 @@ void AdventureAI::FillDangerMap(const Hero& hero, std::vector<int32_t>& danger) 
       const int32_t g = EstimateBattleGain(hero, x, x->army, nullptr, nullptr);
       if (g >= 0) continue;
       const uint32_t start = mappoint::Pack(x->placement.x, x->placement.y, x->placement.level);
-      pathFinder->SearchFromHero(*x, start, mappoint::INVALID, x->GetMaxMovementPoints() + 300,
+      pathFinder->SearchFromHero(*x, start, NO_TARGET, x->GetMaxMovementPoints() + 300,
                                  (x->heroFlags & HERO_ABOARD) != 0, 3, x->GetMaxMovementPoints(), false);
       for (const PathNode* node : pathFinder->reachedStoppable) {
         const uint32_t p = node->position;

@@ -12,6 +12,7 @@
 
 #include "world/Army.h"
 
+struct Dwelling;
 struct Hero;
 struct Town;
 
@@ -39,6 +40,8 @@ class AiArmyExchange {
   uint8_t chargeWorth = 0;
   std::vector<AiRecruitOffer> offers;
 
+  // Offers: the dwelling's creatures (free when of level 0).
+  void InitFromDwelling(int payer, Dwelling& dwelling);
   // Offers: the town's available creatures of every level with some on sale, none free.
   void InitFromTown(int payer, Town& town);
   void InitWithOffer(int payer, int creature, int16_t* count, bool free);

@@ -240,7 +240,7 @@ void AiTownThreatWalker::Run() {
       if (!game->map.IsOnMap(h->placement.x, h->placement.y, h->placement.level)) continue;
       const int movement = h->GetMaxMovementPoints();
       finder->SearchFromHero(*h, mappoint::Pack(h->placement.x, h->placement.y, h->placement.level),
-                             mappoint::INVALID, movement + 800, (h->heroFlags & HERO_ABOARD) != 0, 3, movement, false);
+                             NO_TARGET, movement + 800, (h->heroFlags & HERO_ABOARD) != 0, 3, movement, false);
       CheckHero(*h, *finder);
     }
   }

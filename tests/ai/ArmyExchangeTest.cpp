@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestArmies.h"
 #include "WorldRulesFixture.h"
 #include "ai/ArmyExchange.h"
 #include "ai/PlayerPlan.h"
@@ -42,14 +43,7 @@ class ArmyExchangeTest : public WorldRulesTest {
     WorldRulesTest::TearDown();
   }
 
-  static Army Make(const std::vector<std::pair<int, int>>& stacks) {
-    Army a;
-    for (size_t i = 0; i < stacks.size(); ++i) {
-      a.types[i] = stacks[i].first;
-      a.counts[i] = stacks[i].second;
-    }
-    return a;
-  }
+  static Army Make(const std::vector<std::pair<int, int>>& stacks) { return MakeArmy(stacks); }
 
  private:
   decltype(creatureTraits) saved_;

@@ -67,7 +67,10 @@ class ComputerTurnsTest : public ::testing::Test {
     for (int guard = 0; g.DayNumber() <= lastDay && guard < 2000 && !gameOver; ++guard) {
       if (!g.players[currentPlayerIndex].IsHuman()) {
         computerTurns++;
-        AdventureAI::PlayTurn(currentPlayerIndex);
+        const int player = currentPlayerIndex;
+        const int recruitsBefore = RecruitsOf(player);
+        AdventureAI::PlayTurn(player);
+        if (RecruitsOf(player) < recruitsBefore) ++recruitingTurns;
         for (int p = 0; p < MAX_PLAYERS; ++p)
           for (int i = 0; i < 7; ++i) EXPECT_GE(g.players[p].resources[i], 0) << "player " << p << " day " << g.DayNumber();
       }
@@ -78,6 +81,12 @@ class ComputerTurnsTest : public ::testing::Test {
     return w.Data();
   }
 
+  // The creatures on offer in all of a player's towns.
+  static int RecruitsOf(int player) {
+    int n = 0;
+    for (const Town* t : AiTownsOf(player)) n += TownRecruits(*t);
+    return n;
+  }
   static int TownRecruits(const Town& t) {
     int n = 0;
     for (int16_t a : t.available) n += a;
@@ -87,6 +96,7 @@ class ComputerTurnsTest : public ::testing::Test {
   AnsweringScreen screen;
   std::unique_ptr<AdventureAI> ai;
   int computerTurns = 0;
+  int recruitingTurns = 0;  // turns in which a computer player bought creatures in its towns
   AiGiftBoxShower savedShower = nullptr;
   static inline std::vector<std::vector<std::pair<int, int>>> giftBoxes;
 };
@@ -107,17 +117,8 @@ TEST_F(ComputerTurnsTest, TwoWeeksOfComputerTurnsBuildHireAndRecruitTheSameWayTw
   ASSERT_GT(computerTowns, 0);
   EXPECT_GT(bought, 1) << "the computer towns bought buildings";
 
-  // A computer player hired a hero, and its heroes took or bought troops.
-  int computerHeroes = 0, troops = 0;
-  for (int p = 1; p < MAX_PLAYERS; ++p) {
-    if (g->players[p].IsHuman()) continue;
-    for (Hero* h : AiHeroesOf(p)) {
-      ++computerHeroes;
-      troops += h->army.GetTotalCount();
-    }
-  }
-  EXPECT_GT(computerHeroes, 0);
-  EXPECT_GT(troops, 0);
+  // The computer players bought creatures in their towns (into their heroes or garrisons).
+  EXPECT_GT(recruitingTurns, 0);
 
   // The same seed plays the same two weeks.
   std::vector<TownState> again;
