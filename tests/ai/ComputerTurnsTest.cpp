@@ -38,13 +38,7 @@ struct TownState {
 class ComputerTurnsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MapTestFolder::Get();
-    turnScreen = &screen;
-    gameOver = localPlayerWon = wonByConquest = false;
-    gameOverChecksEnabled = true;
-    autoPlayFlag = false;
-    localPlayerIndex = 0;
-    settings.autosave = 0;
+    PrepareHeadlessTurns(screen);
     ai = std::make_unique<AdventureAI>();
     computerPlayer = ai.get();
     savedShower = aiShowGiftBox;
