@@ -143,13 +143,13 @@ void AIPlayerPlan::ComputeRecruitReserve() {
         stacks.emplace_back(int64_t{t->available[level]} * creatureTraits[type].aiValue, level);
     }
     std::stable_sort(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    AiResources sum{};
+    std::array<int64_t, 7> sum{};
     for (size_t k = stacks.size() > 2 ? stacks.size() - 2 : 0; k < stacks.size(); ++k) {
       const int level = stacks[k].second;
       const CreatureTraits& c = creatureTraits[GetTownSlotCreature(t->townType, level)];
-      for (int i = 0; i < 7; ++i) sum[i] += t->available[level] * c.cost[i];
+      for (int i = 0; i < 7; ++i) sum[i] += int64_t{t->available[level]} * c.cost[i];
     }
-    for (int i = 0; i < 7; ++i) reserve[i] = std::max(reserve[i], sum[i]);
+    for (int i = 0; i < 7; ++i) reserve[i] = static_cast<int32_t>(std::max<int64_t>(reserve[i], std::min<int64_t>(sum[i], INT32_MAX)));
   }
 }
 
