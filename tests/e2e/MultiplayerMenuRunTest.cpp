@@ -51,6 +51,15 @@ void MenuSettings(const TempDir& dir, int port) {
       << "Network Timeout=2000\nNetwork Default Name=\nNetwork Search Address=127.0.0.1:" << port << "\n";
 }
 
+// Gives a game folder the generated saved game that three players may go on with.
+void AddHotSeatGame(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/hotseat.GM3";
+  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/hotseat.GM3");
+  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/hotseat.GM3"));
+}
+
 // Screen points of the menu (at 173,55), its two-field dialog (at 284,194) and the hot-seat
 // dialog (at 218,96).
 constexpr const char* NAME_FIELD = "300 500";
@@ -83,6 +92,7 @@ TEST(MultiplayerMenuRunTest, AGuestFindsTheHostsGameAndJoinsWithItsPassword) {
   MenuSettings(guestDir, port);
   GameRun host(hostDir, "host");
   GameRun guest(guestDir, "guest");
+  AddHotSeatGame(hostDir);  // the room offers a saved game for several players
   const std::string shots[] = {hostDir.path() + "/menu.bmp", hostDir.path() + "/host.bmp",
                                hostDir.path() + "/room.bmp", guestDir.path() + "/list.bmp",
                                guestDir.path() + "/wrong.bmp", guestDir.path() + "/room.bmp"};
@@ -139,6 +149,7 @@ TEST(MultiplayerMenuRunTest, AGuestReachesTheHostBySearchingItsAddress) {
   MenuSettings(guestDir, FreePort());  // the list's own search asks where nobody hosts
   GameRun host(hostDir, "host");
   GameRun guest(guestDir, "guest");
+  AddHotSeatGame(hostDir);
   const std::string hostScript =
       WriteScript(hostDir, std::string(OPEN_MENU) + "click " + NAME_FIELD + "\ntext Ayla\nclick " + TCPIP +
                                "\nwait 1500\nclick " + HOST + "\nwait 500\nclick " + FIELD_OK +
@@ -166,12 +177,7 @@ TEST(MultiplayerMenuRunTest, AHotSeatTableSeatsTheNamesInTheirFieldsOrder) {
   GameRun game(dir);
   SkipFirstRun(dir);
   std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Default Name=Ayla\n";
-  // A saved game that three players at one machine may go on with.
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/hotseat.GM3";
-  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/hotseat.GM3");
-  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/hotseat.GM3"));
+  AddHotSeatGame(dir);
   const std::string namesShot = dir.path() + "/names.bmp";
   const std::string tableShot = dir.path() + "/table.bmp";
   const std::string script =

@@ -145,6 +145,9 @@ void Globe(FramePicture& p, double cx, double cy, double r, bool disabled) {
 
 std::vector<FramePicture> IconButton(int width, int height, int hue, const Icon& icon) {
   std::vector<FramePicture> frames = ButtonSpriteFrames(width, height, hue, "");
+  // The disabled look: the face a shade darker, under a grey picture.
+  for (uint16_t& pixel : frames[2].pixels)
+    if (pixel == InterfaceHue(hue, 1)) pixel = InterfaceHue(hue, 0);
   for (size_t f = 0; f < frames.size(); ++f) {
     const double shift = f == 1 ? 1 : 0;
     icon(frames[f], width / 2.0 + shift, height / 2.0 + shift, f == 2);
