@@ -291,9 +291,25 @@ void TMultiplayerDialog::SessionListScrolled(int position) {
   Refresh();
 }
 
+void TMultiplayerDialog::KeepListedSessions() {
+  PtrArray<SessionEntry> kept;
+  for (uint32_t i = 0; i < sessions.Count(); ++i) {
+    SessionEntry* e = sessions.Get(i);
+    if (e && e->application == TARNHOLT_APPLICATION_ID && kept.Count() < MULTIPLAYER_MAX_SESSIONS) {
+      kept.Add(e);
+    } else {
+      delete e;
+    }
+  }
+  sessions.Clear(false);
+  for (uint32_t i = 0; i < kept.Count(); ++i) sessions.Add(kept.Get(i));
+  kept.Clear(false);
+}
+
 void TMultiplayerDialog::StartListEnumeration() {
   sessions.Clear(true);
   EnumerateSessions(interval, ENUMERATE_ASYNC);
+  KeepListedSessions();
   enumerationTime = std::max<uint32_t>(platform::TimeGetTime(), 1);
   SetSliderRange();
   Refresh();
@@ -460,7 +476,9 @@ bool TMultiplayerDialog::SearchByAddress() {
   {
     BusyCursorGuard busy;
     sessions.Clear(true);
-    found = EnumerateSessions(interval, ENUMERATE_WAIT) && sessions.Count() > 0;
+    found = EnumerateSessions(interval, ENUMERATE_WAIT);
+    KeepListedSessions();
+    found = found && sessions.Count() > 0;
   }
   int failure = TEXT_NOTHING_FOUND;
   if (found) {

@@ -48,6 +48,7 @@ enum : int32_t {
 };
 
 constexpr int MULTIPLAYER_VISIBLE_ROWS = 12;
+constexpr uint32_t MULTIPLAYER_MAX_SESSIONS = 64;  // the list keeps no more
 constexpr int MULTIPLAYER_NAME_LENGTH = 21;  // 20 characters
 constexpr uint32_t MULTIPLAYER_TCPIP_INTERVAL_MS = 1000;
 // The byte between the game name and the host's name in a session name.
@@ -132,6 +133,8 @@ class TMultiplayerDialog : public TDialog {
   void ShowControl(int id, bool show);
   void EnableControl(int id, bool enable);
   void StartListEnumeration();
+  // Only sessions of this game stay in the list, and no more than it keeps.
+  void KeepListedSessions();
   void SetSliderRange();
   // Back from a failed attempt: a modem or cable line returns to the connection types.
   void Back();

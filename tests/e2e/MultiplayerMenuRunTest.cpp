@@ -6,29 +6,18 @@
 // reaches a host by searching its address. A hot-seat table seats three names typed in the
 // first, third and eighth fields.
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "GameRun.h"
 
 namespace {
 
 using namespace e2e;
-
-template <class F>
-bool PollFor(F done, int limitMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 // A UDP port that is free now on 127.0.0.1.
 int FreePort() {
@@ -78,6 +67,21 @@ constexpr const char* HOT_SEAT_OK = "345 450";
 // Into the menu: past the logos, the load choice.
 constexpr const char* OPEN_MENU = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\n";
 
+// Starts the host's run on `port` and waits until it hosts; then the guest's run. Both must
+// end by themselves.
+void RunHostThenGuest(GameRun& host, const std::string& hostScript, int port, GameRun& guest,
+                      const std::string& guestScript) {
+  const pid_t hostPid = host.Start({"--multiplayer", "--port", std::to_string(port), "--script", hostScript});
+  if (!PollFor([&] { return host.Stderr().find("hosting the network game on port") != std::string::npos; }, 120000)) {
+    kill(hostPid, SIGKILL);
+    GameRun::Wait(hostPid);
+    FAIL() << host.Stderr();
+  }
+  const pid_t guestPid = guest.Start({"--multiplayer", "--port", "0", "--script", guestScript});
+  EXPECT_EQ(GameRun::Wait(guestPid), 0);
+  EXPECT_EQ(GameRun::Wait(hostPid), 0);
+}
+
 std::string Erase(int n) {
   std::string keys;
   for (int i = 0; i < n; ++i) keys += "key Backspace\n";
@@ -113,13 +117,7 @@ TEST(MultiplayerMenuRunTest, AGuestFindsTheHostsGameAndJoinsWithItsPassword) {
                                 "text ember\nclick " + FIELD_OK + "\nwait 2000\nawait players 2 60000\nwait 3000\nshot " +
                                 shots[5] + "\n");
 
-  const pid_t hostPid = host.Start({"--multiplayer", "--port", std::to_string(port), "--script", hostScript});
-  ASSERT_TRUE(PollFor([&] { return host.Stderr().find("hosting the network game on port") != std::string::npos; },
-                      120000))
-      << host.Stderr();
-  const pid_t guestPid = guest.Start({"--multiplayer", "--port", "0", "--script", guestScript});
-  EXPECT_EQ(GameRun::Wait(guestPid), 0);
-  EXPECT_EQ(GameRun::Wait(hostPid), 0);
+  RunHostThenGuest(host, hostScript, port, guest, guestScript);
   const std::string hostLog = host.Stderr();
   const std::string guestLog = guest.Stderr();
   EXPECT_NE(hostLog.find("script: players 2"), std::string::npos) << hostLog;
@@ -158,13 +156,7 @@ TEST(MultiplayerMenuRunTest, AGuestReachesTheHostBySearchingItsAddress) {
       WriteScript(guestDir, std::string(OPEN_MENU) + "click " + NAME_FIELD + "\ntext Bren\nclick " + TCPIP +
                                 "\nwait 1500\nclick " + SEARCH + "\nwait 500\ntext 127.0.0.1:" + std::to_string(port) +
                                 "\nclick " + FIELD_OK + "\nwait 2000\nawait players 2 60000\nwait 2000\n");
-  const pid_t hostPid = host.Start({"--multiplayer", "--port", std::to_string(port), "--script", hostScript});
-  ASSERT_TRUE(PollFor([&] { return host.Stderr().find("hosting the network game on port") != std::string::npos; },
-                      120000))
-      << host.Stderr();
-  const pid_t guestPid = guest.Start({"--multiplayer", "--port", "0", "--script", guestScript});
-  EXPECT_EQ(GameRun::Wait(guestPid), 0);
-  EXPECT_EQ(GameRun::Wait(hostPid), 0);
+  RunHostThenGuest(host, hostScript, port, guest, guestScript);
   const std::string guestLog = guest.Stderr();
   EXPECT_NE(guestLog.find("joined the network game"), std::string::npos) << guestLog;
   EXPECT_NE(guestLog.find("script: players 2"), std::string::npos) << guestLog;

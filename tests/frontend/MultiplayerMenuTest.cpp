@@ -33,6 +33,7 @@ SessionEntry Session(const std::string& name, uint32_t flags = 0, uint32_t curre
   e.currentPlayers = current;
   e.maxPlayers = max;
   e.instance[0] = static_cast<uint8_t>(name.size());
+  e.application = TARNHOLT_APPLICATION_ID;
   return e;
 }
 
@@ -170,6 +171,19 @@ TEST_F(MultiplayerMenuTest, ThirteenSessionsGiveTheSliderTwoPositions) {
   EXPECT_EQ(menu.firstVisible, 0);
 }
 
+TEST_F(MultiplayerMenuTest, TheListKeepsSixtyFourSessionsOfThisGame) {
+  FakeMenu menu;
+  std::vector<SessionEntry> list;
+  SessionEntry stranger = Session("other program");
+  stranger.application = {};
+  list.push_back(stranger);
+  for (int i = 0; i < 70; ++i) list.push_back(Session("game" + std::to_string(i)));
+  menu.OpenList(list);
+  ASSERT_EQ(menu.sessions.Count(), MULTIPLAYER_MAX_SESSIONS);
+  EXPECT_EQ(menu.sessions.Get(0)->name, "game0");
+  EXPECT_EQ(dynamic_cast<TSlider*>(menu.FindWidget(MULTIPLAYER_SLIDER))->count, 64 - 11);
+}
+
 TEST_F(MultiplayerMenuTest, AnEmptyNameDisablesEveryConnectionButton) {
   FakeMenu menu;
   menu.SetName("Ayla");
@@ -285,6 +299,33 @@ TEST_F(MultiplayerMenuTest, HostingTakesTheGameNameAndPassword) {
   EXPECT_TRUE(menu.Press(MULTIPLAYER_HOST));
   EXPECT_EQ(menu.hosted, std::vector<std::string>{"Dragons/ember"});
   EXPECT_EQ(heroWindowManager->resultId, MESSAGE_BOX_OK);
+}
+
+TEST_F(MultiplayerMenuTest, SearchingAnAddressJoinsWhatAnswersThere) {
+  FakeMenu menu;
+  menu.SetName("Bren");
+  menu.OpenList({});
+  std::vector<std::string> opened;
+  menu.answer = [](TWindow& w) {
+    dynamic_cast<TTwoFieldDialog&>(w).first->SetText("10.0.0.7");
+    return MESSAGE_BOX_OK;
+  };
+  // Nobody hosts there: told so, and the plain connection's list comes back.
+  EXPECT_FALSE(menu.Press(MULTIPLAYER_SEARCH));
+  EXPECT_EQ(messages, std::vector<std::string>{GeneralText(TEXT_NOTHING_FOUND)});
+  EXPECT_TRUE(menu.ListShown());
+  EXPECT_EQ(ConnectionType, CONNECTION_TCPIP);
+  menu.offered = {Session("Dragons\xFA" "Ayla")};
+  EXPECT_TRUE(menu.Press(MULTIPLAYER_SEARCH));
+  EXPECT_EQ(menu.joins, std::vector<std::string>{"Dragons\xFA" "Ayla/"});
+  // An address that names no machine opens nothing; the real connection refuses it before any
+  // network call.
+  messages.clear();
+  menu.openOk = false;
+  EXPECT_FALSE(menu.Press(MULTIPLAYER_SEARCH));
+  EXPECT_EQ(messages, std::vector<std::string>{GeneralText(TEXT_TCPIP_FAILED)});
+  EXPECT_FALSE(menu.TMultiplayerDialog::OpenConnection(CONNECTION_TCPIP, "10.0.0.7:99999"));
+  EXPECT_FALSE(networkGameFlag);
 }
 
 TEST_F(MultiplayerMenuTest, TheTwoFieldDialogsOkRules) {
