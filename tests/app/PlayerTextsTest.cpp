@@ -87,7 +87,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the computer players' gifts to their allies
     {361, 361},
     // the marketplace
-    {158, 170}, {198, 198}, {268, 274}, {350, 350}};
+    {158, 170}, {198, 198}, {268, 274}, {350, 350},
+    // the multiplayer menus
+    {41, 42}, {179, 179}, {447, 455}, {457, 463}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -155,6 +157,16 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check(where + " caption", helpTexts[section][i].caption);
       t.Check(where + " help", helpTexts[section][i].help);
     }
+  // The multiplayer menus: the menu's buttons, slider and Cancel, and the hot-seat and
+  // two-field dialogs' rows.
+  for (auto [section, pairs] : {std::pair<int, std::vector<int>>{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 24}},
+                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}}})
+    for (int i : pairs) {
+      std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
+      t.Check(where + " caption", helpTexts[section][i].caption);
+      t.Check(where + " help", helpTexts[section][i].help);
+    }
+  EXPECT_NE(FormatText(GeneralText(460), "10.0.0.7").find("10.0.0.7"), std::string::npos);
   auto names = [&t](const char *table, const char *const *array, int count) {
     for (int i = 0; i < count; ++i) t.Check(std::string(table) + " " + std::to_string(i), array[i]);
   };

@@ -15,6 +15,7 @@
 #include "HeroScreenArt.h"
 #include "LodWriter.h"
 #include "MainMenuArt.h"
+#include "MultiplayerArt.h"
 #include "MediaData.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   AddMainMenuArt(data);
   AddSelectionWindowArt(data);
   AddSystemScreensArt(data);
+  AddMultiplayerArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
