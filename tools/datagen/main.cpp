@@ -16,6 +16,7 @@
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MediaData.h"
+#include "ObstacleArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
+  AddObstacleArt(data);
   AddCombatBarArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
