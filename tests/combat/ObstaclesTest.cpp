@@ -7,8 +7,10 @@
 #include <set>
 
 #include "BattleHarness.h"
+#include "TestSprites.h"
 #include "combat/ObstacleTables.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Bitmap16.h"
 #include "world/Town.h"
 
 namespace {
@@ -225,6 +227,58 @@ TEST_F(ObstaclesTest, ARemovedObstacleFreesItsHexesAndBadIndicesDoNothing) {
   EXPECT_EQ(manager->obstacles.size(), 2u) << "the record stays";
   EXPECT_TRUE(manager->obstacles[0].removed);
   for (int h : Cells(manager->obstacles[1])) EXPECT_TRUE(manager->hexes[h].flags & HEX_BLOCKED) << "the other stays";
+}
+
+// A standing obstacle is drawn with its row, its frame's origin offset from the anchor's
+// reference point; a flat one goes into the ground picture; hidden and removed ones are not drawn.
+TEST_F(ObstaclesTest, ObstaclesAreDrawnAtTheirAnchor) {
+  constexpr int MARK = 200, ANCHOR = 6 * COLUMNS + 6;
+  testart::TestSprites art;
+  Sprite* sprite = art.Make(64, OBSTACLE_FRAME_WIDTH, OBSTACLE_FRAME_HEIGHT, 1, 1, [](int, int, int x, int y) -> uint16_t {
+    return x >= OBSTACLE_ORIGIN_X && x < OBSTACLE_ORIGIN_X + 3 && y >= OBSTACLE_ORIGIN_Y - 20 && y < OBSTACLE_ORIGIN_Y - 17
+               ? MARK
+               : datagen::FramePicture::kTransparent;
+  });
+  Bitmap16 surface(800, 600);
+  const uint16_t white = 0xFFFF;
+  surface.FillRect(0, 0, 800, 600, white);
+  manager->drawTarget = &surface;
+  manager->displayed = 1;
+  ObstacleKind standing = OBSTACLE_KINDS[6], flat = OBSTACLE_KINDS[6];
+  flat.drawing = OBSTACLE_DRAW_FLAT;
+  CombatManager::Obstacle o;
+  o.sprite = sprite;
+  o.kind = &standing;
+  o.anchor = ANCHOR;
+  manager->obstacles.push_back(o);
+  const int x = manager->hexes[ANCHOR].x, y = manager->hexes[ANCHOR].y;
+  const uint16_t mark = sprite->GetPaletteColours()[MARK];
+
+  manager->DrawStandingObstacles(5);
+  EXPECT_EQ(surface.Pixel(x + 1, y - 19), white) << "another row";
+  manager->DrawStandingObstacles(6);
+  EXPECT_EQ(surface.Pixel(x + 1, y - 19), mark);
+
+  Bitmap16 ground(800, 556);
+  ground.FillRect(0, 0, 800, 556, white);
+  manager->DrawGroundObstacles(ground);
+  EXPECT_EQ(ground.Pixel(x + 1, y - 19), white) << "a standing obstacle is not part of the ground";
+  manager->obstacles[0].kind = &flat;
+  manager->DrawGroundObstacles(ground);
+  EXPECT_EQ(ground.Pixel(x + 1, y - 19), mark);
+
+  surface.FillRect(0, 0, 800, 600, white);
+  manager->obstacles[0].kind = &standing;
+  manager->obstacles[0].visible = 0;  // a mine the other side cannot see
+  manager->DrawStandingObstacles(6);
+  EXPECT_EQ(surface.Pixel(x + 1, y - 19), white);
+  manager->obstacles[0].visible = 1;
+  manager->obstacles[0].removed = 1;
+  manager->DrawStandingObstacles(6);
+  EXPECT_EQ(surface.Pixel(x + 1, y - 19), white);
+  manager->obstacles.clear();  // the test's sprites are its own to release
+  manager->drawTarget = nullptr;
+  manager->displayed = 0;
 }
 
 }  // namespace

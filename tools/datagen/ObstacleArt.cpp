@@ -1,3 +1,6 @@
+// The art follows the tables cell by cell: each kind is painted over the hexes it covers,
+// counted from its anchor, and each layout over its blocked hexes, so what a player sees is
+// what the battle blocks.
 #include "ObstacleArt.h"
 
 #include <algorithm>
@@ -259,8 +262,11 @@ class ObstaclePainter {
     for (auto [x, y] : cells) paint_.Shape(Blob(x, y, 27, 21, 0), 1, look == CRATER ? 0.7 : 0.45);
     for (auto [x, y] : cells) paint_.Shape(Blob(x, y, 22, 16, 1), 0, look == CRATER ? 0.25 : look == CRACK ? 0.2 : 0.5);
     if (look == CRACK)
-      for (size_t i = 0; i + 1 < cells.size(); ++i)
-        paint_.Limb(cells[i].first, cells[i].second, cells[i + 1].first, cells[i + 1].second, 6, 6, 2);
+      for (size_t i = 0; i + 1 < cells.size(); ++i) {
+        const auto [x0, y0] = cells[i];
+        const auto [x1, y1] = cells[i + 1];
+        if (std::hypot(x1 - x0, y1 - y0) < 60) paint_.Limb(x0, y0, x1, y1, 6, 6, 2);  // neighbours only
+      }
     int i = 0;
     for (auto [x, y] : cells) paint_.Ball(x - 6 + 8 * Rand(i++, 5, seed_), y - 5, 5, 2, 2);
   }
