@@ -748,6 +748,7 @@ class CombatManager : public Manager {
   };
   std::vector<Obstacle> obstacles;     // their index is in the hexes they cover
   int32_t obstacleLayout = -1;         // the fixed layout placed, -1 none
+  uint8_t openField = 0;               // no obstacles (the developer test battle); Init clears it
   // At Open: the wall line and the moat's mines in a siege (and no more, but in the sieges of
   // town type 6), the rails of two ships, else 5-12 hexes' worth of the battlefield's kinds
   // (10-16 in those sieges), with a fixed layout 40 times in 100 counting half its hexes.

@@ -61,7 +61,7 @@ void CombatManager::PlaceObstacles() {
   obstacleLayout = -1;
   obstacleCounter = 0;
   ReleaseObstacles();
-  if (surrounded) return;
+  if (surrounded || openField) return;
 
   if (siegeLevel > 0) {
     for (int h : WALL_LINE) hexes[static_cast<size_t>(h)].flags |= HEX_BLOCKED;

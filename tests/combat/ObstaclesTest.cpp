@@ -32,6 +32,7 @@ class ObstaclesTest : public BattleTest {
     manager->siegeLevel = 0;
     manager->town = nullptr;
     manager->surrounded = 0;
+    manager->openField = 0;
   }
   int BlockedCount() const {
     return static_cast<int>(std::count_if(manager->hexes.begin(), manager->hexes.end(),
@@ -181,7 +182,7 @@ TEST_F(ObstaclesTest, SiegesGetTheirWallLineAndMinesButNoMineUnderTheDrawbridge)
   EXPECT_TRUE(manager->obstacles.empty()) << "mines come with the moat's stage";
 }
 
-TEST_F(ObstaclesTest, TwoShipsBlockTheirRailsAndASurroundedBattleHasNothing) {
+TEST_F(ObstaclesTest, TwoShipsBlockTheirRailsAndASurroundedOrOpenFieldHasNothing) {
   Field(8);
   heroes[0].heroFlags |= HERO_ABOARD;
   heroes[1].heroFlags |= HERO_ABOARD;
@@ -205,6 +206,10 @@ TEST_F(ObstaclesTest, TwoShipsBlockTheirRailsAndASurroundedBattleHasNothing) {
   manager->PlaceObstacles();
   EXPECT_EQ(BlockedCount(), 0);
   EXPECT_EQ(manager->obstacleLayout, -1);
+  Field(0);
+  manager->openField = 1;  // the developer test battle
+  manager->PlaceObstacles();
+  EXPECT_EQ(BlockedCount(), 0);
 }
 
 TEST_F(ObstaclesTest, ARemovedObstacleFreesItsHexesAndBadIndicesDoNothing) {
