@@ -425,6 +425,7 @@ void CombatManager::ComposeBackground() {
   if (IsHidden() || (backgroundDrawn && backdrop)) return;
   backdrop = std::make_unique<Bitmap16>(FIELD_WIDTH, FIELD_HEIGHT);
   ResourceManager::GetBackdrop(backgroundName.c_str(), *backdrop);
+  DrawGroundObstacles(*backdrop);
   gridClean = std::make_unique<Bitmap16>(GRID_WIDTH, GRID_HEIGHT);
   backdrop->BlitToBitmap(GRID_X, GRID_Y, GRID_WIDTH, std::min(GRID_HEIGHT, FIELD_HEIGHT - GRID_Y), *gridClean, 0, 0, 0);
   previousShade.fill(SHADE_NONE);
@@ -615,6 +616,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   // beside the wall overlap its pieces as they should.
   for (int row = 0; row < COMBAT_ROWS; ++row) {
     const bool reversed = siegeLevel > 0 && row > MIDDLE_ROW;
+    DrawStandingObstacles(row);
     for (int layer = 0; layer < DRAW_LAYERS; ++layer)
       for (int i = 0; i < COMBAT_COLUMNS; ++i) {
         const int column = reversed ? COMBAT_COLUMNS - 1 - i : i;

@@ -368,8 +368,6 @@ bool CombatManager::IsOutsideTacticsZone(int side, int hex) const {
   return side == 0 ? column > 2 * w + 1 : column < 2 * w + 15;
 }
 
-bool CombatManager::CanUseAbilityOn(const CombatStack&, int) const { return false; }
-
 // --- The mouse over the battlefield -------------------------------------------------------------
 
 namespace {

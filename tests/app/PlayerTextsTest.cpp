@@ -320,6 +320,7 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
       {420, {"Goblins"}},           {697, {"Goblin"}},          {698, {"Goblins"}},
       {700, {"Orb"}},               {702, {"Ghouls"}},          {703, {"Goblin", "Ghouls"}},
       {704, {"Goblins", "Ghouls"}}, {706, {"Monk", "Goblins"}}, {707, {"Monks", "Goblins"}},
+      {117, {12, "Ghouls"}},        {118, {1, "Ghoul"}},
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));

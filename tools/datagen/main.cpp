@@ -17,6 +17,7 @@
 #include "MainMenuArt.h"
 #include "MultiplayerArt.h"
 #include "MediaData.h"
+#include "ObstacleArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
+  AddObstacleArt(data);
   AddCombatBarArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
