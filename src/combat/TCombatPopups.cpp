@@ -119,7 +119,9 @@ void TCombatHeroPopup::SetHero(const Hero& hero, const Hero* enemy, bool cursedG
   SetColour(hero.owner);
   if (controls.size() > 1)
     if (auto* portrait = dynamic_cast<TPicture*>(controls[1]))
-      portrait->SetBitmap(hero.portrait < heroTraits.size() ? heroTraits[hero.portrait].largePortrait.c_str() : nullptr);
+      portrait->SetBitmap(hero.portrait < heroTraits.size() && !heroTraits[hero.portrait].largePortrait.empty()
+                              ? heroTraits[hero.portrait].largePortrait.c_str()
+                              : nullptr);
   for (int i = 0; i < 4; ++i) SetRow(HERO_POPUP_FIRST_ROW + 2 * i + 1, Number(hero.GetPrimary(i)));
   SetSprite(HERO_POPUP_MORALE, hero.GetMoraleBonus(cursedGround, true) + 3);
   SetSprite(HERO_POPUP_LUCK, hero.GetLuckBonus(enemy, cursedGround, true) + 3);

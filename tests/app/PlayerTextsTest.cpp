@@ -81,7 +81,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the battle's popups and its options dialog
+    {152, 152}, {381, 388}, {390, 390}, {393, 407}, {578, 578}, {675, 675}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -149,6 +151,13 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check(where + " caption", helpTexts[section][i].caption);
       t.Check(where + " help", helpTexts[section][i].help);
     }
+  // The combat options: every control's pair (ids 222-224 have no control).
+  for (int i = 0; i < helpSectionSizes[8]; ++i) {
+    if (i >= 22 && i <= 24) continue;
+    std::string where = "Help.txt section 8 pair " + std::to_string(i);
+    t.Check(where + " caption", helpTexts[8][i].caption);
+    t.Check(where + " help", helpTexts[8][i].help);
+  }
   auto names = [&t](const char *table, const char *const *array, int count) {
     for (int i = 0; i < count; ++i) t.Check(std::string(table) + " " + std::to_string(i), array[i]);
   };
