@@ -590,6 +590,8 @@ class CombatManager : public Manager {
   void HidePopups();
   // The options dialog, run to its end; then the battlefield shows what it changed.
   void OpenCombatOptions();
+  // The placement is over: the control bar takes the placement bar's place.
+  void ShowControlBar();
   // Where the creature window of a stack drawn at (x, y) opens: up and left of it, kept on the
   // screen (x 0-502, y 0-275).
   static std::pair<int, int> StackInfoPlace(int x, int y);

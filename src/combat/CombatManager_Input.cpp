@@ -352,6 +352,7 @@ void CombatManager::RunTowerShots() {
 void CombatManager::EndTacticsPhase() {
   if (!tacticsPhase) return;
   tacticsPhase = 0;
+  ShowControlBar();
   hoveredHex = -1;
   if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1])
     BattleLink().Send(sidePlayers[1 - (actingSide & 1)], EncodeTacticsPhaseEndMsg());

@@ -47,6 +47,11 @@ void CombatManager::OpenCombatOptions() {
                     true);
 }
 
+void CombatManager::ShowControlBar() {
+  if (IsHidden() || !combatWindow || !dynamic_cast<TCombatPlacementBar*>(combatWindow->bar.get())) return;
+  combatWindow->RebuildControlBar();
+}
+
 std::pair<int, int> CombatManager::StackInfoPlace(int x, int y) {
   constexpr int RIGHTMOST = 502, LOWEST = 275;
   return {std::clamp(x - 149, 0, RIGHTMOST), std::clamp(y - 140, 0, LOWEST)};

@@ -47,7 +47,9 @@ void TCombatPopup::Hide(TWidget* control) {
 TTextWidget* TCombatPopup::AddRow(int id, int rowY, int labelText) {
   Add(new TTextWidget(ROW_X, rowY, ROW_WIDTH, ROW_HEIGHT, Label(labelText).c_str(), TINY_FONT, TEXT_COLOUR, id,
                       TEXT_ALIGN_LEFT, 0));
-  return Add(new TTextWidget(ROW_X, rowY, ROW_WIDTH, ROW_HEIGHT, "", TINY_FONT, TEXT_COLOUR, id + 1, TEXT_ALIGN_RIGHT, 0));
+  // The value ends a pixel short of the row, so that its last glyph keeps clear of the frame.
+  return Add(new TTextWidget(ROW_X, rowY, ROW_WIDTH - 1, ROW_HEIGHT, "", TINY_FONT, TEXT_COLOUR, id + 1,
+                             TEXT_ALIGN_RIGHT, 0));
 }
 
 void TCombatPopup::SetRow(int id, const std::string& value) {

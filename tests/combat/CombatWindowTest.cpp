@@ -231,6 +231,18 @@ TEST_F(CombatWindowTest, TheLogArrowsStartDimmedAndAutoCombatIsDeafBetweenTwoHum
   EXPECT_FALSE(w.bar->LogControl()->flags & WIDGET_DIMMED);
 }
 
+TEST_F(CombatWindowTest, TheEndOfThePlacementBringsTheControlBar) {
+  TCombatWindow& w = Open(true);
+  Put(0, 0, 2, 5, 35);
+  Put(1, 0, 2, 5, 49);
+  manager->tacticsPhase = 1;
+  manager->EndTacticsPhase();
+  EXPECT_EQ(manager->tacticsPhase, 0);
+  ASSERT_TRUE(w.bar);
+  EXPECT_EQ(w.bar->Control(COMBAT_PLACEMENT_DONE), nullptr);
+  EXPECT_NE(w.bar->LogControl(), nullptr) << "the control bar, with its log line";
+}
+
 // ---- The popups ----
 
 int FrameOf(const TCombatPopup& popup, int id) {

@@ -113,10 +113,15 @@ void AddCombatPopupArt(DataSet& data) {
 
   // The options dialog: the display switches, the speed, the two volumes on the left; the
   // computer's help, the army information and the two buttons on the right.
-  data.AddBitmapEntry("comopbck.pcx",
-                      WritePicture8(Panel(481, 431, 6,
-                                          {{18, 50, 214, 134}, {22, 202, 204, 60}, {22, 281, 204, 62},
-                                           {22, 347, 204, 62}, {240, 52, 226, 180}, {240, 252, 226, 90},
-                                           {240, 353, 224, 60}})));
+  IndexedCanvas options = Panel(481, 431, 6,
+                                {{18, 50, 214, 134}, {22, 202, 204, 60}, {22, 281, 204, 62}, {22, 347, 204, 62},
+                                 {240, 52, 226, 180}, {240, 252, 226, 90}, {240, 353, 224, 60}});
+  // The ten places of each volume's marker, as dark slots.
+  for (int top : {303, 369})
+    for (int k = 0; k < 10; ++k) {
+      options.FillRect(29 + 19 * k, top, 18, 36, kWood);
+      options.FrameRect(29 + 19 * k, top, 18, 36, kStone + 1);
+    }
+  data.AddBitmapEntry("comopbck.pcx", WritePicture8(options));
   AddInterfaceSprite(data, "codefaul.def", DefaultsButton(), 1);
 }
