@@ -74,6 +74,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
+    // the hero trade screen's name lines
+    {139, 139},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
@@ -279,6 +281,7 @@ TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses)
       {"genrltxt.txt 154", GeneralText(154), {"Sword"}},
       {"genrltxt.txt 206", GeneralText(206), {"Ala", 7, 20}},
       {"genrltxt.txt 343", GeneralText(343), {12, "Warden"}},
+      {"genrltxt.txt 139", GeneralText(139), {"Ala", 12, "Warden"}},
   };
   for (const Formatted &f : formatted) {
     const std::string text = FormatTextWith(f.text, f.args);
