@@ -585,8 +585,17 @@ class CombatManager : public Manager {
   // --- What the turn loop asks of the battle's window (CombatManager_Screen.cpp) ---
   void ScrollLog(int delta);
   void CheckLogTimeout();
+  // The popup of the hex beside the battlefield: a hero's over its picture (zones 252 and 253),
+  // a stack's on its side in the layout of "Combat Army Info Level" (none at level 0).
   void ShowPopups(int hex);
   void HidePopups();
+  // The options dialog, run to its end; then the battlefield shows what it changed.
+  void OpenCombatOptions();
+  // The placement is over: the control bar takes the placement bar's place.
+  void ShowControlBar();
+  // Where the creature window of a stack drawn at (x, y) opens: up and left of it, kept on the
+  // screen (x 0-502, y 0-275).
+  static std::pair<int, int> StackInfoPlace(int x, int y);
 
   // --- The turn loop's state ---
   int32_t hoveredHex = -1;

@@ -584,6 +584,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
 
   // The background: the chat overlay's place is refreshed while chat lines show.
   const bool chatShowing = combatWindow && chatLog.Count() > 0;
+  bool backgroundUnder = true;  // the frame starts from the background everywhere it draws
   if (!backgroundDrawn || !backdrop) {
     ComposeBackground();
     if (backdrop) backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
@@ -591,7 +592,9 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
     backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
     fullUpdate = true;
     clipToDirty = 0;
-  } else if (copyBackground) {
+  } else if (!copyBackground) {
+    backgroundUnder = false;
+  } else {
     if (clipToDirty)
       backdrop->BlitToBitmap(dirtyRect.left, dirtyRect.top, dirtyRect.right - dirtyRect.left + 1,
                              dirtyRect.bottom - dirtyRect.top + 1, *surface, dirtyRect.left, dirtyRect.top, 0);
@@ -635,6 +638,13 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   }
 
   if (combatWindow && chatShowing) combatWindow->RefreshChatOverlay(false);
+  // The popup beside the battlefield stays over it.
+  if (combatWindow && !drawTarget) {
+    if (clipToDirty)
+      combatWindow->RefreshPopups(dirtyRect.left, dirtyRect.top, dirtyRect.right, dirtyRect.bottom, backgroundUnder);
+    else
+      combatWindow->RefreshPopups(0, 0, FIELD_WIDTH - 1, FIELD_HEIGHT - 1, backgroundUnder);
+  }
 
   if (waitTick) {
     WaitUntil(animationClock);

@@ -84,6 +84,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
     {39, 39}, {72, 72},
+    // the battle's popups and its options dialog
+    {152, 152}, {381, 388}, {390, 390}, {393, 407}, {578, 578}, {675, 675},
     // the computer players' gifts to their allies
     {361, 361},
     // the marketplace
@@ -167,6 +169,13 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
       t.Check(where + " help", helpTexts[section][i].help);
     }
   EXPECT_NE(FormatText(GeneralText(460), "10.0.0.7").find("10.0.0.7"), std::string::npos);
+  // The combat options: every control's pair (ids 222-224 have no control).
+  for (int i = 0; i < helpSectionSizes[8]; ++i) {
+    if (i >= 22 && i <= 24) continue;
+    std::string where = "Help.txt section 8 pair " + std::to_string(i);
+    t.Check(where + " caption", helpTexts[8][i].caption);
+    t.Check(where + " help", helpTexts[8][i].help);
+  }
   auto names = [&t](const char *table, const char *const *array, int count) {
     for (int i = 0; i < count; ++i) t.Check(std::string(table) + " " + std::to_string(i), array[i]);
   };

@@ -9,6 +9,7 @@
 #include "CampaignData.h"
 #include "CombatArt.h"
 #include "CombatBarArt.h"
+#include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   AddCombatArt(data);
   AddObstacleArt(data);
   AddCombatBarArt(data);
+  AddCombatPopupArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
