@@ -58,9 +58,7 @@ int CombatManager::TowerDice(int tower) const {
 void CombatManager::FireTowers() {
   if (siegeLevel < 2) return;
   for (int i = 0; i < siege::TOWERS; ++i) {
-    if (towers[i].creature < 0 || wallHitPoints[siege::TOWER_PIECES[i]] <= 0) continue;
-    if (IsBattleOver()) return;
-    FireTower(i);
+    if (towers[i].creature >= 0 && wallHitPoints[siege::TOWER_PIECES[i]] > 0) FireTower(i);
   }
 }
 

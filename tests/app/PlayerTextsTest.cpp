@@ -13,6 +13,7 @@
 
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
+#include "combat/SiegeWalls.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
@@ -81,7 +82,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the siege towers' shots
+    {376, 376}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -472,6 +475,17 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
       if (text[i] == '%') found += text[++i];
     EXPECT_EQ(found, conversions) << line << ": " << text;
   }
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The siege wall table's piece names: the towers' information box names the towers by them.
+TEST_F(PlayerTexts, EverySiegeWallPieceHasAName) {
+  ASSERT_TRUE(LoadSiegeWallTable());
+  Texts t;
+  for (int type = 0; type < SIEGE_TOWN_TYPES; ++type)
+    for (int piece = 0; piece < SIEGE_WALL_PIECES; ++piece)
+      t.Check("walls.txt " + std::to_string(type) + "." + std::to_string(piece),
+              siegeWallTable[type][piece].spriteName.c_str());
   EXPECT_EQ(t.Report(), "");
 }
 

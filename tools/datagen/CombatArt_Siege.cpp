@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CombatArt.h"
 #include "CombatArtKit.h"
 #include "PictureWriter.h"
 #include "combat/SiegeLayout.h"
@@ -189,9 +190,8 @@ void DrawRoofPoint(Piece& p, double cx, int top, double r) {
   }
 }
 
-void Write(DataSet& data, int town, int piece, int slot, const Piece& p) {
-  const auto name = siege::PictureName(town, piece, slot);
-  if (name[0]) data.AddBitmapEntry(name.data(), WritePicture8(p.canvas));
+void Keep(std::vector<SiegePicture>& out, int town, int piece, int slot, const Piece& p) {
+  if (siege::PictureName(town, piece, slot)[0]) out.push_back({piece, slot, p.x0, p.y0, p.canvas});
 }
 
 Piece MakePiece(int town, int piece, int w, int h) {
@@ -213,7 +213,7 @@ void DrawPlanks(Piece& p, int x0, int x1, int y0, int y1, bool broken, int seed)
     }
 }
 
-void AddTownWorks(DataSet& data, int t) {
+void DrawTownWorks(int t, std::vector<SiegePicture>& out) {
   const int seed = 500 + t * 31;
   const siege::TownTowers& towers = siege::TOWN_TOWERS[t];
   // The wall's pieces: the rows of the screen each one holds.
@@ -230,7 +230,7 @@ void AddTownWorks(DataSet& data, int t) {
         continue;
       Piece p = MakePiece(t, s.piece, w, h);
       DrawWall(p, std::max<int>(s.y0, at.y), s.y1, slot == 1 && siege::PIECES_OF_CASTLE[s.piece].slots[2], seed + s.piece);
-      Write(data, t, s.piece, slot, p);
+      Keep(out, t, s.piece, slot, p);
     }
   }
 
@@ -251,7 +251,7 @@ void AddTownWorks(DataSet& data, int t) {
     DrawTowerBody(p, WallX(356) - 4, 318, 368, 14, false, seed + 11);
     DrawRoofPoint(p, WallX(288) - 4, 250, 14);
     DrawRoofPoint(p, WallX(356) - 4, 318, 14);
-    Write(data, t, siege::PIECE_GATE, 0, p);
+    Keep(out, t, siege::PIECE_GATE, 0, p);
   }
 
   // The drawbridge: broken (slot 0), down (1), half down (2); raised in front of the arch.
@@ -268,13 +268,13 @@ void AddTownWorks(DataSet& data, int t) {
             p.Put(static_cast<int>(x0 + 4 + (x1 - x0 - 4) * f), static_cast<int>((k ? 324 : 304) - 18 * f * (slot == 2 ? 1.4 : 1)),
                   Shade(IRON, 0.4 + 0.3 * (i % 2)));
           }
-      Write(data, t, siege::PIECE_DRAWBRIDGE, slot, p);
+      Keep(out, t, siege::PIECE_DRAWBRIDGE, slot, p);
     }
     Piece cover = MakePiece(t, siege::PIECE_DRAWBRIDGE_COVER, 142, 104);
     DrawPlanks(cover, x1 - 2, x1 + 16, 298, 330, false, seed + 21);
     for (int y : {306, 320})
       for (int x = x1 - 2; x < x1 + 16; ++x) cover.Put(x, y, Shade(IRON, 0.5));
-    Write(data, t, siege::PIECE_DRAWBRIDGE_COVER, 1, cover);
+    Keep(out, t, siege::PIECE_DRAWBRIDGE_COVER, 1, cover);
   }
 
   // The moat: water (lava for the inferno) one hex before the wall, two for the fortress; the
@@ -296,8 +296,8 @@ void AddTownWorks(DataSet& data, int t) {
         else if (t == 6 && d <= half - 2) bank.Put(x, y, Shade(EARTH, 0.25 + 0.1 * mapart::Noise(x, y, seed)));
       }
     }
-    if (siege::HasPicture(t, siege::PIECE_MOAT)) Write(data, t, siege::PIECE_MOAT, 0, moat);
-    if (siege::HasPicture(t, siege::PIECE_MOAT_BANK)) Write(data, t, siege::PIECE_MOAT_BANK, 0, bank);
+    if (siege::HasPicture(t, siege::PIECE_MOAT)) Keep(out, t, siege::PIECE_MOAT, 0, moat);
+    if (siege::HasPicture(t, siege::PIECE_MOAT_BANK)) Keep(out, t, siege::PIECE_MOAT_BANK, 0, bank);
   }
 
   // The back wall from the upper tower to the right, short of the hero's place.
@@ -309,7 +309,7 @@ void AddTownWorks(DataSet& data, int t) {
         if (y < 62 && !merlon) continue;
         p.Put(x, y, StoneAt(x, y, y < 66 ? 0.7 : 0.5 - 0.002 * (y - 66), seed + 40));
       }
-    Write(data, t, siege::PIECE_TOP_WALL, 0, p);
+    Keep(out, t, siege::PIECE_TOP_WALL, 0, p);
   }
 
   // The towers: the body with the dark platform the archer stands in, and the front wall with
@@ -333,13 +333,13 @@ void AddTownWorks(DataSet& data, int t) {
         for (int y = platform - 8; y <= platform; ++y)
           for (int x = static_cast<int>(cx - tp.r + 4); x <= static_cast<int>(cx + tp.r - 4); ++x)
             if (std::pow((x - cx) / (tp.r - 4), 2) + std::pow((y - platform + 4) / 5.0, 2) <= 1) p.Put(x, y, 1);
-      Write(data, t, tp.body, slot, p);
+      Keep(out, t, tp.body, slot, p);
     }
     const siege::PieceLayout at = siege::PieceAt(t, tp.cover);
     Piece cover = MakePiece(t, tp.cover, tp.w + 20, std::max(1, bottom - at.y));
     DrawParapet(cover, cx, platform, tp.r, seed + 60 + tp.tower);
     DrawTowerBody(cover, cx, platform + 6, bottom, tp.r, false, seed + 50 + tp.tower);
-    Write(data, t, tp.cover, 1, cover);
+    Keep(out, t, tp.cover, 1, cover);
   }
 }
 
@@ -376,9 +376,17 @@ void AddExplosion(DataSet& data, const char* name, int frames, bool fire) {
 }  // namespace
 
 void AddSiegeArt(DataSet& data) {
-  for (int t = 0; t < siege::TOWN_TYPES; ++t) AddTownWorks(data, t);
+  for (int t = 0; t < siege::TOWN_TYPES; ++t)
+    for (const SiegePicture& p : DrawSiegeWorks(t))
+      data.AddBitmapEntry(siege::PictureName(t, p.piece, p.slot).data(), WritePicture8(p.canvas));
   AddExplosion(data, "SGEXPL.DEF", 8, true);
   AddExplosion(data, "CSGRCK.DEF", 6, false);
 }
 
 }  // namespace datagen::combatart
+
+std::vector<SiegePicture> DrawSiegeWorks(int townType) {
+  std::vector<SiegePicture> out;
+  datagen::combatart::DrawTownWorks(siege::ClampTownType(townType), out);
+  return out;
+}
