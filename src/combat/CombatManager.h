@@ -343,6 +343,8 @@ class CombatManager : public Manager {
   int FindStandingNeighbourPart(std::span<const int> parts, int target);
   // The stacks the last step killed leave their hexes; a shown battle fades them out.
   void FadeOutKilledStacks();
+  // The battlefield as it stands, kept as the background a flight over it restores.
+  void SaveFlightBackground();
   // The picture slot a piece shows now, -1 for none (not at this level, fallen, no picture).
   int SiegePieceSlot(int piece) const;
   void LoadSiegeImages();

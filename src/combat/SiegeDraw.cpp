@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/res/ResourceManager.h"
@@ -116,4 +117,11 @@ void CombatManager::DrawSiegePieces(int hex) {
     else
       piece(p);
   }
+}
+
+void CombatManager::SaveFlightBackground() {
+  Bitmap16* surface = DrawSurface();
+  if (IsHidden() || !surface || !battlefieldBuffer || !DrawBattlefield(false)) return;
+  surface->BlitToBitmap(0, 0, std::min(surface->width, battlefieldBuffer->width),
+                        std::min(surface->height, battlefieldBuffer->height), *battlefieldBuffer, 0, 0, 0);
 }

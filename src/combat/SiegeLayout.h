@@ -126,6 +126,20 @@ constexpr int DRAWBRIDGE_LEFT = 365, DRAWBRIDGE_TOP = 211, DRAWBRIDGE_RIGHT = 54
 constexpr int DOUBLE_MOAT_TOWN = 7;
 constexpr int DOUBLE_MOAT_SHIFT = 32;
 
+// The wall's foot on the screen: its x at screen row y, through the middle of each row's wall
+// hex and straight between them.
+inline double WallFootX(double y) {
+  constexpr double XS[11] = {586, 564, 542, 520, 498, 520, 498, 520, 542, 564, 586};
+  const double r = (y - 112) / 42.0;
+  if (r <= 0) return XS[0];
+  if (r >= 10) return XS[10];
+  const int i = static_cast<int>(r);
+  return XS[i] + (XS[i + 1] - XS[i]) * (r - i);
+}
+// The wall's picture stands this far above its foot, and half as thick as this.
+constexpr int WALL_LIFT = 26;
+constexpr int WALL_HALF_THICKNESS = 18;
+
 inline int ClampTownType(int type) { return type < 0 ? 0 : type >= TOWN_TYPES ? TOWN_TYPES - 1 : type; }
 
 // The piece's corner for the town type.

@@ -86,6 +86,7 @@ void CombatManager::FireTower(int tower) {
       DrawBattlefield(true);
       WaitUntil(start + static_cast<uint32_t>(SHOT_FRAME_MS * CombatSpeedFactor()));
     }
+    SaveFlightBackground();
     AnimateMissile(shot.x, shot.y, target->GetCentreX(), target->GetCentreY(),
                    creatureAnimTraits[t.creature].animFloats.data(), t.missile);
   }

@@ -134,6 +134,7 @@ void CombatManager::AnimateWallShot(CombatStack& stack, int target, int damage) 
   }
   stack.animGroup = GROUP_STANDING;
   stack.animFrame = 0;
+  SaveFlightBackground();
   Sprite* stone = stack.missileSprite;
   if (!stone && stack.creatureId == CATAPULT) stone = ResourceManager::GetSprite("SMCatx.def");
   if (stack.creatureId == CATAPULT)

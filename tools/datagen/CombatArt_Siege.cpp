@@ -21,11 +21,11 @@ namespace datagen::combatart {
 namespace {
 
 constexpr int FIELD_H = 556;
-constexpr int LIFT = 26;     // the wall's top stands this far above its foot on the ground
-constexpr int HALF = 18;     // half the wall's thickness
+constexpr int LIFT = siege::WALL_LIFT;
+constexpr int HALF = siege::WALL_HALF_THICKNESS;
 constexpr int MOAT_HALF = 20;
 // A tower's archer stands this far below its platform's rim, so that his chest shows.
-constexpr int PLATFORM_BELOW_FEET = 40;
+constexpr int PLATFORM_BELOW_FEET = 28;
 
 // Palette: 0 clear, 1 deep shadow; ramps of stone, wood, water, roof, earth.
 struct Ramp {
@@ -76,15 +76,7 @@ PaletteColours TownPalette(int t) {
   return p;
 }
 
-// The wall's foot: the middle of the wall hex of each row, between rows in a straight line.
-double WallX(double y) {
-  constexpr double XS[11] = {586, 564, 542, 520, 498, 520, 498, 520, 542, 564, 586};
-  const double r = (y - 112) / 42.0;
-  if (r <= 0) return XS[0];
-  if (r >= 10) return XS[10];
-  const int i = static_cast<int>(r);
-  return XS[i] + (XS[i + 1] - XS[i]) * (r - i);
-}
+double WallX(double y) { return siege::WallFootX(y); }
 
 // A picture cut out at a piece's corner; pixels are set in screen coordinates.
 struct Piece {
