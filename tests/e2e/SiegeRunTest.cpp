@@ -64,8 +64,9 @@ TEST_P(SiegeRun, TheWorksStandOnTheFieldAndAutoCombatFightsTheSiegeToItsEnd) {
   e2e::SkipFirstRun(dir);
   const std::string d = dir.path() + "/";
   const std::string name = "siege" + std::to_string(type);
-  const std::string script = "wait 15000\nshot " + d + "start.bmp\nkey a\nwait 600000\nshot " + d +
-                             "end.bmp\nkey Return\nwait 2000\n";
+  // The first frame comes before the towers and the catapult have shot; auto combat is asked
+  // for once the player's first stack waits for orders.
+  const std::string script = "wait 6000\nshot " + d + "start.bmp\nwait 24000\nkey a\nwait 600000\nkey Return\nwait 2000\n";
   EXPECT_EQ(game.Run({"--test-battle", name, "--script", WriteScript(dir, script)}), 0) << game.Stderr();
   const std::string err = game.Stderr();
   EXPECT_NE(err.find("tarnholt: test battle " + name + " won by side 0"), std::string::npos) << err;

@@ -240,9 +240,9 @@ void DrawTownWorks(int t, std::vector<SiegePicture>& out) {
         else if (y >= head && y < 330) p.canvas.Put(x - p.x0, y - p.y0, StoneAt(x, y, 0.2, seed + 12));
       }
     DrawTowerBody(p, WallX(288) - 4, 250, 300, 14, false, seed + 10);
-    DrawTowerBody(p, WallX(356) - 4, 318, 368, 14, false, seed + 11);
+    // The nearer turret starts below the passage and has no roof, so the gate shows.
+    DrawTowerBody(p, WallX(356) - 4, 332, 368, 14, false, seed + 11);
     DrawRoofPoint(p, WallX(288) - 4, 250, 14);
-    DrawRoofPoint(p, WallX(356) - 4, 318, 14);
     Keep(out, t, siege::PIECE_GATE, 0, p);
   }
 
