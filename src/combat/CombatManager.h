@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/SiegeLayout.h"
 #include "combat/SiegeWalls.h"
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
@@ -304,6 +305,60 @@ class CombatManager : public Manager {
   static const std::array<int, COMBAT_ROWS> MOAT_COLUMN;
   static const std::array<int, COMBAT_ROWS> SECOND_MOAT_COLUMN;
 
+  // --- The siege works: walls, gate, towers and wall shots (CombatManager_Siege.cpp, Siege*.cpp) ---
+  // One arrow tower: its shooter, where the shooter stands and the frame it shows.
+  struct SiegeTower {
+    int32_t creature = -1;             // -1: no tower
+    Sprite* sprite = nullptr;          // the shooter's battle sprite
+    Sprite* missile = nullptr;
+    int16_t x = 0, y = 0;              // the shooter's feet on the screen
+    uint8_t aim = 0;
+    int32_t group = 2, frame = 0;
+  };
+  // The pieces' hit points from the wall table (covers 1, the main walls one more at level 3)
+  // and the wall line's hexes blocked; nothing outside a siege or in a surrounded battle.
+  void SetUpSiegeWalls();
+  // The three tower records: the keep from level 2, the two towers at level 3.
+  void SetUpTowers();
+  // The siege towers' shots of the round: the keep while it stands, at level 3 each tower.
+  void FireTowers();
+  // One tower's shot (0 keep, 1 lower, 2 upper) at the stack the side controller chooses.
+  void FireTower(int tower);
+  // The tower's dice: the town's building count, halved (rounded up) for the outer towers.
+  int TowerDice(int tower) const;
+  // Lowers the target's piece by `damage` (not below 0); a fallen piece opens its breach,
+  // destroys the gate or takes its tower's cover with it.
+  void DamageWall(int target, int damage);
+  // The drawbridge comes up when it is down and nothing stands or lies in the gate.
+  void CloseGateIfClear();
+  // The catapult's and the wall-breakers' attack on the target named by `hex` (a wall target's
+  // hex or zone): the row's shots, each retargeted when its part has fallen.
+  void AttackWall(CombatStack& stack, int hex);
+  void FireAtWall(CombatStack& stack, int target, int row);
+  void AnimateWallShot(CombatStack& stack, int target, int damage);
+  // The catapult row the stack shoots with: 94 row 1, 95 row 2, the catapult its hero's
+  // Ballistics level; -1 for a stack that cannot shoot at walls.
+  int WallShotRow(const CombatStack& stack) const;
+  // Among `parts` other than `target`, the standing one nearest to it by number (a tie broken
+  // by a draw of the shared generator); -1 when none stands.
+  int FindStandingNeighbourPart(std::span<const int> parts, int target);
+  // The stacks the last step killed leave their hexes; a shown battle fades them out.
+  void FadeOutKilledStacks();
+  // The battlefield as it stands, kept as the background a flight over it restores.
+  void SaveFlightBackground();
+  // The picture slot a piece shows now, -1 for none (not at this level, fallen, no picture).
+  int SiegePieceSlot(int piece) const;
+  void LoadSiegeImages();
+  void ReleaseSiegeImages();
+  // Draws the pieces that belong to `hex`: a row hex, or one of the apart values of SiegeLayout.h
+  // (behind the field, with the upper tower; in front, with the lower tower).
+  void DrawSiegePieces(int hex);
+  std::array<SiegeTower, siege::TOWERS> towers{};
+  std::array<std::array<Bitmap8*, siege::SLOTS>, siege::PIECES> siegePictures{};
+  Sprite* wallExplosion = nullptr;     // the explosion of a wall shot, drawn over everything
+  int32_t wallExplosionFrame = 0;
+  int32_t wallExplosionX = 0, wallExplosionY = 0;  // its centre
+
   // --- Battlefield geometry (CombatManager_Geometry.cpp) ---
   // Fills every hex's screen position and rectangle and clears its contents.
   void LayOutHexes();
@@ -453,9 +508,7 @@ class CombatManager : public Manager {
   bool AcceptTacticsEndMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
   // The defence the defend action adds: 20% of the defence, at least 1.
   static int DefendBonus(int defence);
-  // The drawbridge closes when it is down and nobody stands in the gate.
-  void UpdateDrawbridge();
-  // A wall shot in its least form (nothing happens yet) and a creature's ability.
+  // A wall shot, and a creature's ability used on a hex.
   void ShootWall(CombatStack& stack, int target);
   void UseCreatureAbility(CombatStack& stack, int hex);
   // An information box with general text `line` and a name; nothing while hidden.

@@ -258,7 +258,7 @@ int CombatManager::ExecuteAction(InputEvent& event) {
 
   currentAction.kind = ACTION_NONE;
   if (CheckBattleEnd(event)) return finish(2);
-  UpdateDrawbridge();
+  CloseGateIfClear();
   if (turnUsed && !SelectNextStack(true)) {
     StartNewRound();
     SelectNextStack(true);

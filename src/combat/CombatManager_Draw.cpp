@@ -44,6 +44,7 @@ constexpr int GRID_X = 58, GRID_Y = 86, GRID_WIDTH = 683, GRID_HEIGHT = 472;
 constexpr int HEX_PICTURE_WIDTH = 45, HEX_PICTURE_HEIGHT = 52;
 constexpr int DRAW_LAYERS = 8;
 constexpr int CORPSE_LAYER = 1;
+constexpr int SIEGE_LAYER = 4;
 constexpr int MIDDLE_ROW = 5;   // the gate's row; below it a siege is drawn right to left
 
 // Shading marks.
@@ -617,6 +618,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   // stands, and each stack on the layer it is drawn in (a stack stepping or striking rises
   // above its neighbours). A siege draws its lower rows from the right, so that the stacks
   // beside the wall overlap its pieces as they should.
+  DrawSiegePieces(siege::HEX_BEHIND);
   for (int row = 0; row < COMBAT_ROWS; ++row) {
     const bool reversed = siegeLevel > 0 && row > MIDDLE_ROW;
     DrawStandingObstacles(row);
@@ -630,12 +632,16 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
             CombatStack* dead = GetStack(cell.corpses[static_cast<size_t>(c)].side, cell.corpses[static_cast<size_t>(c)].slot);
             if (dead && dead->IsDead() && !dead->excluded) dead->Draw(cell.x, cell.y, false);
           }
+        // A wall piece stands among the stacks of its row, on their usual layer.
+        if (layer == SIEGE_LAYER && siegeLevel > 0) DrawSiegePieces(h);
         CombatStack* s = GetStackOnHex(h);
         if (s && s->hex == h && s->drawLayer == layer && !s->excluded) s->Draw(cell.x, cell.y, false);
       }
     // Keep the cursor, the palette and the network going while a whole frame is drawn.
     if (!drawTarget) IdleTick();
   }
+
+  DrawSiegePieces(siege::HEX_LOWER_TOWER);
 
   if (combatWindow && chatShowing) combatWindow->RefreshChatOverlay(false);
   // The popup beside the battlefield stays over it.

@@ -342,8 +342,8 @@ void CombatManager::UpdateControlBar() {
 void CombatManager::RunTowerShots() {
   if (siegeLevel < 2 || towersFired) return;
   ClearTargetHighlight(false);
-  // The towers' own shots belong to the siege rules still to come; their turn is kept here.
   towersFired = 1;
+  FireTowers();
   RestoreBattleCursor();
   const CombatStack* acting = GetStack(actingStackSide, actingStackSlot);
   if (acting && acting->IsDead()) SelectNextStack(true);

@@ -178,6 +178,7 @@ void CombatManager::LoadBattlefieldImages() {
   cellShade = ResourceManager::GetBitmap8("ccellshd.pcx");
   numberBox = ResourceManager::GetBitmap8("CmNumWin.pcx");
   markerPicture = ResourceManager::GetBitmap8("CCellMrk.pcx");
+  LoadSiegeImages();
   for (int side = 0; side < COMBAT_SIDES; ++side) {
     heroAnimGroup[side] = heroAnimFrame[side] = 0;
     const Hero* hero = heroes[side];
@@ -200,6 +201,7 @@ void CombatManager::ReleaseBattlefieldImages() {
   ReleaseResource(cellGrid);
   ReleaseResource(cellShade);
   ReleaseResource(markerPicture);
+  ReleaseSiegeImages();
   for (MarkerSlot& slot : markerSlots) {
     slot.hex = -1;
     slot.under.reset();

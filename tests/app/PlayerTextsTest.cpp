@@ -13,6 +13,7 @@
 
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
+#include "combat/SiegeWalls.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
@@ -91,7 +92,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the marketplace
     {158, 170}, {198, 198}, {268, 274}, {350, 350},
     // the multiplayer menus
-    {41, 42}, {179, 179}, {447, 455}, {457, 463}};
+    {41, 42}, {179, 179}, {447, 455}, {457, 463},
+    // the siege towers' shots
+    {376, 376}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -501,6 +504,17 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
       if (text[i] == '%') found += text[++i];
     EXPECT_EQ(found, conversions) << line << ": " << text;
   }
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The siege wall table's piece names: the towers' information box names the towers by them.
+TEST_F(PlayerTexts, EverySiegeWallPieceHasAName) {
+  ASSERT_TRUE(LoadSiegeWallTable());
+  Texts t;
+  for (int type = 0; type < SIEGE_TOWN_TYPES; ++type)
+    for (int piece = 0; piece < SIEGE_WALL_PIECES; ++piece)
+      t.Check("walls.txt " + std::to_string(type) + "." + std::to_string(piece),
+              siegeWallTable[type][piece].spriteName.c_str());
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -108,5 +108,6 @@ void AddMissiles(DataSet& data);
 void AddEffectAnimations(DataSet& data);
 void AddCombatHeroes(DataSet& data);
 void AddBanners(DataSet& data);
+void AddSiegeArt(DataSet& data);
 
 }  // namespace datagen::combatart
