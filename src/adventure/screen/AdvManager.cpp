@@ -210,6 +210,7 @@ int AdvManager::Main(InputEvent& event) {
     }
   }
   if (applicationActive) EdgeScroll(pointerX, pointerY);
+  ResumeMusicAfterJingle();
   int result = EVENT_USED;
   bool exit = false;
   switch (event.type) {
