@@ -173,20 +173,26 @@ TEST(NetworkRunTest, ThreeMachinesPlayOnWhenAGuestAndThenTheHostAreGone) {
   Machine b("bren");
   Machine c("cara");
   for (Machine* m : {&a, &b, &c}) m->AddMap(THREE_LORDS_MAP);
-  const std::string room = "await screen selection 120000\nawait players 3 180000\nwait 6000\n";
-  // The host's main menu goes on to the room by itself after ten seconds; the host shows the
-  // chat, starts the game, ends its first turn and waits for the next one (where the test stops it).
-  const std::string aScript = WriteScript(a.dir, room + "wait 4000\nkey Tab\nwait 1000\nshot " + a.dir.path() +
-                                                     "/room.bmp\nclick 497 555\nawait turn 240000\nwait 1000\nshot " +
-                                                     a.shot + "\nkey e\nwait 1000\nawait turn 300000\nwait 600000\n");
-  // B says hello in the room, plays its turn (a look at its hero's town) and ends it; after
-  // C's drop it takes C's turn over; once A is gone too, it hosts and plays on.
+  // Each waits in the room until all three are there and the host's list has reached the guests.
+  const std::string room = "await screen selection 120000\nawait players 3 180000\nwait 4000\n";
+  // The host (whose main menu goes on to the room by itself after ten seconds) shows the chat,
+  // starts the game, ends its first turn and waits for its next one, in which the test stops it.
+  const std::string aScript =
+      WriteScript(a.dir, room + "wait 3000\nkey Tab\nwait 1000\nshot " + a.dir.path() + "/room.bmp\n"
+                                "click 497 555\nawait turn 240000\nwait 1000\nshot " + a.shot + "\n"
+                                "key e\nwait 1000\nawait turn 300000\nwait 600000\n");
+  // B says hello in the room; in its turn it answers the call, walks its hero three cells south
+  // and ends the turn; after C's drop it takes C's turn over; once A is gone too, it hosts the
+  // game and walks on.
+  const std::string walk = "click 295 360\nwait 500\nclick 295 360\nwait 4000\n";
   const std::string bScript =
-      WriteScript(b.dir, room + "text Hello from the ford\nkey Return\nwait 2000\nshot " + b.dir.path() +
-                             "/room.bmp\nawait turn 300000\nwait 1000\nkey e\nwait 1000\nawait players 2 300000\n"
-                             "await players 1 300000\nawait turn 300000\nwait 3000\nshot " + b.shot + "\nwait 1000\n");
-  const std::string cScript = WriteScript(c.dir, room + "wait 3000\nshot " + c.dir.path() +
-                                                     "/room.bmp\nawait turn 300000\nwait 600000\n");
+      WriteScript(b.dir, room + "text Hello from the ford\nkey Return\nwait 2000\nshot " + b.dir.path() + "/room.bmp\n"
+                                "await turn 300000\nwait 1000\nkey Return\n" + walk + "key e\nwait 1000\n"
+                                "await players 2 300000\nawait players 1 300000\nawait turn 300000\nwait 3000\n"
+                                "shot " + b.dir.path() + "/host.bmp\n" + walk + "shot " + b.shot + "\n");
+  // C waits for its turn, in which the test stops it.
+  const std::string cScript =
+      WriteScript(c.dir, room + "wait 3000\nshot " + c.dir.path() + "/room.bmp\nawait turn 300000\nwait 600000\n");
 
   pid_t aPid = 0;
   const std::string port = StartHost(a.run, aScript, aPid);
@@ -215,12 +221,18 @@ TEST(NetworkRunTest, ThreeMachinesPlayOnWhenAGuestAndThenTheHostAreGone) {
   ASSERT_TRUE(bJoined && bTurn && cTurn && aAgain) << logs;
   EXPECT_EQ(bExit, 0) << logs;
 
-  // The room on each machine, and B's line in every chat log.
-  for (Machine* m : {&a, &b, &c}) {
-    Shot roomShot(m->dir.path() + "/room.bmp");
-    EXPECT_TRUE(roomShot.Valid()) << m->shot;
+  // The room on each machine with the same scenario, and B's line in every chat log. The host
+  // holds three lines (two joins and B's), C only B's: their chat sliders stand differently.
+  Shot aRoom(a.dir.path() + "/room.bmp");
+  Shot bRoom(b.dir.path() + "/room.bmp");
+  Shot cRoom(c.dir.path() + "/room.bmp");
+  ASSERT_TRUE(aRoom.Valid() && bRoom.Valid() && cRoom.Valid()) << logs;
+  EXPECT_EQ(aRoom.Differences(bRoom, 414, 40, 300, 35), 0) << "the scenario's name";
+  EXPECT_EQ(aRoom.Differences(cRoom, 414, 40, 300, 35), 0) << "the scenario's name";
+  EXPECT_GT(aRoom.Differences(cRoom, 731, 108, 16, 147), 0) << "the chat slider";
+  for (Machine* m : {&a, &b, &c})
     EXPECT_NE(m->run.Stderr().find("chat: Bren: Hello from the ford"), std::string::npos) << logs;
-  }
+
   // One base copy everywhere; B rebuilt A's turn exactly as A sent it.
   EXPECT_FALSE(base.empty());
   EXPECT_TRUE(bBase == base);
@@ -228,17 +240,22 @@ TEST(NetworkRunTest, ThreeMachinesPlayOnWhenAGuestAndThenTheHostAreGone) {
   EXPECT_FALSE(sent.empty());
   EXPECT_TRUE(received == sent);
 
-  // C's drop and then A's were seen; B became the host, said so, and played on.
+  // C's drop was seen by both, A's by B, which became the host, said so, and played on: its hero
+  // walked after A had gone.
+  EXPECT_NE(a.run.Stderr().find("chat: [System] Cara has left the game."), std::string::npos) << logs;
   const std::string bLog = b.run.Stderr();
   EXPECT_NE(bLog.find("chat: [System] Cara has left the game."), std::string::npos) << bLog;
   EXPECT_NE(bLog.find("chat: [System] Ayla has left the game."), std::string::npos) << bLog;
-  EXPECT_NE(bLog.find("Another machine now hosts it."), std::string::npos) << bLog;
-  EXPECT_GE(Count(bLog, "script: turn"), 2u) << bLog;
+  EXPECT_NE(bLog.find("chat: [System] The host has left the game.  Another machine now hosts it."), std::string::npos)
+      << bLog;
+  EXPECT_EQ(Count(bLog, "script: turn"), 2u) << bLog;
   EXPECT_EQ(bLog.find("gave up"), std::string::npos) << bLog;
   Shot aTurn(a.shot);
-  Shot bTurn(b.shot);
-  EXPECT_TRUE(aTurn.Valid());
-  EXPECT_TRUE(bTurn.Valid());
+  Shot bHost(b.dir.path() + "/host.bmp");
+  Shot bWalked(b.shot);
+  ASSERT_TRUE(aTurn.Valid() && bHost.Valid() && bWalked.Valid()) << logs;
+  EXPECT_EQ(aTurn.Differences(bHost, 679, 356, 64, 32), 0) << "both show the adventure screen's End button";
+  EXPECT_GT(bHost.Differences(bWalked, 8, 8, 590, 540), 0) << "the map view follows the walk";
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void AdvManager::ResumeInPlace() {
 
 int AdvManager::Open(int newPriority) {
   statusPanelKind = 0;
+  FollowViewingPlayer();
   computerCoverDrawn = false;
   showMoves = false;
   if (game) {
