@@ -13,10 +13,25 @@ namespace {
 
 constexpr TArmyStripIds UPPER_IDS{100, 122, 123, 101, 108, 115};
 constexpr TArmyStripIds LOWER_IDS{-1, 124, 125, 126, 133, 140};
+// The hero trade screen's two armies: the portrait and the slots, without marks.
+constexpr TArmyStripIds TRADE_LEFT_IDS{-1, 1, -1, 13, 63, -1};
+constexpr TArmyStripIds TRADE_RIGHT_IDS{-1, 2, -1, 20, 70, -1};
 
 }  // namespace
 
-const TArmyStripIds& ArmyStripIds(int layout) { return layout == 1 ? LOWER_IDS : UPPER_IDS; }
+const TArmyStripIds& ArmyStripIds(int layout) {
+  switch (layout) {
+    case 1: return LOWER_IDS;
+    case STRIP_TRADE_LEFT: return TRADE_LEFT_IDS;
+    case STRIP_TRADE_RIGHT: return TRADE_RIGHT_IDS;
+    default: return UPPER_IDS;
+  }
+}
+
+int TArmyStrip::MarkId(int slot) const {
+  const int first = ArmyStripIds(layout).firstMark;
+  return first < 0 ? -1 : first + slot;
+}
 
 void TArmyStrip::Send(int32_t subCode, int id, intptr_t value) {
   if (window && id >= 0) window->SendEvent(EVENT_COMMAND, subCode, id, value);
@@ -68,7 +83,7 @@ void TArmyStrip::UpdateSlot(int slot, int frame) {
     Hide(ids.firstCreature + slot);
     Hide(ids.firstCount + slot);
   }
-  Hide(ids.firstMark + slot);
+  Hide(MarkId(slot));
 }
 
 void TArmyStrip::Update(bool redraw, int movingType) {
@@ -82,7 +97,7 @@ void TArmyStrip::Update(bool redraw, int movingType) {
     int type = army->types[i], count = army->counts[i];
     if (type == -1 || count < 1) {
       UpdateSlot(i, 0);
-      if (movingType != -1) Show(ids.firstMark + i);  // an empty slot takes any stack
+      if (movingType != -1) Show(MarkId(i));  // an empty slot takes any stack
       continue;
     }
     UpdateSlot(i, type + 2);
@@ -90,10 +105,10 @@ void TArmyStrip::Update(bool redraw, int movingType) {
     std::snprintf(text, sizeof text, "%d", count);
     Send(CMD_SET_TEXT, ids.firstCount + i, reinterpret_cast<intptr_t>(text));
     Show(ids.firstCount + i);
-    if (movingType == type && i != selectedSlot) Show(ids.firstMark + i);  // the stacks it can join
+    if (movingType == type && i != selectedSlot) Show(MarkId(i));  // the stacks it can join
   }
   if (army && movingType == -1 && selectedSlot >= STRIP_OWNER_SLOT)
-    Show(selectedSlot == STRIP_OWNER_SLOT ? ids.ownerMark : ids.firstMark + selectedSlot);
+    Show(selectedSlot == STRIP_OWNER_SLOT ? ids.ownerMark : MarkId(selectedSlot));
   if (redraw && window) window->Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
 }
 

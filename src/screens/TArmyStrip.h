@@ -23,7 +23,10 @@ struct TArmyStripIds {
   int firstCount;
   int firstMark;
 };
-// Layout 0 (upper) and 1 (lower).
+// The hero trade screen's layouts: the left and the right hero (no marks).
+constexpr int STRIP_TRADE_LEFT = 2;
+constexpr int STRIP_TRADE_RIGHT = 3;
+// Layout 0 (upper) and 1 (lower) of the town screen, or a trade layout; -1 in a set: none.
 const TArmyStripIds& ArmyStripIds(int layout);
 
 class TArmyStrip {
@@ -58,6 +61,7 @@ class TArmyStrip {
   int selectedSlot = STRIP_NONE;
 
  private:
+  int MarkId(int slot) const;  // -1 when the layout has no marks
   void Show(int id);
   void Hide(int id);
   void Send(int32_t subCode, int id, intptr_t value);

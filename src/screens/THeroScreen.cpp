@@ -62,34 +62,7 @@ constexpr int WORN_X[18] = {444, 503, 444, 318, 497, 444, 366, 545, 450, 318, 33
 constexpr int WORN_Y[18] = {22, 234, 72, 61, 176, 123, 61, 176, 287, 135, 185, 236, 287, 22, 22, 68, 114, 303};
 constexpr uint8_t BATTLE_GROUPED = 1, BATTLE_TACTICS = 2;
 
-// "HeroScrn.txt" lines.
-enum : int {
-  LINE_QUEST_LOG = 0,
-  LINE_PRIMARY = 1,
-  LINE_MORALE_GOOD = 3,
-  LINE_LUCK_GOOD = 6,
-  LINE_EXPERIENCE = 9,
-  LINE_SELECT = 10,
-  LINE_EMPTY_SLOT = 11,
-  LINE_MOVE = 12,
-  LINE_SWAP = 13,
-  LINE_DISMISS = 16,
-  LINE_CLOSE = 17,
-  LINE_MERGE = 19,
-  LINE_SPLIT = 20,
-  LINE_SKILL = 21,
-  LINE_SPELL_POINTS = 22,
-  LINE_SPREAD = 23,
-  LINE_GROUPED = 24,
-  LINE_TACTICS_ON = 25,
-  LINE_TACTICS_OFF = 26,
-  LINE_SPECIALTY = 27,
-  LINE_DISMISS_HELP = 28,
-  LINE_SPREAD_HELP = 29,
-  LINE_GROUPED_HELP = 30,
-  LINE_TACTICS_HELP = 31,
-  LINE_SPLIT_HELP = 32,
-};
+using namespace hero_screen_text;
 // General text lines.
 enum : int {
   TEXT_EXPERIENCE_BOX = 3,
@@ -101,9 +74,7 @@ enum : int {
 };
 constexpr int HELP_SECTION_ADVENTURE = 4, HELP_QUEST_LOG = 4;  // "Help.txt" row 233
 
-const char* ScreenLine(int line) {
-  return line >= 0 && line < HERO_SCREEN_TEXT_COUNT && heroScreenText[line] ? heroScreenText[line] : "";
-}
+const char* ScreenLine(int line) { return HeroScreenLine(line); }
 
 // Creature names exist for the ids of the creature table alone.
 const char* CreatureName(int creature, bool plural) {
@@ -120,14 +91,6 @@ bool LocalHumanTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
 
 bool Occupied(const Army& army, int slot) {
   return army.types[static_cast<size_t>(slot)] >= 0 && army.counts[static_cast<size_t>(slot)] > 0;
-}
-
-// The skill learned at display position p (0-7), -1 when none.
-int SkillAtPosition(const Hero& hero, int position) {
-  if (position < 0 || position >= hero.skillCount) return -1;
-  for (int s = 0; s < NUM_SECONDARY_SKILLS; ++s)
-    if (hero.skillSlot[static_cast<size_t>(s)] == position + 1 && hero.skillLevel[static_cast<size_t>(s)] > 0) return s;
-  return -1;
 }
 
 int ClampedMorale(const Hero& hero) { return std::clamp(hero.GetMoraleBonus(false, true), -3, 3); }
@@ -162,6 +125,39 @@ void ShowPrimarySkillInfo(const Hero& hero, int skill, bool rightClick) {
   const char* name = ArrayText(0, skill);
   const int value = hero.GetPrimary(skill);
   Box(name ? name : "", rightClick, -1, INFO_Y, COMPONENT_PRIMARY_SKILL + skill, (value & 0xFFFF) | (1 << 16));
+}
+
+int SkillAtPosition(const Hero& hero, int position) {
+  if (position < 0 || position >= hero.skillCount) return -1;
+  for (int s = 0; s < NUM_SECONDARY_SKILLS; ++s)
+    if (hero.skillSlot[static_cast<size_t>(s)] == position + 1 && hero.skillLevel[static_cast<size_t>(s)] > 0) return s;
+  return -1;
+}
+
+void ShowSecondarySkillInfo(const Hero& hero, int position, bool rightClick) {
+  const int skill = SkillAtPosition(hero, position);
+  if (skill < 0) return;
+  const int level = hero.GetSkillLevel(skill);
+  Box(secondarySkillTraits[static_cast<size_t>(skill)].levelText[static_cast<size_t>(level - 1)], rightClick, -1, -1,
+      COMPONENT_SECONDARY_SKILL, 3 * skill + level + 2);
+}
+
+void ShowSpecialtyInfo(const Hero& hero, bool rightClick) {
+  Box(heroSpecialties[static_cast<size_t>(std::clamp(hero.id, 0, NUM_HEROES - 1))].texts[1], rightClick, -1, -1);
+}
+
+void ShowExperienceInfo(const Hero& hero, bool rightClick) {
+  const int64_t next = NextLevelExperience(hero.heroLevel);
+  Box(FormatText(GeneralText(TEXT_EXPERIENCE_BOX), int{hero.heroLevel}, next, hero.experience), rightClick, -1, -1);
+}
+
+void ShowSpellPointsInfo(const Hero& hero, bool rightClick) {
+  Box(FormatText(GeneralText(TEXT_SPELL_POINTS_BOX), hero.name, int{hero.spellPoints}, hero.GetSpellPointMaximum()),
+      rightClick, -1, -1);
+}
+
+const char* HeroScreenLine(int line) {
+  return line >= 0 && line < HERO_SCREEN_TEXT_COUNT && heroScreenText[line] ? heroScreenText[line] : "";
 }
 
 void ShowArtifactInfo(const Artifact& artifact, bool rightClick) {
@@ -557,19 +553,13 @@ void THeroScreen::OnPress(int id, bool right, int modifiers) {
   } else if (id >= PRIMARY_ICON && id < PRIMARY_ICON + 4) {
     ShowPrimarySkillInfo(*hero, id - PRIMARY_ICON, right);
   } else if (id >= SKILL_ICON && id < SKILL_LEVEL + 8) {
-    const int skill = SkillAtPosition(*hero, (id - SKILL_ICON) % 8);
-    if (skill < 0) return;
-    const int level = hero->GetSkillLevel(skill);
-    Box(secondarySkillTraits[static_cast<size_t>(skill)].levelText[static_cast<size_t>(level - 1)], right, -1, -1,
-        COMPONENT_SECONDARY_SKILL, 3 * skill + level + 2);
+    ShowSecondarySkillInfo(*hero, (id - SKILL_ICON) % 8, right);
   } else if (id == SPECIALTY_CAPTION || id == SPECIALTY_ICON || id == SPECIALTY_TITLE) {
-    Box(heroSpecialties[static_cast<size_t>(std::clamp(hero->id, 0, NUM_HEROES - 1))].texts[1], right, -1, -1);
+    ShowSpecialtyInfo(*hero, right);
   } else if (id == EXPERIENCE_CAPTION || id == EXPERIENCE_VALUE || id == EXPERIENCE_ICON) {
-    const int64_t next = NextLevelExperience(hero->heroLevel);
-    Box(FormatText(GeneralText(TEXT_EXPERIENCE_BOX), int{hero->heroLevel}, next, hero->experience), right, -1, -1);
+    ShowExperienceInfo(*hero, right);
   } else if (id == SPELL_POINTS_CAPTION || id == SPELL_POINTS_VALUE || id == SPELL_POINTS_ICON) {
-    Box(FormatText(GeneralText(TEXT_SPELL_POINTS_BOX), hero->name, int{hero->spellPoints}, hero->GetSpellPointMaximum()),
-        right, -1, -1);
+    ShowSpellPointsInfo(*hero, right);
   } else if (id == MORALE) {
     ShowMoraleExplanation(*hero, style);
   } else if (id == LUCK) {

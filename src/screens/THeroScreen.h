@@ -136,8 +136,50 @@ class THeroScreen : public TStandardDialog {
 // player dismissed the hero (it is then out of the game).
 bool ShowHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup);
 
+// Lines of "HeroScrn.txt" that the hero screen and the trade screen show.
+namespace hero_screen_text {
+enum : int {
+  LINE_QUEST_LOG = 0,
+  LINE_PRIMARY = 1,
+  LINE_MORALE_GOOD = 3,
+  LINE_LUCK_GOOD = 6,
+  LINE_EXPERIENCE = 9,
+  LINE_SELECT = 10,
+  LINE_EMPTY_SLOT = 11,
+  LINE_MOVE = 12,
+  LINE_SWAP = 13,
+  LINE_DISMISS = 16,
+  LINE_CLOSE = 17,
+  LINE_MERGE = 19,
+  LINE_SPLIT = 20,
+  LINE_SKILL = 21,
+  LINE_SPELL_POINTS = 22,
+  LINE_SPREAD = 23,
+  LINE_GROUPED = 24,
+  LINE_TACTICS_ON = 25,
+  LINE_TACTICS_OFF = 26,
+  LINE_SPECIALTY = 27,
+  LINE_DISMISS_HELP = 28,
+  LINE_SPREAD_HELP = 29,
+  LINE_GROUPED_HELP = 30,
+  LINE_TACTICS_HELP = 31,
+  LINE_SPLIT_HELP = 32,
+};
+}  // namespace hero_screen_text
+// The line, or "" when the table lacks it.
+const char* HeroScreenLine(int line);
+
 // The information box of primary skill 0-3 of a hero: its name and its value (held within
 // 0..99 for attack and defense, 1..99 for power and knowledge); a pop-up after a right-click.
 void ShowPrimarySkillInfo(const Hero& hero, int skill, bool rightClick);
 // The information box of an artifact: its description, with the spell of a scroll.
 void ShowArtifactInfo(const Artifact& artifact, bool rightClick);
+// The boxes of a hero's values that the hero screen and the trade screen share, each a pop-up
+// after a right-click: the secondary skill at display position 0-7 (nothing beyond the hero's
+// skills), the specialty, the experience with the next level's, the spell points.
+void ShowSecondarySkillInfo(const Hero& hero, int position, bool rightClick);
+void ShowSpecialtyInfo(const Hero& hero, bool rightClick);
+void ShowExperienceInfo(const Hero& hero, bool rightClick);
+void ShowSpellPointsInfo(const Hero& hero, bool rightClick);
+// The secondary skill a hero shows at display position 0-7, -1 when none.
+int SkillAtPosition(const Hero& hero, int position);

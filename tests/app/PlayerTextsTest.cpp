@@ -74,6 +74,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
+    // the hero trade screen's name lines
+    {139, 139},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
@@ -81,7 +83,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the computer players' gifts to their allies
+    {361, 361}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -270,6 +274,7 @@ TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses)
       {"genrltxt.txt 154", GeneralText(154), {"Sword"}},
       {"genrltxt.txt 206", GeneralText(206), {"Ala", 7, 20}},
       {"genrltxt.txt 343", GeneralText(343), {12, "Warden"}},
+      {"genrltxt.txt 139", GeneralText(139), {"Ala", 12, "Warden"}},
   };
   for (const Formatted &f : formatted) {
     const std::string text = FormatTextWith(f.text, f.args);
@@ -596,5 +601,21 @@ TEST_F(PlayerTexts, TheSetUpRoomAndTheNetworkWaitsSayWhatHappens) {
   t.Check("genrltxt.txt 666", GeneralText(666));
   EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("0.9"), std::string::npos);
   EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("1.0"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The computer players' gift lines: written, formatting the giver's colour and, for the one
+// resource the giver cannot spare, its name.
+TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
+  Texts t;
+  for (int line : {359, 360, 361}) t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+  for (int line : {359, 361}) {
+    const std::string text = FormatText(GeneralText(line), "Teal");
+    EXPECT_NE(text.find("Teal"), std::string::npos) << line;
+    EXPECT_EQ(text.find('%'), std::string::npos) << line;
+  }
+  const std::string one = FormatText(GeneralText(360), "Teal", "gems");
+  EXPECT_NE(one.find("Teal"), std::string::npos);
+  EXPECT_NE(one.find("gems"), std::string::npos);
   EXPECT_EQ(t.Report(), "");
 }

@@ -41,6 +41,7 @@ inline void AddScreensArt(DataSet& data) {
   AddHeroScreenArt(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
+  AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares
 }
 
 }  // namespace screens_test

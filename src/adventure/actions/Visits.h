@@ -75,8 +75,9 @@ class VisitHandlers {
   virtual void VisitSeerHut(Hero&, MapCell&, uint32_t, bool) {}
   // A battle of the visitor against another team's hero on open ground.
   virtual void FightHero(Hero&, Hero&) {}
-  // The trade screen of two heroes of one team; the computer player's meeting of its heroes.
-  virtual void RunHeroTrade(Hero&, Hero&) {}
+  // The trade screen of two heroes of one team (HeroTradeVisit.cpp); the computer player's
+  // meeting of its heroes.
+  virtual void RunHeroTrade(Hero& visitor, Hero& other);
   virtual void ComputerHeroesMeet(Hero&, Hero&) {}
 };
 

@@ -29,7 +29,14 @@ void GoSolo() {
 }  // namespace
 
 TAdvChatLine::TAdvChatLine(TWindow* owner)
-    : TChatInput(8, 556, 592, 18, 127, "", "smalfont.fnt", 4, 0, "AdRollvr.pcx", ID, 0, 0, 0, 0), window_(owner) {
+    : TAdvChatLine(owner, 8, 556, 592, 18, "AdRollvr.pcx", ID, STATUS_LINE_ID, STATUS_LINE_ID) {}
+
+TAdvChatLine::TAdvChatLine(TWindow* owner, int x, int y, int width, int height, const char* background, int id,
+                           int statusFirst, int statusLast)
+    : TChatInput(x, y, width, height, 127, "", "smalfont.fnt", 4, 0, background, id, 0, 0, 0, 0),
+      window_(owner),
+      statusFirst_(statusFirst),
+      statusLast_(statusLast) {
   EnableCaret(true);
 }
 
@@ -49,7 +56,7 @@ void TAdvChatLine::Draw() {
 void TAdvChatLine::Activate() {
   active = true;
   TEditBox::SetFocus(true);
-  if (TWindow* window = Window()) window->SetFocus(ID);
+  if (TWindow* window = Window()) window->SetFocus(id);
   DrawToDisplay();
 }
 
@@ -70,8 +77,8 @@ void TAdvChatLine::ClearLine() {
 
 void TAdvChatLine::ShowStatusLine() {
   TWindow* window = Window();
-  if (!window || !window->FindWidget(STATUS_LINE_ID)) return;
-  window->Redraw(false, STATUS_LINE_ID, STATUS_LINE_ID);
+  if (!window || !window->FindWidget(statusFirst_)) return;
+  window->Redraw(false, statusFirst_, statusLast_);
   UpdateScreen();
 }
 

@@ -8,7 +8,8 @@
 // the run, at full speed with every combat choice automatic; those setting changes last for
 // this run only and never reach the settings file. In a network game it is an ordinary line.
 //
-// The adventure window builds it and adds it to itself; the window owns it.
+// The adventure window builds it and adds it to itself; the window owns it. The hero trade
+// screen has the same line over its own status line (the placed form).
 #pragma once
 
 #include <string>
@@ -23,6 +24,10 @@ class TAdvChatLine : public TChatInput {
   static constexpr int STATUS_LINE_ID = 200;  // the control the line covers
 
   explicit TAdvChatLine(TWindow* owner);
+  // The line at another place of another window, over that window's status line (the
+  // controls statusFirst to statusLast, redrawn when the line closes).
+  TAdvChatLine(TWindow* owner, int x, int y, int width, int height, const char* background, int id, int statusFirst,
+               int statusLast);
 
   int HandleKey(InputEvent& event) override;
   void Draw() override;
@@ -43,5 +48,7 @@ class TAdvChatLine : public TChatInput {
   // Gives the rectangle back to the status line.
   void ShowStatusLine();
 
-  TWindow* window_;  // the adventure window
+  TWindow* window_;  // the window the line stands in
+  int statusFirst_ = STATUS_LINE_ID;
+  int statusLast_ = STATUS_LINE_ID;
 };
