@@ -4,6 +4,7 @@
 // notice comes once per run; the game rules' game-over flag ends the screen.
 #include "MapViewFixture.h"
 #include "engine/core/Settings.h"
+#include "engine/media/SoundManager.h"
 #include "net/TurnTimer.h"
 #include "platform/Clock.h"
 #include "world/GameOver.h"
@@ -122,13 +123,16 @@ TEST_F(NetworkTurn, TheTurnStartMusicGivesWayToTheTerrainMusicAfterSixSeconds) {
   networkGameFlag = true;
   game->day = 2;
   adv.TakeTurnFromNetwork();
-  InputEvent e;
+  // The fixture's sound manager is closed, which would keep the music off for good.
+  SoundManager* savedSound = soundManager;
+  soundManager = nullptr;
   clock.Advance(AdvManager::JINGLE_MS);
-  adv.Main(e);
+  adv.ResumeMusicAfterJingle();
   EXPECT_NE(adv.jingleTime, 0u) << "not yet";
   clock.Advance(1);
-  adv.Main(e);
+  adv.ResumeMusicAfterJingle();
   EXPECT_EQ(adv.jingleTime, 0u);
+  soundManager = savedSound;
   settings.musicVolume = savedVolume;
 }
 
