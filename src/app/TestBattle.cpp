@@ -72,6 +72,7 @@ void RunTestBattle(const std::string& name) {
   enemy.counts[0] = 14;
 
   combatManager->Init(mappoint::INVALID, &hero, &army, -1, nullptr, nullptr, &enemy, 0, 0, false);
+  combatManager->openField = 1;  // scripts aim at fixed hexes: nothing stands in the way
   combatManager->ResetForBattle();
   for (const auto& side : combatManager->stacks)
     for (const CombatStack& s : side)

@@ -109,6 +109,7 @@ bool CombatManager::AcceptTacticsEndMessage(int senderPlayer, std::span<const ui
   if (!IsFromActingPeer(senderPlayer, error) || !DecodeTacticsPhaseEndMsg(bytes, error)) return false;
   if (!tacticsPhase) return true;
   tacticsPhase = 0;
+  ShowControlBar();
   actingSide = 1;
   round = 0;
   StartNewRound();

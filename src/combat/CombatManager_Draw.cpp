@@ -425,6 +425,7 @@ void CombatManager::ComposeBackground() {
   if (IsHidden() || (backgroundDrawn && backdrop)) return;
   backdrop = std::make_unique<Bitmap16>(FIELD_WIDTH, FIELD_HEIGHT);
   ResourceManager::GetBackdrop(backgroundName.c_str(), *backdrop);
+  DrawGroundObstacles(*backdrop);
   gridClean = std::make_unique<Bitmap16>(GRID_WIDTH, GRID_HEIGHT);
   backdrop->BlitToBitmap(GRID_X, GRID_Y, GRID_WIDTH, std::min(GRID_HEIGHT, FIELD_HEIGHT - GRID_Y), *gridClean, 0, 0, 0);
   previousShade.fill(SHADE_NONE);
@@ -583,6 +584,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
 
   // The background: the chat overlay's place is refreshed while chat lines show.
   const bool chatShowing = combatWindow && chatLog.Count() > 0;
+  bool backgroundUnder = true;  // the frame starts from the background everywhere it draws
   if (!backgroundDrawn || !backdrop) {
     ComposeBackground();
     if (backdrop) backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
@@ -590,7 +592,9 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
     backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
     fullUpdate = true;
     clipToDirty = 0;
-  } else if (copyBackground) {
+  } else if (!copyBackground) {
+    backgroundUnder = false;
+  } else {
     if (clipToDirty)
       backdrop->BlitToBitmap(dirtyRect.left, dirtyRect.top, dirtyRect.right - dirtyRect.left + 1,
                              dirtyRect.bottom - dirtyRect.top + 1, *surface, dirtyRect.left, dirtyRect.top, 0);
@@ -615,6 +619,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   // beside the wall overlap its pieces as they should.
   for (int row = 0; row < COMBAT_ROWS; ++row) {
     const bool reversed = siegeLevel > 0 && row > MIDDLE_ROW;
+    DrawStandingObstacles(row);
     for (int layer = 0; layer < DRAW_LAYERS; ++layer)
       for (int i = 0; i < COMBAT_COLUMNS; ++i) {
         const int column = reversed ? COMBAT_COLUMNS - 1 - i : i;
@@ -633,6 +638,13 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   }
 
   if (combatWindow && chatShowing) combatWindow->RefreshChatOverlay(false);
+  // The popup beside the battlefield stays over it.
+  if (combatWindow && !drawTarget) {
+    if (clipToDirty)
+      combatWindow->RefreshPopups(dirtyRect.left, dirtyRect.top, dirtyRect.right, dirtyRect.bottom, backgroundUnder);
+    else
+      combatWindow->RefreshPopups(0, 0, FIELD_WIDTH - 1, FIELD_HEIGHT - 1, backgroundUnder);
+  }
 
   if (waitTick) {
     WaitUntil(animationClock);

@@ -89,6 +89,7 @@ int CombatManager::Open(int newPriority) {
 
   LoadBattlefieldImages();
   ResetForBattle();
+  PlaceObstacles();
   movementShade.fill(0);
   screenKind = paletteScreenKind;
   backgroundDrawn = 0;
@@ -194,6 +195,7 @@ void CombatManager::ReleaseBattlefieldImages() {
   }
   ReleaseSpriteResource(effectSprite);
   effectId = -1;
+  ReleaseObstacles();
   ReleaseResource(numberBox);
   ReleaseResource(cellGrid);
   ReleaseResource(cellShade);

@@ -181,6 +181,7 @@ void CombatManager::Init(uint32_t position, Hero* attacker, Army* attackerArmy, 
 
   ChooseTerrain();
   surrounded = surroundedBattle;
+  openField = 0;
   backgroundName = ChooseBackground();
   displayed = !DecideHidden();
 }

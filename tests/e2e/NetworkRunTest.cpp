@@ -22,17 +22,6 @@ using namespace e2e;
 
 constexpr const char* THREE_LORDS_MAP = "t-net3.y7m";
 
-// Polls until `done` holds or `limitMs` of real time have passed.
-template <class F>
-bool PollFor(F done, int limitMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
 // One copy of the game in a network run: a game folder of its own whose DATA folder is its own
 // too (the network copies and the base copy are written there; the generated files in it are
 // links), its own settings (past the first run, a short network time-out, no move reminder)
