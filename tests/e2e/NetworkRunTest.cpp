@@ -167,21 +167,22 @@ TEST(NetworkRunTest, ThreeMachinesPlayOnWhenAGuestAndThenTheHostAreGone) {
   // The host (whose main menu goes on to the room by itself after ten seconds) shows the chat,
   // starts the game, ends its first turn and waits for its next one, in which the test stops it.
   const std::string aScript =
-      WriteScript(a.dir, room + "wait 3000\nkey Tab\nwait 1000\nshot " + a.dir.path() + "/room.bmp\n"
+      WriteScript(a.dir, room + "wait 6000\nkey Tab\nwait 1000\nshot " + a.dir.path() + "/room.bmp\n"
                                 "click 497 555\nawait turn 240000\nwait 1000\nshot " + a.shot + "\n"
                                 "key e\nwait 1000\nawait turn 300000\nwait 600000\n");
-  // B says hello in the room; in its turn it answers the call, walks its hero three cells south
+  // B says hello in the room once every table names it (a line from someone a machine does not
+  // know yet is not shown there); in its turn it answers the call, walks its hero three cells south
   // and ends the turn; after C's drop it takes C's turn over; once A is gone too, it hosts the
   // game and walks on.
   const std::string walk = "click 295 360\nwait 500\nclick 295 360\nwait 4000\n";
   const std::string bScript =
-      WriteScript(b.dir, room + "text Hello from the ford\nkey Return\nwait 2000\nshot " + b.dir.path() + "/room.bmp\n"
+      WriteScript(b.dir, room + "wait 3000\ntext Hello from the ford\nkey Return\nwait 2000\nshot " + b.dir.path() + "/room.bmp\n"
                                 "await turn 300000\nwait 1000\nkey Return\n" + walk + "key e\nwait 1000\n"
                                 "await players 2 300000\nawait players 1 300000\nawait turn 300000\nwait 3000\n"
                                 "shot " + b.dir.path() + "/host.bmp\n" + walk + "shot " + b.shot + "\n");
   // C waits for its turn, in which the test stops it.
   const std::string cScript =
-      WriteScript(c.dir, room + "wait 3000\nshot " + c.dir.path() + "/room.bmp\nawait turn 300000\nwait 600000\n");
+      WriteScript(c.dir, room + "wait 6000\nshot " + c.dir.path() + "/room.bmp\nawait turn 300000\nwait 600000\n");
 
   pid_t aPid = 0;
   const std::string port = StartHost(a.run, aScript, aPid);
