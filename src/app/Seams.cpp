@@ -22,6 +22,7 @@
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/SessionLink.h"
 #include "engine/loop/Vuvidovi.h"
+#include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/TTextFrameWindow.h"
@@ -32,6 +33,7 @@
 #include "frontend/TSingleSelectionWindow.h"
 #include "frontend/campaign/TCampaignWindow.h"
 #include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
 #include "net/GameTransfer.h"
 #include "net/MapMessages.h"
 #include "net/NetWaitDialogs.h"
@@ -121,6 +123,8 @@ void InstallNetSeams() {
   messageBoxHooks.turnEndsWithin = [](int ms) { return turnTimer.ExpiresWithin(static_cast<uint32_t>(std::max(ms, 0))); };
   // With TARNHOLT_TRACE the text of every box also goes to standard error.
   messageBoxHooks.shown = [](const std::string& text) { TraceMenuLoop("message: ", text.c_str()); };
+  // ... and so does every line of the chat log.
+  chatLog.lineAdded = [](const std::string& line) { TraceMenuLoop("chat: ", line.c_str()); };
   platform::SetSessionPlayersHook([] {
     if (!networkGameFlag || !networkSession) return -1;
     // A connection open in the multiplayer menu, not yet in a game: the others' games answer
@@ -209,6 +213,17 @@ void InstallAdventureScreenSeams() {
   };
   AddIdleTask(DEADLINE_PALETTE_CYCLE, TerrainPaletteCyclePeriod, CycleTerrainPalettes);
   sessionHooks.sessionBegun = [] { advStartUpFlag = false; };
+  // A game in transit keeps few ambient samples in memory and plays no terrain music; the music
+  // of the adventure screen comes back after a reception.
+  transferHooks.quietSounds = [] {
+    if (!advManager) return -1;
+    advManager->TrimAmbientSounds(4);
+    if (soundManager) soundManager->FadeOutMusic();
+    return advManager->state == MANAGER_CLOSED ? -1 : advManager->terrainMusicIndex;
+  };
+  transferHooks.resumeMusic = [](int terrain) {
+    if (advManager && terrain >= 0 && advManager->state != MANAGER_CLOSED) advManager->PlayTerrainMusic(terrain);
+  };
 }
 
 // ---- The dialogs of screens/ (ScreensSeams.cpp) ----

@@ -3,6 +3,7 @@
 // other machines, the message handling on every event, and a guest's reception of the game.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,7 @@ constexpr int CHAT_ENTRY = 177;
 constexpr int PLAYER_FRAME = 178;
 constexpr int NAMES_LEFT = 330;
 constexpr int NAMES_RIGHT = 331;
+constexpr int CHAT_SLIDER = 275;
 constexpr int CHAT_ENTRY_LENGTH = 126;
 constexpr int CHAT_SHOWN_LINES = 9;
 constexpr int TEXT_PING_COMMAND = 73;
@@ -77,13 +79,23 @@ class WindowRoomView : public SetupRoomView {
     w_.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
     w_.DrawList();
   }
+  // The view shows the log up to its view line; the slider has a position for each line held
+  // and stands on the view line.
   void RefreshChat() override {
     auto* view = dynamic_cast<TTextWidget*>(w_.FindWidget(CHAT_VIEW));
     if (!view) return;
     chatLog.Show(view, false, CHAT_SHOWN_LINES);
+    auto* slider = dynamic_cast<TSlider*>(w_.FindWidget(CHAT_SLIDER));
+    if (slider) {
+      slider->SetCount(std::max(1, chatLog.Count()));
+      slider->SetPosition(chatLog.ShownIndex() < 0 ? chatLog.Count() - 1 : chatLog.ShownIndex());
+    }
     if (w_.room && w_.room->chatPanelShown && heroWindowManager) {
-      view->Draw();
-      heroWindowManager->UpdateScreenRect(w_.x + view->x, w_.y + view->y, view->width, view->height);
+      for (TWidget* shown : {static_cast<TWidget*>(view), static_cast<TWidget*>(slider)}) {
+        if (!shown) continue;
+        shown->Draw();
+        heroWindowManager->UpdateScreenRect(w_.x + shown->x, w_.y + shown->y, shown->width, shown->height);
+      }
     }
   }
   void RebuildNameColumns() override {
@@ -156,6 +168,13 @@ void TSingleSelectionWindow::OpenSetupRoom() {
       Own(new TPicture(412, 282, 340, 114, PLAYER_FRAME, "CHATPLUG.pcx", 0)),
       Own(new TTextWidget(424, 290, 156, 100, "", SMALL_FONT, 1, NAMES_LEFT, TEXT_ALIGN_LEFT, 0)),
       Own(new TTextWidget(588, 290, 156, 100, "", SMALL_FONT, 1, NAMES_RIGHT, TEXT_ALIGN_LEFT, 0)),
+      // The chat's scroll bar: one position per line of the log, moving it scrolls the view.
+      Own(new TSlider(731, 108, 16, 147, CHAT_SLIDER, 1,
+                      [this](int position, TWindow*) {
+                        chatLog.ScrollTo(position);
+                        roomView->RefreshChat();
+                      },
+                      true, CHAT_SHOWN_LINES, false)),
   };
   for (TWidget* widget : added) {
     hide(widget);
@@ -183,7 +202,7 @@ void TSingleSelectionWindow::ShowChatPanel(bool chat, bool redraw) {
   if (!room) return;
   SendEvent(EVENT_COMMAND, CMD_SET_TEXT, SEL_CHAT_TOGGLE, reinterpret_cast<intptr_t>(GeneralText(chat ? TEXT_SETUP_CHAT : TEXT_SETUP_INFO)));
   SetControlFlags(SEL_INFO_HEADING, WIDGET_ACTIVE | WIDGET_VISIBLE, !chat);
-  for (int id : {PLAYER_FRAME, CHAT_ENTRY, CHAT_VIEW, NAMES_LEFT, NAMES_RIGHT})
+  for (int id : {PLAYER_FRAME, CHAT_ENTRY, CHAT_SLIDER, CHAT_VIEW, NAMES_LEFT, NAMES_RIGHT})
     SetControlFlags(id, WIDGET_ACTIVE | WIDGET_VISIBLE, chat);
   room->chatPanelShown = chat;
   if (chat) {

@@ -110,6 +110,7 @@ void ChatLog::AddFormatted(const char* text, bool system, SoundKind sound) {
   ++count_;
   if (showingNewest && shownIndex_ >= 0) shownIndex_ = count_ - 1;
   dirty_ = true;
+  if (lineAdded) lineAdded(line.text);
   PlayLogSound(sound);
 }
 

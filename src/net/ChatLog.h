@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdarg>
+#include <functional>
 #include <vector>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,9 @@ class ChatLog {
   enum SoundKind : int { SOUND_CHAT = 0, SOUND_PLAYER_LEFT, SOUND_SYSTEM, SOUND_TIMER, SOUND_PLAYER_JOINED, SOUND_KINDS };
 
   ChatLog();
+
+  // Told every line as it is added (the game traces them; null: nobody).
+  std::function<void(const std::string& line)> lineAdded;
 
   // A chat line, printf-style; plays the chat sound.
   void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -49,6 +49,11 @@ struct TransferHooks {
   // A transfer begins (general text 99 sending, 100 receiving, for the status bar of the
   // screen that is up) or ends (-1).
   std::function<void(int textLine)> status = [](int) {};
+  // Before a transfer: the adventure screen's cached ambient sounds are trimmed and its terrain
+  // music stopped. Answers the terrain whose music was playing on the adventure screen (-1 none).
+  std::function<int()> quietSounds = [] { return -1; };
+  // After a reception: the terrain music that `quietSounds` stopped plays again (-1: nothing).
+  std::function<void(int terrain)> resumeMusic = [](int) {};
 };
 extern TransferHooks transferHooks;
 // The status bar of the turn screen: general text `line`, or empty for -1.

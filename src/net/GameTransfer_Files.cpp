@@ -29,6 +29,7 @@ std::string DataPath(const std::string& name) { return platform::ResolveGamePath
 bool SendSavedGame(int target, bool continueTurn, bool delta, bool newBase) {
   if (!networkSession || !game) return false;
   transferHooks.status(TEXT_SENDING_GAME);
+  transferHooks.quietSounds();
   const std::string sentName = settings.networkSentCopyName;
   if (!game->SaveGame(sentName, false, false, !delta, true)) return false;
   std::vector<uint8_t> sent;
@@ -65,6 +66,12 @@ bool ReceiveSavedGame(const NetMsg& announcement, bool inGame, bool* continueTur
   GameTransmitStartMsg start;
   if (!networkSession || !DecodeNetMsg(announcement, start)) return false;
   transferHooks.status(TEXT_RECEIVING_GAME);
+  // The music of the adventure screen stops for the reception and plays again after it, however
+  // it ends.
+  struct MusicBack {
+    int terrain = transferHooks.quietSounds();
+    ~MusicBack() { transferHooks.resumeMusic(terrain); }
+  } musicBack;
   std::vector<uint8_t> base;
   // Without a base copy a delta cannot be rebuilt: the receiver asks for the whole game.
   if (start.delta) platform::ReadWholeFile(DataPath(BASE_COPY_NAME), base);

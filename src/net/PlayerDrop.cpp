@@ -47,6 +47,11 @@ void PassRecoveryTo(int index, int32_t droppedId) {
 
 bool IsHostHere() { return networkSession && networkSession->IsHost(); }
 
+void SayPlayerLeft(int index) {
+  chatLog.AddPlayerLeftLine(
+      "%s", FormatText(GeneralText(TEXT_PLAYER_LEFT), game->players[static_cast<size_t>(index)].name).c_str());
+}
+
 }  // namespace
 
 int PreviousHumanPlayer(int from) {
@@ -79,8 +84,7 @@ void HandlePlayerDrop(uint32_t id) {
   if (!game || id == 0) return;
   const int index = game->FindPlayerByNetworkId(static_cast<int32_t>(id));
   if (!ValidPlayer(index)) return;
-  chatLog.AddPlayerLeftLine(
-      "%s", FormatText(GeneralText(TEXT_PLAYER_LEFT), game->players[static_cast<size_t>(index)].name).c_str());
+  SayPlayerLeft(index);
   SyncPlayersWithSession();
   if (index != turnOwner) return;
   const int next = PreviousHumanPlayer(index);
@@ -117,7 +121,12 @@ void OnPlayerDropUpdateMsg(int32_t droppedId) {
   SyncPlayersWithSession();
   if (droppedId != 0 && droppedId != -1) {
     const int dropped = game->FindPlayerByNetworkId(droppedId);
-    if (ValidPlayer(dropped)) game->players[static_cast<size_t>(dropped)].ClearNetworkIdentity();
+    if (ValidPlayer(dropped)) {
+      // The host's word came before this machine saw the player go (its own notice then finds
+      // nobody to name): the player hears who left here.
+      SayPlayerLeft(dropped);
+      game->players[static_cast<size_t>(dropped)].ClearNetworkIdentity();
+    }
   }
   const int local = game->GetLocalPlayerIndex();
   if (!ValidPlayer(local)) return;

@@ -6,6 +6,9 @@
 // messages from the wrong machine ignored.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +22,9 @@
 #include "net/GameTransfer.h"
 #include "net/NetMessages.h"
 #include "world/Game.h"
+#include "TempDir.h"
+#include "engine/core/Settings.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -370,6 +376,48 @@ TEST_F(GameTransferTest, MessagesFromTheWrongMachineOrOutsideTheFileAreIgnored) 
   while (NetMsgPtr msg = b_.session.GetNextMsg()) left.OnMessage(*msg, now_);
   EXPECT_EQ(left.GetState(), GameReceiver::FAILED);
   EXPECT_EQ(left.FailureText(), 432);
+}
+
+// A reception quiets the adventure screen's sounds before it begins and gives the terrain music
+// back when it ends, whether the game arrived or the sender left.
+TEST_F(GameTransferTest, AReceptionQuietsTheSoundsAndGivesTheMusicBackHoweverItEnds) {
+  TempDir dir;
+  const std::string savedDir = platform::GameDirectory();
+  platform::SetGameDirectory(dir.path());
+  std::filesystem::create_directories(dir.path() + "/DATA");
+  char savedName[sizeof settings.networkReceivedCopyName];
+  std::memcpy(savedName, settings.networkReceivedCopyName, sizeof savedName);
+  std::snprintf(settings.networkReceivedCopyName, sizeof settings.networkReceivedCopyName, "RMTTSTRC.BIN");
+  std::vector<std::string> calls;
+  transferHooks.quietSounds = [&] {
+    calls.push_back("quiet");
+    return 3;
+  };
+  transferHooks.resumeMusic = [&](int terrain) { calls.push_back("music " + std::to_string(terrain)); };
+  transferHooks.pump = [] {};
+  networkSession = &b_.session;
+
+  for (bool senderLeaves : {false, true}) {
+    SCOPED_TRACE(senderLeaves ? "the sender left" : "the game arrived");
+    calls.clear();
+    Send(1, Bytes(1500, 9));
+    As(b_);
+    NetMsgPtr announcement = b_.session.GetNextMsg();
+    ASSERT_NE(announcement, nullptr);
+    if (senderLeaves) {
+      while (b_.session.GetNextMsg()) {
+      }
+      b_.session.QueueDropped(a_.id);
+    }
+    EXPECT_EQ(ReceiveSavedGame(*announcement, true), !senderLeaves);
+    EXPECT_EQ(calls, (std::vector<std::string>{"quiet", "music 3"}));
+    EXPECT_EQ(std::filesystem::exists(dir.path() + "/DATA/RMTTSTRC.BIN"), true);
+    while (a_.session.GetNextMsg()) {
+    }
+  }
+  networkSession = nullptr;
+  std::memcpy(settings.networkReceivedCopyName, savedName, sizeof savedName);
+  platform::SetGameDirectory(savedDir);
 }
 
 }  // namespace

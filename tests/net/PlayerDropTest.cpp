@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FormatString.h"
 #include "engine/res/StartupTexts.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
@@ -235,6 +236,24 @@ TEST_F(PlayerDropTest, TheHostTellsThePreviousHumansMachineToTakeTheTurnOver) {
   EXPECT_EQ(events_, std::vector<std::string>{"take turn"});
   EXPECT_EQ(currentPlayerIndex, 0);
   EXPECT_EQ(turnOwner, 0);
+}
+
+// The host saw player 2 go before player 0's machine did: its word names the player here, and
+// the machine's own notice that follows names nobody again.
+TEST_F(PlayerDropTest, TheHostsWordBeforeTheMachinesOwnNoticeStillNamesThePlayerOnce) {
+  m5_.session.host = true;
+  m5_.session.members.erase(m2_.id);
+  As(m0_);
+  OnPlayerDropUpdateMsg(static_cast<int32_t>(m2_.id));
+  EXPECT_EQ(events_, std::vector<std::string>{"take turn"});
+  EXPECT_FALSE(world_->players[2].IsHuman());
+  ASSERT_EQ(chatLog.Count(), 1);
+  EXPECT_NE(chatLog.LineText(0).find(FormatText(GeneralText(TEXT_PLAYER_LEFT), "Player 2")), std::string::npos);
+
+  m0_.session.members.erase(m2_.id);
+  HandlePlayerDrop(m2_.id);
+  EXPECT_EQ(chatLog.Count(), 1);
+  EXPECT_EQ(events_.size(), 1u);
 }
 
 TEST_F(PlayerDropTest, ANewHostTakesOverTheTurnOnlyWhenItsPlayerIsGone) {

@@ -5,7 +5,7 @@
 // two-level gates ("t-under.y7m"), each victory condition ("t-vc00.y7m" to "t-vc10.y7m") and
 // each loss condition ("t-lc00.y7m" to "t-lc02.y7m"), the ground that routes cross
 // ("t-routes.y7m"), an open plain of 144 x 144 ("t-open.y7m") and the finds and favours of
-// the visits ("t-visits.y7m"). "test.y7m" is the map the
+// the visits ("t-visits.y7m"), a network game of three humans ("t-net3.y7m"). "test.y7m" is the map the
 // start-up names by default.
 #pragma once
 
@@ -37,6 +37,9 @@ MapFileDef MakeBattlesTestMap();
 // A town of every type for the first player, each with the buildings its screens need.
 constexpr int TOWNS_MAP_SIZE = 36;
 MapFileDef MakeTownsTestMap();
+// Three lords for a network game of three humans (towns of types 0, 2 and 4, a hero at each).
+constexpr int NETWORK_MAP_SIZE = 36;
+MapFileDef MakeNetworkTestMap();
 
 // Finds and favours: pickups, reward boxes, events and learning sites around one hero.
 MapFileDef MakeVisitsTestMap();

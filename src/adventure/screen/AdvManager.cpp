@@ -101,6 +101,7 @@ void AdvManager::ResumeInPlace() {
 
 int AdvManager::Open(int newPriority) {
   statusPanelKind = 0;
+  FollowViewingPlayer();
   computerCoverDrawn = false;
   showMoves = false;
   if (game) {
@@ -210,6 +211,7 @@ int AdvManager::Main(InputEvent& event) {
     }
   }
   if (applicationActive) EdgeScroll(pointerX, pointerY);
+  ResumeMusicAfterJingle();
   int result = EVENT_USED;
   bool exit = false;
   switch (event.type) {

@@ -256,6 +256,10 @@ class AdvManager : public Manager {
   int32_t attackedSide = 0;
 
   int32_t terrainMusicIndex = -1;
+  // When the turn-start music of a network turn began (0: none); the terrain music follows
+  // 6 s later.
+  uint32_t jingleTime = 0;
+  static constexpr uint32_t JINGLE_MS = 6000;
   bool computerCoverDrawn = false;
 
   // --- The window (TAdvMapWindow.h): built by Open, deleted by Close ---
@@ -275,6 +279,13 @@ class AdvManager : public Manager {
   // This machine's turn begins after a received game: the others are told, the timer starts
   // and the player is called.
   void TakeTurnFromNetwork();
+  // A local human's network turn begins with the turn-start music, except on the first day of
+  // a week after the first (the new week has its own); the time is recorded for the terrain
+  // music to follow.
+  void PlayTurnStartMusic();
+  // The terrain music (and the ambient sounds round the view centre) once the turn-start music
+  // has had its time; run on every event.
+  void ResumeMusicAfterJingle();
   // The local human's network turn has used its time: the player is told (general text 202, a
   // box that closes itself after 15 s), the timer is reset and the turn ends. False when the
   // turn still has time.

@@ -10,10 +10,12 @@
 #include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 #include "net/CDPlaySession.h"
 #include "net/NetMessages.h"
 #include "net/TurnTimer.h"
+#include "platform/Clock.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
 #include "world/TurnScreen.h"
@@ -29,6 +31,7 @@ constexpr int TURN_CALL_TIME_OUT_MS = 15000;
 constexpr int TIME_IS_UP_BOX_MS = 15000;
 constexpr int SOLO_QUESTION_MS = 2000;
 constexpr int BOX_TIMED_OUT = 9999;  // the box's answer when its time ran out
+constexpr const char* TURN_START_TRACK = "aitheme0";
 
 // A box of one general text line through the turn screen; true for OK (or the time running out).
 bool ShowLine(int line, int style, int timeoutMs) {
@@ -129,13 +132,36 @@ void AdvManager::TakeTurnFromNetwork() {
     localTurnBegun = true;
     adventureTurnScreen.ShowLocalTurn();
   }
+  PlayTurnStartMusic();
   game->BeginLocalTurn();
   if (window) window->UpdateResourceBar(true, true);
   if (localHuman) RefreshMouseOver();
+  if (soundManager) soundManager->AllowSounds();
   if (game->cheatUsed && !cheatNoticeShown) {
     cheatNoticeShown = true;
     ShowLine(TEXT_CHEAT_USED, 1, -1);
   }
+}
+
+void AdvManager::PlayTurnStartMusic() {
+  if (!networkGameFlag || !game || !currentPlayer || !currentPlayer->IsLocalHuman()) return;
+  const bool gameStart = game->day == 1 && game->week == 1 && game->month == 1;
+  if (game->day == 1 && !gameStart) return;
+  if (soundManager) {
+    soundManager->AllowSounds();
+    soundManager->PlayMusic(TURN_START_TRACK, 0, true);
+    soundManager->BeginMutedTurn();
+  }
+  jingleTime = platform::TimeGetTime();
+  if (jingleTime == 0) jingleTime = 1;
+}
+
+void AdvManager::ResumeMusicAfterJingle() {
+  if (jingleTime == 0 || (soundManager && soundManager->SoundClosed()) || settings.musicVolume == 0) return;
+  if (platform::TimeGetTime() - jingleTime <= JINGLE_MS) return;
+  jingleTime = 0;
+  PlayTerrainMusic(terrainMusicIndex);
+  UpdateAmbientSoundsAtViewCentre(true);
 }
 
 bool AdvManager::EndTurnWhenTimeIsUp() {

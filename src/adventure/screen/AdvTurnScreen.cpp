@@ -56,6 +56,7 @@ void AdvTurnScreen::SetRolloverText(const std::string& text) {
 
 void AdvTurnScreen::OnGameReset() {
   if (advManager) advManager->selectedHeroLifted = false;
+  FollowViewingPlayer();
 }
 
 void AdvTurnScreen::OnGameLoaded(bool localHumanTurn) {
@@ -112,6 +113,7 @@ void AdvTurnScreen::ShowHandOver(const std::string& text, int player) {
 
 void AdvTurnScreen::BeginHumanTurn(const std::string& handOverText, int player) {
   if (!advManager) return;
+  FollowViewingPlayer();
   if (!handOverText.empty()) ShowHandOver(handOverText, player);
   EnableTurnControls(true);
   advManager->DrawRadar(true);

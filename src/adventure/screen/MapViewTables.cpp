@@ -1,6 +1,8 @@
 #include "adventure/screen/MapViewTables.h"
 
 #include "world/Game.h"
+#include "world/TurnNetwork.h"
+#include "world/TurnSequence.h"
 
 bool showMoves = true;
 bool mapHidden = false;
@@ -10,6 +12,15 @@ uint32_t nextMapAnimationTime = 0;
 bool soloPlay = false;
 int32_t soloPlayer = -1;
 bool advStartUpFlag = true;
+
+void FollowViewingPlayer() {
+  if (soloPlay) {
+    viewerMask = 0xFF;
+    return;
+  }
+  const int local = game && networkGameFlag ? game->GetLocalPlayerIndex() : -1;
+  viewerMask = local >= 0 && local < MAX_PLAYERS ? static_cast<uint8_t>(1u << local) : viewingPlayerBit;
+}
 
 const std::array<uint8_t, 256> kShroudEdgeTable = {
     11, 7, 8, 129, 9, 10, 128, 33,  108, 29, 30, 32,  28, 133, 34,  22,   // 0

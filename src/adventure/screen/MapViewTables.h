@@ -19,6 +19,9 @@ extern bool mapHidden;            // hand-over or hidden computer moves: full sh
 extern bool terrainOnlyView;      // the puzzle map's reveal: terrain and natural obstacles only
 // replayingActionLog (world/ActionLog.h): the action log is being replayed.
 extern uint8_t viewerMask;        // explored bits the map view, radar and world view show
+// viewerMask follows the player whose view is shown: every player under solo play, this
+// machine's player in a network game, else the game's viewing player.
+void FollowViewingPlayer();
 extern uint32_t nextMapAnimationTime;  // clock time of the next 180 ms map animation tick
 extern bool soloPlay;             // the computer plays soloPlayer's turns
 extern int32_t soloPlayer;

@@ -3,6 +3,8 @@
 // (solo play) asks whether the computer goes on, and Cancel gives the seat back; the cheat
 // notice comes once per run; the game rules' game-over flag ends the screen.
 #include "MapViewFixture.h"
+#include "engine/core/Settings.h"
+#include "engine/media/SoundManager.h"
 #include "net/TurnTimer.h"
 #include "platform/Clock.h"
 #include "world/GameOver.h"
@@ -96,6 +98,42 @@ TEST_F(NetworkTurn, TheCheatNoticeComesOncePerRun) {
   adv.TakeTurnFromNetwork();
   adv.TakeTurnFromNetwork();
   EXPECT_EQ(std::count(screen.shown.begin(), screen.shown.end(), 332), 1);
+}
+
+// The turn-start music plays when a local human's network turn begins, except on the first day
+// of a week after the first; 6 s later the terrain music takes over again.
+TEST_F(NetworkTurn, TheTurnStartMusicGivesWayToTheTerrainMusicAfterSixSeconds) {
+  const int32_t savedVolume = settings.musicVolume;
+  settings.musicVolume = 5;
+  struct Case {
+    int16_t day, week, month;
+    bool network, recorded;
+  } cases[] = {{1, 1, 1, true, true}, {4, 1, 1, true, true}, {1, 2, 1, true, false},
+               {1, 1, 2, true, false}, {3, 3, 2, true, true}, {4, 1, 1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.week) + "/" + std::to_string(c.month));
+    game->day = c.day;
+    game->week = c.week;
+    game->month = c.month;
+    networkGameFlag = c.network;
+    adv.jingleTime = 0;
+    adv.TakeTurnFromNetwork();
+    EXPECT_EQ(adv.jingleTime != 0, c.recorded);
+  }
+  networkGameFlag = true;
+  game->day = 2;
+  adv.TakeTurnFromNetwork();
+  // The fixture's sound manager is closed, which would keep the music off for good.
+  SoundManager* savedSound = soundManager;
+  soundManager = nullptr;
+  clock.Advance(AdvManager::JINGLE_MS);
+  adv.ResumeMusicAfterJingle();
+  EXPECT_NE(adv.jingleTime, 0u) << "not yet";
+  clock.Advance(1);
+  adv.ResumeMusicAfterJingle();
+  EXPECT_EQ(adv.jingleTime, 0u);
+  soundManager = savedSound;
+  settings.musicVolume = savedVolume;
 }
 
 TEST_F(NetworkTurn, TheGameRulesGameOverEndsTheScreen) {
