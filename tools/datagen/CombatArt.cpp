@@ -10,4 +10,5 @@ void AddCombatArt(DataSet& data) {
   AddEffectAnimations(data);
   AddCombatHeroes(data);
   AddBanners(data);
+  AddCreaturePortraits(data);
 }

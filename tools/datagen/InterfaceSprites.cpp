@@ -604,5 +604,4 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);
   AddSprite(data, "secsk82.def", 71, Icons(87, 82, 93, 7, "S"), 1);
-  AddSprite(data, "twcrport.def", 71, Icons(124, 64, 64, 1, "C"), 3);
 }
