@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "ai/ArmyManagement.h"
 #include "ai/ArtifactValue.h"
 #include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
+#include "ai/PlayerPlan.h"
 #include "world/Game.h"
 
 AdventureAI* adventureAI = nullptr;
@@ -24,7 +26,14 @@ bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderA
 
 void AdventureAI::EquipFromBackpack(Hero& hero) { AiEquipFromBackpack(hero); }
 
-AdventureAI::AdventureAI() { BuildArtifactValueTable(); }
+void AdventureAI::ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {
+  AiArrangeArmyForBattle(hero, enemy, enemyArmy);
+}
+
+AdventureAI::AdventureAI() {
+  BuildArtifactValueTable();
+  InitAiObjectClassTables();
+}
 
 AdventureAI::~AdventureAI() {
   // Deleted at shutdown: the game rules must not reach it any more.
@@ -68,4 +77,22 @@ void AdventureAI::PrepareTurn(int player) {
   for (int a = 7; a <= 126; ++a) sum += ValueOfArtifactForPlayer(Artifact{a, -1}, player);
   game->players[player].aiAverageArtifactWorth = static_cast<float>(static_cast<double>(sum) * (1.0 / 120.0));
   SetAggressionForDifficulty(game->setup.difficulty);
+}
+
+void AdventureAI::MoveHeroes(int player) {
+  for (Hero* hero : AiHeroesOf(player)) {
+    Town* town = hero->GetTownVisited();
+    if (town && town->townOwner == player) aiPlayerPlans[player].ExchangeWithOwnTown(*hero, *town);
+  }
+}
+
+void AdventureAI::PlayTurn(int player) {
+  if (!game || player < 0 || player >= MAX_PLAYERS || game->playerDefeated[player]) return;
+  PrepareTurn(player);
+  AIPlayerPlan& plan = aiPlayerPlans[player];
+  plan.player = static_cast<int16_t>(player);
+  plan.StartTurn();
+  MoveHeroes(player);
+  plan.RunTownPhase();
+  MoveHeroes(player);
 }

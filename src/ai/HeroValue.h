@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/PlayerPlan.h"
+
 struct Army;
 struct Hero;
 
@@ -32,16 +34,6 @@ double LevelChangeValue(int level, int change, double gainPerPoint, double lossP
 double MoraleChangeValue(int level, int change);
 double LuckChangeValue(int level, int change);
 
-// One computer player's economic plan; 8 records indexed by player. Not saved.
-struct AIPlayerPlan {
-  int16_t player = 0;
-  int32_t scoutingValue = 0;
-  std::array<int32_t, 7> reserve{};
-  std::array<int32_t, 7> available{};
-  std::array<int32_t, 7> desired{};
-  std::array<double, 7> weight{};  // worth of one unit of each resource
-};
-extern std::array<AIPlayerPlan, 8> aiPlayerPlans;
 
 // How eagerly the computer players take what belongs to a computer or a human player; set by
 // the difficulty at each computer turn, 0.5 each until then.

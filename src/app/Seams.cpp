@@ -265,8 +265,10 @@ void InstallCombatSeams() { battleScreen = &combatBattleScreen; }
 
 // The computer players answer the game rules, fight the stacks and heroes of the sides they
 // control in battle, and their battle simulation finishes a hidden battle that runs past round 30.
+// The adventure screen hands them a computer player's turn, which it ends when they return.
 void InstallComputerPlayerSeams() {
   computerPlayer = adventureAI;
+  if (advManager) advManager->playComputerTurn = AdventureAI::PlayTurn;
   combatSideController = &combatAIController;
   hiddenBattleFinisher = &simulatedBattleFinisher;
 }

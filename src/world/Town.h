@@ -54,6 +54,9 @@ struct Town {
   uint64_t built = 0;                         // 328: each chain by its highest member
   uint64_t builtOrImplied = 0;                // 336: built plus what it includes
   uint64_t allowed = 0;                       // 344: may ever be built here
+  // The computer players' count of enemy heroes that could take the town next turn, for the
+  // player whose turn runs. Neither saved nor sent: each computer turn counts it again.
+  uint8_t aiThreatCount = 0;
 
   Town();
   // The reset of a town record: only the hall (10) built.

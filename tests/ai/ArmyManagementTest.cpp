@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestArmies.h"
 #include "ai/ArmyManagement.h"
 #include "world/tables/CreatureTraits.h"
 
@@ -35,14 +36,7 @@ class ArmyManagement : public ::testing::Test {
   }
   void TearDown() override { creatureTraits = saved_; }
 
-  static Army Make(const std::vector<std::pair<int, int>>& stacks) {
-    Army a;
-    for (size_t i = 0; i < stacks.size(); ++i) {
-      a.types[i] = stacks[i].first;
-      a.counts[i] = stacks[i].second;
-    }
-    return a;
-  }
+  static Army Make(const std::vector<std::pair<int, int>>& stacks) { return MakeArmy(stacks); }
 
  private:
   decltype(creatureTraits) saved_;

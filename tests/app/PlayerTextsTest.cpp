@@ -83,7 +83,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // The town hall, the building purchase, the fort and the mage guild.
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
-    {39, 39}, {72, 72}};
+    {39, 39}, {72, 72},
+    // the computer players' gifts to their allies
+    {361, 361}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -599,5 +601,21 @@ TEST_F(PlayerTexts, TheSetUpRoomAndTheNetworkWaitsSayWhatHappens) {
   t.Check("genrltxt.txt 666", GeneralText(666));
   EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("0.9"), std::string::npos);
   EXPECT_NE(FormatText(GeneralText(666), "0.9", "1.0").find("1.0"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The computer players' gift lines: written, formatting the giver's colour and, for the one
+// resource the giver cannot spare, its name.
+TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
+  Texts t;
+  for (int line : {359, 360, 361}) t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+  for (int line : {359, 361}) {
+    const std::string text = FormatText(GeneralText(line), "Teal");
+    EXPECT_NE(text.find("Teal"), std::string::npos) << line;
+    EXPECT_EQ(text.find('%'), std::string::npos) << line;
+  }
+  const std::string one = FormatText(GeneralText(360), "Teal", "gems");
+  EXPECT_NE(one.find("Teal"), std::string::npos);
+  EXPECT_NE(one.find("gems"), std::string::npos);
   EXPECT_EQ(t.Report(), "");
 }

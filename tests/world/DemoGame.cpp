@@ -2,7 +2,12 @@
 
 #include <cstdio>
 
+#include "MapTestFolder.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/AutoPlay.h"
+#include "world/GameOver.h"
+#include "world/TurnScreen.h"
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/ScenarioSetup.h"
@@ -26,4 +31,14 @@ bool StartMapGame(Game& g, const std::string& map, int seed, std::string* error)
   g.players[0].isHuman = g.players[0].isLocal = 1;
   SetInitialCurrentPlayer(g);
   return g.StartNewGame(map, nullptr, error);
+}
+
+void PrepareHeadlessTurns(TurnScreen& screen) {
+  MapTestFolder::Get();
+  turnScreen = &screen;
+  gameOver = localPlayerWon = wonByConquest = false;
+  gameOverChecksEnabled = true;
+  autoPlayFlag = false;
+  localPlayerIndex = 0;
+  settings.autosave = 0;
 }

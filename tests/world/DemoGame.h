@@ -6,9 +6,14 @@
 #include <string>
 
 class Game;
+class TurnScreen;
 
 // Resets `g`, makes it the shared game and starts the demo map with the shared generator
 // seeded by `seed`. False, with the reason, when the map cannot be started.
 bool StartDemoGame(Game& g, int seed, std::string* error);
 // The same for another map of the folder's MAPS.
 bool StartMapGame(Game& g, const std::string& map, int seed, std::string* error);
+
+// Turns played headless on the map folder's maps: the folder ready, `screen` answering the
+// turns' messages, the game not over, no auto play, no autosave, player 0 this machine's.
+void PrepareHeadlessTurns(TurnScreen& screen);

@@ -61,13 +61,7 @@ bool OpenGround(const MapCell& c) {
 class DemoWeeksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MapTestFolder::Get();
-    turnScreen = &screen;
-    gameOver = localPlayerWon = wonByConquest = false;
-    gameOverChecksEnabled = true;
-    autoPlayFlag = false;
-    localPlayerIndex = 0;
-    settings.autosave = 0;
+    PrepareHeadlessTurns(screen);
   }
   void TearDown() override {
     turnScreen = nullptr;

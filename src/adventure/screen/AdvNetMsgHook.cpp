@@ -43,6 +43,13 @@ std::string GiverName(int index) {
 
 bool ValidPlayer(int index) { return index >= 0 && index < MAX_PLAYERS; }
 
+// A gift comes from an ally of this machine's player: the sending machine's own player, or a
+// computer player, whose turns the sending machine plays.
+bool GiftFromAlly(int giver, const NetMsg& msg) {
+  if (!SameTeam(*game, giver, game->GetLocalPlayerIndex())) return false;
+  return giver == game->FindPlayerByNetworkId(msg.SenderId()) || !game->IsHumanPlayer(giver);
+}
+
 }  // namespace
 
 bool IsHeldAdventureMessage(int32_t type) {
@@ -176,11 +183,11 @@ void AdvNetMsgHook::OnResourceGift(const NetMsg& msg) {
   const int giver = msg.Field(NET_MSG_HEADER_SIZE);
   const int kind = msg.Field(NET_MSG_HEADER_SIZE + 4);
   const int amount = msg.Field(NET_MSG_HEADER_SIZE + 8);
-  if (!ValidPlayer(giver) || kind < 0 || kind >= NUM_RESOURCES || amount < 0) {
+  if (!ValidPlayer(giver) || kind < 0 || kind >= NUM_RESOURCES || amount <= 0) {
     Refused(msg, "a gift out of range");
     return;
   }
-  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+  if (!GiftFromAlly(giver, msg)) {
     Refused(msg, "a gift in another player's name");
     return;
   }
@@ -200,7 +207,7 @@ void AdvNetMsgHook::OnGiftNotice(const NetMsg& msg) {
     Refused(msg, "a gift notice out of range");
     return;
   }
-  if (giver != game->FindPlayerByNetworkId(msg.SenderId())) {
+  if (!GiftFromAlly(giver, msg)) {
     Refused(msg, "a gift notice in another player's name");
     return;
   }

@@ -135,4 +135,30 @@ TEST_F(AdvNetListenerTest, MapMessagesAndMeetingsGoToTheMapActionsFromTheirSende
   EXPECT_EQ(world_->players[0].resources[6], 0);
 }
 
+// Gifts come only from allies, in amounts above 0: a computer ally's come from the machine
+// that plays its turns; an enemy computer's or an empty one are refused.
+TEST_F(AdvNetListenerTest, GiftsFromEnemiesOrOfNothingAreRefused) {
+  auto gift = [](int giver, int amount) {
+    auto msg = std::make_unique<NetMsg>();
+    msg->InitHeader(MSG_RESOURCES_SENT, NET_MSG_HEADER_SIZE + 12);
+    msg->SetField(NET_MSG_SENDER_ID, 200);
+    msg->SetField(NET_MSG_HEADER_SIZE, giver);
+    msg->SetField(NET_MSG_HEADER_SIZE + 4, 6);
+    msg->SetField(NET_MSG_HEADER_SIZE + 8, amount);
+    return msg;
+  };
+  world_->scenarioHeader.team.fill(0);
+  world_->scenarioHeader.team[2] = 1;
+  struct Case {
+    const char* name;
+    int giver, amount;
+  };
+  for (const Case& c : {Case{"an enemy computer", 2, 500}, Case{"nothing", 1, 0}}) {
+    ::testing::internal::CaptureStderr();
+    hook_.Handle(gift(c.giver, c.amount));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("refused"), std::string::npos) << c.name;
+    EXPECT_EQ(world_->players[0].resources[6], 0) << c.name;
+  }
+}
+
 }  // namespace

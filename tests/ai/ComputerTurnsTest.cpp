@@ -1,0 +1,123 @@
+// Computer players on the generated demo map: two weeks of turns, the human ending each of
+// his at once and every computer player playing its turn as the adventure screen hands it
+// over. The computers buy buildings and hire and recruit in their towns, never run a stock
+// below 0, and the same seed gives the same saved game.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoGame.h"
+#include "MapTestFolder.h"
+#include "ai/AdventureAI.h"
+#include "ai/ArtifactValue.h"
+#include "ai/PlayerPlan.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Settings.h"
+#include "world/ComputerPlayer.h"
+#include "world/Game.h"
+#include "world/GameOver.h"
+#include "world/TurnScreen.h"
+#include "world/TurnSequence.h"
+
+namespace {
+
+class AnsweringScreen : public TurnScreen {
+ public:
+  int ShowMessage(const ScreenMessage&) override { return MESSAGE_ANSWER_OK; }
+};
+
+struct TownState {
+  int owner;
+  uint64_t built;
+  int available;
+};
+
+class ComputerTurnsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareHeadlessTurns(screen);
+    ai = std::make_unique<AdventureAI>();
+    computerPlayer = ai.get();
+    savedShower = aiShowGiftBox;
+    aiShowGiftBox = [](const char*, const std::vector<std::pair<int, int>>& items, int) { giftBoxes.push_back(items); };
+  }
+  void TearDown() override {
+    aiShowGiftBox = savedShower;
+    computerPlayer = nullptr;
+    ai.reset();
+    turnScreen = nullptr;
+    game = nullptr;
+    gameOver = false;
+  }
+
+  // Plays the demo map until day `lastDay` ends; the saved game afterwards.
+  std::vector<uint8_t> Play(Game& g, int lastDay, std::vector<TownState>& start) {
+    std::string error;
+    EXPECT_TRUE(StartDemoGame(g, 4711, &error)) << error;
+    for (const Town& t : g.towns) start.push_back({t.townOwner, t.builtOrImplied, TownRecruits(t)});
+    for (int guard = 0; g.DayNumber() <= lastDay && guard < 2000 && !gameOver; ++guard) {
+      if (!g.players[currentPlayerIndex].IsHuman()) {
+        computerTurns++;
+        const int player = currentPlayerIndex;
+        const int recruitsBefore = RecruitsOf(player);
+        AdventureAI::PlayTurn(player);
+        if (RecruitsOf(player) < recruitsBefore) ++recruitingTurns;
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+          for (int i = 0; i < 7; ++i) EXPECT_GE(g.players[p].resources[i], 0) << "player " << p << " day " << g.DayNumber();
+      }
+      g.EndTurn();
+    }
+    BinaryWriter w;
+    EXPECT_EQ(g.WriteSavedGame(w, &error), 0) << error;
+    return w.Data();
+  }
+
+  // The creatures on offer in all of a player's towns.
+  static int RecruitsOf(int player) {
+    int n = 0;
+    for (const Town* t : AiTownsOf(player)) n += TownRecruits(*t);
+    return n;
+  }
+  static int TownRecruits(const Town& t) {
+    int n = 0;
+    for (int16_t a : t.available) n += a;
+    return n;
+  }
+
+  AnsweringScreen screen;
+  std::unique_ptr<AdventureAI> ai;
+  int computerTurns = 0;
+  int recruitingTurns = 0;  // turns in which a computer player bought creatures in its towns
+  AiGiftBoxShower savedShower = nullptr;
+  static inline std::vector<std::vector<std::pair<int, int>>> giftBoxes;
+};
+
+TEST_F(ComputerTurnsTest, TwoWeeksOfComputerTurnsBuildHireAndRecruitTheSameWayTwice) {
+  std::vector<TownState> start;
+  auto g = std::make_unique<Game>();
+  const std::vector<uint8_t> first = Play(*g, 14, start);
+  ASSERT_GT(computerTurns, 0) << "the demo map has computer players";
+
+  int bought = 0, computerTowns = 0;
+  for (size_t i = 0; i < g->towns.size(); ++i) {
+    const Town& t = g->towns[i];
+    if (t.townOwner <= 0 || start[i].owner != t.townOwner) continue;
+    ++computerTowns;
+    bought += std::popcount(t.builtOrImplied & ~start[i].built);
+  }
+  ASSERT_GT(computerTowns, 0);
+  EXPECT_GT(bought, 1) << "the computer towns bought buildings";
+
+  // The computer players bought creatures in their towns (into their heroes or garrisons).
+  EXPECT_GT(recruitingTurns, 0);
+
+  // The same seed plays the same two weeks.
+  std::vector<TownState> again;
+  auto second = std::make_unique<Game>();
+  EXPECT_TRUE(Play(*second, 14, again) == first) << "the same seed gives the same saved game";
+}
+
+}  // namespace
