@@ -2,8 +2,9 @@
 // for: every background and battlefield picture; a sprite for each creature, named as the
 // creature table names it, with the animation groups the battle plays (the shot groups for
 // shooters), drawn round the hex reference and told apart from every other creature; missiles
-// with their angle frames; the effect animations; the heroes and player-coloured banners;
-// every creature and battle sample; and the log texts with the specifiers the battle passes.
+// with their angle frames; the effect animations; the heroes and player-coloured banners; the
+// creature portraits; every creature and battle sample; and the log texts with the specifiers
+// the battle passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +182,37 @@ TEST(GeneratedCombatData, CreaturesAreToldApart) {
     }
     EXPECT_GT(differ * 4, drawn) << creatureTraits[base].combatSprite << " and its upgrade";
   }
+}
+
+TEST(GeneratedCombatData, PortraitsShowEveryCreatureLargeAndSmall) {
+  // Frame n + 2 is creature n: a picture filling its slot (58 of the 64 columns of the large
+  // set), different for every creature; frame 1 of the large set is a mark, clear inside.
+  struct Set {
+    const char* name;
+    int width, height, inner;
+  };
+  for (const Set& set : {Set{"twcrport.def", 64, 64, 58}, Set{"cprsmall.def", 32, 32, 32}}) {
+    SCOPED_TRACE(set.name);
+    Sprite* s = Data().Get(set.name);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->FrameCount(0), NUM_CREATURES + 2);
+    std::set<std::vector<uint16_t>> distinct;
+    for (int f = 0; f < NUM_CREATURES + 2; ++f) {
+      ASSERT_EQ(s->Frame(0, f)->FullWidth(), set.width);
+      ASSERT_EQ(s->Frame(0, f)->FullHeight(), set.height);
+      std::vector<uint16_t> px = Render(*s, 0, f, set.width, set.height, false);
+      if (f < 2) continue;
+      int clear = 0;
+      for (int y = 0; y < set.height; ++y)
+        for (int x = 0; x < set.inner; ++x) clear += px[static_cast<size_t>(y) * set.width + x] == 0x0841;
+      EXPECT_EQ(clear, 0) << "frame " << f;
+      distinct.insert(px);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(NUM_CREATURES));
+  }
+  std::vector<uint16_t> mark = Render(*Data().Get("twcrport.def"), 0, 1, 64, 64, false);
+  EXPECT_NE(mark[0], 0x0841);
+  EXPECT_EQ(mark[32 * 64 + 29], 0x0841);
 }
 
 TEST(GeneratedCombatData, MissilesTurnFromUpThroughLevelToDown) {

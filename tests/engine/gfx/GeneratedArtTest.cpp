@@ -35,7 +35,6 @@ TEST(GeneratedArt, SpritesLoadWithTheFramesTheirUsersExpect) {
       {"SlideBuV.def", 5, 0, 0},  {"OvButn2.def", 5, 0, 0},   {"resour82.def", 20, 0, 0},
       {"resource.def", 7, 0, 0},  {"crest58.def", 9, 0, 0},   {"ilck82.def", 5, 0, 0},
       {"imrl82.def", 5, 0, 0},    {"pskill.def", 6, 0, 0},    {"secsk82.def", 87, 0, 0},
-      {"twcrport.def", 124, 0, 0},
   };
   OwnedFrameStore store;
   std::set<int> formats;
