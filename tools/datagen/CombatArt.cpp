@@ -11,4 +11,6 @@ void AddCombatArt(DataSet& data) {
   AddCombatHeroes(data);
   AddBanners(data);
   AddCreaturePortraits(data);
+  AddArtifactPictures(data);
+  AddResourcePictures(data);
 }

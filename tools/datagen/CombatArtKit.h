@@ -108,7 +108,10 @@ void AddMissiles(DataSet& data);
 void AddEffectAnimations(DataSet& data);
 void AddCombatHeroes(DataSet& data);
 void AddBanners(DataSet& data);
-// The creature portraits of the army slots and lists (IconArt_Portraits.cpp).
+// The creature portraits of the army slots and lists, the artifact and the resource pictures
+// (IconArt_*.cpp).
 void AddCreaturePortraits(DataSet& data);
+void AddArtifactPictures(DataSet& data);
+void AddResourcePictures(DataSet& data);
 
 }  // namespace datagen::combatart
