@@ -25,15 +25,17 @@ const Colour METALS[] = {{175, 182, 196}, {226, 184, 72}, {184, 120, 62}, {90, 9
 const Colour GEMS[] = {{220, 40, 50}, {40, 110, 230}, {40, 190, 80}, {170, 60, 210}, {240, 210, 60}, {60, 210, 220}, {250, 250, 250}};
 const Colour CLOTHS[] = {{150, 40, 40}, {50, 70, 150}, {50, 120, 60}, {110, 70, 130}, {120, 80, 45}, {200, 190, 170}};
 
-// The body slot an artifact is worn on (the lowest the table marks), or -1 for none.
-int SlotOf(int id) {
-  uint32_t slots = artifactTraits[static_cast<size_t>(id)].slots;
-  for (int s = 0; s < NUM_BODY_SLOTS; ++s)
-    if (slots & (1u << s)) return s;
-  return -1;
+// The body slot each artifact is worn on (the lowest the artifact table marks), or -1 for
+// none: read from the table the game reads, as its loader reads it (row id + 2; column 2 + k
+// marks slot 17 - k).
+std::vector<int> WornSlots() {
+  const TableRows rows = table::Split(worldtables::MakeArtifactTraits());
+  std::vector<int> slots(NUM_ARTIFACTS, -1);
+  for (int id = 0; id < NUM_ARTIFACTS && id + 2 < static_cast<int>(rows.size()); ++id)
+    for (int s = 0; s < NUM_BODY_SLOTS && slots[id] < 0; ++s)
+      if (table::IsMark(rows[id + 2], 2 + (17 - s))) slots[id] = s;
+  return slots;
 }
-
-using P = std::vector<Point>;
 
 void Helm(Painter& p, int v) {
   p.Ball(0, 0, 15, 14, METAL);
@@ -192,7 +194,7 @@ void Grail(Painter& p) {
   for (int k = 0; k < 3; ++k) p.Ball(-8 + 8 * k, -12, 2.5, 2.5, GEM);
 }
 
-LargeDrawing DrawArtifact(int id) {
+LargeDrawing DrawArtifact(int id, int slot) {
   const uint32_t h = mapart::Hash(id, 7, 31);
   std::vector<Colour> materials = {METALS[id % 5], GEMS[(id * 3) % 7], CLOTHS[(id / 10 + id) % 6], {120, 82, 48},
                                    METALS[1 + (h % 2)], {236, 226, 196}};
@@ -208,7 +210,7 @@ LargeDrawing DrawArtifact(int id) {
     if (id == 0) return SpellBook(p);
     if (id == 1) return Scroll(p);
     if (id == 2) return Grail(p);
-    switch (SlotOf(id)) {
+    switch (slot) {
       case 0: return Helm(p, v);
       case 1: return Cloak(p, v);
       case 2: return Necklace(p, v);
@@ -225,12 +227,11 @@ LargeDrawing DrawArtifact(int id) {
 }  // namespace
 
 void AddArtifactPictures(DataSet& data) {
-  // The slots come from the artifact table the game reads.
-  ParseArtifactTraits(table::Split(worldtables::MakeArtifactTraits()), table::Split(worldtables::MakeArtifactSlots()));
+  const std::vector<int> slots = WornSlots();
   std::vector<FramePicture> frames;
   const Placement at{44, 44, 44, 4, false, 1};
   for (int id = 0; id < NUM_ARTIFACTS; ++id) {
-    LargeDrawing d = DrawArtifact(id);
+    LargeDrawing d = DrawArtifact(id, slots[id]);
     frames.push_back(Shrink(&d, at, nullptr));
     OutlinePicture(frames.back());
   }

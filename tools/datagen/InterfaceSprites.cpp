@@ -569,6 +569,17 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "cradvntr.def", 70, AdventureCursors(), 3);
   AddSprite(data, "crcombat.def", 70, CombatCursors(), 3);
   AddSprite(data, "crspell.def", 70, SpellCursor(), 2);
+  // Frame n is artifact n (also the cursor that carries it); frame 127 marks a worn slot that
+  // can take the carried artifact. These plates, the resources' and the creature portraits'
+  // serve data sets made of the interface alone (the screens' tests); the game's data gets the
+  // battle art's pictures in their place (IconArt_*.cpp).
+  {
+    std::vector<FramePicture> artifacts = Icons(129, 44, 44, 3, "A");
+    FramePicture mark(44, 44);
+    for (int i = 0; i < 3; ++i) mark.FrameRect(i, i, 44 - 2 * i, 44 - 2 * i, i == 1 ? kWhite : Hue(2, 3));
+    artifacts[127] = mark;
+    AddSprite(data, "artifact.def", 71, artifacts, 1);
+  }
 
   AddSprite(data, "dialgbox.def", 71, DialogFrame(), 1);
   AddSprite(data, "iOkay.def", 71, Button(64, 30, kGreen, "OK"), 1);
@@ -580,6 +591,14 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "OvButn2.def", 71, SliderButtons(16, true), 1);
 
   // Message-box components.
+  const std::vector<std::string> resources = {"Wood", "Merc", "Ore", "Sulf", "Crys", "Gems", "Gold"};
+  {
+    std::vector<FramePicture> r82 = NamedIcons(resources, 82, 93, 2);
+    std::vector<FramePicture> more = Icons(13, 82, 93, 9, "R");
+    for (int i = 7; i < 20; ++i) r82.push_back(more[i - 7]);
+    AddSprite(data, "resour82.def", 71, r82, 1);
+  }
+  AddSprite(data, "resource.def", 71, NamedIcons(resources, 32, 32, 2), 3);
   // The eight players' flags, and frame 8 for nobody's.
   AddSprite(data, "crest58.def", 71,
             Icons(9, 58, 64, 0, [](int i) { return i < 8 ? "P" + std::to_string(i) : std::string("-"); }), 1);
@@ -587,4 +606,5 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);
   AddSprite(data, "secsk82.def", 71, Icons(87, 82, 93, 7, "S"), 1);
+  AddSprite(data, "twcrport.def", 71, Icons(124, 64, 64, 1, "C"), 3);
 }

@@ -276,11 +276,15 @@ void AddPanelSprites(DataSet& data) {
   AddIconSprite(data, "itmcls.def", 4, 34, 34, 9, Names({"Fort", "Cit", "Cast", "-"}));
   AddInterfaceSprite(data, "imrl22.def", BonusPlates(22, 12), 1);
   AddInterfaceSprite(data, "ilck22.def", BonusPlates(22, 12), 1);
+  AddIconSprite(data, "smalres.def", 7, 20, 18, 2, Names({"W", "M", "O", "S", "C", "G", "$"}));
   // Town pictures by Town::GetPortraitFrame: two per town type (bought today or not), then
   // the same without a fort, each once more for the lists' offset of 2.
   AddIconSprite(data, "itpt.def", 36, 58, 64, 3, [](int f) {
     return "T" + std::to_string((f % 16) / 2) + (f % 32 >= 16 ? "v" : "");
   });
+  // Small creature pictures: frame = creature id + 2 (in the game's data, the battle art's
+  // portraits; these plates serve data sets made of the panels alone).
+  AddIconSprite(data, "cprsmall.def", 124, 32, 32, 6, [](int f) { return f < 2 ? std::string() : std::to_string(f - 2); });
 }
 
 }  // namespace

@@ -29,12 +29,13 @@ TEST(GeneratedArt, SpritesLoadWithTheFramesTheirUsersExpect) {
   };
   const std::vector<Need> needs = {
       {"default.def", 1, 0, 0},   {"crdeflt.def", 3, 0, 0},   {"cradvntr.def", 43, 0, 0},
-      {"crcombat.def", 20, 0, 0}, {"crspell.def", 20, 0, 0},
+      {"crcombat.def", 20, 0, 0}, {"crspell.def", 20, 0, 0},  {"artifact.def", 129, 44, 44},
       {"dialgbox.def", 8, 64, 64}, {"iOkay.def", 4, 64, 30},  {"iCancel.def", 4, 64, 30},
       {"loadprog.def", 20, 0, 0}, {"SlideBuH.def", 5, 0, 0},  {"iGPCrDiv.def", 5, 0, 0},
-      {"SlideBuV.def", 5, 0, 0},  {"OvButn2.def", 5, 0, 0},   {"crest58.def", 9, 0, 0},
-      {"ilck82.def", 5, 0, 0},
+      {"SlideBuV.def", 5, 0, 0},  {"OvButn2.def", 5, 0, 0},   {"resour82.def", 20, 0, 0},
+      {"resource.def", 7, 0, 0},  {"crest58.def", 9, 0, 0},   {"ilck82.def", 5, 0, 0},
       {"imrl82.def", 5, 0, 0},    {"pskill.def", 6, 0, 0},    {"secsk82.def", 87, 0, 0},
+      {"twcrport.def", 124, 0, 0},
   };
   OwnedFrameStore store;
   std::set<int> formats;
