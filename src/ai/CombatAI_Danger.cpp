@@ -19,8 +19,6 @@ namespace {
 
 constexpr int HEX_HAZARD = 0x10;  // a hex mined by spell 13
 constexpr int SPELL_MINES = 13;
-constexpr int ORB_OF_INHIBITION = 126;
-constexpr int SPELL_BOOK = 0;
 constexpr int FLAG_NO_MELEE_PENALTY = STACK_NO_MELEE_PENALTY;
 constexpr int SEARCH_ALL = 127;
 constexpr int DIRECT_DAMAGE_SPELLS[] = {20, 21, 22, 23};
@@ -53,12 +51,7 @@ const Hero* SideHero(const CombatManager& cm, int side) { return cm.heroes[side 
 }  // namespace
 
 bool CanSideCastSpells(const CombatManager& cm, int side, bool needsSpellBook) {
-  if (cm.spellsBlocked) return false;
-  const Hero* hero = SideHero(cm, side);
-  if (needsSpellBook && (!hero || !hero->HasArtifact(SPELL_BOOK))) return false;
-  for (const Hero* h : cm.heroes)
-    if (h && h->HasArtifact(ORB_OF_INHIBITION)) return false;
-  return true;
+  return cm.CanSideCastSpells(side & 1, needsSpellBook);
 }
 
 int AiMapFloor(const CombatStack& s, const ForceEstimate& force) {

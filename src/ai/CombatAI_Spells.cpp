@@ -45,6 +45,70 @@ int SpellDamage(const SpellCastCandidate& c) {
   return c.power * spellTraits[c.spell].power + c.GetBaseDamage();
 }
 
+constexpr int EVERY_LEVEL = 5;
+constexpr int ALL_SCHOOLS = 15;
+constexpr int FLAG_NO_REFLECTION = 0x4000;  // a creature whose blows no shield returns
+constexpr int SHIELDED_CREATURE = 53;       // its own shield already returns 20 % of blows
+constexpr int LUCK_STEPS = 24;
+
+bool InSlots(const CombatStack& s) { return s.slot >= 0 && s.slot < AI_STACK_SLOTS; }
+
+// A raised attack: a melee stack's (spell 43 and the third part of 48), a shooter's (44), or any
+// stack's against the kinds of creature the spell's level names (55).
+int AttackGain(const CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c, double share, int raise = -1) {
+  if (raise < 0) raise = c.GetBaseDamage();
+  const CombatStack* t = AiTargetThisTurn(s);
+  if (!t) return 0;
+  const bool shoots = s.CanShoot(nullptr);
+  switch (c.spell) {
+    case 43:
+      if (shoots || ai.enemyDefeated) return 0;
+      break;
+    case 44:
+      if (!shoots) return 0;
+      break;
+    case 55:
+      if (!(t->HasFlag(STACK_KIND_1) || (c.schoolLevel >= 2 && t->HasFlag(STACK_KIND_2)) ||
+            (c.schoolLevel >= 3 && t->HasFlag(STACK_KIND_3))))
+        return 0;
+      break;
+    default:
+      break;
+  }
+  return DamageGain(ai, s, AttackFactor(s, *t, raise, 0), share);
+}
+
+// A raised defence against the stack's worst attacker.
+int DefenceGain(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c) {
+  if (s.GetControllingSide() != ai.side || !InSlots(s)) return 0;
+  const CombatStack* a = ai.threats[s.slot].attacker;
+  if (!a) return 0;
+  const double raised = AttackFactor(*a, s, 0, c.GetBaseDamage());
+  if (!(raised > 0.0)) return 0;
+  return DamageReductionValue(ai, s, *a, c.duration, 1.0 / raised);
+}
+
+// Better luck by `raise` steps on the 24 a lucky blow is counted in: below zero the steps that
+// lift bad luck save half blows, above zero the steps of good luck double whole blows.
+int LuckGain(const CombatAI& ai, const CombatStack& s, int raise, double share) {
+  const CombatStack* t = AiTargetThisTurn(s);
+  if (!t) return 0;
+  const int luck = s.luck;
+  if (luck >= 3 || luck + raise < -2) return 0;
+  if (luck + raise > 3) raise = 3 - luck;
+  const int blow = s.EstimateDamage(t, s.CanShoot(nullptr), s.count, false, 0);
+  int below = 0, above = 0;
+  if (luck < 0) {
+    const int steps = luck + raise < 1 ? raise : -luck;
+    below = steps * DamageGainOn(ai, s, *t, blow / 2, 2.0, share) / LUCK_STEPS;
+  }
+  if (luck + raise > 0) {
+    const int steps = luck < 0 ? luck + raise : raise;
+    above = steps * DamageGainOn(ai, s, *t, blow, 2.0, share) / LUCK_STEPS;
+  }
+  return below + above;
+}
+
 }  // namespace
 
 // --- The services -------------------------------------------------------------------------------
@@ -203,6 +267,82 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       // Nothing to ward off, or a ward that keeps nothing out: worth nothing (never a division by 0).
       if (!attacker || below <= 0.0) return 0;
       value = DamageReductionValue(ai, s, *attacker, c.duration, (melee + ranged) / below);
+      break;
+    }
+    case 29: {
+      // A shield that returns part of every melee blow to the striker: the strike of the stack
+      // on its worst melee attacker counts as much more as the shield returns.
+      if (!own || ai.enemyDefeated || !InSlots(s)) return 0;
+      const ThreatEntry& melee = ai.meleeThreats[s.slot];
+      const CombatStack* a = melee.attacker;
+      if (!a || a->HasFlag(FLAG_NO_REFLECTION)) return 0;
+      const int percent = v - (s.creatureId == SHIELDED_CREATURE ? 20 : 0);
+      const int64_t blow = a->EstimateDamage(&s, false, a->count, false, 0);
+      const int reflected = static_cast<int>(std::min<int64_t>(s.GetTotalHitPoints(false), percent * blow / 100));
+      const int strike = s.EstimateDamage(a, false, s.count, true, 0);
+      if (strike <= 0) return 0;
+      const double factor = (strike + static_cast<double>(melee.attackerCount) * reflected) / strike;
+      value = DamageGainOn(ai, s, *a, strike, factor, share);
+      break;
+    }
+    case 30: case 31: case 32: case 33:
+      value = SpellProtectionValue(ai, s, 1 << (c.spell - 30), EVERY_LEVEL, c.duration, v);
+      break;
+    case 36:
+      value = SpellProtectionValue(ai, s, ALL_SCHOOLS, EVERY_LEVEL, c.duration, (50 - v) * 2);
+      break;
+    case 41: {
+      const double average = s.GetAverageDamage();
+      if (!(average > 0.0)) return 0;
+      value = DamageGain(ai, s, (v + s.traits.damageMax) / average, share);
+      break;
+    }
+    case 42: {
+      const double average = s.GetAverageDamage();
+      if (!threatening || ai.force.outmatched || ai.enemyDefeated || !(average > 0.0)) return 0;
+      const double least = std::max(1.0, static_cast<double>(s.traits.damageMin - v));
+      value = std::trunc(fv - fv * std::sqrt(least / average)) * share;
+      break;
+    }
+    case 43: case 44: case 55:
+      value = AttackGain(ai, s, c, share);
+      break;
+    case 46:
+      value = DefenceGain(ai, s, c);
+      break;
+    case 48:
+      value = DefenceGain(ai, s, c) + SpeedGainValue(ai, s, v, c.duration) +
+              AttackGain(ai, s, SpellCastCandidate(43, c.schoolLevel, c.power, c.duration), share, v);
+      break;
+    case 51:
+      value = LuckGain(ai, s, v, share);
+      break;
+    case 53:
+      value = SpeedGainValue(ai, s, v, c.duration);
+      break;
+    case 56: {
+      // A second strike this round, by the creatures the first exchange leaves.
+      const CombatStack* t = AiTargetThisTurn(s);
+      if (!t) return 0;
+      const bool ranged = s.CanShoot(nullptr);
+      const int first = s.EstimateDamage(t, ranged, s.count, true, 0);
+      if (first <= 0) return 0;
+      int hpS = s.GetTotalHitPoints(false), hpT = t->GetTotalHitPoints(false);
+      ai.force.SimulateStrike(s, hpS, *t, hpT, true, 0);
+      int second = EstimateDamageForHitPoints(s, hpS, t, ranged, 0);
+      if (ranged && s.HasFlag(STACK_STRIKES_TWICE)) second /= 2;
+      value = DamageGainOn(ai, s, *t, first, static_cast<double>(first + second) / first, share);
+      break;
+    }
+    case 59:
+      value = AverageMutualLossValue(ai, s);
+      break;
+    case 65: {
+      // Another turn at once: the blow on the target it strikes this turn.
+      const CombatStack* t = AiTargetThisTurn(s);
+      if (ai.enemyDefeated || s.HasFlag(STACK_HAS_ACTED) || !t) return 0;
+      const int d = s.EstimateDamage(t, s.CanShoot(nullptr), s.count, true, 0);
+      value = ai.force.LossValue(*t, t->CanShoot(nullptr), d, ai.force.outmatched);
       break;
     }
     case 45:

@@ -41,3 +41,27 @@ int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero
 int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss);
 int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex);
 bool CastNowAgainst(const CombatAI& ai, const CombatStack& target);
+
+// --- Shared valuations (CombatAI_SpellGains.cpp) ---
+// The stack's preferred target when it strikes it this turn; null otherwise.
+const CombatStack* AiTargetThisTurn(const CombatStack& s);
+// What multiplying the stack's blow of `d` hit points on `t` by `factor` is worth over `share`
+// of the battle: nothing once the blow already takes all the target has.
+int DamageGainOn(const CombatAI& ai, const CombatStack& s, const CombatStack& t, int d, double factor, double share);
+// The same for the stack's whole blow on the target it strikes this turn (0 without one).
+int DamageGain(const CombatAI& ai, const CombatStack& s, double factor, double share);
+// How much harder the stack strikes `t` with its attack (or t's defence) raised by the given
+// points.
+double AttackFactor(const CombatStack& s, const CombatStack& t, int attackRaise, int defenceRaise);
+// What reaching its target sooner, with `bonus` on the speed it started the battle with for
+// `duration` rounds, is worth to the stack.
+int SpeedGainValue(const CombatAI& ai, const CombatStack& s, int bonus, int duration);
+// The losses of both when the stack strikes `p`; 0 when p is a stack of the deciding side.
+int MutualLossValue(const CombatAI& ai, const CombatStack& s, const CombatStack& p);
+// The worst blow of the enemy hero's damage spells of the schools in `schoolMask` and of levels
+// up to `highestLevel`, less the `keptPercent` a ward keeps out, as the stack's fight value over
+// the ward's share of the battle; 0 when the enemy hero cannot cast.
+int SpellProtectionValue(const CombatAI& ai, const CombatStack& s, int schoolMask, int highestLevel, int duration,
+                         int keptPercent);
+// The mean of MutualLossValue over the stacks nearest to the stack (0 once the enemy is doomed).
+int AverageMutualLossValue(const CombatAI& ai, const CombatStack& s);

@@ -30,6 +30,7 @@
 #include "engine/ui/TTestDialog.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/TMainMenu.h"
+#include "frontend/TMultiplayerDialog.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "frontend/campaign/CampaignFile.h"
 #include "frontend/campaign/TCampaignWindow.h"
@@ -138,6 +139,7 @@ bool StartDemoGame() {
   }
   campaignGameFlag = false;
   humanPlayerCount = 1;
+  gameType = 0;
   ShowLoadingBar();
   game->setup.mapFileName.fill(0);
   std::snprintf(game->setup.mapFileName.data(), game->setup.mapFileName.size(), "%s", DEMO_MAP_NAME);
@@ -408,9 +410,15 @@ void RunMain() {
       case CHOICE_LOAD_GAME:
         campaignGameFlag = false;
         humanPlayerCount = 1;
+        gameType = 0;
         DrawMenuBackdrop(460);
         VideoPlayer::Pause();
-        if (frontEndHooks.runLoadSelection() == SELECTION_CANCELLED) {
+        // With --multiplayer the load choice's game sub-menu goes on to the multiplayer menu,
+        // whose hot-seat table or network room is the load window that follows.
+        if ((multiplayerMenuRequested && !RunMultiplayerMenu()) ||
+            frontEndHooks.runLoadSelection() == SELECTION_CANCELLED) {
+          LeaveNetworkSession();
+          gameType = 0;
           VideoPlayer::Resume();
           VideoPlayer::Rewind();
           play = false;

@@ -122,7 +122,10 @@ void InstallNetSeams() {
   // With TARNHOLT_TRACE the text of every box also goes to standard error.
   messageBoxHooks.shown = [](const std::string& text) { TraceMenuLoop("message: ", text.c_str()); };
   platform::SetSessionPlayersHook([] {
-    if (!networkGameFlag || !networkSession || !networkSession->InSession()) return -1;
+    if (!networkGameFlag || !networkSession) return -1;
+    // A connection open in the multiplayer menu, not yet in a game: the others' games answer
+    // in real time, so the script's waits pass real time too.
+    if (!networkSession->InSession()) return 0;
     PtrArray<PlayerRecord> players;
     networkSession->EnumPlayers(players);
     return static_cast<int>(players.Count());

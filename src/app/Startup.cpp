@@ -177,7 +177,7 @@ void AddExitSteps() {
 constexpr const char* kUsage =
     "usage: tarnholt [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle NAME]\n"
     "                [--port PORT] [--host NAME | --join ADDRESS[:PORT] NAME] [--high-scores]\n"
-    "                [--campaign 0-6]";
+    "                [--campaign 0-6] [--multiplayer]";
 
 // A player's name for a network game: 1 to 20 characters, none of them a control character.
 bool highScoresRequested = false;  // --high-scores
@@ -192,6 +192,7 @@ bool IsPlayerName(const std::string& name) {
 }  // namespace
 
 int requestedCampaign = -1;
+bool multiplayerMenuRequested = false;
 
 void CreateManagers() {
   AddExitSteps();
@@ -272,6 +273,8 @@ int RunProgram(int argc, char** argv) {
       i += 2;
     } else if (arg == "--test-battle" && i + 1 < argc && IsTestBattleName(argv[i + 1])) {
       requestedTestBattle = argv[++i];
+    } else if (arg == "--multiplayer") {
+      multiplayerMenuRequested = true;
     } else if (arg == "--high-scores") {
       highScoresRequested = true;
     } else if (arg == "--campaign" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 && argv[i + 1][0] >= '0' &&

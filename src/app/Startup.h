@@ -13,14 +13,19 @@
 #include "engine/loop/ExitPath.h"
 
 // The entry. Command line: [--game-dir DIR] [--script FILE] [--test-dialog NAME] [--test-battle
-// NAME] [--high-scores] [--campaign N] (a developer's test dialog or fixture battle shown before
-// the start-up clips, TTestDialog.h, TestBattle.h; the high-score screen before the first main
-// menu; the campaign window of campaign N, 0-6, in place of the first main menu).
+// NAME] [--high-scores] [--campaign N] [--multiplayer] (a developer's test dialog or fixture
+// battle shown before the start-up clips, TTestDialog.h, TestBattle.h; the high-score screen
+// before the first main menu; the campaign window of campaign N, 0-6, in place of the first main
+// menu; the multiplayer menu behind the load choice).
 // Returns the process exit code:
 // 0 (also when another copy runs), 2 for a bad command line or a bad script.
 int RunProgram(int argc, char** argv);
 // The campaign of --campaign, -1 for none.
 extern int requestedCampaign;
+// --multiplayer: the main menu's load choice runs the multiplayer menu first (hot seat, or a
+// network game hosted, joined or found by address), and its load window becomes the hot-seat
+// table or the network set-up room.
+extern bool multiplayerMenuRequested;
 
 // The once-only initialisation; false only when called a second time. Every failure inside
 // it ends the program.

@@ -9,6 +9,7 @@
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/MapPoint.h"
+#include "world/Town.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
 
@@ -39,7 +40,13 @@ std::string DescribeArmy(const Army& army) {
 
 }  // namespace
 
-bool IsTestBattleName(const std::string& name) { return name == "fixture"; }
+// "siege0" .. "siege7": the same attackers before the walls of a castle of that town type.
+int SiegeTownType(const std::string& name) {
+  if (name.size() != 6 || name.compare(0, 5, "siege") != 0 || name[5] < '0' || name[5] > '7') return -1;
+  return name[5] - '0';
+}
+
+bool IsTestBattleName(const std::string& name) { return name == "fixture" || SiegeTownType(name) >= 0; }
 
 void RunTestBattle(const std::string& name) {
   if (!IsTestBattleName(name) || !combatManager || !executive || !game) return;
@@ -71,7 +78,20 @@ void RunTestBattle(const std::string& name) {
   enemy.types[0] = neutral;
   enemy.counts[0] = 14;
 
-  combatManager->Init(mappoint::INVALID, &hero, &army, -1, nullptr, nullptr, &enemy, 0, 0, false);
+  // A siege: a neutral castle (all three fortifications, three more buildings) held by one
+  // stack, so that walls, moat, towers, catapult and gate all take part.
+  Town town;
+  const int siegeType = SiegeTownType(name);
+  if (siegeType >= 0) {
+    constexpr uint64_t CASTLE_AND_THREE = 1ull << 9 | 1ull << 0 | 1ull << 1 | 1ull << 2;
+    town.townType = static_cast<int8_t>(siegeType);
+    town.allowed = ~0ull;
+    town.built = town.builtOrImplied = CASTLE_AND_THREE;
+    enemy.counts[0] = 3;
+  }
+  combatManager->Init(mappoint::INVALID, &hero, &army, -1, siegeType >= 0 ? &town : nullptr, nullptr, &enemy, 0, 0,
+                      false);
+  combatManager->openField = 1;  // scripts aim at fixed hexes: nothing stands in the way
   combatManager->ResetForBattle();
   for (const auto& side : combatManager->stacks)
     for (const CombatStack& s : side)

@@ -7,7 +7,8 @@
 // ("tarnholt: test battle stack SIDE.SLOT creature ID count N speed S at hex H"); once the battle is
 // over, the winner and what each side's army and the hero keep
 // ("tarnholt: test battle fixture won by side 0, army 0: ID xN ..., experience E"). The game then
-// goes on as usual. Nothing of the battle reaches a game.
+// goes on as usual. Nothing of the battle reaches a game. `--test-battle siegeT` (T a town type
+// 0-7) fights the same attackers against a neutral castle of that type.
 #pragma once
 
 #include <string>

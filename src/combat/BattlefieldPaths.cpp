@@ -22,7 +22,7 @@ constexpr int UNLIMITED = 1000;       // cost and speed of a search without limi
 constexpr int DIRECTION_RIGHT = 1;
 constexpr int DIRECTION_LEFT = 4;
 constexpr int CATAPULT = 118;
-constexpr int GATE_CLOSED = 3;
+using siege::GATE_CLOSED;
 constexpr int DRAWBRIDGE_HEX = 95;
 constexpr int SECOND_DRAWBRIDGE_HEX = 94;
 constexpr int FLIGHT_START_GROUP = ANIM_GROUP_START_MOVING;

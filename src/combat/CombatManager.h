@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/SiegeLayout.h"
 #include "combat/SiegeWalls.h"
 #include "combat/stacks/CombatStack.h"
 #include "engine/core/Manager.h"
@@ -38,6 +39,7 @@
 class Bitmap8;
 class Bitmap16;
 class Sprite;
+struct ObstacleKind;
 struct Army;
 struct CreatureInfoValues;
 struct InputEvent;
@@ -303,6 +305,60 @@ class CombatManager : public Manager {
   static const std::array<int, COMBAT_ROWS> MOAT_COLUMN;
   static const std::array<int, COMBAT_ROWS> SECOND_MOAT_COLUMN;
 
+  // --- The siege works: walls, gate, towers and wall shots (CombatManager_Siege.cpp, Siege*.cpp) ---
+  // One arrow tower: its shooter, where the shooter stands and the frame it shows.
+  struct SiegeTower {
+    int32_t creature = -1;             // -1: no tower
+    Sprite* sprite = nullptr;          // the shooter's battle sprite
+    Sprite* missile = nullptr;
+    int16_t x = 0, y = 0;              // the shooter's feet on the screen
+    uint8_t aim = 0;
+    int32_t group = 2, frame = 0;
+  };
+  // The pieces' hit points from the wall table (covers 1, the main walls one more at level 3)
+  // and the wall line's hexes blocked; nothing outside a siege or in a surrounded battle.
+  void SetUpSiegeWalls();
+  // The three tower records: the keep from level 2, the two towers at level 3.
+  void SetUpTowers();
+  // The siege towers' shots of the round: the keep while it stands, at level 3 each tower.
+  void FireTowers();
+  // One tower's shot (0 keep, 1 lower, 2 upper) at the stack the side controller chooses.
+  void FireTower(int tower);
+  // The tower's dice: the town's building count, halved (rounded up) for the outer towers.
+  int TowerDice(int tower) const;
+  // Lowers the target's piece by `damage` (not below 0); a fallen piece opens its breach,
+  // destroys the gate or takes its tower's cover with it.
+  void DamageWall(int target, int damage);
+  // The drawbridge comes up when it is down and nothing stands or lies in the gate.
+  void CloseGateIfClear();
+  // The catapult's and the wall-breakers' attack on the target named by `hex` (a wall target's
+  // hex or zone): the row's shots, each retargeted when its part has fallen.
+  void AttackWall(CombatStack& stack, int hex);
+  void FireAtWall(CombatStack& stack, int target, int row);
+  void AnimateWallShot(CombatStack& stack, int target, int damage);
+  // The catapult row the stack shoots with: 94 row 1, 95 row 2, the catapult its hero's
+  // Ballistics level; -1 for a stack that cannot shoot at walls.
+  int WallShotRow(const CombatStack& stack) const;
+  // Among `parts` other than `target`, the standing one nearest to it by number (a tie broken
+  // by a draw of the shared generator); -1 when none stands.
+  int FindStandingNeighbourPart(std::span<const int> parts, int target);
+  // The stacks the last step killed leave their hexes; a shown battle fades them out.
+  void FadeOutKilledStacks();
+  // The battlefield as it stands, kept as the background a flight over it restores.
+  void SaveFlightBackground();
+  // The picture slot a piece shows now, -1 for none (not at this level, fallen, no picture).
+  int SiegePieceSlot(int piece) const;
+  void LoadSiegeImages();
+  void ReleaseSiegeImages();
+  // Draws the pieces that belong to `hex`: a row hex, or one of the apart values of SiegeLayout.h
+  // (behind the field, with the upper tower; in front, with the lower tower).
+  void DrawSiegePieces(int hex);
+  std::array<SiegeTower, siege::TOWERS> towers{};
+  std::array<std::array<Bitmap8*, siege::SLOTS>, siege::PIECES> siegePictures{};
+  Sprite* wallExplosion = nullptr;     // the explosion of a wall shot, drawn over everything
+  int32_t wallExplosionFrame = 0;
+  int32_t wallExplosionX = 0, wallExplosionY = 0;  // its centre
+
   // --- Battlefield geometry (CombatManager_Geometry.cpp) ---
   // Fills every hex's screen position and rectangle and clears its contents.
   void LayOutHexes();
@@ -452,9 +508,7 @@ class CombatManager : public Manager {
   bool AcceptTacticsEndMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error);
   // The defence the defend action adds: 20% of the defence, at least 1.
   static int DefendBonus(int defence);
-  // The drawbridge closes when it is down and nobody stands in the gate.
-  void UpdateDrawbridge();
-  // A wall shot and a creature's ability in their least form: nothing happens yet.
+  // A wall shot, and a creature's ability used on a hex.
   void ShootWall(CombatStack& stack, int target);
   void UseCreatureAbility(CombatStack& stack, int hex);
   // An information box with general text `line` and a name; nothing while hidden.
@@ -578,14 +632,23 @@ class CombatManager : public Manager {
   bool HandlePlayerDropped(int32_t networkId, InputEvent& event);
   // A wall target's index 0-7 for a hex or tower zone, -1 for none (CombatManager_Auto.cpp).
   static int WallTargetAtHex(int hex);
-  // A creature's ability aimed at the hex: none are built yet.
+  // A creature's ability aimed at the hex (CreatureAbilities.cpp).
   bool CanUseAbilityOn(const CombatStack& stack, int hex) const;
 
   // --- What the turn loop asks of the battle's window (CombatManager_Screen.cpp) ---
   void ScrollLog(int delta);
   void CheckLogTimeout();
+  // The popup of the hex beside the battlefield: a hero's over its picture (zones 252 and 253),
+  // a stack's on its side in the layout of "Combat Army Info Level" (none at level 0).
   void ShowPopups(int hex);
   void HidePopups();
+  // The options dialog, run to its end; then the battlefield shows what it changed.
+  void OpenCombatOptions();
+  // The placement is over: the control bar takes the placement bar's place.
+  void ShowControlBar();
+  // Where the creature window of a stack drawn at (x, y) opens: up and left of it, kept on the
+  // screen (x 0-502, y 0-275).
+  static std::pair<int, int> StackInfoPlace(int x, int y);
 
   // --- The turn loop's state ---
   int32_t hoveredHex = -1;
@@ -731,6 +794,56 @@ class CombatManager : public Manager {
   int32_t idleSteps = 0;
   uint8_t idleStepRunning = 0;
   int32_t obstacleCounter = 0;         // the obstacles' animation frame counter
+
+  // --- Obstacles (Obstacles.cpp) ---
+  // A placed obstacle: a terrain obstacle of one of the kinds, a moat mine, or a spell's.
+  struct Obstacle {
+    Sprite* sprite = nullptr;            // null in a hidden battle and once removed
+    const ObstacleKind* kind = nullptr;
+    uint8_t anchor = 0;                  // the hex its cells count from
+    uint8_t owner = HEX_NONE;            // 255 the field's; the side that laid a mine or spell
+    uint8_t visible = 1;
+    int32_t damage = 0;                  // a mine's damage
+    int32_t state = 0;
+    int32_t spell = -1;                  // -1 the field's
+    uint8_t removed = 0;
+  };
+  std::vector<Obstacle> obstacles;     // their index is in the hexes they cover
+  int32_t obstacleLayout = -1;         // the fixed layout placed, -1 none
+  uint8_t openField = 0;               // no obstacles (the developer test battle); Init clears it
+  // At Open: the wall line and the moat's mines in a siege (and no more, but in the sieges of
+  // town type 6), the rails of two ships, else 5-12 hexes' worth of the battlefield's kinds
+  // (10-16 in those sieges), with a fixed layout 40 times in 100 counting half its hexes.
+  void PlaceObstacles();
+  void LayMoatMines();
+  // Kinds drawn without repetition until `amount` cells are placed; the cells placed.
+  int PlaceRandomObstacles(int amount, uint32_t mask);
+  // One obstacle of the kind at a random anchor that fits; false when none does.
+  bool PlaceObstacle(int kind);
+  bool ObstacleFits(const ObstacleKind& kind, int anchor) const;
+  // A random layout of the mask blocked; the hexes it blocked (0 when none matches).
+  int PlaceFixedLayout(uint32_t mask);
+  void MarkObstacleHexes(const Obstacle& obstacle, int index, int anchor, int32_t bits);
+  // Frees an obstacle's hexes and picture; 0 for an index that names none.
+  int RemoveObstacle(int index);
+  void ReleaseObstacles();
+  // The beach, magic or cursed ground's bit, else the terrain's; 0 on a ship's deck.
+  uint32_t BattlefieldMask() const;
+  bool IsFieldObstacleSiege() const;
+  // The layout and the flat obstacles drawn into the ground; the standing ones of a row.
+  void DrawGroundObstacles(Bitmap16& ground);
+  void DrawStandingObstacles(int row);
+
+  // --- Services of the creatures' abilities (CreatureAbilities.cpp) ---
+  // Whether the side may cast at all (no ground or artifact against magic), and with a book.
+  bool CanSideCastSpells(int side, bool needsSpellBook) const;
+  bool CanSpellAffect(int spell, int side, const CombatStack* stack, bool creatureCast) const;
+  // The side's living stack with losses on the hex, or under a corpse there when none stands.
+  CombatStack* FindStackToResurrect(int side, int hex);
+  // Brings creatures back by hit points, a fallen stack standing up again; at most its losses.
+  void ResurrectHitPoints(CombatStack& stack, int hitPoints);
+  // The dead stack's corpse becomes a stack of creature 48 for the raiser's side.
+  void RaiseFromCorpse(CombatStack& raiser, CombatStack& dead);
 };
 
 extern CombatManager* combatManager;

@@ -109,6 +109,7 @@ bool CombatManager::AcceptTacticsEndMessage(int senderPlayer, std::span<const ui
   if (!IsFromActingPeer(senderPlayer, error) || !DecodeTacticsPhaseEndMsg(bytes, error)) return false;
   if (!tacticsPhase) return true;
   tacticsPhase = 0;
+  ShowControlBar();
   actingSide = 1;
   round = 0;
   StartNewRound();
@@ -257,7 +258,7 @@ int CombatManager::ExecuteAction(InputEvent& event) {
 
   currentAction.kind = ACTION_NONE;
   if (CheckBattleEnd(event)) return finish(2);
-  UpdateDrawbridge();
+  CloseGateIfClear();
   if (turnUsed && !SelectNextStack(true)) {
     StartNewRound();
     SelectNextStack(true);

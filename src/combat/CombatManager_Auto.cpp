@@ -34,19 +34,9 @@ constexpr int SURRENDER_MARGIN = 2500;   // gold the computer keeps beyond the p
 constexpr int TEXT_ASK_RETREAT = 414;
 constexpr int TEXT_OFFER_SURRENDER = 130;
 
-// The eight wall targets: the hex (or zone) a shot names, the wall segment it strikes and the
-// lowest siege level at which it exists.
-struct WallTarget {
-  int hex;
-  int segment;
-  int minLevel;
-  int maxLevel;
-};
-constexpr WallTarget WALL_TARGETS[] = {
-    {HEX_ZONE_UPPER_TOWER, 5, 3, 3}, {29, 6, 1, 3}, {62, 8, 1, 3}, {96, 9, 1, 3},
-    {130, 10, 1, 3},                 {182, 12, 1, 3}, {183, 13, 3, 3}, {HEX_ZONE_KEEP, 14, 2, 3},
-};
-constexpr int NUM_WALL_TARGETS = 8;
+// The eight wall targets of SiegeLayout.h.
+constexpr const auto& WALL_TARGETS = siege::TARGET_TABLE;
+constexpr int NUM_WALL_TARGETS = siege::TARGETS;
 constexpr int WALLS_FIRST[] = {1, 2, 4, 5};
 constexpr int WALLS_THEN[] = {7, 0, 6};
 constexpr int FULL_WALL = 100;
@@ -73,8 +63,8 @@ int CombatManager::WallTargetAtHex(int hex) {
 
 bool CombatManager::IsWallTargetStanding(int target) const {
   if (target < 0 || target >= NUM_WALL_TARGETS) return false;
-  const WallTarget& t = WALL_TARGETS[target];
-  return siegeLevel >= t.minLevel && siegeLevel <= t.maxLevel && wallHitPoints[t.segment] > 0;
+  const siege::Target& t = WALL_TARGETS[target];
+  return siegeLevel >= t.minLevel && wallHitPoints[t.piece] > 0;
 }
 
 bool CombatManager::IsAutoControlled() const {
@@ -115,7 +105,7 @@ bool CombatManager::AutoCatapult() {
     int lowest = FULL_WALL, ties = 0;
     for (int t : WALLS_FIRST) {
       if (!IsWallTargetStanding(t)) continue;
-      const int hp = wallHitPoints[WALL_TARGETS[t].segment];
+      const int hp = wallHitPoints[WALL_TARGETS[t].piece];
       if (hp < lowest) {
         lowest = hp;
         ties = 1;
@@ -125,7 +115,7 @@ bool CombatManager::AutoCatapult() {
     }
     int pick = ties > 0 ? RandomInRange(1, ties) : 0;
     for (int t : WALLS_FIRST)
-      if (IsWallTargetStanding(t) && wallHitPoints[WALL_TARGETS[t].segment] == lowest && --pick == 0) target = t;
+      if (IsWallTargetStanding(t) && wallHitPoints[WALL_TARGETS[t].piece] == lowest && --pick == 0) target = t;
   }
   for (int t : WALLS_THEN)
     if (target < 0 && IsWallTargetStanding(t)) target = t;

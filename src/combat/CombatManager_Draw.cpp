@@ -44,6 +44,7 @@ constexpr int GRID_X = 58, GRID_Y = 86, GRID_WIDTH = 683, GRID_HEIGHT = 472;
 constexpr int HEX_PICTURE_WIDTH = 45, HEX_PICTURE_HEIGHT = 52;
 constexpr int DRAW_LAYERS = 8;
 constexpr int CORPSE_LAYER = 1;
+constexpr int SIEGE_LAYER = 4;
 constexpr int MIDDLE_ROW = 5;   // the gate's row; below it a siege is drawn right to left
 
 // Shading marks.
@@ -425,6 +426,7 @@ void CombatManager::ComposeBackground() {
   if (IsHidden() || (backgroundDrawn && backdrop)) return;
   backdrop = std::make_unique<Bitmap16>(FIELD_WIDTH, FIELD_HEIGHT);
   ResourceManager::GetBackdrop(backgroundName.c_str(), *backdrop);
+  DrawGroundObstacles(*backdrop);
   gridClean = std::make_unique<Bitmap16>(GRID_WIDTH, GRID_HEIGHT);
   backdrop->BlitToBitmap(GRID_X, GRID_Y, GRID_WIDTH, std::min(GRID_HEIGHT, FIELD_HEIGHT - GRID_Y), *gridClean, 0, 0, 0);
   previousShade.fill(SHADE_NONE);
@@ -583,6 +585,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
 
   // The background: the chat overlay's place is refreshed while chat lines show.
   const bool chatShowing = combatWindow && chatLog.Count() > 0;
+  bool backgroundUnder = true;  // the frame starts from the background everywhere it draws
   if (!backgroundDrawn || !backdrop) {
     ComposeBackground();
     if (backdrop) backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
@@ -590,7 +593,9 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
     backdrop->BlitToBitmap(0, 0, FIELD_WIDTH, FIELD_HEIGHT, *surface, 0, 0, 0);
     fullUpdate = true;
     clipToDirty = 0;
-  } else if (copyBackground) {
+  } else if (!copyBackground) {
+    backgroundUnder = false;
+  } else {
     if (clipToDirty)
       backdrop->BlitToBitmap(dirtyRect.left, dirtyRect.top, dirtyRect.right - dirtyRect.left + 1,
                              dirtyRect.bottom - dirtyRect.top + 1, *surface, dirtyRect.left, dirtyRect.top, 0);
@@ -613,8 +618,10 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   // stands, and each stack on the layer it is drawn in (a stack stepping or striking rises
   // above its neighbours). A siege draws its lower rows from the right, so that the stacks
   // beside the wall overlap its pieces as they should.
+  DrawSiegePieces(siege::HEX_BEHIND);
   for (int row = 0; row < COMBAT_ROWS; ++row) {
     const bool reversed = siegeLevel > 0 && row > MIDDLE_ROW;
+    DrawStandingObstacles(row);
     for (int layer = 0; layer < DRAW_LAYERS; ++layer)
       for (int i = 0; i < COMBAT_COLUMNS; ++i) {
         const int column = reversed ? COMBAT_COLUMNS - 1 - i : i;
@@ -625,6 +632,8 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
             CombatStack* dead = GetStack(cell.corpses[static_cast<size_t>(c)].side, cell.corpses[static_cast<size_t>(c)].slot);
             if (dead && dead->IsDead() && !dead->excluded) dead->Draw(cell.x, cell.y, false);
           }
+        // A wall piece stands among the stacks of its row, on their usual layer.
+        if (layer == SIEGE_LAYER && siegeLevel > 0) DrawSiegePieces(h);
         CombatStack* s = GetStackOnHex(h);
         if (s && s->hex == h && s->drawLayer == layer && !s->excluded) s->Draw(cell.x, cell.y, false);
       }
@@ -632,7 +641,16 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
     if (!drawTarget) IdleTick();
   }
 
+  DrawSiegePieces(siege::HEX_LOWER_TOWER);
+
   if (combatWindow && chatShowing) combatWindow->RefreshChatOverlay(false);
+  // The popup beside the battlefield stays over it.
+  if (combatWindow && !drawTarget) {
+    if (clipToDirty)
+      combatWindow->RefreshPopups(dirtyRect.left, dirtyRect.top, dirtyRect.right, dirtyRect.bottom, backgroundUnder);
+    else
+      combatWindow->RefreshPopups(0, 0, FIELD_WIDTH - 1, FIELD_HEIGHT - 1, backgroundUnder);
+  }
 
   if (waitTick) {
     WaitUntil(animationClock);

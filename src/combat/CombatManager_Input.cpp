@@ -342,8 +342,8 @@ void CombatManager::UpdateControlBar() {
 void CombatManager::RunTowerShots() {
   if (siegeLevel < 2 || towersFired) return;
   ClearTargetHighlight(false);
-  // The towers' own shots belong to the siege rules still to come; their turn is kept here.
   towersFired = 1;
+  FireTowers();
   RestoreBattleCursor();
   const CombatStack* acting = GetStack(actingStackSide, actingStackSlot);
   if (acting && acting->IsDead()) SelectNextStack(true);
@@ -352,6 +352,7 @@ void CombatManager::RunTowerShots() {
 void CombatManager::EndTacticsPhase() {
   if (!tacticsPhase) return;
   tacticsPhase = 0;
+  ShowControlBar();
   hoveredHex = -1;
   if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1])
     BattleLink().Send(sidePlayers[1 - (actingSide & 1)], EncodeTacticsPhaseEndMsg());
@@ -367,8 +368,6 @@ bool CombatManager::IsOutsideTacticsZone(int side, int hex) const {
   const int w = tacticsDifference;
   return side == 0 ? column > 2 * w + 1 : column < 2 * w + 15;
 }
-
-bool CombatManager::CanUseAbilityOn(const CombatStack&, int) const { return false; }
 
 // --- The mouse over the battlefield -------------------------------------------------------------
 
@@ -724,9 +723,8 @@ void CombatManager::HandleControl(int id) {
       RestoreBattleCursor();
       break;
     case COMBAT_OPTIONS:
-      // The options dialog comes with the bars; the battlefield is drawn again as after it.
-      backgroundDrawn = 0;
-      DrawBattlefield(true);
+      OpenCombatOptions();
+      RestoreBattleCursor();
       break;
     case COMBAT_AUTO:
       autoCombat = !autoCombat;
@@ -864,5 +862,7 @@ CreatureInfoValues CombatManager::StackInfoValues(const CombatStack& stack) cons
 void CombatManager::ShowStackInfo(const CombatStack& stack, bool rightClick) {
   if (IsHidden() || stack.creatureId < 0 || stack.creatureId >= NUM_CREATURES || !heroWindowManager) return;
   const Hero* hero = stack.GetControllingHero();
-  ShowCombatStackInfo(StackInfoValues(stack), hero ? hero->owner : -1, rightClick);
+  const CombatHex* at = stack.hex >= 0 && stack.hex < NUM_COMBAT_HEXES ? &hexes[static_cast<size_t>(stack.hex)] : nullptr;
+  const auto [x, y] = StackInfoPlace(at ? at->x : 400, at ? at->y : 300);
+  ShowCombatStackInfo(StackInfoValues(stack), hero ? hero->owner : -1, rightClick, x, y);
 }

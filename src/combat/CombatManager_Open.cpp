@@ -89,6 +89,7 @@ int CombatManager::Open(int newPriority) {
 
   LoadBattlefieldImages();
   ResetForBattle();
+  PlaceObstacles();
   movementShade.fill(0);
   screenKind = paletteScreenKind;
   backgroundDrawn = 0;
@@ -177,6 +178,7 @@ void CombatManager::LoadBattlefieldImages() {
   cellShade = ResourceManager::GetBitmap8("ccellshd.pcx");
   numberBox = ResourceManager::GetBitmap8("CmNumWin.pcx");
   markerPicture = ResourceManager::GetBitmap8("CCellMrk.pcx");
+  LoadSiegeImages();
   for (int side = 0; side < COMBAT_SIDES; ++side) {
     heroAnimGroup[side] = heroAnimFrame[side] = 0;
     const Hero* hero = heroes[side];
@@ -194,10 +196,12 @@ void CombatManager::ReleaseBattlefieldImages() {
   }
   ReleaseSpriteResource(effectSprite);
   effectId = -1;
+  ReleaseObstacles();
   ReleaseResource(numberBox);
   ReleaseResource(cellGrid);
   ReleaseResource(cellShade);
   ReleaseResource(markerPicture);
+  ReleaseSiegeImages();
   for (MarkerSlot& slot : markerSlots) {
     slot.hex = -1;
     slot.under.reset();

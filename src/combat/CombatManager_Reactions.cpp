@@ -261,6 +261,7 @@ void CombatManager::PlayReactions(int effect) {
       s.Kill();
       if (s.IsWarMachine() && s.side >= 0 && s.side < COMBAT_SIDES && heroes[s.side]) heroes[s.side]->RemoveWarMachine(s.creatureId);
     }
+  if (anyRemoved) FadeOutKilledStacks();
   for (auto& side : stacks)
     for (CombatStack& s : side) {
       s.shooting = 0;

@@ -30,7 +30,7 @@ constexpr uint32_t SEED_OFFSET = 81569;
 constexpr int BUILDING_FORT = 7;
 constexpr int BUILDING_CITADEL = 8;
 constexpr int BUILDING_CASTLE = 9;
-constexpr int GATE_CLOSED = 3;
+using siege::GATE_CLOSED;
 
 // Map object classes and cell bits the terrain choice reads.
 constexpr int CLASS_SHIP_A = 85;
@@ -181,6 +181,7 @@ void CombatManager::Init(uint32_t position, Hero* attacker, Army* attackerArmy, 
 
   ChooseTerrain();
   surrounded = surroundedBattle;
+  openField = 0;
   backgroundName = ChooseBackground();
   displayed = !DecideHidden();
 }
@@ -271,6 +272,8 @@ void CombatManager::ResetForBattle() {
   targetOutlineHex = -1;
   BuildNeighbourTable();
   LayOutHexes();
+  SetUpSiegeWalls();
+  SetUpTowers();
   PlaceStacks(surrounded != 0);
   for (int side = 0; side < COMBAT_SIDES; ++side)
     nativeTerrain[side] = std::any_of(stacks[side].begin(), stacks[side].end(),

@@ -1,20 +1,32 @@
-// The siege tests that the stack rules consult: the moat under a defender, and whether a shot
-// crosses the wall or flies far. Without a siege there is no wall and no moat.
+// The siege's walls and gate: the works set up from the wall table, the tests that the stack
+// rules consult (the moat under a defender, whether a shot crosses the wall or flies far,
+// which gate hexes block), the damage a wall piece takes, the drawbridge, and the stacks that
+// fade from the field. Without a siege there is no wall and no moat.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "combat/BattlefieldPaths.h"
 #include "combat/CombatManager.h"
+#include "engine/loop/HeroWindowManager.h"
 #include "world/Hero.h"
+#include "world/Town.h"
 
 namespace {
 
+using siege::GATE_CLOSED;
+using siege::GATE_DESTROYED;
+using siege::GATE_OPEN;
 constexpr int GATE_HEX = 96;
 constexpr int DRAWBRIDGE_HEX = 95;
 constexpr int SECOND_DRAWBRIDGE_HEX = 94;
-constexpr int GATE_CLOSED = 3;
+constexpr int DOUBLE_MOAT_TOWN = 7;
 constexpr int DRAWBRIDGE_STEP_MS = 100;
+constexpr int FADE_OUT_MS = 150;
+constexpr int CROSS_FADE_STEPS = 8;
+// The four main wall pieces, one hit point stronger at the third level.
+constexpr int MAIN_WALL_PIECES[] = {6, 8, 10, 12};
+constexpr int FIRST_COVER_PIECE = siege::PIECE_KEEP_COVER;
 constexpr int LONG_SHOT_DISTANCE = 10;
 constexpr int ARTIFACT_NO_RANGE_PENALTY = 91;
 
@@ -94,23 +106,99 @@ bool CombatManager::IsDefenderAtGate(const CombatStack& stack, int hex) const {
 void CombatManager::OpenGate() {
   if (!IsHidden()) {
     PlayCombatSound("drawbrg.82m");
-    for (int state = GATE_CLOSED; state > 1; --state) {
+    for (int state = GATE_CLOSED; state > GATE_OPEN; --state) {
       gateState = state;
+      AddDirtyRect(siege::DRAWBRIDGE_LEFT, siege::DRAWBRIDGE_TOP, siege::DRAWBRIDGE_RIGHT, siege::DRAWBRIDGE_BOTTOM);
       DrawBattlefield(true);
       Pause(DRAWBRIDGE_STEP_MS);
     }
   }
-  gateState = 1;
+  gateState = GATE_OPEN;
+  if (!IsHidden()) DrawBattlefield(true);
   BattlePaths().OpenGateHexes();
 }
 
-void CombatManager::UpdateDrawbridge() {
-  if (siegeLevel <= 0 || gateState != 1) return;
-  for (int h : {SECOND_DRAWBRIDGE_HEX, DRAWBRIDGE_HEX, GATE_HEX})
-    if (hexes[h].occupantSide != HEX_NONE) return;
+void CombatManager::CloseGateIfClear() {
+  if (!town || siegeLevel <= 0 || gateState != GATE_OPEN) return;
+  auto clear = [&](int h) { return hexes[h].occupantSide == HEX_NONE && hexes[h].corpseCount == 0; };
+  if (!clear(GATE_HEX) || !clear(DRAWBRIDGE_HEX)) return;
+  if (town->townType == DOUBLE_MOAT_TOWN && !clear(SECOND_DRAWBRIDGE_HEX)) return;
+  if (!IsHidden()) {
+    PlayCombatSound("drawbrg.82m");
+    for (int state = GATE_OPEN; state < GATE_CLOSED; ++state) {
+      gateState = state;
+      AddDirtyRect(siege::DRAWBRIDGE_LEFT, siege::DRAWBRIDGE_TOP, siege::DRAWBRIDGE_RIGHT, siege::DRAWBRIDGE_BOTTOM);
+      DrawBattlefield(true);
+      Pause(DRAWBRIDGE_STEP_MS);
+    }
+  }
   gateState = GATE_CLOSED;
   if (!IsHidden()) DrawBattlefield(true);
 }
 
-// The catapult's shot at the walls comes with the siege's wall rules.
-void CombatManager::ShootWall(CombatStack&, int) {}
+// --- The works set up, and the damage they take -------------------------------------------------
+
+void CombatManager::SetUpSiegeWalls() {
+  wallHitPoints.fill(0);
+  if (siegeLevel <= 0 || !town || surrounded) return;
+  const auto& table = siegeWallTable[siege::ClampTownType(town->townType)];
+  for (int p = 0; p < SIEGE_WALL_PIECES; ++p)
+    wallHitPoints[p] = p >= FIRST_COVER_PIECE ? 1 : std::max<int32_t>(0, table[p].hitPoints);
+  if (siegeLevel >= 3)
+    for (int p : MAIN_WALL_PIECES) ++wallHitPoints[p];
+  for (int hex : WALL_LINE) hexes[hex].flags |= HEX_BLOCKED;
+}
+
+void CombatManager::DamageWall(int target, int damage) {
+  if (damage < 1 || target < 0 || target >= siege::TARGETS) return;
+  const siege::Target& t = siege::TARGET_TABLE[target];
+  int32_t& hp = wallHitPoints[t.piece];
+  if (hp <= 0) return;
+  hp = std::max(0, hp - damage);
+  if (hp > 0) return;
+  if (t.breachHex >= 0) hexes[t.breachHex].flags &= ~HEX_BLOCKED;
+  switch (target) {
+    case siege::TARGET_UPPER_TOWER: wallHitPoints[siege::PIECE_UPPER_TOWER_COVER] = 0; break;
+    case siege::TARGET_GATE: gateState = GATE_DESTROYED; break;
+    case siege::TARGET_LOWER_TOWER: wallHitPoints[siege::PIECE_LOWER_TOWER_COVER] = 0; break;
+    case siege::TARGET_KEEP: wallHitPoints[siege::PIECE_KEEP_COVER] = 0; break;
+    default: break;
+  }
+}
+
+// --- The dead leave the field ---------------------------------------------------------------------
+
+void CombatManager::FadeOutKilledStacks() {
+  const bool shown = !IsHidden() && !IsDrawingSuspended();
+  DirtyRect area;
+  if (shown) {
+    for (int side = 0; side < COMBAT_SIDES; ++side)
+      for (int slot = 0; slot < MAX_STACKS_PER_SIDE; ++slot)
+        redrawMarks[side][slot] = removedMarks[side][slot] ? 1 : redrawMarks[side][slot];
+    const DirtyRect saved = dirtyRect;
+    dirtyRect = DirtyRect{};
+    AddRedrawRectOfStacks();
+    area = dirtyRect;
+    dirtyRect = saved;
+    area.left = std::max(area.left, 0);
+    area.top = std::max(area.top, 0);
+    if (!drawTarget && heroWindowManager && !area.Empty())
+      heroWindowManager->SaveRegion(area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1);
+  }
+  for (int side = 0; side < COMBAT_SIDES; ++side)
+    for (int slot = 0; slot < MAX_STACKS_PER_SIDE; ++slot) {
+      if (!removedMarks[side][slot]) continue;
+      CombatStack& s = stacks[side][slot];
+      for (int h : {s.hex, s.IsTwoHex() ? s.GetSecondHex() : -1}) {
+        if (!IsFieldHex(h) || hexes[h].occupantSide != side || hexes[h].occupantSlot != slot) continue;
+        hexes[h].occupantSide = hexes[h].occupantSlot = hexes[h].occupantPart = HEX_NONE;
+      }
+    }
+  if (!shown) return;
+  DrawBattlefield(false);
+  if (!drawTarget && heroWindowManager && !area.Empty()) {
+    const int step = static_cast<int>(FADE_OUT_MS * CombatSpeedFactor() / CROSS_FADE_STEPS);
+    heroWindowManager->CrossFadeRegion(area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1,
+                                       std::max(step, 1));
+  }
+}

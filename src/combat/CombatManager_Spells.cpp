@@ -30,6 +30,3 @@ void CombatManager::CastSpell(int spell, int hex, bool creatureCast, int, int le
 bool CombatManager::TriggerFireWall(int, CombatStack&, bool) { return false; }
 
 bool CombatManager::TriggerLandMine(int, CombatStack&, bool) { return false; }
-
-// Abilities a creature uses as its action (not on a strike) come with the spells of a battle.
-void CombatManager::UseCreatureAbility(CombatStack&, int) {}

@@ -34,6 +34,9 @@ constexpr int HELP_CONTROLS[] = {COMBAT_SURRENDER, COMBAT_RETREAT, COMBAT_OPTION
 constexpr int TEXT_COLOUR_LOG = 1;
 constexpr int TEXT_COLOUR_CHAT = 13;
 constexpr int LOG_X = 214, LOG_Y = 7, LOG_WIDTH = 400, LOG_HEIGHT = 32;
+// Where the popups stand: left and right of the battlefield, one above the other.
+constexpr int POPUP_LEFT_X = 1, POPUP_RIGHT_X = 721;
+constexpr int HERO_POPUP_Y = 135, STATISTICS_POPUP_Y = 267, SPELLS_POPUP_Y = 429;
 
 
 int HelpEntry(int id) {
@@ -93,6 +96,7 @@ TWidget* TCombatBar::Control(int id) const {
 void TCombatBar::DisableButtons() {
   for (TWidget* w : controls)
     if (w && w->id != COMBAT_BAR_BACKGROUND && w->id != COMBAT_LOG_TEXT) w->flags |= WIDGET_DIMMED | WIDGET_NO_HIT;
+  if (owner && owner->shown) RedrawBar(true);
 }
 
 void TCombatBar::SetLogPosition(int, int) {}
@@ -200,10 +204,23 @@ TCombatWindow::TCombatWindow(bool placementBar) : TWindow(0, 0, 800, 600, WINDOW
     bar = std::make_unique<TCombatPlacementBar>(this, BarColour());
   else
     bar = std::make_unique<TCombatControlBar>(this, BarColour());
+  for (int side = 0; side < 2; ++side) {
+    const int px = side == 0 ? POPUP_LEFT_X : POPUP_RIGHT_X;
+    heroPopups[side] = std::make_unique<TCombatHeroPopup>(this, px, HERO_POPUP_Y);
+    creaturePopups[0][side] = std::make_unique<TCombatCreaturePopup>(this, px, STATISTICS_POPUP_Y, 1);
+    creaturePopups[1][side] = std::make_unique<TCombatCreaturePopup>(this, px, SPELLS_POPUP_Y, 2);
+  }
+}
+
+void TCombatWindow::DeletePopups() {
+  for (auto& popup : heroPopups) popup.reset();
+  for (auto& layout : creaturePopups)
+    for (auto& popup : layout) popup.reset();
 }
 
 TCombatWindow::~TCombatWindow() {
   bar.reset();
+  DeletePopups();
   for (TWidget* w : controls) RemoveWidget(w);
   DeleteWidgets();
   if (combatWindow == this) combatWindow = nullptr;
@@ -211,6 +228,7 @@ TCombatWindow::~TCombatWindow() {
 
 void TCombatWindow::Hide(bool update) {
   bar.reset();
+  DeletePopups();
   TWindow::Hide(update);
 }
 
@@ -354,4 +372,39 @@ void TCombatWindow::Redraw(bool update, int firstId, int lastId) {
     chatInput->Draw();
     chatInput->UpdateScreen();
   }
+}
+
+// --- The popups --------------------------------------------------------------------------------
+
+void TCombatWindow::ShowHeroPopup(int side, const Hero& hero, const Hero* enemy, bool cursedGround) {
+  TCombatHeroPopup* popup = heroPopups[side & 1].get();
+  if (!popup) return;
+  HidePopups();
+  popup->SetHero(hero, enemy, cursedGround);
+  popup->Show();
+}
+
+void TCombatWindow::ShowCreaturePopup(int side, int layout, const CombatStack& stack, const Hero* hero) {
+  if (layout < 1 || layout > 2) return;
+  TCombatCreaturePopup* popup = creaturePopups[layout - 1][side & 1].get();
+  if (!popup) return;
+  HidePopups();
+  popup->SetStack(stack, hero);
+  popup->Show();
+}
+
+void TCombatWindow::HidePopups() {
+  for (auto& popup : heroPopups)
+    if (popup) popup->Hide();
+  for (auto& layout : creaturePopups)
+    for (auto& popup : layout)
+      if (popup) popup->Hide();
+}
+
+void TCombatWindow::RefreshPopups(int left, int top, int right, int bottom, bool battlefieldUnder) {
+  for (auto& popup : heroPopups)
+    if (popup) popup->Refresh(left, top, right, bottom, battlefieldUnder);
+  for (auto& layout : creaturePopups)
+    for (auto& popup : layout)
+      if (popup) popup->Refresh(left, top, right, bottom, battlefieldUnder);
 }

@@ -12,12 +12,14 @@
 // combat manager creates and deletes it. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "combat/TCombatPopups.h"
 #include "engine/ui/TPanel.h"
 #include "engine/ui/TWindow.h"
 #include "net/TChatInput.h"
@@ -162,10 +164,24 @@ class TCombatWindow : public TWindow {
   // The log area's text as the log control shows it now.
   std::string LogAreaText() const;
 
+  // The popups beside the battlefield: the side's hero popup, or its stack popup in layout 1
+  // (statistics) or 2 (spells); any other popup is hidden first.
+  void ShowHeroPopup(int side, const Hero& hero, const Hero* enemy, bool cursedGround);
+  void ShowCreaturePopup(int side, int layout, const CombatStack& stack, const Hero* hero);
+  void HidePopups();
+  // The battlefield was drawn again inside the screen rectangle (inclusive edges): the shown
+  // popup comes back over it (see TCombatPopup::Refresh).
+  void RefreshPopups(int left, int top, int right, int bottom, bool battlefieldUnder);
+  // The acting side's owner (this machine's player when that side has none).
+  static int BarColour();
+
   TClickArea* fieldArea = nullptr;
   TTextWidget* chatOverlay = nullptr;
   TCombatChatInput* chatInput = nullptr;
   std::unique_ptr<TCombatBar> bar;
+  std::array<std::unique_ptr<TCombatHeroPopup>, 2> heroPopups;  // by side
+  // By layout (1 and 2, at index 0 and 1), then by side.
+  std::array<std::array<std::unique_ptr<TCombatCreaturePopup>, 2>, 2> creaturePopups;
 
   std::vector<std::string> logLines;  // oldest first
   int firstVisible = 0;
@@ -175,8 +191,7 @@ class TCombatWindow : public TWindow {
  private:
   // Shows a text in the log control unless the chat line is open.
   void ShowInLogControl(const std::string& text);
-  // The acting side's owner (this machine's player when that side has none).
-  static int BarColour();
+  void DeletePopups();
   bool AcceptsLog() const;
 };
 

@@ -1,5 +1,7 @@
 #include "frontend/SystemOptionsDialog.h"
 
+#include "frontend/OptionControls.h"
+
 #include <string>
 
 #include "engine/core/FormatString.h"
@@ -25,7 +27,7 @@ constexpr int HELP_SECTION = 5;     // "Help.txt" rows 258-305
 constexpr int OPTIONS_HELP_ROW = 258;
 constexpr int FIRST_SETTING_HELP = 6;  // controls 201-242 take entries 6-47
 constexpr int PICTURE_TYPE = 0x800;
-constexpr int BAR_COUNT = 10;
+constexpr int BAR_COUNT = VOLUME_STEPS;
 constexpr int COMMAND_UP_FRAME = 1;
 constexpr int COMMAND_DOWN_FRAME = 0;
 
@@ -52,8 +54,6 @@ const Switch* FindSwitch(int id) {
 }
 
 bool TutorialGame() { return game && game->alternativeFiles; }
-
-bool HasSoundDriver() { return soundManager && soundManager->HasDriver(); }
 
 void SendQuickCombatSetting(int32_t value) {
   NetMsg msg = EncodeNetMsg(QuickCombatSettingMsg{value});
@@ -113,21 +113,10 @@ TSystemOptionsDialog::TSystemOptionsDialog()
 
 TSystemOptionsDialog::~TSystemOptionsDialog() { DeleteWidgets(); }
 
-void TSystemOptionsDialog::ShowVolume(int firstBar, int volume) {
-  for (int i = 0; i < BAR_COUNT; ++i)
-    if (TWidget* bar = FindWidget(firstBar + i)) bar->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
-  if (auto* bar = dynamic_cast<TSpriteWidget*>(FindWidget(firstBar + volume))) {
-    bar->flags |= WIDGET_VISIBLE;
-    bar->SetFrame(volume);
-  }
-}
+void TSystemOptionsDialog::ShowVolume(int firstBar, int volume) { ShowVolumeMarkers(*this, firstBar, volume); }
 
 void TSystemOptionsDialog::SelectInGroup(int firstId, int lastId, int selectedId) {
-  for (int id = firstId; id <= lastId; ++id)
-    if (TWidget* button = FindWidget(id)) {
-      if (id == selectedId) button->flags |= WIDGET_DIMMED;
-      else button->flags &= static_cast<uint16_t>(~WIDGET_DIMMED);
-    }
+  ::SelectInGroup(*this, firstId, lastId, selectedId);
 }
 
 void TSystemOptionsDialog::ShowSettings() {
@@ -196,18 +185,7 @@ bool TSystemOptionsDialog::ShowHelpPopup(int id) {
 
 bool TSystemOptionsDialog::ApplySetting(int id) {
   auto volume = [&](int firstBar, int32_t& value, int32_t* last, bool music) {
-    if (value == 0 && !HasSoundDriver()) {
-      frontEndHooks.showMessage(GeneralText(TEXT_SYSTEM_OPTIONS_NO_SOUND));
-      return false;
-    }
-    value = id - firstBar;
-    if (last) *last = value;
-    ShowVolume(firstBar, value);
-    if (soundManager) {
-      if (music) soundManager->RefreshMusic();
-      else soundManager->ApplySoundVolume();
-    }
-    return true;
+    return SetVolumeFromMarker(*this, firstBar, id - firstBar, value, last, music, frontEndHooks.showMessage);
   };
   bool changed = true;
   if (id >= SYSTEM_OPTIONS_MUSIC_BAR && id < SYSTEM_OPTIONS_MUSIC_BAR + BAR_COUNT) {

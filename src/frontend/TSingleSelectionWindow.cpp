@@ -12,6 +12,9 @@
 
 #include <strings.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScanCodes.h"
@@ -34,6 +37,7 @@
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/SetupRoom.h"
+#include "frontend/THotSeatNamesDialog.h"
 #include "frontend/TInfoClickArea.h"
 #include "net/CDPlaySession.h"
 #include "platform/Clock.h"
@@ -110,6 +114,15 @@ class TSaveNameField : public TEditBox {
   TSingleSelectionWindow& window_;
 };
 
+// With TARNHOLT_TRACE set: who sits at a hot-seat table, by id and name.
+void TraceHotSeatTable(const PlayerSetup& setup) {
+  if (!std::getenv("TARNHOLT_TRACE")) return;
+  std::string seated;
+  for (const SetupPlayerSlot& s : setup.players)
+    if (s.playerId != 0) seated += (seated.empty() ? "" : ", ") + std::to_string(s.playerId) + " " + s.name;
+  std::fprintf(stderr, "tarnholt: hot-seat table: %s\n", seated.c_str());
+}
+
 // The text of a general text line followed by ":".
 std::string Label(int line) { return std::string(GeneralText(line)) + ":"; }
 
@@ -154,9 +167,15 @@ TSingleSelectionWindow::TSingleSelectionWindow(SelectionMode mode) : TStandardDi
     // The set-up room: the host reads its list, a guest announces itself and waits for the host's.
     OpenSetupRoom();
   } else if (!saveMode) {
-    // The hot-seat names come with the multiplayer menus; until then the local player sits alone
-    // at the table.
-    playerSetup->FillSinglePlayer(settings.networkDefaultName);
+    // A hot-seat table seats the names the multiplayer menu took (and lets them go); otherwise
+    // the local player sits alone at the table.
+    if (HotSeat() && hotSeatNames) {
+      playerSetup->FillHotSeat(hotSeatNames->List());
+      hotSeatNames.reset();
+      TraceHotSeatTable(*playerSetup);
+    } else {
+      playerSetup->FillSinglePlayer(settings.networkDefaultName);
+    }
     list->BuildList();
     listRequested = true;
   }

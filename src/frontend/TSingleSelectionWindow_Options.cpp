@@ -90,7 +90,9 @@ void TSingleSelectionWindow::BuildOptionControls() {
 }
 
 void TSingleSelectionWindow::ShowOptionsPanel() {
-  if (listShown) HideListPanel();
+  // Also when neither panel was up yet (a network or hot-seat load window starts so): the
+  // list's filter and sort buttons would stand over the rows.
+  HideListPanel();
   optionsShown = true;
   const bool guest = networkGameFlag && !IsHost();
   SetControlFlags(SEL_OPTIONS_PANEL, WIDGET_ACTIVE | WIDGET_VISIBLE, true);

@@ -33,8 +33,6 @@ constexpr int BUTTON_TYPE = 2;
 constexpr int LINE_X = 154, LINE_WIDTH = 122, LINE_HEIGHT = 17;
 constexpr int ALIGN_LEFT_MIDDLE = 4, ALIGN_RIGHT_MIDDLE = 6;
 constexpr int HELP_MORALE = 9, HELP_LUCK = 10, HELP_SPELLS = 11;
-constexpr int COMBAT_X = (800 - TCreatureInfoDialog::WIDTH) / 2;
-constexpr int COMBAT_Y = (600 - TCreatureInfoDialog::HEIGHT) / 2;
 
 // General text lines of the window.
 enum : int {
@@ -306,8 +304,8 @@ void ShowCreatureTypeInfo(int creature, int x, int y, bool popup) {
     dialog.Run();
 }
 
-void ShowCombatStackInfo(const CreatureInfoValues& stack, int owner, bool popup) {
-  TCreatureInfoDialog dialog(stack, owner, COMBAT_X, COMBAT_Y, !popup);
+void ShowCombatStackInfo(const CreatureInfoValues& stack, int owner, bool popup, int x, int y) {
+  TCreatureInfoDialog dialog(stack, owner, x, y, !popup);
   if (popup)
     ShowPopupUntilRelease(&dialog);
   else

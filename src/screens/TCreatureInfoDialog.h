@@ -111,6 +111,6 @@ int OpenCreatureInfo(Army& army, int slot, Hero* hero, Town* town, int x, int y,
 // Creature information for a creature type (recruitment, the altar, transformation, the hill
 // fort), built at (x, y): the full window or the pop-up.
 void ShowCreatureTypeInfo(int creature, int x, int y, bool popup);
-// Creature information for a stack in battle, centred: the full window after a left click or
+// Creature information for a stack in battle at (x, y): the full window after a left click or
 // the pop-up after a right-click. `owner` colours the background (-1: the local player).
-void ShowCombatStackInfo(const CreatureInfoValues& stack, int owner, bool popup);
+void ShowCombatStackInfo(const CreatureInfoValues& stack, int owner, bool popup, int x, int y);

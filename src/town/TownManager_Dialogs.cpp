@@ -9,6 +9,7 @@
 #include "engine/ui/MessageBoxLayout.h"
 #include "engine/loop/Executive.h"
 #include "engine/ui/MessageBox.h"
+#include "screens/MarketState.h"
 #include "screens/Recruitment.h"
 #include "adventure/screen/TResourceBar.h"
 #include "town/TArmyStrip.h"
@@ -36,13 +37,13 @@ int TownManager::RunTavernDialog() {
   return tavernSelectedHero->id;
 }
 
-void TownManager::OpenMarketplace() { ShowBuildingDescription(14, MESSAGE_BOX_STYLE_OK); }
+void TownManager::OpenMarketplace() { OpenTownMarketplace(*town); }
 
 void TownManager::OpenBlacksmith(int townTypeIndex) { ::OpenBlacksmith(town->visitingHero, townTypeIndex); }
 
-void TownManager::OpenArtifactMerchant() { ShowBuildingDescription(17, MESSAGE_BOX_STYLE_OK); }
+void TownManager::OpenArtifactMerchant() { OpenTownArtifactMerchant(*town); }
 
-void TownManager::OpenCreatureMarket() { ShowBuildingDescription(21, MESSAGE_BOX_STYLE_OK); }
+void TownManager::OpenCreatureMarket() { OpenTownCreatureMarket(*town); }
 
 void TownManager::RecruitFromDwelling(int dwelling) {
   RunRecruitment(RecruitManager::RecruitManagerForDwelling(town, dwelling));

@@ -4,6 +4,7 @@
 // battles fought by the computer alike twice and on two machines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -493,6 +494,124 @@ TEST_F(CombatAITest, AWardAgainstAWeakBlowNeverDividesByZero) {
   spellTraits[27].flags = 0x1 | 0x10;
   SpellCastCandidate ward(27, 0, 3, 3);
   EXPECT_GE(EvaluateSpellOn(ai, s, ward), 0);
+}
+
+TEST_F(CombatAITest, AStrongerBlowIsWorthItsRootUpToWhatTheTargetHas) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  CombatStack& t = Put(1, 0, GUARD, 3, 53);
+  Acting(s);
+  CombatAI ai(*manager, 0);
+  const double fv = s.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus);
+  EXPECT_EQ(DamageGainOn(ai, s, t, 10, 1.0, 1.0), 0) << "an unchanged blow";
+  EXPECT_EQ(DamageGainOn(ai, s, t, 10, 2.0, 0.5), static_cast<int>(0.5 * fv * (std::sqrt(2.0) - 1.0)));
+  // A doubled blow of 100 on 180 hit points counts only as 1.8 times as strong.
+  EXPECT_EQ(DamageGainOn(ai, s, t, 100, 2.0, 1.0), static_cast<int>(fv * (std::sqrt(1.8) - 1.0)));
+  EXPECT_EQ(DamageGainOn(ai, s, t, 180, 2.0, 1.0), 0) << "the blow already takes all";
+  EXPECT_EQ(DamageGainOn(ai, s, t, 0, 2.0, 1.0), 0);
+}
+
+TEST_F(CombatAITest, SpellsThatStrengthenAStrikeNeedATargetThisTurn) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  CombatStack& far = Put(0, 1, FOOT, 10, 171);  // more than a turn from every enemy
+  Put(1, 0, GUARD, 3, 53);
+  Put(1, 1, GUARD, 3, 185);
+  Acting(s);
+  for (int spell : {41, 43, 44, 51, 55, 56, 65}) SetSpellValues(spell, {5, 5, 5, 5});
+  SetSpellValues(51, {2, 2, 2, 2});
+  CombatAI ai(*manager, 0);
+  ASSERT_EQ(AiTargetThisTurn(s), &At(1, 0));
+  ASSERT_EQ(AiTargetThisTurn(far), nullptr);
+  struct Case {
+    int spell;
+    bool gains;
+  } cases[] = {{41, true}, {51, true}, {56, true}, {65, true},
+               // Attack against defence does not change the damage factor: raising attack gains nothing.
+               {43, false}, {44, false}, {55, false}};
+  for (const Case& c : cases) {
+    const SpellCastCandidate candidate(c.spell, 0, 3, 3);
+    EXPECT_EQ(EvaluateSpellOn(ai, s, candidate) > 0, c.gains) << c.spell;
+    EXPECT_EQ(EvaluateSpellOn(ai, far, candidate), 0) << c.spell << " without a target this turn";
+  }
+  // Luck at its highest has nothing to gain; another turn is worth nothing once it has acted.
+  s.luck = 3;
+  EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(51, 0, 3, 3)), 0);
+  s.traits.flags |= STACK_HAS_ACTED;
+  EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(65, 0, 3, 3)), 0);
+}
+
+TEST_F(CombatAITest, HasteIsWorthReachingTheTargetSooner) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 35);  // speed 5: two turns from the guard
+  Put(1, 0, GUARD, 3, 44);
+  Acting(s);
+  CombatAI ai(*manager, 0);
+  ai.force.expectedRounds = 3;
+  ASSERT_NE(s.aiBestTarget, nullptr);
+  ASSERT_EQ(s.GetTurnsToReach(s.GetSpeed()), 2);
+  EXPECT_GT(SpeedGainValue(ai, s, 5, 3), 0);
+  EXPECT_EQ(SpeedGainValue(ai, s, 0, 3), 0) << "no faster";
+  s.traits.flags |= STACK_HAS_ACTED;
+  EXPECT_EQ(SpeedGainValue(ai, s, 5, 1), 0) << "a round that is already over";
+  SetSpellValues(53, {5, 5, 5, 5});
+  s.traits.flags &= ~STACK_HAS_ACTED;
+  EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(53, 0, 3, 3)), SpeedGainValue(ai, s, 5, 3));
+}
+
+TEST_F(CombatAITest, AWardIsWorthTheEnemyHerosWorstSpellOfItsSchool) {
+  BoltServices services;
+  aiSpellServices = &services;
+  Hero& enemy = GiveHero(1);
+  enemy.worn[17].id = 0;
+  enemy.inBook[15] = 1;
+  enemy.spellPoints = 50;
+  spellTraits[15].flags = 0x1 | 0x10 | 0x200;
+  spellTraits[15].schools = 1;
+  spellTraits[15].level = 1;
+  spellTraits[15].power = 10;
+  spellTraits[15].effect = {20, 20, 20, 20};
+  spellTraits[15].cost = {5, 5, 5, 5};
+  manager->heroSpellPower[1] = 2;
+  CombatStack& s = Put(0, 0, GUARD, 5, 52);
+  Put(1, 0, FOOT, 10, 100);
+  Acting(s);
+  CombatAI ai(*manager, 0);
+  // The bolt takes 40 hit points: a ward keeping half of it out saves 20 of them.
+  const int half = SpellProtectionValue(ai, s, 1, 5, 99, 50);
+  EXPECT_EQ(half, ai.force.LossValue(s, false, 20, false));
+  EXPECT_GT(SpellProtectionValue(ai, s, 1, 5, 99, 0), half);
+  EXPECT_EQ(SpellProtectionValue(ai, s, 1, 5, 99, 100), 0) << "nothing left to keep out";
+  EXPECT_EQ(SpellProtectionValue(ai, s, 2, 5, 99, 0), 0) << "another school";
+  SetSpellValues(30, {50, 50, 50, 50});
+  SetSpellValues(31, {50, 50, 50, 50});
+  EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(30, 0, 99, 99)), half);
+  EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(31, 0, 99, 99)), 0);
+  enemy.spellPoints = 4;
+  EXPECT_EQ(SpellProtectionValue(ai, s, 1, 5, 99, 0), 0) << "a spell the enemy cannot pay for";
+}
+
+TEST_F(CombatAITest, AShieldCountsTheBlowsItReturnsAndMadnessTheLossesAmongEnemies) {
+  CombatStack& s = Put(0, 0, FOOT, 10, 52);
+  CombatStack& a = Put(1, 0, FOOT, 10, 54);  // walks up to the own stack this turn
+  Acting(s);
+  SetSpellValues(29, {20, 20, 20, 20});
+  {
+    CombatAI ai(*manager, 0);
+    ASSERT_EQ(ai.meleeThreats[0].attacker, &a);
+    EXPECT_GT(EvaluateSpellOn(ai, s, SpellCastCandidate(29, 0, 3, 3)), 0);
+    a.traits.flags |= 0x4000;  // its blows are never returned
+    EXPECT_EQ(EvaluateSpellOn(ai, s, SpellCastCandidate(29, 0, 3, 3)), 0);
+  }
+  // A maddened enemy strikes its nearest stack: worth its losses and its victim's only when the
+  // victim is an enemy too.
+  manager->ClearBattleState();
+  CombatStack& own = Put(0, 0, FOOT, 10, 35);
+  CombatStack& mad = Put(1, 0, FOOT, 10, 100);
+  CombatStack& other = Put(1, 1, GUARD, 3, 101);
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  const SpellCastCandidate madness(59, 0, 3, 3);
+  EXPECT_EQ(MutualLossValue(ai, mad, own), 0);
+  EXPECT_GT(MutualLossValue(ai, mad, other), 0);
+  EXPECT_EQ(EvaluateSpellOn(ai, mad, madness), MutualLossValue(ai, mad, other));
 }
 
 // The generated tables keep the estimates sound: every creature has a fight value, a speed and a

@@ -13,6 +13,7 @@
 
 #include "ResourceTestArchive.h"
 #include "WorldTables.h"
+#include "combat/SiegeWalls.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
@@ -84,8 +85,16 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {53, 53},   {191, 192}, {195, 195}, {214, 215}, {220, 220}, {224, 224}, {593, 594}, {596, 597},
     // the campaign window
     {39, 39}, {72, 72},
+    // the battle's popups and its options dialog
+    {152, 152}, {381, 388}, {390, 390}, {393, 407}, {578, 578}, {675, 675},
     // the computer players' gifts to their allies
-    {361, 361}};
+    {361, 361},
+    // the marketplace
+    {158, 170}, {198, 198}, {268, 274}, {350, 350},
+    // the multiplayer menus
+    {41, 42}, {179, 179}, {447, 455}, {457, 463},
+    // the siege towers' shots
+    {376, 376}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -146,13 +155,30 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window and the recruitment.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 13})
+  // bars, the creature window, the recruitment and the marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 13, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
       t.Check(where + " help", helpTexts[section][i].help);
     }
+  // The multiplayer menus: the menu's buttons, slider and Cancel, and the hot-seat and
+  // two-field dialogs' rows.
+  for (auto [section, pairs] : {std::pair<int, std::vector<int>>{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 24}},
+                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}}})
+    for (int i : pairs) {
+      std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
+      t.Check(where + " caption", helpTexts[section][i].caption);
+      t.Check(where + " help", helpTexts[section][i].help);
+    }
+  EXPECT_NE(FormatText(GeneralText(460), "10.0.0.7").find("10.0.0.7"), std::string::npos);
+  // The combat options: every control's pair (ids 222-224 have no control).
+  for (int i = 0; i < helpSectionSizes[8]; ++i) {
+    if (i >= 22 && i <= 24) continue;
+    std::string where = "Help.txt section 8 pair " + std::to_string(i);
+    t.Check(where + " caption", helpTexts[8][i].caption);
+    t.Check(where + " help", helpTexts[8][i].help);
+  }
   auto names = [&t](const char *table, const char *const *array, int count) {
     for (int i = 0; i < count; ++i) t.Check(std::string(table) + " " + std::to_string(i), array[i]);
   };
@@ -306,6 +332,7 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
       {420, {"Goblins"}},           {697, {"Goblin"}},          {698, {"Goblins"}},
       {700, {"Orb"}},               {702, {"Ghouls"}},          {703, {"Goblin", "Ghouls"}},
       {704, {"Goblins", "Ghouls"}}, {706, {"Monk", "Goblins"}}, {707, {"Monks", "Goblins"}},
+      {117, {12, "Ghouls"}},        {118, {1, "Ghoul"}},
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
@@ -477,6 +504,17 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
       if (text[i] == '%') found += text[++i];
     EXPECT_EQ(found, conversions) << line << ": " << text;
   }
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The siege wall table's piece names: the towers' information box names the towers by them.
+TEST_F(PlayerTexts, EverySiegeWallPieceHasAName) {
+  ASSERT_TRUE(LoadSiegeWallTable());
+  Texts t;
+  for (int type = 0; type < SIEGE_TOWN_TYPES; ++type)
+    for (int piece = 0; piece < SIEGE_WALL_PIECES; ++piece)
+      t.Check("walls.txt " + std::to_string(type) + "." + std::to_string(piece),
+              siegeWallTable[type][piece].spriteName.c_str());
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "BattleHarness.h"
+#include "AdventureWindowArt.h"
 #include "CombatBarArt.h"
+#include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "LodWriter.h"
 #include "ResourceTestArchive.h"
 #include "SpritesAndFonts.h"
 #include "combat/TCombatWindow.h"
+#include "engine/core/Settings.h"
+#include "engine/res/StartupTexts.h"
+#include "engine/ui/TSpriteWidget.h"
+#include "engine/ui/TTextWidget.h"
 #include "engine/core/ScanCodes.h"
 #include "engine/gfx/Font.h"
 #include "engine/ui/TTextOnBitmap.h"
@@ -34,6 +40,8 @@ class CombatWindowTest : public BattleTest {
     AddGameFonts(data);
     AddInterfaceSprites(data);
     AddCombatBarArt(data);
+    AddCombatPopupArt(data);
+    AddDialogAndQuickViewArt(data);  // the spell icons
     bitmaps = new std::vector<LodWriterEntry>(Entries(data.bitmapArchive));
     sprites = new std::vector<LodWriterEntry>(Entries(data.spriteArchive));
   }
@@ -194,6 +202,150 @@ TEST_F(CombatWindowTest, AReceivedChatLineIsBoundedAndNamesTheTransportsSender) 
   EXPECT_FALSE(TCombatWindow::AcceptChatMessage(0, std::vector<uint8_t>{0}, error)) << "an empty line";
   EXPECT_EQ(chatLog.Count(), 2);
   chatLog.Clear();
+}
+
+// ---- The bars' states ----
+
+TEST_F(CombatWindowTest, TheLogArrowsStartDimmedAndAutoCombatIsDeafBetweenTwoHumans) {
+  {
+    TCombatWindow& w = Open();
+    for (int id : {COMBAT_LOG_UP, COMBAT_LOG_DOWN}) EXPECT_TRUE(w.bar->Control(id)->flags & WIDGET_DIMMED) << id;
+    EXPECT_FALSE(w.bar->Control(COMBAT_AUTO)->flags & WIDGET_NO_HIT);
+    window.reset();
+  }
+  manager->sideIsHuman = {1, 1};
+  for (bool placement : {false, true}) {
+    TCombatWindow& w = Open(placement);
+    TWidget* automatic = w.bar->Control(COMBAT_AUTO);
+    ASSERT_TRUE(automatic);
+    EXPECT_TRUE(automatic->flags & WIDGET_NO_HIT) << "no press reaches it";
+    InputEvent press{EVENT_LEFT_PRESS, automatic->ScreenX() + 5, automatic->ScreenY() + 5};
+    EXPECT_FALSE(automatic->HitTest(press));
+    window.reset();
+  }
+  // A bar whose buttons are all dimmed (the other side's turn) keeps its log line.
+  TCombatWindow& w = Open();
+  w.bar->DisableButtons();
+  for (int id : {COMBAT_SURRENDER, COMBAT_RETREAT, COMBAT_OPTIONS, COMBAT_AUTO, COMBAT_CAST, COMBAT_WAIT, COMBAT_DEFEND})
+    EXPECT_TRUE(w.bar->Control(id)->flags & WIDGET_DIMMED) << id;
+  EXPECT_FALSE(w.bar->LogControl()->flags & WIDGET_DIMMED);
+}
+
+TEST_F(CombatWindowTest, TheEndOfThePlacementBringsTheControlBar) {
+  TCombatWindow& w = Open(true);
+  Put(0, 0, 2, 5, 35);
+  Put(1, 0, 2, 5, 49);
+  manager->tacticsPhase = 1;
+  manager->EndTacticsPhase();
+  EXPECT_EQ(manager->tacticsPhase, 0);
+  ASSERT_TRUE(w.bar);
+  EXPECT_EQ(w.bar->Control(COMBAT_PLACEMENT_DONE), nullptr);
+  EXPECT_NE(w.bar->LogControl(), nullptr) << "the control bar, with its log line";
+}
+
+// ---- The popups ----
+
+int FrameOf(const TCombatPopup& popup, int id) {
+  for (TWidget* w : popup.controls)
+    if (w->id == id)
+      if (auto* sprite = dynamic_cast<TSpriteWidget*>(w)) return sprite->frame;
+  return -99;
+}
+
+std::string TextOf(const TCombatPopup& popup, int id) {
+  for (TWidget* w : popup.controls)
+    if (w->id == id)
+      if (auto* text = dynamic_cast<TTextWidget*>(w)) return text->Text();
+  return "(none)";
+}
+
+TEST_F(CombatWindowTest, AStacksPopupShowsItsLastThreeEffectsOldestFirstOrTheNoEffectText) {
+  TCombatWindow& w = Open();
+  SetCreature(2, {.hitPoints = 12, .attack = 6, .defence = 3, .damageMin = 2, .damageMax = 4});
+  CombatStack& stack = Put(0, 0, 2, 17, 35);
+  for (int layout : {1, 2}) {
+    TCombatCreaturePopup& popup = *w.creaturePopups[layout - 1][0];
+    stack.effectOrder.clear();
+    popup.SetStack(stack, nullptr);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(FrameOf(popup, CREATURE_POPUP_FIRST_SPELL + j), 0) << layout;
+    EXPECT_EQ(TextOf(popup, CREATURE_POPUP_NO_SPELLS), GeneralText(TEXT_POPUP_NO_SPELLS));
+    // Two effects: both, in the order they took hold; five: the last three.
+    struct Case {
+      std::vector<int> order;
+      std::array<int, 3> frames;
+    };
+    for (const Case& c : {Case{{7, 20}, {8, 21, 0}}, Case{{1, 2, 3, 4, 5}, {4, 5, 6}}}) {
+      stack.effectOrder.assign(c.order.begin(), c.order.end());
+      popup.SetStack(stack, nullptr);
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(FrameOf(popup, CREATURE_POPUP_FIRST_SPELL + j), c.frames[j]) << j;
+      EXPECT_EQ(TextOf(popup, CREATURE_POPUP_NO_SPELLS), "");
+    }
+  }
+  // The statistics: base and current attack and defence, the damage range, the count.
+  stack.traits.attack = 9;
+  TCombatCreaturePopup& statistics = *w.creaturePopups[0][0];
+  statistics.SetStack(stack, nullptr);
+  EXPECT_EQ(TextOf(statistics, CREATURE_POPUP_FIRST_ROW + 1), "6(9)");
+  EXPECT_EQ(TextOf(statistics, CREATURE_POPUP_FIRST_ROW + 3), "3(3)");
+  EXPECT_EQ(TextOf(statistics, CREATURE_POPUP_FIRST_ROW + 5), "2-4");
+  EXPECT_EQ(TextOf(statistics, CREATURE_POPUP_FIRST_ROW + 7), "12");
+  EXPECT_EQ(TextOf(statistics, CREATURE_POPUP_COUNT), "17");
+  EXPECT_EQ(FrameOf(statistics, CREATURE_POPUP_PORTRAIT), 4);
+}
+
+TEST_F(CombatWindowTest, AHeroWithoutKnowledgeShowsOneAndTenSpellPointsAKnowledgePoint) {
+  TCombatWindow& w = Open();
+  Hero& hero = GiveHero(0, 120, -4);
+  hero.primary[2] = 0;
+  hero.primary[3] = 0;
+  hero.spellPoints = 3;
+  TCombatHeroPopup& popup = *w.heroPopups[0];
+  popup.SetHero(hero, nullptr, false);
+  EXPECT_EQ(TextOf(popup, HERO_POPUP_FIRST_ROW + 1), "99") << "attack at most 99";
+  EXPECT_EQ(TextOf(popup, HERO_POPUP_FIRST_ROW + 3), "0") << "defence at least 0";
+  EXPECT_EQ(TextOf(popup, HERO_POPUP_FIRST_ROW + 5), "1");
+  EXPECT_EQ(TextOf(popup, HERO_POPUP_FIRST_ROW + 7), "1");
+  const int most = static_cast<int>(10.0f * hero.GetIntelligenceFactor());
+  EXPECT_GE(most, 10);
+  EXPECT_EQ(TextOf(popup, HERO_POPUP_SPELL_POINTS),
+            std::string(GeneralText(TEXT_POPUP_SPELL_POINTS)) + "\n3/" + std::to_string(most));
+  EXPECT_EQ(FrameOf(popup, HERO_POPUP_MORALE), 3);
+  EXPECT_EQ(FrameOf(popup, HERO_POPUP_LUCK), 3);
+}
+
+TEST_F(CombatWindowTest, OnePopupShowsAtATimeAndRepeatedCallsChangeNothing) {
+  TCombatWindow& w = Open();
+  manager->heroes[0] = &GiveHero(0);
+  manager->ShowPopups(HEX_ZONE_LEFT_HERO);
+  EXPECT_TRUE(w.heroPopups[0]->shown);
+  for (TWidget* c : w.heroPopups[0]->controls) EXPECT_TRUE(c->flags & WIDGET_VISIBLE);
+  for (TWidget* c : w.heroPopups[0]->controls) EXPECT_FALSE(c->flags & WIDGET_ACTIVE) << "presses reach the field";
+  w.heroPopups[0]->Show();
+  EXPECT_TRUE(w.heroPopups[0]->shown);
+  // A stack at level 0 shows nothing; at level 2 its spells popup on its own side.
+  CombatStack& stack = Put(1, 0, 2, 5, 49);
+  settings.combatArmyInfoLevel = 0;
+  manager->HidePopups();
+  manager->ShowPopups(stack.hex);
+  for (auto& layout : w.creaturePopups)
+    for (auto& popup : layout) EXPECT_FALSE(popup->shown);
+  settings.combatArmyInfoLevel = 2;
+  manager->ShowPopups(stack.hex);
+  EXPECT_TRUE(w.creaturePopups[1][1]->shown);
+  EXPECT_FALSE(w.heroPopups[0]->shown);
+  manager->HidePopups();
+  manager->HidePopups();
+  EXPECT_FALSE(w.creaturePopups[1][1]->shown);
+  for (TWidget* c : w.creaturePopups[1][1]->controls) EXPECT_FALSE(c->flags & WIDGET_VISIBLE);
+  settings.combatArmyInfoLevel = 0;
+}
+
+TEST(StackInfoPlace, TheCreatureWindowStaysOnTheScreen) {
+  struct Case {
+    int x, y, left, top;
+  };
+  for (const Case& c : {Case{400, 300, 251, 160}, Case{20, 30, 0, 0}, Case{790, 550, 502, 275}, Case{149, 415, 0, 275}})
+    EXPECT_EQ(CombatManager::StackInfoPlace(c.x, c.y), std::make_pair(c.left, c.top)) << c.x << "," << c.y;
 }
 
 }  // namespace

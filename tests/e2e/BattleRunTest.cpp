@@ -180,11 +180,13 @@ TEST(BattleRun, TheCreatureWindowAndPopUpShowAStack) {
   EXPECT_EQ(game.Run({"--test-battle", "fixture", "--script", WriteScript(dir, script)}), 0) << game.Stderr();
   Shot before(d + "before.bmp"), info(d + "info.bmp"), closed(d + "closed.bmp"), popup(d + "popup.bmp");
   ASSERT_TRUE(before.Valid() && info.Valid() && closed.Valid() && popup.Valid());
-  // The window stands centred, 298x311 at (251, 144); its status bar lies along its bottom.
-  EXPECT_GT(info.Differences(before, 251, 144, 298, 311), 20000);
-  EXPECT_GT(info.Differences(before, 260, 430, 280, 18), 1000);
-  EXPECT_LT(closed.Differences(before, 260, 430, 280, 18), 1000);
-  EXPECT_GT(popup.Differences(before, 251, 144, 298, 311), 20000);
+  // The window (298x311) opens up and left of the stack, kept on the screen: for the walkers
+  // (acting, at hex 137 by the left edge) at (0, 275), its status bar along its bottom; for the
+  // enemy (hex 100 by the right edge) at (502, 198).
+  EXPECT_GT(info.Differences(before, 0, 275, 298, 311), 20000);
+  EXPECT_GT(info.Differences(before, 9, 561, 280, 18), 1000);
+  EXPECT_LT(closed.Differences(before, 9, 561, 280, 18), 1000);
+  EXPECT_GT(popup.Differences(before, 502, 198, 298, 311), 20000);
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -127,6 +129,17 @@ class GameRun {
   std::string dir_;
   std::string stderrPath_;
 };
+
+// Polls until `done` holds or `limitMs` of real time have passed; false when time ran out.
+template <class F>
+bool PollFor(F done, int limitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
 
 // How many times `what` occurs in `text` (a run's standard error, say).
 inline size_t Count(const std::string& text, const std::string& what) {

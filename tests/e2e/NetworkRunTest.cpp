@@ -18,17 +18,6 @@ namespace {
 
 using namespace e2e;
 
-// Polls until `done` holds or `limitMs` of real time have passed.
-template <class F>
-bool PollFor(F done, int limitMs) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!done()) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
 void NetworkSettings(const TempDir& dir) {
   SkipFirstRun(dir);
   std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=2000\n";

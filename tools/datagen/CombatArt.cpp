@@ -10,6 +10,7 @@ void AddCombatArt(DataSet& data) {
   AddEffectAnimations(data);
   AddCombatHeroes(data);
   AddBanners(data);
+  AddSiegeArt(data);
   AddCreaturePortraits(data);
   AddArtifactPictures(data);
   AddResourcePictures(data);

@@ -10,8 +10,18 @@
 #include <vector>
 
 #include "DataSet.h"
+#include "PictureWriter.h"
 
 void AddCombatArt(DataSet& data);
 
 // The battle's samples, by name without extension, as WAV images.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseCombatSamples();
+
+// One picture of a besieged town's works: the piece and picture slot it shows, the screen
+// corner the battle draws it at, and the picture.
+struct SiegePicture {
+  int piece, slot, x, y;
+  IndexedCanvas canvas;
+};
+// Every picture of the town type's works (tests compare the battlefield with them).
+std::vector<SiegePicture> DrawSiegeWorks(int townType);

@@ -108,6 +108,7 @@ void AddMissiles(DataSet& data);
 void AddEffectAnimations(DataSet& data);
 void AddCombatHeroes(DataSet& data);
 void AddBanners(DataSet& data);
+void AddSiegeArt(DataSet& data);
 // The creature portraits of the army slots and lists, the artifact and the resource pictures
 // (IconArt_*.cpp).
 void AddCreaturePortraits(DataSet& data);

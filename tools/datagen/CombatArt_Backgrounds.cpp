@@ -12,6 +12,7 @@
 
 #include "CombatArtKit.h"
 #include "PictureWriter.h"
+#include "combat/SiegeLayout.h"
 
 namespace datagen::combatart {
 
@@ -232,7 +233,7 @@ void DrawGround(IndexedCanvas& c, const Scene& s, int horizon) {
         out = Pick(Ramps::GROUND, Ramps::N, v + 0.12, x, y);
       if (s.patches == POOLS && patch > 0.68) out = Pick(Ramps::ACCENT, Ramps::NA, 0.35 + 0.4 * (patch - 0.68) * 3 + 0.1 * depth, x, y);
       if (s.patches == DRIFTS && alt) out = Pick(Ramps::ALT, Ramps::N, 0.7 + 0.25 * depth, x, y);
-      if (s.town >= 0 && x > 600 - 40 * depth) {  // the paving inside the town
+      if (s.town >= 0 && x > siege::WallFootX(y + siege::WALL_LIFT) + siege::WALL_HALF_THICKNESS - 4) {  // the paving inside the walls
         bool seam = (y % 18 < 2) || ((x + (y / 18) * 13) % 30 < 2);
         out = Pick(Ramps::DETAIL, Ramps::N, seam ? 0.25 : 0.5 + 0.2 * depth + 0.1 * (Noise(x / 30, y / 18, s.seed) - 0.5), x, y);
       }
@@ -251,7 +252,7 @@ void DrawDetails(IndexedCanvas& c, const Scene& s, int horizon) {
       double chance = Noise(gx, gy, s.seed + 11);
       double cx = gx * 36 + 30 * Noise(gx, gy, s.seed + 12), cy = gy * 30 + 26 * Noise(gx, gy, s.seed + 13);
       if (cy < horizon + 6 || s.patches == PLANKS) continue;
-      if (s.town >= 0 && cx > 560) continue;
+      if (s.town >= 0 && cx > siege::WallFootX(cy) - 70) continue;  // none in the moat or the town
       double depth = (cy - horizon) / double(H - horizon), size = 0.6 + 0.6 * depth;
       if (chance < 0.28) {  // a stone with its shadow
         double rx = (2 + 4 * Noise(gx, gy, s.seed + 14)) * size * (s.patches == ROCKS ? 1.8 : 1), ry = rx * 0.6;

@@ -14,6 +14,7 @@ using datagen::FramePicture;
 
 constexpr uint8_t PLAYER_RAMP = 224;  // entries the game recolours by player
 constexpr uint8_t SUNKEN = 77;        // the dark fill of the boxes that hold texts and pictures
+constexpr int STATUS_BAR_WIDTH = 585;
 constexpr uint8_t PAPER = 252, FIBRE = 254, DARK_LINE = 250, LIGHT_LINE = 255;
 
 IndexedCanvas Background(int width, int height) { return DialogBackground(width, height); }
@@ -48,10 +49,16 @@ void AddGarrisonBackground(DataSet& data) {
 }
 
 void AddBarAndFrame(DataSet& data) {
-  IndexedCanvas bar(468, 19, 251);
+  // The dialogs' status bar, shared by all of them: as wide as the widest (the marketplace's),
+  // and drawn without a right end, since the narrower dialogs show only its left part.
+  IndexedCanvas bar(STATUS_BAR_WIDTH, 19, 251);
   bar.palette = GeneralPalette();
-  bar.FrameRect(0, 0, 468, 19, DARK_LINE);
-  bar.FrameRect(1, 1, 466, 17, 253);
+  bar.FillRect(0, 0, STATUS_BAR_WIDTH, 1, DARK_LINE);
+  bar.FillRect(0, 18, STATUS_BAR_WIDTH, 1, DARK_LINE);
+  bar.FillRect(0, 0, 1, 19, DARK_LINE);
+  bar.FillRect(1, 1, STATUS_BAR_WIDTH - 1, 1, 253);
+  bar.FillRect(1, 17, STATUS_BAR_WIDTH - 1, 1, 253);
+  bar.FillRect(1, 1, 1, 17, 253);
   data.AddBitmapEntry("StatBar.pcx", WritePicture8(bar));
 
   IndexedCanvas frame(66, 34, PAPER);

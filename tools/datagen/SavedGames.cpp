@@ -66,6 +66,19 @@ bool StartGame(Game& g, const std::string& map, int difficulty, std::string& err
   return g.StartNewGame(map, nullptr, &error);
 }
 
+// "hotseat.GM3": the demo map on its first day as three players at one machine play it; its
+// third colour, a computer's on the map, is one a human may play here.
+bool WriteHotSeatGame(std::string& error) {
+  auto g = std::make_unique<Game>();
+  if (!StartGame(*g, "y7demo.y7m", 1, error)) return false;
+  g->scenarioHeader.players[2].human = 1;
+  g->scenarioHeader.CountPlayers();
+  for (int p = 0; p < 3; ++p) g->players[static_cast<size_t>(p)].isHuman = 1;
+  if (g->SaveGame("hotseat.GM3", false, true, true, false)) return true;
+  error = "cannot write GAMES/hotseat.GM3";
+  return false;
+}
+
 }  // namespace
 
 bool WriteSavedGames(const std::string& out, std::string& error) {
@@ -93,6 +106,7 @@ bool WriteSavedGames(const std::string& out, std::string& error) {
     ok = g->SaveGame("t-towns.GM1", false, true, true, false);
     if (!ok) error = "cannot write GAMES/t-towns.GM1";
   }
+  if (ok) ok = WriteHotSeatGame(error);
   game = nullptr;
   return ok;
 }

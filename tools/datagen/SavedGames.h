@@ -8,7 +8,8 @@
 namespace datagen {
 
 // The saved game "t-towns.GM1": a new game on "t-towns.y7m" on its first day, the first
-// player human, with a purse large enough to try every building screen. Needs the archives
+// player human, with a purse large enough to try every building screen; and "hotseat.GM3": the
+// demo map as three players at one machine play it, for the hot-seat table. Needs the archives
 // and maps already written under `out`. False, with the reason, when it cannot be made.
 bool WriteSavedGames(const std::string& out, std::string& error);
 

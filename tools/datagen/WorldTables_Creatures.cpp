@@ -233,11 +233,14 @@ std::string MakeCreatureBanks() {
 }
 
 std::string MakeBallista() {
+  // The wall shots by Ballistics level (the catapult) or row (the two rock throwers): the hit
+  // chances against the keep, the outer towers, the gate and the walls, the shots, and the
+  // chances of no damage and of one point (the rest does two).
   TextTableBuilder t(BALLISTA_TABLE_MIN_ROWS);
-  t.Set(0, {"Bolt thrower"});
-  t.Set(1, {"Level", "", "Low", "High", "Aim", "Reach", "Shots", "Crit", "Wall", "Spare"});
+  t.Set(0, {"Wall shots"});
+  t.Set(1, {"Level", "", "Keep", "Tower", "Gate", "Wall", "Shots", "None", "One", "Spare"});
   static constexpr int ROWS[4][8] = {
-      {2, 3, 50, 10, 1, 0, 0, 0}, {2, 4, 60, 12, 2, 5, 0, 0}, {3, 5, 70, 14, 2, 10, 1, 0}, {3, 6, 80, 16, 3, 15, 1, 0}};
+      {5, 10, 25, 50, 1, 10, 60, 0}, {7, 15, 30, 60, 1, 5, 55, 0}, {10, 20, 40, 70, 2, 0, 50, 0}, {15, 25, 50, 80, 2, 0, 40, 0}};
   for (int l = 0; l < 4; ++l) {
     std::vector<std::string> row = {Num(l), ""};
     for (int j = 0; j < 8; ++j) row.push_back(Num(ROWS[l][j]));

@@ -9,19 +9,23 @@
 #include "CampaignData.h"
 #include "CombatArt.h"
 #include "CombatBarArt.h"
+#include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "GameMaps.h"
 #include "HeroScreenArt.h"
 #include "LodWriter.h"
 #include "MainMenuArt.h"
+#include "MultiplayerArt.h"
 #include "MediaData.h"
+#include "ObstacleArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
 #include "StatusPanelArt.h"
 #include "TextTables.h"
 #include "ToolkitPictures.h"
+#include "MarketArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "TownArt.h"
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
   AddMainMenuArt(data);
   AddSelectionWindowArt(data);
   AddSystemScreensArt(data);
+  AddMultiplayerArt(data);
   std::string error;
   if (!AddTextTables(TextTableSourceDir(), data, error)) {
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
@@ -103,10 +108,13 @@ int main(int argc, char** argv) {
   AddTownArt(data);
   AddTownDialogArt(data);
   AddRecruitArt(data);
+  AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
+  AddObstacleArt(data);
   AddCombatBarArt(data);
+  AddCombatPopupArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -70,7 +70,8 @@ class VisitHandlers {
   // the shroud shrine, the hill fort, the viewpoint hut, obelisks, floating messages, camps,
   // signs, the tavern, the thieves' den's ranking, the trading post, the university and the
   // siege workshop.
-  virtual void VisitKnowledgeSite(Hero&, MapCell&, uint32_t, bool) {}
+  // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp).
+  virtual void VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // A seer hut (83).
   virtual void VisitSeerHut(Hero&, MapCell&, uint32_t, bool) {}
   // A battle of the visitor against another team's hero on open ground.

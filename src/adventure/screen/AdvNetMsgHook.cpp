@@ -183,6 +183,7 @@ void AdvNetMsgHook::OnResourceGift(const NetMsg& msg) {
   const int giver = msg.Field(NET_MSG_HEADER_SIZE);
   const int kind = msg.Field(NET_MSG_HEADER_SIZE + 4);
   const int amount = msg.Field(NET_MSG_HEADER_SIZE + 8);
+  // A gift of nothing is refused too: no notice of an empty gift.
   if (!ValidPlayer(giver) || kind < 0 || kind >= NUM_RESOURCES || amount <= 0) {
     Refused(msg, "a gift out of range");
     return;

@@ -366,6 +366,21 @@ class CombatStack {
   // one). With `animate` the turn groups play around it.
   void TurnAround(bool animate);
 
+  // --- Abilities used in place of an attack (CreatureAbilities.cpp) ---
+  // Whether the stack may use its ability on the hex: charges left, its side free to cast, and
+  // a target the ability suits (creatures 13 and 51 raise, 37 and 91 cast).
+  bool CanUseAbilityAt(int hex) const;
+  bool CanRaiseAt(int hex) const;
+  // Creatures the ability brings back to the target (13) or raises from its corpse (51).
+  int GetRaiseCount(const CombatStack& target) const;
+  // The ability's action: the animation, one charge spent, and the effect.
+  void UseAbility(int hex);
+  void RaiseAt(int hex);
+  // Creature 37: one of the spells useful on the stack on the hex, chosen at random.
+  void CastRandomSpellAt(int hex);
+  // The animation group of the ability aimed at the hex: by the elevation, 17-19 or else 11-13.
+  int AbilityGroup(int hex) const;
+
   // --- Fields ---
   // Animation state read and written by the reaction pass and the drawing.
   uint8_t attackPending = 0;      // a resolved strike's animation is still to play
@@ -444,6 +459,11 @@ class CombatStack {
   uint32_t aiReachableMask = 0;   // bit per slot reachable this turn
   int32_t aiTurnKey = 0;          // rank from the end of the predicted acting order
 };
+
+// Whether a creature's cast of the spell would help the stack (the acting side casting).
+bool IsCreatureSpellUseful(int spell, const CombatStack& target);
+// The combat spells useful on the stack, in id order.
+std::vector<int> UsefulCreatureSpells(const CombatStack& target);
 
 // A direction and its two neighbours in the clockwise order around a one-hex or two-hex
 // stack, as direction bits (0 for a direction the stack does not have).

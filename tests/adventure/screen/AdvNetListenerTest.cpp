@@ -123,16 +123,18 @@ TEST_F(AdvNetListenerTest, MapMessagesAndMeetingsGoToTheMapActionsFromTheirSende
     EXPECT_EQ(hook_.Handle(std::move(msg)), nullptr) << "map messages never wait";
   }
   EXPECT_EQ(actions_.received, (std::vector<std::pair<int, int>>{{MSG_HERO_STEP, 1}, {MSG_HERO_STEP, 1}}));
-  // A gift out of range changes nothing and shows nothing.
-  auto gift = std::make_unique<NetMsg>();
-  gift->InitHeader(MSG_RESOURCES_SENT, NET_MSG_HEADER_SIZE + 12);
-  gift->SetField(NET_MSG_HEADER_SIZE, 1);
-  gift->SetField(NET_MSG_HEADER_SIZE + 4, 9);
-  gift->SetField(NET_MSG_HEADER_SIZE + 8, 500);
-  ::testing::internal::CaptureStderr();
-  hook_.Handle(std::move(gift));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("out of range"), std::string::npos);
-  EXPECT_EQ(world_->players[0].resources[6], 0);
+  // A gift out of range, or of nothing, changes nothing and shows nothing.
+  for (auto [kind, amount] : {std::pair{9, 500}, {6, 0}}) {
+    auto gift = std::make_unique<NetMsg>();
+    gift->InitHeader(MSG_RESOURCES_SENT, NET_MSG_HEADER_SIZE + 12);
+    gift->SetField(NET_MSG_HEADER_SIZE, 1);
+    gift->SetField(NET_MSG_HEADER_SIZE + 4, kind);
+    gift->SetField(NET_MSG_HEADER_SIZE + 8, amount);
+    ::testing::internal::CaptureStderr();
+    hook_.Handle(std::move(gift));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("out of range"), std::string::npos) << amount;
+    EXPECT_EQ(world_->players[0].resources[6], 0);
+  }
 }
 
 // Gifts come only from allies, in amounts above 0: a computer ally's come from the machine

@@ -1,0 +1,11 @@
+// The battle screen's side popups and its options dialog: the hero popup "CHrPop.pcx" (78 x
+// 202), the stack popups "CCrPop.pcx" (78 x 288) and "SpellInf.pcx" (78 x 126), the small morale
+// and luck marks "imrls.def" and "ilcks.def" (seven frames, -3 to +3, 22 x 12), the options
+// dialog's background "comopbck.pcx" (481 x 431) and its defaults button "codefaul.def"
+// (100 x 48, frame 1 up, frame 0 pressed). Frames in the player-colour entries 224-255, which
+// the battle fills with the side's colour.
+#pragma once
+
+struct DataSet;
+
+void AddCombatPopupArt(DataSet& data);
