@@ -2,8 +2,9 @@
 // for: every background and battlefield picture; a sprite for each creature, named as the
 // creature table names it, with the animation groups the battle plays (the shot groups for
 // shooters), drawn round the hex reference and told apart from every other creature; missiles
-// with their angle frames; the effect animations; the heroes and player-coloured banners;
-// every creature and battle sample; and the log texts with the specifiers the battle passes.
+// with their angle frames; the effect animations; the heroes and player-coloured banners; the
+// creature portraits, artifact and resource pictures; every creature and battle sample; and the
+// log texts with the specifiers the battle passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/media/Sample.h"
 #include "engine/res/TextLines.h"
+#include "world/tables/ArtifactTraits.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/SpellTraits.h"
 
@@ -180,6 +182,83 @@ TEST(GeneratedCombatData, CreaturesAreToldApart) {
       differ += standing[base][i] != standing[base + 1][i];
     }
     EXPECT_GT(differ * 4, drawn) << creatureTraits[base].combatSprite << " and its upgrade";
+  }
+}
+
+TEST(GeneratedCombatData, PortraitsShowEveryCreatureLargeAndSmall) {
+  // Frame n + 2 is creature n: a picture filling its slot (58 of the 64 columns of the large
+  // set), different for every creature; frame 1 of the large set is a mark, clear inside.
+  struct Set {
+    const char* name;
+    int width, height, inner;
+  };
+  for (const Set& set : {Set{"twcrport.def", 64, 64, 58}, Set{"cprsmall.def", 32, 32, 32}}) {
+    SCOPED_TRACE(set.name);
+    Sprite* s = Data().Get(set.name);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->FrameCount(0), NUM_CREATURES + 2);
+    std::set<std::vector<uint16_t>> distinct;
+    for (int f = 0; f < NUM_CREATURES + 2; ++f) {
+      ASSERT_EQ(s->Frame(0, f)->FullWidth(), set.width);
+      ASSERT_EQ(s->Frame(0, f)->FullHeight(), set.height);
+      std::vector<uint16_t> px = Render(*s, 0, f, set.width, set.height, false);
+      if (f < 2) continue;
+      int clear = 0;
+      for (int y = 0; y < set.height; ++y)
+        for (int x = 0; x < set.inner; ++x) clear += px[static_cast<size_t>(y) * set.width + x] == 0x0841;
+      EXPECT_EQ(clear, 0) << "frame " << f;
+      distinct.insert(px);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(NUM_CREATURES));
+  }
+  std::vector<uint16_t> mark = Render(*Data().Get("twcrport.def"), 0, 1, 64, 64, false);
+  EXPECT_NE(mark[0], 0x0841);
+  EXPECT_EQ(mark[32 * 64 + 29], 0x0841);
+}
+
+TEST(GeneratedCombatData, ArtifactPicturesDifferAndKeepTheSlotMark) {
+  // Frame n is artifact n, drawn on a clear ground and unlike its neighbours; frame 127 is the
+  // worn-slot mark, a ring clear inside.
+  Sprite* s = Data().Get("artifact.def");
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->FrameCount(0), NUM_ARTIFACTS + 2);
+  std::vector<uint16_t> previous;
+  for (int f = 0; f < NUM_ARTIFACTS; ++f) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(s->Frame(0, f)->FullWidth(), 44);
+    std::vector<uint16_t> px = Render(*s, 0, f, 44, 44, false);
+    int drawn = static_cast<int>(std::count_if(px.begin(), px.end(), [](uint16_t v) { return v != 0x0841; }));
+    EXPECT_GT(drawn, 200);
+    EXPECT_LT(drawn, 44 * 44 - 100);
+    EXPECT_NE(px, previous);
+    previous = px;
+  }
+  std::vector<uint16_t> mark = Render(*s, 0, NUM_ARTIFACTS, 44, 44, false);
+  EXPECT_NE(mark[0], 0x0841);
+  EXPECT_EQ(mark[22 * 44 + 22], 0x0841);
+}
+
+TEST(GeneratedCombatData, ResourcePicturesInEverySize) {
+  // Each size shows the seven resources on a clear ground, each unlike the others.
+  struct Set {
+    const char* name;
+    int frames, width, height;
+  };
+  for (const Set& set : {Set{"resour82.def", 20, 82, 93}, Set{"resource.def", 7, 32, 32}, Set{"smalres.def", 7, 20, 18}}) {
+    SCOPED_TRACE(set.name);
+    Sprite* s = Data().Get(set.name);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->FrameCount(0), set.frames);
+    std::set<std::vector<uint16_t>> distinct;
+    for (int f = 0; f < 7; ++f) {
+      ASSERT_EQ(s->Frame(0, f)->FullWidth(), set.width);
+      ASSERT_EQ(s->Frame(0, f)->FullHeight(), set.height);
+      std::vector<uint16_t> px = Render(*s, 0, f, set.width, set.height, false);
+      EXPECT_EQ(px[0], 0x0841) << "frame " << f;
+      EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint16_t v) { return v != 0x0841; }), set.width * set.height / 8);
+      distinct.insert(px);
+    }
+    EXPECT_EQ(distinct.size(), 7u);
   }
 }
 

@@ -11,4 +11,7 @@ void AddCombatArt(DataSet& data) {
   AddCombatHeroes(data);
   AddBanners(data);
   AddSiegeArt(data);
+  AddCreaturePortraits(data);
+  AddArtifactPictures(data);
+  AddResourcePictures(data);
 }

@@ -211,15 +211,15 @@ void Painter::Finish(bool edge, bool ring) {
 }
 
 void AddPlainSprite(DataSet& data, const std::string& name, const mapart::Palette& palette,
-                    const std::vector<FramePicture>& frames) {
+                    const std::vector<FramePicture>& frames, int type, int format) {
   SpriteDef def;
-  def.type = TYPE_PLAIN;
+  def.type = type;
   def.palette = palette;
   SpriteGroupDef group{0, {}};
   for (size_t i = 0; i < frames.size(); ++i) {
     def.width = std::max(def.width, frames[i].width);
     def.height = std::max(def.height, frames[i].height);
-    group.frames.push_back({Stem(name) + "_" + std::to_string(i), frames[i], 1});
+    group.frames.push_back({Stem(name) + "_" + std::to_string(i), frames[i], format});
   }
   def.groups.push_back(std::move(group));
   data.AddSpriteEntry(name, WriteSprite(def));

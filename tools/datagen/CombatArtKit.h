@@ -95,9 +95,9 @@ class Painter {
   int left_ = 1 << 20, top_ = 1 << 20, right_ = -1, bottom_ = -1;  // what was drawn
 };
 
-// A one-group sprite of the given frames (all format 1), frames named stem_N.
+// A one-group sprite of the given frames (all in one format), frames named stem_N.
 void AddPlainSprite(DataSet& data, const std::string& name, const mapart::Palette& palette,
-                    const std::vector<FramePicture>& frames);
+                    const std::vector<FramePicture>& frames, int type = TYPE_PLAIN, int format = 1);
 // The sprite name without ".def", for frame names.
 std::string Stem(const std::string& spriteName);
 
@@ -109,5 +109,10 @@ void AddEffectAnimations(DataSet& data);
 void AddCombatHeroes(DataSet& data);
 void AddBanners(DataSet& data);
 void AddSiegeArt(DataSet& data);
+// The creature portraits of the army slots and lists, the artifact and the resource pictures
+// (IconArt_*.cpp).
+void AddCreaturePortraits(DataSet& data);
+void AddArtifactPictures(DataSet& data);
+void AddResourcePictures(DataSet& data);
 
 }  // namespace datagen::combatart

@@ -374,4 +374,9 @@ void AddCreatureSprites(DataSet& data) {
   for (int id = 0; id < NUM_CREATURES && id < static_cast<int>(rows.size()); ++id) AddCreature(data, id, rows[id]);
 }
 
+Look CreatureLook(int id) {
+  static const std::vector<Row> rows = Rows();
+  return LookOf(rows.at(static_cast<size_t>(id)));
+}
+
 }  // namespace datagen::combatart

@@ -66,5 +66,7 @@ struct Pose {
 
 // Draws one figure facing right with its feet on the painter's transform origin.
 void DrawCreature(Painter& p, const Look& look, const Pose& pose);
+// The look of creature `id` (0..121), as its battle sprite shows it.
+Look CreatureLook(int id);
 
 }  // namespace datagen::combatart

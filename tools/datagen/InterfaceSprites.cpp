@@ -570,7 +570,9 @@ void AddInterfaceSprites(DataSet& data) {
   AddSprite(data, "crcombat.def", 70, CombatCursors(), 3);
   AddSprite(data, "crspell.def", 70, SpellCursor(), 2);
   // Frame n is artifact n (also the cursor that carries it); frame 127 marks a worn slot that
-  // can take the carried artifact.
+  // can take the carried artifact. These plates, the resources' and the creature portraits'
+  // serve data sets made of the interface alone (the screens' tests); the game's data gets the
+  // battle art's pictures in their place (IconArt_*.cpp).
   {
     std::vector<FramePicture> artifacts = Icons(129, 44, 44, 3, "A");
     FramePicture mark(44, 44);

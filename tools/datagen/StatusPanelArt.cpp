@@ -282,7 +282,8 @@ void AddPanelSprites(DataSet& data) {
   AddIconSprite(data, "itpt.def", 36, 58, 64, 3, [](int f) {
     return "T" + std::to_string((f % 16) / 2) + (f % 32 >= 16 ? "v" : "");
   });
-  // Small creature pictures: frame = creature id + 2.
+  // Small creature pictures: frame = creature id + 2 (in the game's data, the battle art's
+  // portraits; these plates serve data sets made of the panels alone).
   AddIconSprite(data, "cprsmall.def", 124, 32, 32, 6, [](int f) { return f < 2 ? std::string() : std::to_string(f - 2); });
 }
 

@@ -1,0 +1,51 @@
+// Small pictures (portraits, artifacts, resources) drawn with the battle painter: a drawing is
+// made large once, then shrunk with smoothing into each picture size, over a backdrop or on a
+// clear ground, its colours dithered into the map palette's cube so one palette serves every
+// frame of a sprite. Private to the generator.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "CombatArtKit.h"
+
+namespace datagen::combatart {
+
+// A drawing made large: its pixels, the palette of its inks and the box it fills.
+struct LargeDrawing {
+  static constexpr int W = 640, H = 480;  // the scratch frame
+  FramePicture picture{W, H};
+  mapart::Palette rgb{};
+  int left = W, top = H, right = 0, bottom = 0;  // right and bottom exclusive
+  bool Empty() const { return right <= left; }
+};
+
+// Draws with a painter whose transform puts the local origin at (320, 400) and multiplies
+// lengths by `scale`; `materials` are the inks' materials.
+LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw);
+
+// The colour behind a picture's pixel centre (x, y).
+using Backdrop = std::function<Colour(double x, double y)>;
+
+struct Placement {
+  int width = 0, height = 0;  // the frame
+  int inner = 0;              // columns the picture uses, from the left; the rest stays clear
+  int margin = 2;             // kept free round the drawing
+  bool onFeet = false;        // the drawing's bottom on the lower margin, else centred
+  double widen = 1;           // a drawing may be this much wider than the room it is given
+};
+
+// The drawing shrunk to fit the placement. With a backdrop every pixel of the picture is
+// drawn; without one, only pixels the drawing mostly covers (the rest stay clear). A null
+// drawing gives the backdrop alone.
+FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop);
+
+// A dark line round what is drawn on a clear ground, so the picture reads on any background.
+void OutlinePicture(FramePicture& f);
+
+// The map palette (the colour cube and a grey ramp) that shrunk pictures use.
+const mapart::Palette& IconPalette();
+// A colour as an entry of that palette, dithered by position.
+uint16_t Dither(Colour c, int x, int y);
+
+}  // namespace datagen::combatart
