@@ -94,7 +94,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the multiplayer menus
     {41, 42}, {179, 179}, {447, 455}, {457, 463},
     // the siege towers' shots
-    {376, 376}};
+    {376, 376},
+    // the kingdom overview's labels and buttons, and the quest log's line
+    {259, 260}, {262, 263}, {266, 267}, {465, 465}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -655,5 +657,22 @@ TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
   const std::string one = FormatText(GeneralText(360), "Teal", "gems");
   EXPECT_NE(one.find("Teal"), std::string::npos);
   EXPECT_NE(one.find("gems"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The kingdom overview's and the quest log's lines: "Overview.txt" whole, the mine names, and
+// the quest line with the artifact's and the seer's names.
+TEST_F(PlayerTexts, TheOverviewAndQuestLogLinesAreWritten) {
+  ASSERT_TRUE(LoadOverviewTexts());
+  ASSERT_TRUE(LoadMineNames());
+  Texts t;
+  for (int line = 0; line < OVERVIEW_TEXT_COUNT; ++line) {
+    t.Check("Overview.txt " + std::to_string(line), overviewText[line]);
+    EXPECT_EQ(std::string(overviewText[line]).find('%'), std::string::npos) << line;
+  }
+  for (int i = 0; i < MINE_NAME_COUNT; ++i) t.Check("minename.txt " + std::to_string(i), mineNames[i]);
+  const std::string quest = FormatText(GeneralText(465), "Sword of Dawn", "Orlo");
+  EXPECT_NE(quest.find("Sword of Dawn"), std::string::npos);
+  EXPECT_NE(quest.find("Orlo"), std::string::npos);
   EXPECT_EQ(t.Report(), "");
 }
