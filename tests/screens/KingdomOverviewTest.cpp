@@ -301,8 +301,10 @@ TEST_F(KingdomOverview, TownRowColumnsAndTheSpecialCreature) {
   EXPECT_EQ(Text(RowId(0, W::TOWN_AVAILABLE_COUNT + 8)), "7");
   EXPECT_EQ(Sprite(RowId(0, W::TOWN_GROWTH + 1)), nullptr);
   // The garrison keeps its places: slot 4 in the lower line.
-  EXPECT_EQ(std::pair<int, int>(Sprite(RowId(0, W::TOWN_GARRISON + 4))->x, Sprite(RowId(0, W::TOWN_GARRISON + 4))->y),
-            std::pair(354, 64));
+  const TSpriteWidget* lower = Sprite(RowId(0, W::TOWN_GARRISON + 4));
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(lower->x, 354);
+  EXPECT_EQ(lower->y, 64);
   EXPECT_EQ(Sprite(RowId(0, W::TOWN_SPECIAL)), nullptr);
   Close();
 
@@ -326,7 +328,7 @@ TEST_F(KingdomOverview, TownRowColumnsAndTheSpecialCreature) {
 // A town portrait closes the overview with the request for that town; other presses leave no
 // request.
 TEST_F(KingdomOverview, TownPortraitAsksForTheTownScreen) {
-  Towns(3);
+  Towns(6);
   kingdomOverview.firstRow[1] = 1;
   Open(1);
   kingdomOverview.townScreenRequest = kingdomOverview.requestedTown = -1;
@@ -337,6 +339,9 @@ TEST_F(KingdomOverview, TownPortraitAsksForTheTownScreen) {
   EXPECT_EQ(std::pair(kingdomOverview.townScreenRequest, kingdomOverview.requestedTown), std::pair(2, 2));
   // A row past the list does nothing.
   kingdomOverview.townScreenRequest = -1;
+  Close();
+  Towns(3);
+  Open(1);
   EXPECT_FALSE(OnKingdomOverviewClick(RowId(3, W::TOWN_PORTRAIT), false));
   EXPECT_EQ(kingdomOverview.townScreenRequest, -1);
 }
@@ -345,12 +350,12 @@ TEST_F(KingdomOverview, TownPortraitAsksForTheTownScreen) {
 TEST_F(KingdomOverview, OpensAndClosesKeepingThePage) {
   Heroes(2);
   Towns(2);
-  Play("key t\nwait 50\nkey Return");
+  Play("wait 1000\nkey t\nwait 200\nkey Return");
   ShowKingdomOverview();
   EXPECT_EQ(kingdomOverview.page, 1);
   EXPECT_EQ(kingdomOverview.window, nullptr);
   EXPECT_EQ(kingdomOverview.townScreenRequest, -1);
-  Play("key Return");
+  Play("wait 1000\nkey Return");
   ShowKingdomOverview();
   EXPECT_EQ(kingdomOverview.page, 1);
 }

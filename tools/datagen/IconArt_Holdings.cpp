@@ -9,6 +9,7 @@
 
 #include "IconArtKit.h"
 #include "OverviewArt.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace datagen::combatart {
 

@@ -276,9 +276,6 @@ void AddPanelSprites(DataSet& data) {
   AddIconSprite(data, "itmcls.def", 4, 34, 34, 9, Names({"Fort", "Cit", "Cast", "-"}));
   AddInterfaceSprite(data, "imrl22.def", BonusPlates(22, 12), 1);
   AddInterfaceSprite(data, "ilck22.def", BonusPlates(22, 12), 1);
-  // The kingdom overview's hero rows show them larger.
-  AddInterfaceSprite(data, "IMRL30.def", BonusPlates(30, 20), 1);
-  AddInterfaceSprite(data, "ILCK30.def", BonusPlates(30, 20), 1);
   AddIconSprite(data, "smalres.def", 7, 20, 18, 2, Names({"W", "M", "O", "S", "C", "G", "$"}));
   // Town pictures by Town::GetPortraitFrame: two per town type (bought today or not), then
   // the same without a fort, each once more for the lists' offset of 2.
