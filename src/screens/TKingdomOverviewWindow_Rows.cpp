@@ -30,6 +30,8 @@ constexpr int PICTURE_TYPE = 0x800, SPRITE_TYPE = 16, TEXT_TYPE = 8, BUTTON_TYPE
 constexpr int ALIGN_LEFT = 0, ALIGN_RIGHT = 2;
 constexpr int COLOUR_PLAIN = 1, COLOUR_LABEL = 7;
 constexpr int CREATURE_INFO_X = 119, CREATURE_INFO_Y = 20;
+// The creature counts' boxes: one line of the tiny font.
+constexpr int COUNT_HEIGHT = 13;
 constexpr int SPELL_BOOK_ARTIFACT = 0;
 constexpr int SPECIAL_TOWN_TYPE = 5, SPECIAL_DWELLING_BUILDING = 22;
 constexpr int FIRST_DWELLING_BUILDING = 30, FIRST_UPGRADE_BUILDING = 37;
@@ -188,7 +190,7 @@ void BuildHeroRow(TWindow& window, int row, Hero& hero) {
     const int slot = NthOccupiedSlot(hero.army, n);
     if (slot < 0) break;
     b.Sprite(W::HERO_ARMY + n, x - 11, 101, 32, 32, "cprsmall.def", hero.army.types[static_cast<size_t>(slot)] + 2);
-    b.Text(W::HERO_ARMY_COUNT + n, x, 122, 20, 11, FormatString("%d", hero.army.counts[static_cast<size_t>(slot)]),
+    b.Text(W::HERO_ARMY_COUNT + n, x, 122, 20, COUNT_HEIGHT, FormatString("%d", hero.army.counts[static_cast<size_t>(slot)]),
            "tiny.fnt", ALIGN_RIGHT);
     x += 36;
   }
@@ -236,7 +238,7 @@ void AddTownArmy(RowBuilder& b, const Army& army, int k, int countK, int x, int 
   for (int j = 0; j < ARMY_SLOTS; ++j) {
     if (!Occupied(army, j)) continue;
     b.Sprite(k + j, x + SLOT_DX[j], 27 + SLOT_DY[j], 32, 32, "cprsmall.def", army.types[static_cast<size_t>(j)] + 2);
-    b.Text(countK + j, countX + SLOT_DX[j], 48 + SLOT_DY[j], countWidth, 11,
+    b.Text(countK + j, countX + SLOT_DX[j], 48 + SLOT_DY[j], countWidth, COUNT_HEIGHT,
            FormatString("%d", army.counts[static_cast<size_t>(j)]), "tiny.fnt", ALIGN_RIGHT);
   }
 }
@@ -263,18 +265,18 @@ void BuildTownRow(TWindow& window, int row, Town& town) {
   for (int d : TownRowDwellings(town)) {
     const int creature = GetTownSlotCreature(town.townType, d);
     b.Sprite(W::TOWN_GROWTH + d, x - 3, 102, 32, 32, "cprsmall.def", creature + 2);
-    b.Text(W::TOWN_GROWTH_COUNT + d, x, 123, 28, 11, FormatString("+%d", town.GetWeeklyGrowth(d)), "tiny.fnt", ALIGN_RIGHT);
+    b.Text(W::TOWN_GROWTH_COUNT + d, x, 123, 28, COUNT_HEIGHT, FormatString("+%d", town.GetWeeklyGrowth(d)), "tiny.fnt", ALIGN_RIGHT);
     b.Sprite(W::TOWN_AVAILABLE + d, x + 350, 102, 32, 32, "cprsmall.def", creature + 2);
-    b.Text(W::TOWN_AVAILABLE_COUNT + d, x + 353, 123, 28, 11, FormatString("%d", int{town.available[static_cast<size_t>(d)]}),
+    b.Text(W::TOWN_AVAILABLE_COUNT + d, x + 353, 123, 28, COUNT_HEIGHT, FormatString("%d", int{town.available[static_cast<size_t>(d)]}),
            "tiny.fnt", ALIGN_RIGHT);
     x += 37;
   }
   const int special = ShownSpecialCreature(town);
   if (special < 0) return;
   b.Sprite(W::TOWN_SPECIAL_GROWTH, x - 3, 102, 32, 32, "cprsmall.def", special + 2);
-  b.Text(W::TOWN_SPECIAL_GROWTH_COUNT, x, 123, 28, 11, "+0", "tiny.fnt", ALIGN_RIGHT);
+  b.Text(W::TOWN_SPECIAL_GROWTH_COUNT, x, 123, 28, COUNT_HEIGHT, "+0", "tiny.fnt", ALIGN_RIGHT);
   b.Sprite(W::TOWN_SPECIAL, x + 350, 102, 32, 32, "cprsmall.def", special + 2);
-  b.Text(W::TOWN_SPECIAL_COUNT, x + 353, 123, 28, 11, FormatString("%d", int{town.featuredGrowth}), "tiny.fnt",
+  b.Text(W::TOWN_SPECIAL_COUNT, x + 353, 123, 28, COUNT_HEIGHT, FormatString("%d", int{town.featuredGrowth}), "tiny.fnt",
          ALIGN_RIGHT);
 }
 

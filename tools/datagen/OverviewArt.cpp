@@ -170,6 +170,6 @@ void AddOverviewArt(DataSet& data) {
   AddInterfaceSprite(data, "OvButn4.def", IconScrollButtons(), 1);
   AddInterfaceSprite(data, "OvButn1.def", HeroPageAndCloseButtons(), 1);
   AddButtonSprite(data, "OvButn6.def", 48, 32, 2, "Towns");
-  AddButtonSprite(data, "OvButn3.def", 108, 16, 13, "");
+  AddButtonSprite(data, "OvButn3.def", 108, 16, 3, "");
   AddButtonSprite(data, "QLexit.def", 32, 32, 5, "OK");
 }
