@@ -45,10 +45,6 @@ enum : int {
 constexpr int HELP_SECTION_ADVENTURE = 4;
 constexpr int RESOURCE_BAR_HELP[15] = {19, 20, 21, 22, 23, 24, 18, 25, 19, 20, 21, 22, 23, 24, 18};
 
-const char* OverviewLine(int line) {
-  return line >= 0 && line < OVERVIEW_TEXT_COUNT && overviewText[line] ? overviewText[line] : "";
-}
-
 const char* CreatureName(int creature, bool plural) {
   if (creature < 0 || creature >= NUM_CREATURES) return "";
   const CreatureTraits& c = creatureTraits[static_cast<size_t>(creature)];
@@ -67,6 +63,18 @@ void CopyWholeScreen() {
 }  // namespace
 
 // --- Pieces -----------------------------------------------------------------------------------
+
+const char* OverviewLine(int line) {
+  return line >= 0 && line < OVERVIEW_TEXT_COUNT && overviewText[line] ? overviewText[line] : "";
+}
+
+const char* ResourceBarHelp(int id, bool status) {
+  const HelpTextPair* help = helpTexts[HELP_SECTION_ADVENTURE];
+  if (!help || id < RESOURCE_BAR_AMOUNT || id >= RESOURCE_BAR_AMOUNT + 15) return "";
+  const HelpTextPair& pair = help[RESOURCE_BAR_HELP[id - RESOURCE_BAR_AMOUNT]];
+  const char* text = status ? pair.caption : pair.help;
+  return text ? text : "";
+}
 
 void CollectHoldingIcons(const Game& g, int player, KingdomOverviewState& state) {
   state.icons.clear();
@@ -364,10 +372,7 @@ std::string TKingdomOverviewWindow::StatusText(int id) const {
     return index < s.icons.size() ? HoldingIconText(s.icons[index]) : "";
   }
   if (id == HERO_PAGE || id == TOWN_PAGE) return OverviewLine(id == HERO_PAGE ? LINE_STATUS_HERO_PAGE : LINE_STATUS_TOWN_PAGE);
-  if (id >= RESOURCE_BAR_AMOUNT && id < RESOURCE_BAR_AMOUNT + 15) {
-    const HelpTextPair* help = helpTexts[HELP_SECTION_ADVENTURE];
-    return help ? text(help[RESOURCE_BAR_HELP[id - RESOURCE_BAR_AMOUNT]].caption) : "";
-  }
+  if (id >= RESOURCE_BAR_AMOUNT && id < RESOURCE_BAR_AMOUNT + 15) return ResourceBarHelp(id, true);
   int row = 0, k = 0;
   if (!SplitRowId(id, row, k)) return "";
   return KingdomOverviewRowStatus(row, k);

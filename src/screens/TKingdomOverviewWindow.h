@@ -175,6 +175,11 @@ void ClearKingdomOverviewControls();
 void RefreshKingdomOverviewBackpack(int row);
 
 // --- Pieces the rows are made of, apart from the window ---
+// Line `line` of "Overview.txt", or "" when the table lacks it.
+const char* OverviewLine(int line);
+// The adventure window's help entry of a resource bar control (1001-1015): its status text, or
+// its right-click text.
+const char* ResourceBarHelp(int id, bool status);
 // The status line of offset k of row r of the current page (empty past the page's rows).
 std::string KingdomOverviewRowStatus(int row, int k);
 // Collects the local player's holding icons and working mines into the state (mines, then

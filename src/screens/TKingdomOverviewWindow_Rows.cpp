@@ -56,14 +56,8 @@ enum : int {
   LINE_HELP_MODE = 8,  // 8-10
   LINE_STATUS_MODE = 13,  // 13-15
 };
-constexpr int HELP_SECTION_ADVENTURE = 4;
-constexpr int RESOURCE_BAR_HELP[15] = {19, 20, 21, 22, 23, 24, 18, 25, 19, 20, 21, 22, 23, 24, 18};
 
 using namespace hero_screen_text;
-
-const char* OverviewLine(int line) {
-  return line >= 0 && line < OVERVIEW_TEXT_COUNT && overviewText[line] ? overviewText[line] : "";
-}
 
 const char* CreatureName(int creature, bool plural) {
   if (creature < 0 || creature >= NUM_CREATURES) return "";
@@ -460,10 +454,7 @@ bool OnKingdomOverviewClick(int id, bool right) {
   if (id == W::HERO_PAGE || id == W::TOWN_PAGE) {
     if (right) Box(OverviewLine(LINE_HELP_HERO_PAGE + id - W::HERO_PAGE), true);
   } else if (id >= RESOURCE_BAR_AMOUNT && id < RESOURCE_BAR_AMOUNT + 15) {
-    if (const HelpTextPair* help = helpTexts[HELP_SECTION_ADVENTURE]) {
-      const char* text = help[RESOURCE_BAR_HELP[id - RESOURCE_BAR_AMOUNT]].help;
-      Box(text ? text : "", right);
-    }
+    Box(ResourceBarHelp(id, false), right);
   }
   return false;
 }
