@@ -1,63 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "TestArmies.h"
-#include "WorldRulesFixture.h"
+#include "ComputerHeroFixture.h"
 #include "ai/AdventureAI.h"
-#include "ai/ArtifactValue.h"
 #include "ai/HeroValue.h"
 #include "ai/ObjectWorth.h"
-#include "ai/PlayerPlan.h"
-#include "world/Hero.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/MovementTable.h"
 
 namespace {
 
-constexpr int AI = 1;
 constexpr int X = 5, Y = 5;
 
-class ObjectWorthTest : public WorldRulesTest {
+class ObjectWorthTest : public ComputerHeroTest {
  protected:
   void SetUp() override {
-    WorldRulesTest::SetUp();
-    BuildArtifactValueTable();
-    InitAiObjectClassTables();
-    for (Player& p : g->players) {
-      p.isHuman = p.isLocal = 0;
-      p.resources.fill(0);
-      p.aiResourceWeight = {2.0, 3.0, 2.0, 3.0, 3.0, 3.0, 0.5};
-      p.aiAverageWeight = 100;
-      p.aiAverageArtifactWorth = 1000.0f;
-    }
-    g->day = g->week = g->month = 1;
-    currentPlayerIndex = AI;
-    currentPlayer = &g->players[AI];
-    aiPlayerPlans[AI] = AIPlayerPlan{};
-    hero = &g->heroes[3];
-    hero->owner = AI;
+    ComputerHeroTest::SetUp();
     hero->heroLevel = 4;
-    hero->army = MakeArmy({{0, 20}});
     hero->aiExperienceWeight = 0.5f;
     hero->aiPowerWorth = 300;
     hero->aiKnowledgeWorth = 200;
     hero->aiDoubleManaWorth = 150;
     hero->aiRestoreManaWorth = 120;
-    hero->movementLeft = hero->maxMovement = 1500;
-    hero->heroFlags = 0;
-    hero->tempMorale = hero->tempLuck = 0;
-    hero->skillLevel.fill(0);
-    hero->skillSlot.fill(0);
-    hero->skillCount = 0;
-    for (Artifact& a : hero->worn) a = Artifact{};
-    for (Artifact& a : hero->backpack) a = Artifact{};
-    hero->backpackCount = 0;
-    g->players[AI].heroIds[0] = hero->id;
-    g->players[AI].heroCount = 1;
-  }
-  void TearDown() override {
-    FreeArtifactValueTable();
-    WorldRulesTest::TearDown();
   }
   // An object entrance of the class at (X, Y).
   MapCell& Object(int objectClass, int32_t data, int subtype = 0) {
@@ -78,7 +42,6 @@ class ObjectWorthTest : public WorldRulesTest {
     for (int i = 0; i < 64; ++i) hero->backpack[i] = Artifact{20, -1};
     hero->backpackCount = 64;
   }
-  Hero* hero = nullptr;
 };
 
 TEST_F(ObjectWorthTest, OnlyEntrancesOfTheValuedClassesAreWorthAnything) {

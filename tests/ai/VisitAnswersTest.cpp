@@ -1,58 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "TestArmies.h"
-#include "WorldRulesFixture.h"
-#include "ai/AdventureAI.h"
-#include "ai/ArtifactValue.h"
-#include "ai/HeroValue.h"
-#include "ai/ObjectWorth.h"
-#include "ai/PlayerPlan.h"
+#include <algorithm>
+
+#include "ComputerHeroFixture.h"
 #include "ai/SkillWorth.h"
 #include "ai/VisitAnswers.h"
-#include "world/Hero.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
 
 namespace {
 
-constexpr int AI = 1;
-
-class VisitAnswersTest : public WorldRulesTest {
+class VisitAnswersTest : public ComputerHeroTest {
  protected:
-  void SetUp() override {
-    WorldRulesTest::SetUp();
-    BuildArtifactValueTable();
-    for (Player& p : g->players) {
-      p.isHuman = p.isLocal = 0;
-      p.resources.fill(0);
-      p.aiResourceWeight = {2.0, 3.0, 2.0, 3.0, 3.0, 3.0, 0.5};
-    }
-    g->setup.difficulty = 2;
-    currentPlayerIndex = AI;
-    currentPlayer = &g->players[AI];
-    hero = &g->heroes[3];
-    hero->owner = AI;
-    hero->army = MakeArmy({{0, 20}});
-    hero->skillLevel.fill(0);
-    hero->skillSlot.fill(0);
-    hero->skillCount = 0;
-    for (Artifact& a : hero->worn) a = Artifact{};
-    for (Artifact& a : hero->backpack) a = Artifact{};
-    hero->backpackCount = 0;
-    hero->movementLeft = hero->maxMovement = 1500;
-    g->players[AI].heroIds[0] = hero->id;
-    g->players[AI].heroCount = 1;
-  }
-  void TearDown() override {
-    FreeArtifactValueTable();
-    WorldRulesTest::TearDown();
-  }
   void GiveSkills(std::initializer_list<int> skills) {
     for (int s : skills) hero->AddSecondarySkill(s, 1);
   }
-  Player& Ai() { return g->players[AI]; }
-  Hero* hero = nullptr;
 };
 
 TEST_F(VisitAnswersTest, RoughSkillWorthsAndTheirLimits) {
@@ -100,20 +63,19 @@ TEST_F(VisitAnswersTest, TheLastPlaceGoesOnlyToTheMostValuableSkill) {
   }
   ASSERT_GE(best, 0);
   EXPECT_TRUE(SkillCanBeLearned(*hero, best, false)) << best;
-  int refused = 0;
+  int refused = -1;
   for (int s = 0; s < NUM_SECONDARY_SKILLS; ++s) {
     if (hero->skillLevel[s] || s == best || SkillWorthForHero(*hero, s, false) >= bestWorth) continue;
     EXPECT_FALSE(SkillCanBeLearned(*hero, s, false)) << s;
-    ++refused;
+    refused = s;
   }
-  EXPECT_GT(refused, 0);
+  ASSERT_GE(refused, 0);
   EXPECT_TRUE(SkillCanBeLearned(*hero, SKILL_SCOUTING, false)) << "a skill he has can always be raised";
 
   // At a level-up: a new skill only if it may be learned, else the known one.
   const int weak = SKILL_DIPLOMACY;  // known
   EXPECT_EQ(AiChooseLevelUpSkill(*hero, weak, best, false), best);
-  const int poor = SKILL_NECROMANCY == best ? SKILL_RESISTANCE : SKILL_NECROMANCY;
-  if (!SkillCanBeLearned(*hero, poor, false)) EXPECT_EQ(AiChooseLevelUpSkill(*hero, poor, weak, false), weak);
+  EXPECT_EQ(AiChooseLevelUpSkill(*hero, refused, weak, false), weak);
   // Both known: the worthier (B on a tie).
   EXPECT_EQ(AiChooseLevelUpSkill(*hero, SKILL_DIPLOMACY, SKILL_SCOUTING, false), SKILL_SCOUTING);
   EXPECT_EQ(AiChooseLevelUpSkill(*hero, SKILL_SCOUTING, SKILL_DIPLOMACY, false), SKILL_SCOUTING);
