@@ -933,6 +933,8 @@ class CombatManager : public Manager {
   // fire wall put up by the side at the target (the target first).
   std::vector<int> SpellAreaHexes(int spell, int centre, int level) const;
   static std::vector<int> SpellWallHexes(int spell, int level, int hex, int side);
+  // Columns 0 and 16, where no stack stands and no spell is aimed.
+  static bool IsInEdgeColumn(int hex) { return hex % COMBAT_COLUMNS == 0 || hex % COMBAT_COLUMNS == COMBAT_COLUMNS - 1; }
 };
 
 extern CombatManager* combatManager;

@@ -92,7 +92,6 @@ bool ValidSpell(int spell) { return spell >= 0 && spell < NUM_SPELLS; }
 
 int Column(int hex) { return hex % COMBAT_COLUMNS; }
 int Row(int hex) { return hex / COMBAT_COLUMNS; }
-bool InEdgeColumn(int hex) { return Column(hex) == 0 || Column(hex) == COMBAT_COLUMNS - 1; }
 
 // A box with OK; with no window manager (a test) the text goes to the box hook alone.
 void Tell(const std::string& text) {
@@ -154,7 +153,7 @@ int CombatManager::SpellSchoolLevel(int spell, int side) const {
 
 int CombatManager::FindFirstSpellTarget(int spell, int level, int side) {
   for (int hex = 0; hex < NUM_COMBAT_HEXES; ++hex) {
-    if (InEdgeColumn(hex)) continue;
+    if (IsInEdgeColumn(hex)) continue;
     if (spell == SPELL_CHAIN) {
       const CombatStack* there = GetStackOnHex(hex);
       if (there && there->side == side) continue;
@@ -187,17 +186,15 @@ void CombatManager::SelectSpell(int spell) {
       currentAction = complete;
       break;
     case SPELL_MINES:
-      if (nativeTerrain[static_cast<size_t>(1 - side)])
-        Tell(GeneralText(TEXT_NO_TARGET));
+    case SPELL_EARTHQUAKE: {
+      // Mines are refused while an enemy stands on its home ground, the earthquake outside a siege.
+      const bool refusedHere = spell == SPELL_MINES ? nativeTerrain[static_cast<size_t>(1 - side)] != 0 : siegeLevel == 0;
+      if (refusedHere)
+        Tell(GeneralText(spell == SPELL_MINES ? TEXT_NO_TARGET : TEXT_NO_SIEGE));
       else
         currentAction = complete;
       break;
-    case SPELL_EARTHQUAKE:
-      if (siegeLevel == 0)
-        Tell(GeneralText(TEXT_NO_SIEGE));
-      else
-        currentAction = complete;
-      break;
+    }
     case SPELL_FORCE_FIELD:
     case SPELL_FIRE_WALL:
       currentAction = complete;
@@ -326,7 +323,7 @@ bool CombatManager::IsValidSpellTarget(int spell, int level, int hex, int side, 
   }
   if (spell == SPELL_FIRE_WALL || spell == SPELL_FORCE_FIELD) {
     for (int h : SpellWallHexes(spell, level, hex, side))
-      if (!IsFieldHex(h) || InEdgeColumn(h) || (hexes[static_cast<size_t>(h)].flags & HEX_TAKEN_MASK) || GetStackOnHex(h))
+      if (!IsFieldHex(h) || IsInEdgeColumn(h) || (hexes[static_cast<size_t>(h)].flags & HEX_TAKEN_MASK) || GetStackOnHex(h))
         return false;
   }
   return true;
@@ -355,7 +352,7 @@ CombatStack* CombatManager::FindStackToRaise(int side, int hex, int32_t creature
   if (cell.flags & HEX_BLOCKED) return nullptr;
   // The body must have room again: the half of a two-hex creature needs its other half's hex.
   auto roomAt = [this](int h) {
-    return IsFieldHex(h) && !InEdgeColumn(h) && !(hexes[static_cast<size_t>(h)].flags & HEX_BLOCKED) && !GetStackOnHex(h);
+    return IsFieldHex(h) && !IsInEdgeColumn(h) && !(hexes[static_cast<size_t>(h)].flags & HEX_BLOCKED) && !GetStackOnHex(h);
   };
   for (int i = std::min(cell.corpseCount, MAX_CORPSES_PER_HEX) - 1; i >= 0; --i) {
     const CombatCorpse& c = cell.corpses[static_cast<size_t>(i)];

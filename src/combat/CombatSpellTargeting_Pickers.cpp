@@ -37,11 +37,6 @@ constexpr int TEXT_CANNOT_TELEPORT_HERE = 25;
 constexpr int TEXT_NOTHING_TO_RAISE = 543;
 constexpr int TEXT_NOTHING_TO_SACRIFICE = 544;
 
-bool InEdgeColumn(int hex) {
-  const int column = hex % COMBAT_COLUMNS;
-  return column == 0 || column == COMBAT_COLUMNS - 1;
-}
-
 // A later mouse move waits in the queue: only the latest position counts.
 bool MouseMoveQueued() {
   return inputManager && inputManager->readIndex != inputManager->writeIndex &&
@@ -117,96 +112,74 @@ int CombatManager::HandleSpellPickEvent(InputEvent& event) {
 }
 
 void CombatManager::ExamineSpellPickHex(int hex) {
-  const int spell = spellPick.spell, level = spellPick.level, side = actingSide & 1;
-  const bool onField = IsFieldHex(hex) && !InEdgeColumn(hex);
-  auto refuse = [&](int defaultText) {
+  const int spell = spellPick.spell, level = spellPick.level, side = actingSide & 1, mode = spellPick.mode;
+  const bool onField = IsFieldHex(hex) && !IsInEdgeColumn(hex);
+  if (mode == PICK_TELEPORT_DESTINATION) {
+    const CombatStack* moving = GetStackOnHex(currentAction.param2);
+    if (!moving) return;
+    MarkMouseHex(hex, false);
+    const bool ok = IsValidTeleportTarget(*moving, hex);
+    spellPick.acceptedHex = ok ? hex : -1;
+    SetPickCursor(*this, ok ? CURSOR_TELEPORT_HERE : CURSOR_NONE, CURSOR_SET_COMBAT);
+    if (ok)
+      ShowSpellTargetStatus(spell, hex, false);
+    else if (!IsHidden() && combatWindow)
+      combatWindow->AddLogText(GeneralText(TEXT_CANNOT_TELEPORT_HERE), false, false);
+    return;
+  }
+  // What the step accepts, and what it shows for an accepted or refused hex.
+  struct Look {
+    bool ok = false;
+    int refusal = TEXT_NOT_A_TARGET;
+    int frame = 0;
+    int set = CURSOR_SET_SPELL;
+    bool firstStep = true;
+  } look;
+  const CombatStack* there = GetStackOnHex(hex);
+  switch (mode) {
+    case PICK_GENERAL:
+      look.ok = !(spell == SPELL_CHAIN && there && there->side == side) && IsValidSpellTarget(spell, level, hex, side, true);
+      look.frame = spell + 1;
+      break;
+    case PICK_WALL:
+      look.ok = IsValidSpellTarget(spell, level, hex, side, true);
+      look.frame = spell + 1;
+      break;
+    case PICK_SACRIFICE_TARGET:
+      look = {IsValidSpellTarget(spell, level, hex, side, true), TEXT_NOTHING_TO_RAISE, CURSOR_SACRIFICE_TARGET,
+              CURSOR_SET_SPELL, true};
+      break;
+    case PICK_SACRIFICE_VICTIM:
+      look = {IsValidSpellTarget(spell, level, hex, side, false) && there != GetStackOnHex(currentAction.param2),
+              TEXT_NOTHING_TO_SACRIFICE, CURSOR_SACRIFICE_VICTIM, CURSOR_SET_COMBAT, false};
+      break;
+    case PICK_TELEPORT_STACK:
+      look.ok = IsValidSpellTarget(spell, level, hex, side, true);
+      look.frame = CURSOR_TELEPORT_STACK;
+      break;
+    default:
+      return;
+  }
+  if (!onField || !look.ok) {
     spellPick.acceptedHex = -1;
     SetPickCursor(*this, CURSOR_NONE, CURSOR_SET_COMBAT);
-    ShowSpellRefusalText(spell, hex, defaultText);
+    ShowSpellRefusalText(spell, hex, look.refusal);
     if (ClearSpellPreviewMarks()) DrawBattlefield(true);
     SetHoverStack(-1);
     ClearTargetHighlight(true);
     MarkMouseHex(hex, false);
-  };
-  auto accept = [&](int frame, int set, bool firstStep) {
-    spellPick.acceptedHex = hex;
-    SetPickCursor(*this, frame, set);
-    ShowSpellTargetStatus(spell, hex, firstStep);
-  };
-  switch (spellPick.mode) {
-    case PICK_GENERAL: {
-      const CombatStack* there = GetStackOnHex(hex);
-      if (!onField || !IsValidSpellTarget(spell, level, hex, side, true) ||
-          (spell == SPELL_CHAIN && there && there->side == side)) {
-        refuse(TEXT_NOT_A_TARGET);
-        return;
-      }
-      accept(spell + 1, CURSOR_SET_SPELL, true);
-      if (PreviewsArea(spell)) {
-        ShowSpellAreaPreview(spell, level, hex);
-      } else {
-        MarkMouseHex(hex, false);
-        SetHoverStack(hex);
-      }
-      return;
-    }
-    case PICK_WALL:
-      if (!onField || !IsValidSpellTarget(spell, level, hex, side, true)) {
-        refuse(TEXT_NOT_A_TARGET);
-        return;
-      }
-      accept(spell + 1, CURSOR_SET_SPELL, true);
-      if (spell == SPELL_FIRE_WALL) {
-        const std::vector<int> wall = SpellWallHexes(spell, level, hex, side);
-        DrawMouseHexMarker(hex, wall);
-      } else {
-        MarkMouseHex(hex, false);
-      }
-      return;
-    case PICK_SACRIFICE_TARGET:
-      if (!onField || !IsValidSpellTarget(spell, level, hex, side, true)) {
-        refuse(TEXT_NOTHING_TO_RAISE);
-        return;
-      }
-      accept(CURSOR_SACRIFICE_TARGET, CURSOR_SET_SPELL, true);
-      SetHoverStack(hex);
-      MarkMouseHex(hex, false);
-      return;
-    case PICK_SACRIFICE_VICTIM: {
-      const CombatStack* victim = GetStackOnHex(hex);
-      if (!onField || !IsValidSpellTarget(spell, level, hex, side, false) || victim == GetStackOnHex(currentAction.param2)) {
-        refuse(TEXT_NOTHING_TO_SACRIFICE);
-        return;
-      }
-      accept(CURSOR_SACRIFICE_VICTIM, CURSOR_SET_COMBAT, false);
-      SetHoverStack(hex);
-      MarkMouseHex(hex, false);
-      return;
-    }
-    case PICK_TELEPORT_STACK:
-      if (!onField || !IsValidSpellTarget(spell, level, hex, side, true)) {
-        refuse(TEXT_NOT_A_TARGET);
-        return;
-      }
-      accept(CURSOR_TELEPORT_STACK, CURSOR_SET_SPELL, true);
-      SetHoverStack(hex);
-      MarkMouseHex(hex, false);
-      return;
-    case PICK_TELEPORT_DESTINATION: {
-      const CombatStack* moving = GetStackOnHex(currentAction.param2);
-      if (!moving) return;
-      MarkMouseHex(hex, false);
-      if (!IsValidTeleportTarget(*moving, hex)) {
-        spellPick.acceptedHex = -1;
-        SetPickCursor(*this, CURSOR_NONE, CURSOR_SET_COMBAT);
-        if (!IsHidden() && combatWindow) combatWindow->AddLogText(GeneralText(TEXT_CANNOT_TELEPORT_HERE), false, false);
-        return;
-      }
-      accept(CURSOR_TELEPORT_HERE, CURSOR_SET_COMBAT, false);
-      return;
-    }
-    default:
-      return;
+    return;
+  }
+  spellPick.acceptedHex = hex;
+  SetPickCursor(*this, look.frame, look.set);
+  ShowSpellTargetStatus(spell, hex, look.firstStep);
+  if (mode == PICK_GENERAL && PreviewsArea(spell)) {
+    ShowSpellAreaPreview(spell, level, hex);
+  } else if (mode == PICK_WALL && spell == SPELL_FIRE_WALL) {
+    DrawMouseHexMarker(hex, SpellWallHexes(spell, level, hex, side));
+  } else {
+    MarkMouseHex(hex, false);
+    if (mode != PICK_WALL) SetHoverStack(hex);
   }
 }
 
