@@ -12,6 +12,7 @@
 
 #include "BattleHarness.h"
 #include "combat/CombatActionMsg.h"
+#include "combat/TCombatWindow.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/ScanCodes.h"
 #include "engine/core/Settings.h"
@@ -392,6 +393,28 @@ TEST_F(SpellTargetingTest, AnAreaSpellOutlinesWhatItWouldHitWithTheShadingOffMea
   EXPECT_EQ(marksDuringPick[0], (std::array<uint8_t, 3>{1, 1, 0}));
   EXPECT_EQ(manager->previewMarks[0][0] + manager->previewMarks[1][0], 0) << "cleared when the pick ends";
   settings = saved;
+}
+
+TEST_F(SpellTargetingTest, TheBarsSpellButtonAndTheHerosPortraitOpenTheBookAndSelectTheSpell) {
+  manager->actingSide = 0;
+  Put(0, 0, FOOT, 10, 35);
+  Acting(At(0, 0));
+  std::vector<int> booksOpened;
+  manager->runSpellBook = [&](Hero& hero, const Army* enemy, bool expert) {
+    booksOpened.push_back(&hero == &heroes[0] && enemy == &armies[1] && !expert);
+    return 10;
+  };
+  manager->HandleControl(COMBAT_CAST);
+  ExpectAction(ACTION_CAST_SPELL, 10, -1, -1);
+  manager->currentAction = {};
+  manager->HandleBattlefieldClick(CURSOR_OWN_HERO);
+  ExpectAction(ACTION_CAST_SPELL, 10, -1, -1);
+  // A hero who has cast this round reads the book but casts no more.
+  manager->currentAction = {};
+  manager->heroHasCast[0] = 1;
+  manager->HandleBattlefieldClick(CURSOR_OWN_HERO);
+  EXPECT_EQ(Action().kind, ACTION_NONE);
+  EXPECT_EQ(booksOpened, (std::vector<int>{1, 1, 1}));
 }
 
 }  // namespace
