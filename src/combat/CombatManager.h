@@ -468,9 +468,6 @@ class CombatManager : public Manager {
                              const CombatStack* target) const;
   // A creature's ability cast on the stack on `hex`: its effect for `power` rounds at the level.
   void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
-  // Hazards of a hex a stack enters (fire wall, land mine): none are laid yet.
-  bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
-  bool TriggerLandMine(int hex, CombatStack& stack, bool stopSound);
 
   // --- Actions (CombatManager_Actions.cpp) ---
   // Runs the pending action of the acting stack, whoever chose it: sent first to the other
@@ -808,6 +805,8 @@ class CombatManager : public Manager {
     int32_t state = 0;
     int32_t spell = -1;                  // -1 the field's
     uint8_t removed = 0;
+    int32_t duration = 0;                // rounds a force field or fire wall stands, 0 for good
+    int32_t removalAnimation = -1;       // effect animation played when a spell takes it away
   };
   std::vector<Obstacle> obstacles;     // their index is in the hexes they cover
   int32_t obstacleLayout = -1;         // the fixed layout placed, -1 none
@@ -842,10 +841,6 @@ class CombatManager : public Manager {
   // The side's living stack with losses on the hex, or under a corpse there when none stands
   // (the rules are FindStackToRaise's, CombatSpellTargeting.cpp).
   CombatStack* FindStackToResurrect(int side, int hex);
-  // Brings creatures back by hit points, a fallen stack standing up again; at most its losses.
-  void ResurrectHitPoints(CombatStack& stack, int hitPoints);
-  // The dead stack's corpse becomes a stack of creature 48 for the raiser's side.
-  void RaiseFromCorpse(CombatStack& raiser, CombatStack& dead);
 
   // --- Choosing a spell and its target (CombatSpellTargeting*.cpp) ---
   // The spell book of the acting side's hero: the chosen spell, or -1 when the side has no
@@ -933,6 +928,70 @@ class CombatManager : public Manager {
   // fire wall put up by the side at the target (the target first).
   std::vector<int> SpellAreaHexes(int spell, int centre, int level) const;
   static std::vector<int> SpellWallHexes(int spell, int level, int hex, int side);
+
+  // --- Spells that change the battlefield (CombatSpellField*.cpp) ---
+  // Quicksand (10) or land mines (11) laid by `side` on free hexes drawn from a bag: 4, 4, 6, 8
+  // by school level, fewer when fewer hexes are free; a mine holds the damage of `amount`.
+  // Each is hidden from the enemy unless the enemy has a stack on its native terrain. The
+  // hexes used, in the order laid.
+  std::vector<int> CastQuicksandOrMines(int spell, int level, int side, int amount);
+  // No edge column, none of hex flags 0x3F, no stack and no corpse.
+  bool IsFreeTrapHex(int hex) const;
+  // One spell obstacle of the spell's kind (force field by level) anchored at `hex`: its index
+  // in the list, -1 when the list has no room left.
+  int AddSpellObstacle(int spell, int level, int hex, int side, int damage);
+  // The force field (12) at the hex: 2 hexes below level 2, 3 from level 2.
+  void PlaceForceField(int hex, int level, int side);
+  // The fire wall (13): one burning obstacle per segment of the side's wall at the hex.
+  void PlaceFireWall(int hex, int level, int side, int amount);
+  // At a new round the force fields and fire walls age; those whose rounds are over go.
+  void AgeSpellObstacles();
+  // Spell 64: the obstacle on the hex goes, with its removal animation or a cross-fade.
+  void RemoveObstacleAt(int hex);
+  // Spell 14: the screen shakes, the level's hits are shared out over the standing wall
+  // sections and each section takes its hits when its explosion reaches frame 5.
+  void Earthquake(int level);
+  // The hits each of the eight wall sections gets: each hit goes to a section that can still
+  // take one, drawn evenly among those.
+  std::array<int, 8> DistributeEarthquakeHits(int hits);
+  // A stack entering a mine's or fire wall's hex: the mine spares its owner's stacks and
+  // strikes nobody while seen; the fire wall burns every stack. With `animate` the stack's
+  // movement sound stops for the hit and starts again when it lives. True when it struck.
+  bool MineTriggered(int hex, CombatStack& stack, bool animate);
+  bool FireWallTriggered(int hex, CombatStack& stack, bool animate);
+  // A sprite played once at each of the screen points at together (standing on them or
+  // centred), each frame told to `onFrame` before it is drawn; false (nothing played) while
+  // hidden or without the sprite.
+  bool PlaySpriteAtPoints(const char* sprite, bool atFeet, const std::vector<std::pair<int, int>>& points, int delay,
+                          const std::function<void(int)>& onFrame = {});
+  // Entry 0-81 of the effect animation table at a hex.
+  void PlayEffectAnimationAtHex(int effect, int hex);
+  // Drawn over the battlefield while such an animation plays.
+  void DrawFieldSpellOverlay();
+  Sprite* overlaySprite = nullptr;
+  int32_t overlayFrame = 0;
+  uint8_t overlayAtFeet = 0;
+  std::vector<std::pair<int, int>> overlayPoints;
+
+  // --- Raising, cloning and summoning (CombatSpellRaise*.cpp) ---
+  // Brings back creatures worth `hitPoints` (never above the start count); a fallen stack
+  // stands again on its hexes and its corpses go. Temporary ones leave when the battle ends.
+  // Logs the creatures gained. The number gained.
+  int RaiseStack(CombatStack& stack, int hitPoints, bool temporary);
+  // Spells 38 and 39 at the hex for the side with `hitPoints` already figured.
+  void CastRaising(int spell, int hex, int level, int side, int hitPoints);
+  // Spell 40: the victim on `victimHex` dies for the side's stack on `targetHex`.
+  void CastSacrifice(int targetHex, int victimHex, int level, int power, int side);
+  // Spell 65: a copy of the stack on the hex for its side beside it; false (and text 189)
+  // when no hex within ten rings has room.
+  bool CloneStack(int hex, int level);
+  int FindCloneHex(const CombatStack& stack) const;
+  // Spells 66-69: creatures for the side, placed from its own edge; null when no column has room.
+  CombatStack* SummonCreatures(int spell, int creature, int power, int level, int side);
+  int FindSummonHex(int creature, int side);
+  // The creature ability that makes a dead stack's corpse a stack of creature 48.
+  void RaiseCorpseAsCreature(CombatStack& raiser, CombatStack& dead);
+
   // Columns 0 and 16, where no stack stands and no spell is aimed.
   static bool IsInEdgeColumn(int hex) { return hex % COMBAT_COLUMNS == 0 || hex % COMBAT_COLUMNS == COMBAT_COLUMNS - 1; }
 };

@@ -357,5 +357,6 @@ void CombatManager::StartNewRound() {
   for (auto& side : stacks)
     for (CombatStack& s : side)
       if (s.IsAlive()) s.StartRound();
+  AgeSpellObstacles();
   if (!tacticsPhase) AddLogLine(TEXT_NEW_ROUND, {});
 }

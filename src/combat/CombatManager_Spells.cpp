@@ -26,7 +26,3 @@ void CombatManager::CastSpell(int spell, int hex, bool creatureCast, int, int le
   if (!creatureCast || !target || !target->IsAlive() || spell < 0 || spell >= NUM_SPELLS) return;
   target->ApplySpellEffect(spell, power, level, nullptr);
 }
-
-bool CombatManager::TriggerFireWall(int, CombatStack&, bool) { return false; }
-
-bool CombatManager::TriggerLandMine(int, CombatStack&, bool) { return false; }
