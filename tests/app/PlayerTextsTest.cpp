@@ -94,7 +94,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the multiplayer menus
     {41, 42}, {179, 179}, {447, 455}, {457, 463},
     // the siege towers' shots
-    {376, 376}};
+    {376, 376},
+    // the world view, the puzzle map and the dig
+    {57, 57}, {59, 61}, {98, 98}, {248, 248}, {464, 464}, {612, 626}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
