@@ -198,6 +198,7 @@ class OverviewScreensTest : public PanelTest {
     heroWindowManager->AddWindow(adv.window, 0, false);
   }
   void TearDown() override {
+    game->map.sprites.clear();  // the map's sprites go back before the cache is emptied
     heroWindowManager->RemoveWindow(adv.window);
     delete adv.window;
     adv.window = nullptr;
