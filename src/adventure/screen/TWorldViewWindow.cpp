@@ -30,7 +30,7 @@ TWorldViewWindow::TWorldViewWindow(AdvManager& adv) : TStandardDialog(0, 0, 800,
   const int colour = game ? game->GetLocalPlayer().colour : 0;
   Own(new TPicture(607, 195, 190, 381, -1, "VWorld.pcx", 0));
   Own(new TClickArea(630, 26, 144, 144, RADAR, 0));
-  Own(new TTextWidget(608, 194, 188, 49, GeneralText(TEXT_TITLE), "bigfont.fnt", 1, -1, 1 | 4, 0));
+  Own(new TTextWidget(608, 194, 188, 49, GeneralText(TEXT_TITLE), "bigfont.fnt", 1, -1, 1, 0));
   auto symbol = [&](int x, int y, int kind) {
     Own(new TSpriteWidget(x, y, 32, 32, -1, "VWsymbol.def", kind + SYMBOLS_PER_OWNER * colour, 0, false, 0,
                           SPRITE_PLACE_CORNER));
