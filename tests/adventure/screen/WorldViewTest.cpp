@@ -8,7 +8,7 @@
 
 #include "AdventureWindowArt.h"
 #include "MapViewFixture.h"
-#include "PanelFixture.h"
+#include "AdvScreenFixture.h"
 #include "WorldViewArt.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TPuzzleWindow.h"
@@ -172,38 +172,15 @@ void AddOverviewScreensArt(DataSet& data) {
 }
 
 // The windows on the generated art, over an adventure screen of a 36-cell map.
-class OverviewScreensTest : public PanelTest {
+class OverviewScreensTest : public AdvScreenTest {
  protected:
   const std::string& FolderPath() override {
     static const toolkit_test::GameFolder folder(AddOverviewScreensArt);
     return folder.Path();
   }
-  void SetUp() override {
-    PanelTest::SetUp();
-    ASSERT_TRUE(LoadHelpTexts());
-    game->map.Allocate(36, false);
-    for (MapCell& c : game->map.cells) {
-      c.terrain = 2;
-      c.flags = CELL_PASSABLE;
-    }
-    std::fill(game->map.visibility.begin(), game->map.visibility.end(), 1);
-    viewerMask = 1;
-    mapHidden = false;
-    savedAdvManager_ = advManager;
-    advManager = &adv;
-    adv.state = MANAGER_OPEN;
-    adv.routeMarks.assign(36 * 36, 0);
-    TAdvMapWindow::shownLevel = TAdvMapWindow::shownSleep = TAdvMapWindow::lastHoverId = -1;
-    adv.window = new TAdvMapWindow();
-    heroWindowManager->AddWindow(adv.window, 0, false);
-  }
   void TearDown() override {
     game->map.sprites.clear();  // the map's sprites go back before the cache is emptied
-    heroWindowManager->RemoveWindow(adv.window);
-    delete adv.window;
-    adv.window = nullptr;
-    advManager = savedAdvManager_;
-    PanelTest::TearDown();
+    AdvScreenTest::TearDown();
   }
   // Hero 0 of the current player on (x, y) with its whole movement.
   Hero& HeroAt(int x, int y) {
@@ -224,11 +201,6 @@ class OverviewScreensTest : public PanelTest {
       if (game->map.templates[game->map.objects[e.objectIndex].templateIndex].objectClass == 124) return true;
     return false;
   }
-
-  AdvManager adv;
-
- private:
-  AdvManager* savedAdvManager_ = nullptr;
 };
 
 TEST_F(OverviewScreensTest, WorldViewOpensZoomsAndCloses) {
