@@ -101,7 +101,9 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {259, 260}, {262, 263}, {266, 267}, {465, 465},
     // choosing a spell in battle and its target
     {24, 27}, {171, 172}, {178, 178}, {180, 180}, {182, 184}, {186, 186}, {537, 541}, {543, 544}, {549, 551},
-    {684, 685}};
+    {684, 685},
+    // the world view, the puzzle map and the dig
+    {57, 57}, {59, 61}, {98, 98}, {248, 248}, {464, 464}, {612, 626}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
