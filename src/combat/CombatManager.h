@@ -998,5 +998,9 @@ class CombatManager : public Manager {
 
 extern CombatManager* combatManager;
 
+// A box with OK over the battle; with no window manager (a test) the text goes to the box hook
+// alone.
+void ShowBattleMessage(const std::string& text);
+
 // True while no battle is displayed (also before the combat manager exists).
 inline bool IsBattleHidden() { return !combatManager || combatManager->IsHidden(); }

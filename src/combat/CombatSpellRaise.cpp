@@ -6,10 +6,8 @@
 #include "combat/CombatManager.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
-#include "engine/loop/HeroWindowManager.h"
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
-#include "engine/ui/MessageBox.h"
 #include "world/Hero.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/SpellTraits.h"
@@ -54,14 +52,6 @@ bool NewStackFits(CombatManager& cm, int creature, int facing, int hex) {
   if (!free(hex)) return false;
   if (!(creatureTraits[static_cast<size_t>(creature)].flags & STACK_TWO_HEX)) return true;
   return hex % COMBAT_COLUMNS != (facing == 1 ? COMBAT_COLUMNS - 1 : 0) && free(hex + (facing == 1 ? 1 : -1));
-}
-
-void Tell(const std::string& text) {
-  if (heroWindowManager)
-    ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
-                   COMPONENT_NONE, 0);
-  else if (messageBoxHooks.shown)
-    messageBoxHooks.shown(text);
 }
 
 }  // namespace
@@ -189,7 +179,7 @@ bool CombatManager::CloneStack(int hex, int level) {
   const int place = FindCloneHex(*original);
   CombatStack* copy = place >= 0 ? AddStack(side, original->creatureId, original->count, place, STACK_COPY, false) : nullptr;
   if (!copy) {
-    if (!IsHidden()) Tell(GeneralText(TEXT_NO_ROOM_FOR_CLONE));
+    if (!IsHidden()) ShowBattleMessage(GeneralText(TEXT_NO_ROOM_FOR_CLONE));
     return false;
   }
   copy->traits.flags |= STACK_TEMPORARY;
