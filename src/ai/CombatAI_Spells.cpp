@@ -120,7 +120,9 @@ AiSpellServices& SpellServices() {
   return aiSpellServices ? *aiSpellServices : battle;
 }
 
-bool AiSpellServices::IsCastable(int) const { return false; }
+// Spells 20-23 strike and are valued over every centre; the chain (19) strikes too but has no
+// valuation yet.
+bool AiSpellServices::IsCastable(int spell) const { return spell >= 20 && spell <= 23; }
 
 double AiSpellServices::EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
   return cm.GetSpellEffectChance(spell, side, &target, false, true);

@@ -73,6 +73,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {680, 683},
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
+    // a spell's damage changed by its target
+    {545, 548},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // the hero trade screen's name lines
