@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "BattleHarness.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Bitmap16.h"
 
 namespace {
 
@@ -166,6 +168,29 @@ TEST_F(SpellAreasTest, ChainTiesGoToSideZeroThenTheLowerSlot) {
   EXPECT_EQ(manager->FindNearestChainTarget(again, false), Hex(5, 9)) << "a nearer stack wins";
   manager->stackMarks[1][3] = manager->stackMarks[1][1] = manager->stackMarks[1][2] = 1;
   EXPECT_EQ(manager->FindNearestChainTarget(again, false), -1);
+}
+
+TEST_F(SpellAreasTest, TheBoltRunsBetweenItsEndsInsideTheViewAndLeavesTheSharedDrawsAlone) {
+  Bitmap16 surface(800, 600);
+  constexpr uint16_t WHITE = 0xFFFF;
+  surface.FillRect(0, 0, 800, 600, WHITE);
+  manager->drawTarget = &surface;
+  CombatManager::LightningShape shape;
+  shape.stepMs = 0;
+  manager->DrawLightningBolt(false, 100, 300, 400, 300, shape, 30, 3);
+  EXPECT_EQ(surface.Pixel(100, 300), WHITE) << "a hidden battle draws nothing";
+
+  manager->displayed = 1;
+  const uint32_t before = SharedRandomState();
+  manager->DrawLightningBolt(false, 100, 300, 400, 300, shape, 30, 3);
+  manager->DrawLightningBolt(false, 100, 550, 700, 590, shape, 30, 3);
+  EXPECT_EQ(SharedRandomState(), before);
+  EXPECT_NE(surface.Pixel(100, 300), WHITE);
+  EXPECT_NE(surface.Pixel(400, 300), WHITE);
+  for (int y = 556; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) ASSERT_EQ(surface.Pixel(x, y), WHITE) << x << "," << y << ": below the view";
+  manager->drawTarget = nullptr;
+  manager->displayed = 0;
 }
 
 }  // namespace
