@@ -13,8 +13,6 @@
 #include <cstdlib>
 
 #include "combat/CombatManager.h"
-#include "engine/core/Random.h"
-#include "world/Army.h"
 #include "world/Hero.h"
 #include "world/tables/SpellTraits.h"
 
@@ -26,11 +24,6 @@ constexpr int SPELL_LAST_AREA = 23;
 constexpr int SPELL_SHAPED = 59;        // the shape by school level
 constexpr std::array<int, 4> SHAPE_RADIUS = {0, 0, 1, 2};
 constexpr int ANIMATION_DELAY = 100;
-
-int SpellAmount(int spell, int power, int level) {
-  const SpellTraits& t = spellTraits[static_cast<size_t>(spell)];
-  return t.power * power + t.effect[static_cast<size_t>(std::clamp(level, 0, 3))];
-}
 
 }  // namespace
 
@@ -134,7 +127,7 @@ void CombatManager::CastAreaDamage(int centre, int spell, int level, int power) 
 
   std::vector<CombatStack*> reached;
   CollectStacksHitBySpell(spell, centre, level, reached);
-  const int amount = SpellAmount(spell, power, level);
+  const int amount = GetSpellDamage(spell, power, level, nullptr, nullptr, nullptr, false);
   CombatStack* first = nullptr;
   bool several = false;
   int firstDamage = 0, firstKilled = 0, totalKilled = 0;
@@ -157,8 +150,7 @@ void CombatManager::CastAreaDamage(int centre, int spell, int level, int power) 
   }
   if (!first) return;
   if (several)
-    LogDamage(traits.name, 1, GetModifiedSpellDamage(amount, spell, nullptr, nullptr, nullptr, false), nullptr,
-              totalKilled);
+    LogDamage(traits.name, 1, amount, nullptr, totalKilled);
   else
     LogDamage(traits.name, 1, firstDamage, first, firstKilled);
   // The spell's picture has played at the centre; the stacks hit flinch or fall.

@@ -123,8 +123,7 @@ void CombatManager::CastChainDamage(int firstHex, int level, int power) {
   ClearStackMarks();
   if (shown && mouseManager) mouseManager->Hide();
 
-  const int firstDamage = GetModifiedSpellDamage(traits.power * power + traits.effect[static_cast<size_t>(schoolLevel)],
-                                                 SPELL_CHAIN, nullptr, nullptr, nullptr, false);
+  const int firstDamage = GetSpellDamage(SPELL_CHAIN, power, schoolLevel, nullptr, nullptr, nullptr, false);
   int damage = firstDamage;
   int killed = 0;
   int hex = firstHex;
