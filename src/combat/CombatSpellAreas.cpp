@@ -18,10 +18,8 @@
 
 namespace {
 
-constexpr int SPELL_FROST_RING = 20;    // leaves the centre hex out
-constexpr int SPELL_WIDE_BURST = 22;    // radius 2
+constexpr int SPELL_FIRST_AREA = 20;
 constexpr int SPELL_LAST_AREA = 23;
-constexpr int SPELL_SHAPED = 59;        // the shape by school level
 constexpr std::array<int, 4> SHAPE_RADIUS = {0, 0, 1, 2};
 constexpr int ANIMATION_DELAY = 100;
 
@@ -105,11 +103,7 @@ void CombatManager::CollectStacksInShape(int centre, int level, std::vector<Comb
 }
 
 void CombatManager::CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& out) {
-  if (spell == SPELL_SHAPED) {
-    CollectStacksInShape(centre, level, out);
-    return;
-  }
-  CollectStacksInArea(centre, spell == SPELL_WIDE_BURST ? 2 : 1, spell != SPELL_FROST_RING, out);
+  TakeStacksOnHexes(*this, SpellAreaHexes(spell, centre, level), out);
 }
 
 void CombatManager::ClearStackMarks() {
@@ -119,7 +113,7 @@ void CombatManager::ClearStackMarks() {
 // --- Area damage ------------------------------------------------------------------------------
 
 void CombatManager::CastAreaDamage(int centre, int spell, int level, int power) {
-  if (spell < SPELL_FROST_RING || spell > SPELL_LAST_AREA || !IsFieldHex(centre)) return;
+  if (spell < SPELL_FIRST_AREA || spell > SPELL_LAST_AREA || !IsFieldHex(centre)) return;
   const SpellTraits& traits = spellTraits[static_cast<size_t>(spell)];
   const int side = actingSide & 1;
   const Hero* caster = heroes[static_cast<size_t>(side)];
