@@ -12,6 +12,7 @@
 #include "AdventureWindowArt.h"
 #include "HeroScreenArt.h"
 #include "RecruitArt.h"
+#include "SpellBookArt.h"
 #include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/core/FormatString.h"
@@ -39,6 +40,7 @@ inline void AddScreensArt(DataSet& data) {
   AddStatusPanelArt(data);  // the heroes' portraits
   AddAdventureWindowArt(data);  // the small portraits
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares

@@ -28,6 +28,7 @@
 #include "MarketArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
+#include "SpellBookArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
   AddCombatArt(data);
   AddObstacleArt(data);
   AddCombatBarArt(data);
