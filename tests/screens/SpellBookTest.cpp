@@ -206,7 +206,7 @@ TEST_F(SpellBookDialog, OpensAndClosesInEveryMode) {
     EXPECT_EQ(RunSpellBook(hero_, mode), TStandardDialog::DEFAULT_RESULT) << mode;
     EXPECT_EQ(spellBookDialog, nullptr);
   }
-  Play("click 495 430");  // the close ribbon
+  Play("click 585 430");  // the close ribbon
   EXPECT_EQ(RunSpellBook(hero_, SPELL_BOOK_BATTLE), TStandardDialog::DEFAULT_RESULT);
 }
 
@@ -271,7 +271,7 @@ TEST_F(SpellBookDialog, ReopensAtTheRememberedSpread) {
   }
   {
     TSpellBookDialog book(hero_, nullptr, SPELL_BOOK_BATTLE, false);
-    ASSERT_EQ(book.Entries().size(), 14u);
+    ASSERT_EQ(book.Entries().size(), 15u);
     EXPECT_TRUE(Find(book, TSpellBookDialog::RIGHT_CORNER)->HasFlags(WIDGET_VISIBLE));
     InputEvent key{EVENT_KEY_DOWN, SCAN_RIGHT, 0, 0, 0, 0, 0, &book};
     book.HandleEvent(key);

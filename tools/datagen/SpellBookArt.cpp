@@ -326,7 +326,7 @@ std::vector<FramePicture> LevelFrames(int school) {
   for (int level = 0; level < 4; ++level) {
     FramePicture p(78, 65, InterfaceHue(hue, 1));
     p.FrameRect(0, 0, 78, 65, level == 3 ? INK_GOLD : INK_DARK);
-    p.FrameRect(1, 1, 76, 63, level == 3 ? INK_DARK_GOLD : InterfaceHue(hue, 0));
+    p.FrameRect(1, 1, 76, 63, level == 3 ? uint16_t{INK_DARK_GOLD} : InterfaceHue(hue, 0));
     const int corners[3][2] = {{7, 7}, {70, 7}, {7, 57}};
     for (int g = 0; g < level; ++g) {
       FillEllipse(p, corners[g][0] + 0.5, corners[g][1] + 0.5, 4, 4, INK_WHITE);
