@@ -26,7 +26,9 @@ namespace {
 constexpr int WINDOW_FLAGS = WINDOW_SAVE_BACKGROUND | WINDOW_SHADOW;
 constexpr int PICTURE_TYPE = 0x800;
 constexpr int TEXT_COLOUR = 1, POINTS_COLOUR = 7;
-constexpr int ALIGN_CENTRE = 1;
+// The entries' ink on the parchment: dark brown, and a faded tan for a spell the hero cannot pay.
+constexpr int ENTRY_COLOUR = 23, UNAFFORDABLE_COLOUR = 3;
+constexpr int ALIGN_CENTRE = 1, ALIGN_MIDDLE = 5;
 constexpr int TEXT_LEVEL_NAME = 172;  // + level 1-5
 constexpr int TEXT_TOO_FEW_POINTS = 207;
 constexpr int TEXT_COST_LABEL = 388;
@@ -38,6 +40,10 @@ constexpr int TEXT_X[4] = {113, 199, 329, 415};
 constexpr int ICON_Y[3] = {89, 185, 281};
 constexpr int TEXT_Y[3] = {154, 250, 346};
 constexpr int ICON_WIDTH = 78, ICON_HEIGHT = 65, TEXT_WIDTH = 86, TEXT_HEIGHT = 36;
+
+// Places 0-5 fill the left page and 6-11 the right, two to a row.
+int SlotColumn(int slot) { return slot / 6 * 2 + slot % 2; }
+int SlotRow(int slot) { return slot % 6 / 2; }
 
 // The level frame of each school bit 1, 2, 4, 8.
 const char* LevelFrameSprite(int school) {
@@ -103,12 +109,16 @@ TSpellBookDialog::TSpellBookDialog(Hero& hero, const Army* enemy, int mode, bool
   auto* background = Own(new TPicture(0, 0, WIDTH, HEIGHT, BACKGROUND, "Spelback.pcx", PICTURE_TYPE));
   background->SetPlayerColour(OwnerColour(hero));
   for (int slot = 0; slot < SPELL_BOOK_SLOTS; ++slot) {
-    const int column = slot / 6 * 2 + slot % 2, row = slot % 6 / 2;
+    const int column = SlotColumn(slot), row = SlotRow(slot);
     Own(new TSpriteWidget(ICON_X[column], ICON_Y[row], ICON_WIDTH, ICON_HEIGHT, LEVEL_FRAME + slot, "SPLEVA.def", 0, 0,
                           false, 0, SPRITE_PLACE_CORNER));
     Own(new TSpriteWidget(ICON_X[column], ICON_Y[row], ICON_WIDTH, ICON_HEIGHT, SPELL_ICON + slot, "spells.def", 0, 0,
                           false, 0, SPRITE_PLACE_CORNER));
-    Own(new TTextWidget(TEXT_X[column], TEXT_Y[row], TEXT_WIDTH, TEXT_HEIGHT, "", "tiny.fnt", TEXT_COLOUR,
+  }
+  // The texts over every icon: a third line reaches down to the next row's frame.
+  for (int slot = 0; slot < SPELL_BOOK_SLOTS; ++slot) {
+    const int column = SlotColumn(slot), row = SlotRow(slot);
+    Own(new TTextWidget(TEXT_X[column], TEXT_Y[row], TEXT_WIDTH, TEXT_HEIGHT, "", "tiny.fnt", ENTRY_COLOUR,
                         SPELL_TEXT + slot, ALIGN_CENTRE, 0));
   }
   Own(new TSpriteWidget(117, 74, 160, 96, SCHOOL_PICTURE, "schools.def", 0, 0, false, 0, SPRITE_PLACE_CORNER));
@@ -122,7 +132,7 @@ TSpellBookDialog::TSpellBookDialog(Hero& hero, const Army* enemy, int mode, bool
   Own(new TPicture(487, 74, 29, 32, RIGHT_CORNER, "SpelTrnR.pcx", PICTURE_TYPE));
   Own(new TClickArea(219, 404, 37, 47, COMBAT_SPELLS, 0));
   Own(new TClickArea(353, 405, 35, 41, ADVENTURE_SPELLS, 0));
-  Own(new TTextWidget(417, 405, 36, 45, "", "smalfont.fnt", POINTS_COLOUR, SPELL_POINTS, ALIGN_CENTRE, 0));
+  Own(new TTextWidget(417, 405, 36, 45, "", "smalfont.fnt", POINTS_COLOUR, SPELL_POINTS, ALIGN_MIDDLE, 0));
   Own(new TClickArea(478, 407, 35, 42, CLOSE, 0));
   Own(new TPicture(8, 569, 605, 19, STATUS_BACK, "spelroll.pcx", PICTURE_TYPE));
   Own(new TTextWidget(8, 569, 605, 19, "", "smalfont.fnt", TEXT_COLOUR, STATUS_BAR, ALIGN_CENTRE, 0));
@@ -169,6 +179,11 @@ void TSpellBookDialog::ShowSpellPoints() {
 
 int TSpellBookDialog::EntryIndexInSlot(int slot) const {
   return EntryInSlot(spread_, tab_, slot, static_cast<int>(entries_.size()));
+}
+
+bool TSpellBookDialog::SlotDimmed(int slot) const {
+  const auto* text = static_cast<const TTextWidget*>(FindWidget(SPELL_TEXT + slot));
+  return text && text->colour == UNAFFORDABLE_COLOUR;
 }
 
 void TSpellBookDialog::FillPages(int spread) {
@@ -219,10 +234,7 @@ void TSpellBookDialog::FillPages(int spread) {
                          GeneralText(TEXT_COST_LABEL), cost);
     if (text) {
       text->SetText(words.c_str());
-      if (hero_.spellPoints < cost)
-        text->flags |= WIDGET_DIMMED;
-      else
-        text->flags &= ~WIDGET_DIMMED;
+      text->colour = hero_.spellPoints < cost ? UNAFFORDABLE_COLOUR : ENTRY_COLOUR;
     }
     shortTexts_[static_cast<size_t>(slot)] = GetSpellDescription(e.spell, &hero_, true);
     if (icon) icon->SetTexts(shortTexts_[static_cast<size_t>(slot)].c_str(), nullptr, true);

@@ -140,6 +140,8 @@ class TSpellBookDialog : public TStandardDialog {
   const std::vector<SpellBookEntry>& Entries() const { return entries_; }
   // The entry shown in a place; -1 for an empty place.
   int EntryIndexInSlot(int slot) const;
+  // Whether the place's text is dimmed: its spell costs more than the hero's spell points.
+  bool SlotDimmed(int slot) const;
   // What a press on the place's spell does: the spell id that closes the book, or -1 (the
   // book stays open and shows a message).
   int PressSpell(int slot);

@@ -216,8 +216,8 @@ TEST_F(SpellBookDialog, ShowsTheKindOfItsModeWithCostsAndDimsWhatTheHeroCannotPa
   ASSERT_EQ(book.Entries().size(), 2u);
   auto text = [&](int slot) { return static_cast<const TTextWidget*>(Find(book, TSpellBookDialog::SPELL_TEXT + slot)); };
   EXPECT_EQ(text(0)->Text(), std::string("{Arcane Bolt}\n") + GeneralText(173) + "\n" + GeneralText(388) + ": 5");
-  EXPECT_FALSE(text(0)->HasFlags(WIDGET_DIMMED));
-  EXPECT_TRUE(text(1)->HasFlags(WIDGET_DIMMED)) << "40 points with 20";
+  EXPECT_FALSE(book.SlotDimmed(0));
+  EXPECT_TRUE(book.SlotDimmed(1)) << "40 points with 20";
   EXPECT_FALSE(Find(book, TSpellBookDialog::SPELL_ICON + 2)->HasFlags(WIDGET_VISIBLE));
   EXPECT_FALSE(Find(book, TSpellBookDialog::LEFT_CORNER)->HasFlags(WIDGET_VISIBLE));
   EXPECT_FALSE(Find(book, TSpellBookDialog::RIGHT_CORNER)->HasFlags(WIDGET_VISIBLE));
