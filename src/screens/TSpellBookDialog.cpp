@@ -297,7 +297,8 @@ int TSpellBookDialog::PressSpell(int slot) {
 int TSpellBookDialog::HandleEvent(InputEvent& event) {
   const bool right = (event.modifiers & MOD_RIGHT_BUTTON) != 0;
   const bool spellIcon = event.item >= SPELL_ICON && event.item < SPELL_ICON + SPELL_BOOK_SLOTS;
-  if (event.type == EVENT_COMMAND && spellIcon && (event.subtype == CMD_RIGHT_CLICK || (right && event.subtype == CMD_PRESSED))) {
+  const bool rightPress = event.subtype == CMD_RIGHT_CLICK || (right && event.subtype == CMD_PRESSED);
+  if (event.type == EVENT_COMMAND && spellIcon && rightPress) {
     const int index = EntryIndexInSlot(event.item - SPELL_ICON);
     if (index >= 0) {
       const int spell = entries_[static_cast<size_t>(index)].spell;
@@ -313,17 +314,13 @@ int TSpellBookDialog::HandleEvent(InputEvent& event) {
   if (event.type == EVENT_KEY_DOWN) {
     switch (event.subtype) {
       case SCAN_ESCAPE:
-      case SCAN_ENTER: return CloseWith(event, this, CLOSE), EVENT_REWRITTEN;
-      case SCAN_A: SetKind(SPELL_KIND_ADVENTURE); return EVENT_USED;
-      case SCAN_C: SetKind(SPELL_KIND_COMBAT); return EVENT_USED;
+      case SCAN_ENTER: return RunControl(CLOSE, event);
+      case SCAN_A: return RunControl(ADVENTURE_SPELLS, event);
+      case SCAN_C: return RunControl(COMBAT_SPELLS, event);
+      case SCAN_LEFT: return RunControl(LEFT_CORNER, event);
+      case SCAN_RIGHT: return RunControl(RIGHT_CORNER, event);
       case SCAN_UP: SetTab(NeighbourTab(tab_, true)); return EVENT_USED;
       case SCAN_DOWN: SetTab(NeighbourTab(tab_, false)); return EVENT_USED;
-      case SCAN_LEFT:
-        if (spread_ > 0) ShowSpread(spread_ - 1);
-        return EVENT_USED;
-      case SCAN_RIGHT:
-        if (EntriesAfterSpread(spread_, tab_, static_cast<int>(entries_.size()))) ShowSpread(spread_ + 1);
-        return EVENT_USED;
       default: return EVENT_UNUSED;
     }
   }
@@ -334,7 +331,11 @@ int TSpellBookDialog::HandleEvent(InputEvent& event) {
     return EVENT_USED;
   }
   if (event.subtype != CMD_RELEASED) return EVENT_UNUSED;
-  switch (event.item) {
+  return RunControl(event.item, event);
+}
+
+int TSpellBookDialog::RunControl(int id, InputEvent& event) {
+  switch (id) {
     case CLOSE: return CloseWith(event, this, CLOSE), EVENT_REWRITTEN;
     case ADVENTURE_SPELLS: SetKind(SPELL_KIND_ADVENTURE); return EVENT_USED;
     case COMBAT_SPELLS: SetKind(SPELL_KIND_COMBAT); return EVENT_USED;
@@ -345,7 +346,7 @@ int TSpellBookDialog::HandleEvent(InputEvent& event) {
       if (EntriesAfterSpread(spread_, tab_, static_cast<int>(entries_.size()))) ShowSpread(spread_ + 1);
       return EVENT_USED;
     default:
-      if (const int tab = TabOfControl(event.item)) SetTab(tab);
+      if (const int tab = TabOfControl(id)) SetTab(tab);
       return EVENT_USED;
   }
 }

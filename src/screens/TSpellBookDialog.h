@@ -150,6 +150,8 @@ class TSpellBookDialog : public TStandardDialog {
   void SetKind(int kind);
   void SetTab(int tab);
   void ShowSpread(int spread);
+  // What a control's release (or its key) does; the answer of HandleEvent.
+  int RunControl(int id, InputEvent& event);
   void TurnPage(bool toRight);
   void ShowSpellPoints();
   void SetHelpTexts();

@@ -280,8 +280,16 @@ TEST_F(SpellBookDialog, ReopensAtTheRememberedSpread) {
     EXPECT_TRUE(Find(book, TSpellBookDialog::LEFT_CORNER)->HasFlags(WIDGET_VISIBLE));
     EXPECT_FALSE(Find(book, TSpellBookDialog::RIGHT_CORNER)->HasFlags(WIDGET_VISIBLE));
   }
-  TSpellBookDialog again(hero_, nullptr, SPELL_BOOK_BATTLE, false);
-  EXPECT_EQ(again.Spread(), 1);
+  {
+    TSpellBookDialog again(hero_, nullptr, SPELL_BOOK_BATTLE, false);
+    EXPECT_EQ(again.Spread(), 1);
+  }
+  // A spread the list no longer reaches (the spells came with an artifact now taken off)
+  // opens at the last spread that shows spells.
+  SpellBook::Remembered().spread = 4;
+  TSpellBookDialog shorter(hero_, nullptr, SPELL_BOOK_BATTLE, false);
+  EXPECT_EQ(shorter.Spread(), 1);
+  EXPECT_EQ(SpellBook::Remembered().spread, 1);
 }
 
 }  // namespace
