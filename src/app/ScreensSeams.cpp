@@ -7,6 +7,7 @@
 #include "screens/ArmyExchange.h"
 #include "screens/TCreatureInfoDialog.h"
 #include "screens/THeroScreen.h"
+#include "screens/TKingdomOverviewWindow.h"
 #include "screens/TLevelUpDialog.h"
 #include "screens/TSpellBookDialog.h"
 #include "town/TownManager.h"
@@ -23,6 +24,10 @@ class GameScreenOpener : public AdvScreenOpener {
     return ShowHeroScreen(heroId, forbidDismissal, skipMapRedraw, popup);
   }
   int OpenSpellBook(Hero& hero, int mode, bool expert) override { return RunSpellBook(hero, mode, nullptr, expert); }
+  int OpenKingdomOverview() override {
+    ShowKingdomOverview();
+    return kingdomOverview.townScreenRequest == 2 ? kingdomOverview.requestedTown : -1;
+  }
 };
 
 }  // namespace
