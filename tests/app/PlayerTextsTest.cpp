@@ -95,6 +95,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {41, 42}, {179, 179}, {447, 455}, {457, 463},
     // the siege towers' shots
     {376, 376},
+    // the spell book: level names, too few spell points, a damage spell's damage
+    {173, 177}, {207, 207}, {344, 344},
     // the kingdom overview's labels and buttons, and the quest log's line
     {259, 260}, {262, 263}, {266, 267}, {465, 465},
     // choosing a spell in battle and its target
@@ -162,8 +164,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window, the recruitment and the marketplace's five modes.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 13, 17, 18, 19, 20, 21})
+  // bars, the creature window, the spell book, the recruitment and the marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 10, 13, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
