@@ -269,6 +269,8 @@ void VisitGraveyard(Hero& hero, MapCell& cell, uint32_t point, bool withMessages
 }
 
 void VisitGuardedSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  const bool banked = cell.objectClass != SPELL_VAULT_CLASS && cell.objectClass != GRAVEYARD_CLASS;
+  if (banked && !BankOfCell(cell)) return;  // a map's site without its record: nothing happens
   switch (cell.objectClass) {
     case CREATURE_BANK_CLASS: VisitCreatureBank(hero, cell, point, withMessages); break;
     case DRAGON_BANK_CLASS: VisitDragonBank(hero, cell, point, withMessages); break;

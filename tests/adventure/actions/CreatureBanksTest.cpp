@@ -186,6 +186,13 @@ TEST_F(CreatureBanksTest, GoldIsALargeHeapOnlyBesideArtifactsAndALostRaidKeepsTh
   Visit(hero, full, true);
   EXPECT_TRUE(recorder.guards.empty());
   EXPECT_FALSE(Emptied(full));
+
+  // A map's bank whose record index lies past the list: nothing happens.
+  dialogs.shown.clear();
+  MapCell& stray = Object(BANK, 11, 5, 4000 << 13);
+  Visit(hero, stray, true);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(stray.data, 4000 << 13);
 }
 
 TEST_F(CreatureBanksTest, AComputerHeroWeighsTheSiteAndLosesMoraleOnceAtAnEmptiedRuin) {
