@@ -19,6 +19,7 @@
 #include "MultiplayerArt.h"
 #include "MediaData.h"
 #include "ObstacleArt.h"
+#include "OverviewArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
   AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddOverviewArt(data);
+  datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);
   AddObstacleArt(data);
   AddCombatBarArt(data);

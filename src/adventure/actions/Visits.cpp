@@ -1,4 +1,5 @@
 #include "adventure/actions/Visits.h"
+#include "world/ComputerPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -265,6 +266,8 @@ std::string JoinWithAnd(const std::vector<std::string>& names) {
   }
   return out;
 }
+
+void VisitHandlers::ComputerHeroesMeet(Hero& visitor, Hero& other) { Computer().HeroesMeet(visitor, other); }
 
 void VisitObject(MapCell* cell, uint32_t point) {
   if (!game || !cell || !currentPlayer || currentPlayer->selectedHero >= MAX_HEROES) return;

@@ -111,6 +111,9 @@ class AdvScreenOpener {
     (void)heroId, (void)forbidDismissal, (void)skipMapRedraw, (void)popup;
     return false;
   }
+  // Runs the local player's kingdom overview over the adventure screen and returns when it
+  // closes: the town whose screen the player asked for there (a town portrait), or -1.
+  virtual int OpenKingdomOverview() { return -1; }
 };
 
 // The movement limit of a route that is not cut at today's movement.
@@ -352,8 +355,11 @@ class AdvManager : public Manager {
   // answers the window's result (111: a campaign's asks for a restart).
   int ShowScenarioInfo();
   // The screens and actions of other parts of the game, not built yet: each does nothing.
-  void OpenKingdomOverview() {}
-  void OpenQuestLog() {}
+  // The kingdom overview through screenOpener; a town portrait pressed there opens that
+  // town's screen, else the map comes back.
+  void OpenKingdomOverview();
+  // The quest log of the local player.
+  void OpenQuestLog();
   void OpenSpellBook() {}
   // The hero screen of the local player's selected hero, through screenOpener; afterwards the
   // hero is selected again, or after a dismissal the next hero or town.

@@ -706,3 +706,38 @@ TEST_F(AdvWindowTest, APressAnywhereOnATownsPictureReachesTheTown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The overview's answer, and the screens asked for after it.
+class RecordingOpener : public AdvScreenOpener {
+ public:
+  void OpenTownScreen(int townId) override { towns.push_back(townId); }
+  int OpenKingdomOverview() override {
+    ++overviews;
+    return askedTown;
+  }
+  int askedTown = -1;
+  int overviews = 0;
+  std::vector<int> towns;
+};
+
+// The kingdom button (and K) opens the overview; a town portrait pressed there opens that
+// town's screen, closing it plainly brings the map back with no town screen.
+TEST_F(AdvWindowTest, KingdomOverviewOpensTheTownItAskedFor) {
+  GiveTowns(3);
+  RecordingOpener opener;
+  adv.screenOpener = &opener;
+  bool exit = false;
+  for (int asked : {-1, 2}) {
+    opener.askedTown = asked;
+    InputEvent e = Command(CMD_RELEASED, ADV_KINGDOM);
+    adv.OnCommandButton(e, exit);
+  }
+  adv.screenOpener = nullptr;
+  EXPECT_EQ(opener.overviews, 2);
+  EXPECT_EQ(opener.towns, std::vector<int>{2});
+  EXPECT_FALSE(exit);
+}
+
+}  // namespace
