@@ -671,6 +671,52 @@ TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
   EXPECT_EQ(t.Report(), "");
 }
 
+// The guarded sites' and the seers' lines: written, and holding exactly the specifiers the
+// code passes; the vault's spell line ends where the spell's quoted name follows.
+TEST_F(PlayerTexts, TheGuardedSitesAndSeersLinesHoldTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadSeerHutTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  for (int line : {41, 42, 47, 105, 107, 108, 109, 119, 120, 122, 123, 161, 163}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  t.Check("genrltxt.txt 425", GeneralText(425));
+  struct Formatted {
+    std::string where;
+    const char *text;
+    std::vector<TextArg> args;
+  };
+  std::vector<Formatted> formatted = {
+      {"advevent.txt 32", event(32), {"Hawk Roost"}},
+      {"advevent.txt 33", event(33), {"Hawk Roost"}},
+      {"advevent.txt 34", event(34), {"Griffins", "3 Pikemen, the Sword and 500 gold"}},
+      {"advevent.txt 45", event(45), {"Sword"}},
+      {"advevent.txt 162", event(162), {"Sword"}},
+      {"seerhut.txt 84", seerHutTexts.cannotPay.c_str(), {"Maren", "Sword"}},
+  };
+  for (int v = 0; v < SEER_TEXT_VARIANTS; ++v) {
+    const std::string n = std::to_string(v);
+    formatted.push_back({"seerhut.txt done " + n, seerHutTexts.done[v].c_str(), {"Maren"}});
+    formatted.push_back({"seerhut.txt without " + n, seerHutTexts.returnedWithout[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt offer now " + n, seerHutTexts.afterAccepting[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt quest " + n, seerHutTexts.question[v].c_str(), {"Sword"}});
+    for (const std::string *plain : {&seerHutTexts.rewardOffer[v], &seerHutTexts.stillLacking[v], &seerHutTexts.declined[v]}) {
+      t.Check("seerhut.txt variant " + n, plain->c_str());
+      EXPECT_EQ(plain->find('%'), std::string::npos) << *plain;
+    }
+  }
+  for (const Formatted &f : formatted) {
+    t.Check(f.where, f.text);
+    EXPECT_EQ(FormatTextWith(f.text, f.args).find('%'), std::string::npos) << f.where;
+    EXPECT_NE(FormatTextWith(f.text, f.args), f.text) << f.where;
+  }
+  for (int n = 0; n < SEER_NAME_COUNT; ++n) t.Check("seer name " + std::to_string(n), seerHutTexts.names[n].c_str());
+  EXPECT_NE(FormatString("%s'%s'.", event(106), "Bless").find(" 'Bless'."), std::string::npos) << event(106);
+  EXPECT_EQ(t.Report(), "");
+}
+
 // The kingdom overview's and the quest log's lines: "Overview.txt" whole, the mine names, and
 // the quest line with the artifact's and the seer's names.
 TEST_F(PlayerTexts, TheOverviewAndQuestLogLinesAreWritten) {
