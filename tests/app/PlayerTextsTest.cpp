@@ -77,6 +77,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // the hero trade screen's name lines
     {139, 139},
+    // the adventure spells
+    {66, 66}, {71, 71}, {124, 126}, {136, 136}, {193, 193}, {334, 339},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
