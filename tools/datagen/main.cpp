@@ -26,6 +26,7 @@
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "MarketArt.h"
+#include "ObjectScreensArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "TownArt.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   AddTownDialogArt(data);
   AddRecruitArt(data);
   AddMarketArt(data);
+  AddObjectScreensArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddCombatArt(data);
