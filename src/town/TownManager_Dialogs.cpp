@@ -66,7 +66,7 @@ void TownManager::RunRecruitment(RecruitManager* recruit) {
   delete recruit;
 }
 
-void TownManager::TransformCreatures(Army& army) { OpenCreatureTransform(army); }
+void TownManager::TransformCreatures(Army& army) { ::OpenCreatureTransform(army); }
 
 int TownManager::RunShipyardDialog() {
   const int result = OpenShipyard(town->townType);
