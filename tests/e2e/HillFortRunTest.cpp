@@ -1,5 +1,5 @@
-// The hill fort as a player meets it on the demo map: the first hero walks the three cells
-// south to the fort, whose window shows his army; the 1 key upgrades his first stack (its
+// The hill fort as a player meets it on the demo map: the first hero walks to the fort two
+// cells east of him, whose window shows his army; the 1 key upgrades his first stack (its
 // creatures are of the first level, upgraded for nothing) and OK ends the visit. The game saved
 // before and after shows the stack upgraded, the gold untouched and the fort marked visited.
 #include <string>
@@ -16,9 +16,9 @@ using e2e::Shot;
 using e2e::WriteScript;
 
 // The first hero stands at the view centre (cell 10, 8; view column x - 1, row y); the fort is
-// at cell (10, 11).
-constexpr int FORT_X = 10, FORT_Y = 11;
-constexpr const char* FORT_CELL = "312 376";
+// at cell (12, 9).
+constexpr int FORT_X = 12, FORT_Y = 9;
+constexpr const char* FORT_CELL = "376 312";
 constexpr int WINDOW_X = 74, WINDOW_Y = 126, WINDOW_W = 652, WINDOW_H = 348;  // centred
 constexpr int HILL_FORT_KIND = 14;
 
