@@ -136,7 +136,7 @@ MapFileDef MakeDemoMap() {
   knight.army = ArmyDef{{0, 20}, {2, 8}};
   std::array<uint8_t, 18> worn;
   worn.fill(255);
-  worn[0] = 7;
+  worn[6] = 7;  // a ring, on the right hand
   knight.worn = worn;
   knight.backpack = {12};
   b.Place(34, 0, 10, 8, 0, Hero(knight));
