@@ -250,9 +250,6 @@ MapFileDef MakeDemoMap() {
   b.Put(44, 2, 21, 17, 0, {});
   b.Put(8, 0, 24, 18, 0, {});
   b.map.Tile(32, 20, 0).flags |= 0x40;  // the landing: a hero in a boat may step ashore here
-  // A hill fort on the first hero's road south from Highmoor, placed last so that nothing else
-  // moves for it.
-  b.Place(35, 0, 10, 11, 0, {});
 
   m.victory = Victory(6, true, false, Position(target.x, target.y, 0));
   m.loss = Loss(0, Position(starts[0].x - 1, starts[0].y, 0));
