@@ -7,6 +7,7 @@
 #include "screens/ArmyExchange.h"
 #include "screens/TCreatureInfoDialog.h"
 #include "screens/THeroScreen.h"
+#include "screens/TKingdomOverviewWindow.h"
 #include "screens/TLevelUpDialog.h"
 #include "town/TownManager.h"
 
@@ -19,6 +20,10 @@ class GameScreenOpener : public AdvScreenOpener {
   void OpenTownScreen(int townId) override { TheTownScreenOpener().OpenTownScreen(townId); }
   bool OpenHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup) override {
     return ShowHeroScreen(heroId, forbidDismissal, skipMapRedraw, popup);
+  }
+  int OpenKingdomOverview() override {
+    ShowKingdomOverview();
+    return kingdomOverview.townScreenRequest == 2 ? kingdomOverview.requestedTown : -1;
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "AdventureWindowArt.h"
 #include "HeroScreenArt.h"
+#include "OverviewArt.h"
 #include "RecruitArt.h"
 #include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
@@ -42,6 +43,10 @@ inline void AddScreensArt(DataSet& data) {
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares
+  // The kingdom overview, with plain plates for the holdings and mines that the battle painter draws.
+  AddOverviewArt(data);
+  AddIconSprite(data, "FlagPort.def", 62, 50, 50, 3, [](int f) { return std::to_string(f); });
+  AddIconSprite(data, "OvMines.def", 7, 68, 54, 9, [](int f) { return std::to_string(f); });
 }
 
 }  // namespace screens_test

@@ -48,4 +48,13 @@ const mapart::Palette& IconPalette();
 // A colour as an entry of that palette, dithered by position.
 uint16_t Dither(Colour c, int x, int y);
 
+// A creature's battle figure drawn large, standing (IconArt_Portraits.cpp).
+LargeDrawing DrawFigure(int id);
+// A w x h portrait whose picture is `inner` wide (the rest clear), of `figure` or, without
+// one, the empty backdrop, over the colours of the town (0-7, -1 none); framed by a dark edge
+// with a light bevel inside it.
+FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner);
+// Resource 0-6 (7 a chest of treasure) drawn large (IconArt_Resources.cpp).
+LargeDrawing DrawResource(int r);
+
 }  // namespace datagen::combatart

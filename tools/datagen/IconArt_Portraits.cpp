@@ -17,6 +17,8 @@ namespace {
 
 constexpr double LARGE = 2.4;  // drawn this much larger than in battle
 
+}  // namespace
+
 LargeDrawing DrawFigure(int id) {
   Look look = CreatureLook(id);
   std::vector<Colour> materials(std::begin(look.colours), std::end(look.colours));
@@ -25,6 +27,8 @@ LargeDrawing DrawFigure(int id) {
     p.GroundShadow(p.tf.x + 4, p.tf.y + 2, 18 * p.tf.scale, 4 * p.tf.scale);
   });
 }
+
+namespace {
 
 // The backdrop's colour by town (0-7) and for creatures of no town.
 Colour TownTint(int town) {
@@ -55,8 +59,8 @@ Backdrop TownBackdrop(int town, int w, int h) {
   };
 }
 
-// A w x h portrait whose picture is `inner` wide (the rest clear), of `figure` or, without
-// one, the empty backdrop; framed by a dark edge with a light bevel inside it.
+}  // namespace
+
 FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner) {
   // Long, low creatures may reach past the sides rather than shrink to a sliver.
   Placement at{w, h, inner, std::max(2, inner / 16), true, 1.4};
@@ -69,6 +73,8 @@ FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int in
   }
   return out;
 }
+
+namespace {
 
 // The gold mark over a selected slot: a double ring, clear inside.
 FramePicture SelectionMark(int w, int h, int inner) {

@@ -78,6 +78,8 @@ void Chest(Painter& p) {
   p.Ball(4, -13, 4, 3, LIGHT_PART);
 }
 
+}  // namespace
+
 LargeDrawing DrawResource(int r) {
   static const std::vector<Colour> colours[8] = {
       {{150, 98, 50}, {150, 98, 50}, {90, 55, 25}, {220, 180, 120}},    // wood
@@ -102,8 +104,6 @@ LargeDrawing DrawResource(int r) {
     }
   });
 }
-
-}  // namespace
 
 void AddResourcePictures(DataSet& data) {
   std::vector<FramePicture> large, medium, small;

@@ -19,6 +19,7 @@
 #include "MultiplayerArt.h"
 #include "MediaData.h"
 #include "ObstacleArt.h"
+#include "OverviewArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
 #include "SpritesAndFonts.h"
@@ -33,6 +34,7 @@
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
 #include "WorldTables.h"
+#include "WorldViewArt.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -113,10 +115,14 @@ int main(int argc, char** argv) {
   AddObjectScreensArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddOverviewArt(data);
+  datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);
   AddObstacleArt(data);
   AddCombatBarArt(data);
   AddCombatPopupArt(data);
+  AddWorldViewArt(data);
+  AddPuzzleArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -7,6 +7,7 @@
 
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapActions.h"
+#include "adventure/screen/QuestLog.h"
 #include "adventure/screen/QuickViews.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TAdvOptionsDialog.h"
@@ -233,7 +234,9 @@ void AdvManager::MoveViewToRadarPoint(int px, int py) {
   UpdateMapViewOnScreen();
 }
 
-void AdvManager::DragRadar() {
+void AdvManager::DragRadar() { DragRadarWith([this](int x, int y) { MoveViewToRadarPoint(x, y); }); }
+
+void AdvManager::DragRadarWith(const std::function<void(int x, int y)>& moveTo) {
   if (!inputManager) return;
   for (;;) {
     PumpMessages();
@@ -254,7 +257,7 @@ void AdvManager::DragRadar() {
       py = std::clamp(py, RADAR_TOP, RADAR_TOP + RADAR_SIZE - 1);
       platform::SetMousePosition(px, py);
       if (mouseManager) mouseManager->DrawCursor(false);
-      MoveViewToRadarPoint(px, py);
+      moveTo(px, py);
     }
     if (released || !platform::IsLeftButtonHeld()) return;
     IdleTick();
@@ -494,6 +497,27 @@ void AdvManager::OpenHeroScreen() {
   } else if (game->GetLocalPlayer().selectedHero == hero) {
     SelectHero(hero, true, true, true);
   }
+}
+
+// The overview fades the map out and leaves the display dark: a town portrait pressed there
+// opens that town's screen straight away, anything else brings the map back with a fade in.
+void AdvManager::OpenKingdomOverview() {
+  if (!game || !screenOpener) return;
+  TrimAmbientSounds(AMBIENT_TRIM_FOR_DIALOG);
+  const int town = screenOpener->OpenKingdomOverview();
+  if (town >= 0 && static_cast<size_t>(town) < game->towns.size()) {
+    PutSelectedHeroOnMap(false, false);
+    if (mouseManager) mouseManager->Show(false);
+    SetCursorFrame(0);
+    screenOpener->OpenTownScreen(town);
+    return;
+  }
+  DrawScreen(false);
+  if (heroWindowManager) heroWindowManager->Fade(0, false);
+}
+
+void AdvManager::OpenQuestLog() {
+  if (game) ShowQuestLog(game->GetLocalPlayerIndex());
 }
 
 void AdvManager::ShowHeroQuickView(int heroId, int x, int y, bool shadow) {

@@ -1,3 +1,0 @@
-#include "adventure/screen/QuestLog.h"
-
-void ShowQuestLog(int player) { (void)player; }
