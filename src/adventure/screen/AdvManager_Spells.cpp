@@ -29,7 +29,9 @@ void AdvManager::OpenSpellBook() {
   const int spell = screenOpener ? screenOpener->OpenSpellBook(hero, CASTING_ON_MAP, ground == EXPERT_GROUND)
                                  : BOOK_CANCELLED;
   if (spell == BOOK_CANCELLED) return;
-  if (GroundForbidsSpells(ground))
+  if (GroundForbidsSpells(ground) && tellSpellRefused)
+    tellSpellRefused(GeneralText(NO_SPELL_GROUND_TEXT));
+  else if (GroundForbidsSpells(ground))
     ShowMessageBox(GeneralText(NO_SPELL_GROUND_TEXT), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
                    COMPONENT_NONE, 0);
   else

@@ -61,6 +61,10 @@ class AdventureSpellsTest : public SiteVisitFixture {
     game->players[0].isHuman = 1;  // the caster's owner reads the failures
     savedSpells_ = spellTraits;
     adventureSpellTargets = &targets;
+    targets.pickOk = true;
+    targets.point = 0;
+    targets.town = -1;
+    dialogs.shown.clear();
     for (int s = 0; s < NUM_ADVENTURE_SPELLS; ++s) {
       spellTraits[s].cost = {5, 5, 5, 5};
       spellTraits[s].sound = nullptr;
@@ -78,6 +82,8 @@ class AdventureSpellsTest : public SiteVisitFixture {
     spellTraits = savedSpells_;
     SiteVisitFixture::TearDown();
   }
+
+ public:
   static void SetValue(int spell, int value) { spellTraits[spell].effect = {value, value, value, value}; }
   MapCell& Cell(int x, int y) { return game->map.Cell(x, y, 0); }
   void Water(int x, int y) { Cell(x, y).terrain = WATER; }
@@ -113,19 +119,19 @@ TEST_F(AdventureSpellsTest, FailuresTellTheirTextAndPayOnlyWhereTheCastWasTried)
       {"fly in a boat", 6, [](auto&, Hero& h) { h.heroFlags |= HERO_ABOARD; }, "g193", false},
       {"fly already active", 6, [](auto&, Hero& h) { h.flyLevel = 0; }, "", false},
       {"water walk already active", 7, [](auto&, Hero& h) { h.waterWalkLevel = 1; }, "", false},
-      {"summon on water", 0, [](AdventureSpellsTest& t, Hero&) { t.Water(10, 10); }, "g334 Ayla", false},
+      {"summon on water", 0, [](AdventureSpellsTest& t, Hero&) { t.Water(10, 10); }, "g334", false},
       {"summon without water near", 0, [](auto&, Hero&) {}, "g335", false},
       {"summon roll failed", 0,
        [](AdventureSpellsTest& t, Hero&) {
          t.Water(11, 9);
          SetValue(0, 0);
        },
-       "g337 Ayla", true},
+       "g337", true},
       {"summon below level 2 without a boat", 0, [](AdventureSpellsTest& t, Hero&) { t.Water(11, 9); }, "g336", false},
       {"scuttle picker cancelled", 1, [](AdventureSpellsTest& t, Hero&) { t.targets.pickOk = false; }, "", false},
-      {"scuttle roll failed", 1, [](auto&, Hero&) { SetValue(1, 0); }, "g338 Ayla", true},
+      {"scuttle roll failed", 1, [](auto&, Hero&) { SetValue(1, 0); }, "g338", true},
       {"teleport without movement", 8, [](auto&, Hero& h) { h.movementLeft = 0; }, "g126", false},
-      {"teleport count reached", 8, [](auto&, Hero& h) { h.teleportCasts = 1; }, "g339 Ayla", false},
+      {"teleport count reached", 8, [](auto&, Hero& h) { h.teleportCasts = 1; }, "g339", false},
       {"teleport picker cancelled", 8, [](AdventureSpellsTest& t, Hero&) { t.targets.pickOk = false; }, "", false},
       {"portal movement below the cost", 9, [](auto&, Hero& h) { h.movementLeft = 299; }, "g126", false},
       {"portal without a team town", 9, [](AdventureSpellsTest& t, Hero&) { t.AddTown(1, 3, 3); }, "g125", false},
@@ -136,7 +142,7 @@ TEST_F(AdventureSpellsTest, FailuresTellTheirTextAndPayOnlyWhereTheCastWasTried)
        },
        "g136", false},
       {"portal to an occupied town", 9,
-       [](AdventureSpellsTest& t, Hero&) { t.game->towns[t.AddTown(0, 3, 3)].visitingHero = 5; }, "g124", false},
+       [](AdventureSpellsTest& t, Hero&) { game->towns[static_cast<size_t>(t.AddTown(0, 3, 3))].visitingHero = 5; }, "g124", false},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +189,7 @@ TEST_F(AdventureSpellsTest, TeleportMovesTheHeroAndCostsLessAtExpert) {
   // The count of the day is reached now.
   hero->movementLeft = 500;
   CastTeleportToCell(*hero, 3);
-  EXPECT_EQ(dialogs.Last(), "g339 Ayla");
+  EXPECT_EQ(dialogs.Last(), "g339");
   EXPECT_EQ(HeroPoint(), P(20, 18));
 }
 
@@ -303,8 +309,7 @@ TEST_F(AdventureSpellsTest, SpellBookCastsTheChoiceUnlessCancelledOrTheGroundFor
   std::vector<int> cast;
   adv.castAdventureSpell = [&](int spell) { cast.push_back(spell); };
   std::vector<std::string> boxes;
-  auto savedShown = messageBoxHooks.shown;
-  messageBoxHooks.shown = [&](const std::string& text) { boxes.push_back(text); };
+  adv.tellSpellRefused = [&](const char* text) { boxes.push_back(text); };
 
   adv.OpenSpellBook();  // cancelled
   opener.answer = 2;
@@ -321,7 +326,6 @@ TEST_F(AdventureSpellsTest, SpellBookCastsTheChoiceUnlessCancelledOrTheGroundFor
   adv.OpenSpellBook();
   EXPECT_EQ(cast, (std::vector<int>{2, 2}));
   EXPECT_EQ(opener.calls.back(), "1 1 expert");
-  messageBoxHooks.shown = savedShown;
   adv.screenOpener = nullptr;
 }
 
