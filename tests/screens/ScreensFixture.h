@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "AdventureWindowArt.h"
+#include "CombatArtKit.h"
 #include "HeroScreenArt.h"
 #include "OverviewArt.h"
 #include "RecruitArt.h"
@@ -40,6 +41,7 @@ inline void AddScreensArt(DataSet& data) {
   AddStatusPanelArt(data);  // the heroes' portraits
   AddAdventureWindowArt(data);  // the small portraits
   AddHeroScreenArt(data);
+  datagen::combatart::AddSkillPictures(data);  // the skills, morale and luck they show
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares

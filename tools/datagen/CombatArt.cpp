@@ -14,4 +14,5 @@ void AddCombatArt(DataSet& data) {
   AddCreaturePortraits(data);
   AddArtifactPictures(data);
   AddResourcePictures(data);
+  AddSkillPictures(data);
 }

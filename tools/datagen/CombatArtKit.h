@@ -114,5 +114,7 @@ void AddSiegeArt(DataSet& data);
 void AddCreaturePortraits(DataSet& data);
 void AddArtifactPictures(DataSet& data);
 void AddResourcePictures(DataSet& data);
+// The pictures of primary and secondary skills, morale and luck (IconArt_Skills.cpp).
+void AddSkillPictures(DataSet& data);
 
 }  // namespace datagen::combatart
