@@ -41,7 +41,8 @@ inline void AddScreensArt(DataSet& data) {
   AddStatusPanelArt(data);  // the heroes' portraits
   AddAdventureWindowArt(data);  // the small portraits
   AddHeroScreenArt(data);
-  datagen::combatart::AddSkillPictures(data);  // the skills, morale and luck they show
+  datagen::combatart::AddSkillPictures(data);  // the skills, morale, luck and spells they show
+  datagen::combatart::AddSpellPictures(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares

@@ -257,12 +257,8 @@ void AddCreatureScreenArt(DataSet& data) {
   data.AddBitmapEntry("VARBack.pcx", StatusBar(284, 19));
   data.AddBitmapEntry("GPuCrDiv.pcx", PopupBackground(298, 337));
   data.AddBitmapEntry("lvlupbkg.pcx", PopupBackground(385, 470));
-  // The pictures of skills, morale and luck these screens show are the battle painter's
-  // (IconArt_Skills.cpp).
-  // Frame s + 1 shows spell s; frame 0 stays empty.
-  std::vector<std::string> spells = {""};
-  for (int s = 0; s < 80; ++s) spells.push_back(std::to_string(s));
-  AddFrames(data, "spellint.def", 48, 36, NamedPlates(spells, 48, 36, 12));
+  // The pictures of skills, morale, luck and spells these screens show are the battle
+  // painter's (IconArt_Skills.cpp).
 }
 
 }  // namespace
@@ -287,7 +283,6 @@ PaletteColours WindowPalette() {
 
 
 void AddDialogAndQuickViewArt(DataSet& data) {
-  AddFrames(data, "spells.def", 83, 61, Plates(70, 83, 61, 12, "Spell "));
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");

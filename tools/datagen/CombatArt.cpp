@@ -15,4 +15,5 @@ void AddCombatArt(DataSet& data) {
   AddArtifactPictures(data);
   AddResourcePictures(data);
   AddSkillPictures(data);
+  AddSpellPictures(data);
 }

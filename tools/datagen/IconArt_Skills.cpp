@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "IconArtKit.h"
+#include "WorldTablesKit.h"
+#include "world/tables/SpellTraits.h"
+#include "world/tables/TableRows.h"
 
 namespace datagen::combatart {
 
@@ -385,40 +388,121 @@ void Remedy(Painter& p) {
           RED, 0.55);
 }
 
-LargeDrawing DrawSecondarySkill(int skill) {
-  return DrawLarge(EMBLEM_INKS, 5, [skill](Painter& p) {
-    switch (skill) {
-      case 0: return Compass(p);
-      case 1: return Bow(p);
-      case 2: return Wheel(p);
-      case 3: return Spyglass(p);
-      case 4: return SealedScroll(p);
-      case 5: return Anchor(p);
-      case 6: return Banner(p, RED);
-      case 7: return Candle(p);
-      case 8: return CrystalBall(p);
-      case 9: return Clover(p, 0, -4, 1.3, 4, GREEN);
-      case 10: return Boulder(p);
-      case 11: return Eye(p);
-      case 12: return Skull(p);
-      case 13: return House(p);
-      case 14: return Flame(p);
-      case 15: return Cloud(p);
-      case 16: return Waves(p);
-      case 17: return Mountain(p);
-      case 18: return Quill(p);
-      case 19: return Rook(p);
-      case 20: return Cannon(p);
-      case 21: return Books(p);
-      case 22: return Axe(p);
-      case 23: return Breastplate(p);
-      case 24: return Gem(p);
-      case 25: return Wand(p);
-      case 26: return Warded(p);
-      default: return Remedy(p);
-    }
-  });
+void Bolt(Painter& p) {
+  p.Shape({{6, -32}, {-12, 0}, {-2, 0}, {-10, 30}, {14, -6}, {4, -6}, {14, -32}}, GOLD, 0.85);
 }
+
+void Snowflake(Painter& p) {
+  for (int k = 0; k < 3; ++k) {
+    const double a = PI / 6 + PI * k / 3, c = std::cos(a), s = std::sin(a);
+    p.Limb(-24 * c, -24 * s, 24 * c, 24 * s, 2, 2, WHITE);
+    for (int side : {-1, 1})
+      for (double along : {-14.0, 14.0}) {
+        const double bx = along * c, by = along * s, b = a + side * PI / 4 + (along < 0 ? PI : 0);
+        p.Limb(bx, by, bx + 8 * std::cos(b), by + 8 * std::sin(b), 1.4, 1, WHITE);
+      }
+  }
+  p.Ball(0, 0, 4, 4, BLUE);
+}
+
+void Boot(Painter& p) {
+  p.Limb(-4, -24, -4, 10, 8, 8, WOOD);
+  p.Ball(6, 16, 16, 7, WOOD);
+  p.Limb(-13, -24, 5, -24, 2.8, 2.8, GOLD);
+  p.Limb(-14, -14, -26, -22, 2.5, 0.6, WHITE);  // a wing at the heel
+  p.Limb(-14, -8, -24, -12, 2, 0.5, WHITE);
+}
+
+void Heart(Painter& p) {
+  p.Ball(-10, -6, 12, 12, RED);
+  p.Ball(10, -6, 12, 12, RED);
+  p.Shape({{-21, -1}, {21, -1}, {0, 26}}, RED, 0.5);
+  p.Ball(-12, -10, 3, 4, WHITE, 0.5);
+}
+
+// The emblems skills and spells are drawn from, by number: 0-27 the secondary skills' own, then
+// the sword, shield, staff, open book, star, drop of mana, a glad and a grim face, an upturned
+// horseshoe, a lightning bolt, a snowflake, a winged boot and a heart.
+enum Motif : int {
+  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART
+};
+
+void DrawMotif(Painter& p, int m) {
+  switch (m) {
+    case 0: return Compass(p);
+    case 1: return Bow(p);
+    case 2: return Wheel(p);
+    case 3: return Spyglass(p);
+    case 4: return SealedScroll(p);
+    case 5: return Anchor(p);
+    case 6: return Banner(p, RED);
+    case 7: return Candle(p);
+    case 8: return CrystalBall(p);
+    case 9: return Clover(p, 0, -4, 1.3, 4, GREEN);
+    case 10: return Boulder(p);
+    case 11: return Eye(p);
+    case 12: return Skull(p);
+    case 13: return House(p);
+    case 14: return Flame(p);
+    case 15: return Cloud(p);
+    case 16: return Waves(p);
+    case 17: return Mountain(p);
+    case 18: return Quill(p);
+    case 19: return Rook(p);
+    case 20: return Cannon(p);
+    case 21: return Books(p);
+    case 22: return Axe(p);
+    case 23: return Breastplate(p);
+    case 24: return Gem(p);
+    case 25: return Wand(p);
+    case 26: return Warded(p);
+    case 27: return Remedy(p);
+    case SWORD: return Sword(p, 0, 0, 1.2);
+    case SHIELD: return Shield(p, 0, 0, 1, BLUE);
+    case STAFF: return Staff(p);
+    case BOOK: return OpenBook(p, 0, 0, 1, RED);
+    case STAR: return Medal(p);
+    case MANA: return ManaDrop(p);
+    case GLAD: return Face(p, 0, 0, 22, 1);
+    case GRIM: return Face(p, 0, 0, 22, -1);
+    case HORSESHOE: return Horseshoe(p, 0, 0, 1.6);
+    case BOLT: return Bolt(p);
+    case SNOWFLAKE: return Snowflake(p);
+    case BOOT: return Boot(p);
+    default: return Heart(p);
+  }
+}
+
+LargeDrawing DrawMotifLarge(int m) {
+  return DrawLarge(EMBLEM_INKS, 5, [m](Painter& p) { DrawMotif(p, m); });
+}
+
+// Each spell's emblem; its school gives the plate's colour, so spells of different schools may
+// share an emblem.
+constexpr int SPELL_MOTIFS[80] = {
+    5,     16,    11,    0,     GLAD,  3,    15,   BOOT,      13,    BOOT,   // ships, sight, travel
+    17,    14,    19,    19,    10,    BOLT, SNOWFLAKE, BOLT, 12,    25,     // traps, walls, bolts
+    24,    7,     20,    STAR,  HEART, 12,   15,   SHIELD,    SHIELD, SHIELD, // blasts, wards
+    26,    26,    26,    26,    8,     4,    2,    27,        27,    7,      // guards, cures
+    HEART, STAR,  11,    SWORD, 1,     GRIM, 23,   23,        STAFF, 6,      // blessings and curses
+    GRIM,  9,     HORSESHOE, 2, BOOT,  22,   GRIM, 11,        SWORD, 25,     // omens, speed, minds
+    GLAD,  21,    8,     0,     22,    MANA, STAFF, STAFF,    STAFF, 25,     // minds, field, spirits
+    BOLT,  MANA,  9,     12,    10,    GRIM, SNOWFLAKE, 15,   4,     22};    // creatures' own
+
+// The plate colour of a school mask (8 earth, 4 water, 2 fire, 1 air; all four for arcane, none
+// for a creature's own ability).
+Colour SchoolColour(int schools) {
+  switch (schools) {
+    case 1: return {120, 170, 220};
+    case 2: return {200, 70, 35};
+    case 4: return {40, 90, 190};
+    case 8: return {120, 100, 50};
+    case 0: return {95, 95, 100};
+    default: return {130, 70, 160};
+  }
+}
+
+LargeDrawing DrawSecondarySkill(int skill) { return DrawMotifLarge(skill); }
 
 // The primary pictures in the message boxes' order: attack, defense, power, knowledge,
 // experience, spell points.
@@ -504,6 +588,26 @@ void AddSkillPictures(DataSet& data) {
   }
   AddPlainSprite(data, "secsk82.def", IconPalette(), boxes, 71, 1);
   AddPlainSprite(data, "secskill.def", IconPalette(), icons, 71, 1);
+}
+
+void AddSpellPictures(DataSet& data) {
+  // The schools as the game reads them from its spell table; the loaded table is put back.
+  const auto loaded = spellTraits;
+  if (!ParseSpellTraits(table::Split(worldtables::MakeSpellTraits()))) spellTraits = {};
+  std::vector<int> schools(NUM_SPELLS);
+  for (int id = 0; id < NUM_SPELLS; ++id) schools[static_cast<size_t>(id)] = spellTraits[static_cast<size_t>(id)].schools;
+  spellTraits = loaded;
+
+  std::vector<FramePicture> scrolls, icons;
+  icons.push_back(OnPlate(nullptr, 48, 36, SchoolColour(0), FRAME_GOLD, 1, 3));  // frame 0: no spell
+  for (int id = 0; id < NUM_SPELLS; ++id) {
+    const Colour school = SchoolColour(schools[static_cast<size_t>(id)]);
+    LargeDrawing d = DrawMotifLarge(SPELL_MOTIFS[id]);
+    if (id < 70) scrolls.push_back(OnPlate(&d, 83, 61, school, mapart::Mix(school, {255, 255, 255}, 0.4), 2, 7));
+    icons.push_back(OnPlate(&d, 48, 36, school, mapart::Mix(school, {255, 255, 255}, 0.4), 1, 3));
+  }
+  AddPlainSprite(data, "spells.def", IconPalette(), scrolls, 71, 1);
+  AddPlainSprite(data, "spellint.def", IconPalette(), icons, 71, 1);
 }
 
 }  // namespace datagen::combatart
