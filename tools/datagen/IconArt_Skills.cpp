@@ -1,4 +1,5 @@
-// The pictures of a hero's skills, morale and luck, drawn with the battle painter:
+// The pictures of a hero's skills, morale and luck and of the spells, drawn with the battle
+// painter:
 // - "pskill.def" (82x93, message boxes; attack, defense, power, knowledge, experience, spell
 //   points) and "pskil42.def" (42x42, hero screen; attack, defense, power, spell points,
 //   experience, knowledge): a sword, a shield, a staff, an open book, a gold star on ribbons
@@ -10,7 +11,9 @@
 //   plain three-leaf clover for none);
 // - "secsk82.def" (82x93) and "secskill.def" (44x44): frame 3 x (skill + 1) + level - 1 shows
 //   the skill's emblem inside a border of bronze, silver or gold for basic, advanced and expert;
-//   frames 0-2 are the empty borders.
+//   frames 0-2 are the empty borders;
+// - "spells.def" (83x61, frame s for the first 70 spells) and "spellint.def" (48x36, frame s + 1,
+//   frame 0 an empty plate): the spell's emblem on a plate of its school's colour.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -122,7 +125,7 @@ void Clover(Painter& p, double x, double y, double s, int leaves, int material) 
 void Horseshoe(Painter& p, double x, double y, double s) {
   for (int k = 0; k <= 16; ++k) {
     const double a = PI * (-0.12 + 1.24 * k / 16);
-    const double r = (k == 0 || k == 16) ? 3.6 : 3;
+    const double r = (k == 0 || k == 16) ? 4 : 3.4;
     p.Ball(x + 12 * s * std::cos(a), y - 12 * s * std::sin(a), r * s, r * s, WOOD);
   }
   for (int k = 1; k <= 15; k += 2) {
@@ -143,7 +146,7 @@ LargeDrawing DrawBonus(bool luck, int v) {
   inks[GOLD] = {245, 205, 70};
   inks[RED] = {200, 95, 80};
   inks[METAL] = {185, 180, 165};
-  inks[WOOD] = {150, 80, 45};
+  inks[WOOD] = luck ? Colour{165, 165, 178} : Colour{150, 80, 45};  // a horseshoe's iron
   inks[GREEN] = v > 0 ? Colour{50, 175, 60} : Colour{150, 165, 120};
   return DrawLarge(inks, 5, [luck, v](Painter& p) {
     const int n = std::max(1, std::abs(v));
@@ -406,8 +409,9 @@ void Snowflake(Painter& p) {
 }
 
 void Boot(Painter& p) {
-  p.Limb(-4, -24, -4, 10, 8, 8, WOOD);
-  p.Ball(6, 16, 16, 7, WOOD);
+  p.Limb(-4, -24, -2, 10, 8, 8, WOOD);
+  p.Ball(8, 14, 17, 8, WOOD);
+  p.Shape({{-10, 20}, {24, 20}, {24, 24}, {-10, 24}}, DARK, 0.4);  // the sole
   p.Limb(-13, -24, 5, -24, 2.8, 2.8, GOLD);
   p.Limb(-14, -14, -26, -22, 2.5, 0.6, WHITE);  // a wing at the heel
   p.Limb(-14, -8, -24, -12, 2, 0.5, WHITE);
