@@ -7,6 +7,8 @@
 #include "ai/BattleSim.h"
 #include "ai/HeroValue.h"
 #include "ai/PlayerPlan.h"
+#include "ai/SkillWorth.h"
+#include "ai/VisitAnswers.h"
 #include "world/Game.h"
 
 AdventureAI* adventureAI = nullptr;
@@ -29,6 +31,36 @@ void AdventureAI::EquipFromBackpack(Hero& hero) { AiEquipFromBackpack(hero); }
 void AdventureAI::ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) {
   AiArrangeArmyForBattle(hero, enemy, enemyArmy);
 }
+
+int AdventureAI::ChooseLevelUpSkill(const Hero& hero, int skillA, int skillB, bool firstFlag, bool) {
+  return AiChooseLevelUpSkill(hero, skillA, skillB, firstFlag);
+}
+
+void AdventureAI::AcceptJoiningCreatures(Hero& hero, int type, int count) { AiAcceptJoiningCreatures(hero, type, count); }
+
+bool AdventureAI::PrefersNotToFight(Hero& hero, const MapCell& cell, int type, int count, int cost) {
+  return AiPrefersNotToFight(hero, cell, type, count, cost);
+}
+
+void AdventureAI::VisitOwnTown(Hero& hero, Town& town) { AiVisitOwnTown(hero, town); }
+void AdventureAI::RecruitAtDwelling(Hero& hero, Dwelling& dwelling) { AiRecruitAtDwelling(hero, dwelling); }
+void AdventureAI::TakeFromGarrison(Hero& hero, Garrison& garrison) { AiTakeFromGarrison(hero, garrison); }
+
+bool AdventureAI::CostExceedsGain(const Hero& hero, int resource, int cost, int gain) {
+  return AiCostExceedsGain(hero, resource, cost, gain);
+}
+
+int AdventureAI::ChooseBetweenTwo(const Hero& hero) { return AiChooseBetweenTwo(hero); }
+
+void AdventureAI::BuyAtArtifactMerchant(Hero& hero, std::array<int32_t, 7>& offers) {
+  AiBuyArtifacts(hero, offers, 5);  // a merchant trades as five market places would
+}
+
+void AdventureAI::BuyWarMachines(Hero& hero) { AiBuyWarMachines(hero); }
+void AdventureAI::BuyUpgrades(Hero& hero) { AiBuyUpgrades(hero); }
+void AdventureAI::AcceptCreatureOffer(Hero& hero, int type, int16_t& count) { AiAcceptCreatureOffer(hero, type, count); }
+void AdventureAI::LearnSkills(const MapCell& cell, Hero& hero) { AiLearnSkills(cell, hero); }
+void AdventureAI::HeroesMeet(Hero& a, Hero& b) { AiHeroesMeet(a, b); }
 
 AdventureAI::AdventureAI() {
   BuildArtifactValueTable();

@@ -23,6 +23,28 @@ class AdventureAI : public ComputerPlayer {
   bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override;
   // An artifact won on the map is worn at once where it serves best.
   void EquipFromBackpack(Hero& hero) override;
+
+  // The worth of visiting the object at the packed point; the route cost to it is read and may
+  // be rewritten (ObjectWorth.h). ValueOfObjectAt asks with a route cost of 0.
+  static int32_t ValueOfMapObject(const Hero& hero, int32_t& routeCost, uint32_t point);
+  int ValueOfObjectAt(const Hero& hero, uint32_t position) override;
+  // The level-up pick by the skills' worths (SkillWorth.h); `firstFlag` weighs them against
+  // the hero as he stands.
+  int ChooseLevelUpSkill(const Hero& hero, int skillA, int skillB, bool firstFlag, bool secondFlag) override;
+  // The answers at visited objects (VisitAnswers.h).
+  void AcceptJoiningCreatures(Hero& hero, int type, int count) override;
+  bool PrefersNotToFight(Hero& hero, const MapCell& cell, int type, int count, int cost) override;
+  void VisitOwnTown(Hero& hero, Town& town) override;
+  void RecruitAtDwelling(Hero& hero, Dwelling& dwelling) override;
+  void TakeFromGarrison(Hero& hero, Garrison& garrison) override;
+  bool CostExceedsGain(const Hero& hero, int resource, int cost, int gain) override;
+  int ChooseBetweenTwo(const Hero& hero) override;
+  void BuyAtArtifactMerchant(Hero& hero, std::array<int32_t, 7>& offers) override;
+  void BuyWarMachines(Hero& hero) override;
+  void BuyUpgrades(Hero& hero) override;
+  void AcceptCreatureOffer(Hero& hero, int type, int16_t& count) override;
+  void LearnSkills(const MapCell& cell, Hero& hero) override;
+  void HeroesMeet(Hero& a, Hero& b) override;
   // A computer hero's army is merged, split and ordered against the enemy before a battle.
   void ArrangeArmyForBattle(Hero& hero, const Hero* enemy, const Army& enemyArmy) override;
 
@@ -50,9 +72,6 @@ class AdventureAI : public ComputerPlayer {
   AdventureAI(const AdventureAI&) = delete;
   AdventureAI& operator=(const AdventureAI&) = delete;
 
-  // Until the computer players weigh skills, the level-up choice is ComputerPlayer's: skillA
-  // whenever there is one; until they weigh objects, ValueOfObjectAt is ComputerPlayer's
-  // neutral 0 for every object.
 };
 
 extern AdventureAI* adventureAI;

@@ -7,6 +7,7 @@
 #include "ai/AdventureAI.h"
 #include "ai/ArmyManagement.h"
 #include "ai/BattleSim.h"
+#include "ai/HeroValue.h"
 #include "ai/PlayerPlan.h"
 #include "world/Game.h"
 #include "world/Hero.h"
@@ -25,11 +26,6 @@ int64_t CreatureValue(int type) { return ValidType(type) ? creatureTraits[type].
 bool Occupied(const Army& army, int slot) { return army.types[slot] >= 0 && army.counts[slot] > 0; }
 
 int64_t StackWorth(const Army& army, int slot) { return CreatureValue(army.types[slot]) * army.counts[slot]; }
-
-int32_t ClampWorth(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // Morale counts for the creature: not unaffected by morale and not one of the two creatures
 // that always keep their spirit.
@@ -311,7 +307,7 @@ void AiArmyExchange::BuyTroops(Army& army, int heroMorale, Army* giver, std::arr
   WriteBackOffers();
 }
 
-int32_t AiArmyExchangeWorth(const Hero& hero, const Army& source, const Hero* other) {
+int32_t AiArmyExchangeWorth(const Hero& hero, const Army& source, const Hero* other, int32_t* valueAdded) {
   Army army = hero.army, giver = source;
   AiArmyExchange e;
   e.target = &army;
@@ -319,11 +315,13 @@ int32_t AiArmyExchangeWorth(const Hero& hero, const Army& source, const Hero* ot
   e.morale = static_cast<int16_t>(hero.GetMoraleBonus(false, false));
   e.advantage = static_cast<int16_t>(
       std::max(0, hero.GetPrimarySkillTotal() - (other ? other->GetPrimarySkillTotal() : 0)));
-  return e.MoveWhileGaining();
+  const int32_t gain = e.MoveWhileGaining();
+  if (valueAdded) *valueAdded = e.valueAdded;
+  return gain;
 }
 
 int32_t AiRecruitPlan(const AiArmyExchange& seller, const Army& army, int heroMorale, const Army* giver,
-                      const std::array<int32_t, 7>& wallet) {
+                      const std::array<int32_t, 7>& wallet, int32_t* valueAdded) {
   AiArmyExchange e = seller;
   for (AiRecruitOffer& offer : e.offers) offer.count = nullptr;  // nothing goes back to the seller
   Army target = army, source = giver ? *giver : Army();
@@ -333,7 +331,9 @@ int32_t AiRecruitPlan(const AiArmyExchange& seller, const Army& army, int heroMo
   e.morale = static_cast<int16_t>(heroMorale);
   e.purse = &purse;
   e.valueAdded = 0;
-  return e.BuyWhileGaining(false);
+  const int32_t gain = e.BuyWhileGaining(false);
+  if (valueAdded) *valueAdded = e.valueAdded;
+  return gain;
 }
 
 void AIPlayerPlan::ExchangeWithOwnTown(Hero& hero, Town& town) {

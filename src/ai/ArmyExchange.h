@@ -68,11 +68,13 @@ class AiArmyExchange {
   int32_t BuyWhileGaining(bool mayTrade);
 };
 
-// The gain of the hero taking troops from `source`, on copies.
-int32_t AiArmyExchangeWorth(const Hero& hero, const Army& source, const Hero* other);
-// The gain of buying `seller`'s offers into `army`, on copies, never trading.
+// The gain of the hero taking troops from `source`, on copies; `valueAdded` (when given)
+// receives the creature value the hero's army gains by it.
+int32_t AiArmyExchangeWorth(const Hero& hero, const Army& source, const Hero* other, int32_t* valueAdded = nullptr);
+// The gain of buying `seller`'s offers into `army`, on copies, never trading; `valueAdded` as
+// above.
 int32_t AiRecruitPlan(const AiArmyExchange& seller, const Army& army, int heroMorale, const Army* giver,
-                      const std::array<int32_t, 7>& wallet);
+                      const std::array<int32_t, 7>& wallet, int32_t* valueAdded = nullptr);
 
 // The hero's exchange in its own town and the mage guild built for him are the plan's
 // (AIPlayerPlan::ExchangeWithOwnTown, AIPlayerPlan::BuildMageGuildForHero); the danger map is

@@ -24,6 +24,10 @@ int32_t TruncateWorth(double value) {
   return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
+int32_t ClampWorth(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 double LevelChangeValue(int a, int b, double c, double d) {
   if (b > 0) {
     if (a >= 3) return 0.0;

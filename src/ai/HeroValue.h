@@ -26,6 +26,8 @@ enum SpellCategory : int32_t {
 
 // A double truncated toward zero into a worth; out-of-range values saturate and NaN gives 0.
 int32_t TruncateWorth(double value);
+// A 64-bit sum of worths held within int32.
+int32_t ClampWorth(int64_t value);
 
 // The worth of moving a morale or luck level from `level` by `change`: gainPerPoint a point
 // above zero, -lossPerPoint (lossPerPoint is negative) a point below; levels stop at -3..+3

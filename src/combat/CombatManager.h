@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -838,12 +839,102 @@ class CombatManager : public Manager {
   // Whether the side may cast at all (no ground or artifact against magic), and with a book.
   bool CanSideCastSpells(int side, bool needsSpellBook) const;
   bool CanSpellAffect(int spell, int side, const CombatStack* stack, bool creatureCast) const;
-  // The side's living stack with losses on the hex, or under a corpse there when none stands.
+  // The side's living stack with losses on the hex, or under a corpse there when none stands
+  // (the rules are FindStackToRaise's, CombatSpellTargeting.cpp).
   CombatStack* FindStackToResurrect(int side, int hex);
   // Brings creatures back by hit points, a fallen stack standing up again; at most its losses.
   void ResurrectHitPoints(CombatStack& stack, int hitPoints);
   // The dead stack's corpse becomes a stack of creature 48 for the raiser's side.
   void RaiseFromCorpse(CombatStack& raiser, CombatStack& dead);
+
+  // --- Choosing a spell and its target (CombatSpellTargeting*.cpp) ---
+  // The spell book of the acting side's hero: the chosen spell, or -1 when the side has no
+  // hero, the field or a worn artifact forbids spells, the book closed without a choice, or an
+  // artifact keeps the chosen spell's level out (each refusal told in a box).
+  int OpenCombatSpellBook();
+  // Turns the spell into the current action through the target picker it needs: kind 1 with
+  // the spell, target hex and second hex (-1 where none) when complete, kind 0 when refused or
+  // abandoned; nothing for -1.
+  void SelectSpell(int spell);
+  // The school level the side's hero casts the spell at (3 on a field that forces it, 0
+  // without a hero).
+  int SpellSchoolLevel(int spell, int side) const;
+  // Whether the hex is a target the spell may be aimed at: a stack it works on (with strict,
+  // the raising spells look under the corpses), an obstacle it may remove at the level, or
+  // room for a wall's or force field's hexes.
+  bool IsValidSpellTarget(int spell, int level, int hex, int side, bool strict);
+  // Whether the stack may be teleported to the hex by the acting side's caster: across the
+  // moat from school level 2, through a standing wall or the closed gate at level 3.
+  bool IsValidTeleportTarget(const CombatStack& stack, int hex);
+  // The side's stack that a raising spell works on at the hex: a standing stack with losses,
+  // or on an empty hex the last laid corpse of the side whose body fits there. Resurrection
+  // takes living creatures, reanimation the undead.
+  CombatStack* FindStackToReanimate(int side, int hex);
+  CombatStack* FindStackToRaise(int side, int hex, int32_t creatureFlag);
+  // The creature a summoning spell calls (-1 for any other spell), and whether the side may
+  // summon it: fewer than 20 stacks, and nothing or the same creature summoned before.
+  static int SummonedCreatureOfSpell(int spell);
+  bool CanSideSummon(int spell, int side) const;
+  // Why a hex is refused for the spell (the default line when nothing more is known), and the
+  // status line of an accepted hex; both also put on the status line by the Show forms.
+  std::string GetSpellRefusalText(int spell, int hex, int defaultText);
+  void ShowSpellRefusalText(int spell, int hex, int defaultText);
+  std::string GetSpellTargetStatus(int spell, int hex, bool firstStep);
+  void ShowSpellTargetStatus(int spell, int hex, bool firstStep);
+  // Outlines the stacks an area spell centred on the hex would affect (and, with the mouse-hex
+  // switch, the area's hexes), and takes those outlines off again.
+  void ShowSpellAreaPreview(int spell, int level, int hex);
+  bool ClearSpellPreviewMarks();  // true when any stack was marked
+  // The first hex in hex order that the spell may be aimed at (for spell 19 none of the
+  // caster's own); -1 when there is none.
+  int FindFirstSpellTarget(int spell, int level, int side);
+  // A spell aimed at an enemy under effect 36 may turn to a random stack of the caster's side:
+  // its hex becomes the action's second hex.
+  void RollSpellRedirection();
+  // The target pickers: one modal event handler for every kind, whose state says which.
+  enum SpellPickMode : int32_t {
+    PICK_NONE = 0,
+    PICK_GENERAL,      // a stack or hex, with the area outlined for area spells
+    PICK_WALL,         // the force field's and the fire wall's hexes
+    PICK_SACRIFICE_TARGET,
+    PICK_SACRIFICE_VICTIM,
+    PICK_TELEPORT_STACK,
+    PICK_TELEPORT_DESTINATION,
+  };
+  struct SpellPick {
+    int32_t mode = PICK_NONE;
+    int32_t spell = -1;
+    int32_t level = 0;
+    int32_t lastHex = -1;       // the last hex examined
+    int32_t acceptedHex = -1;   // the hex a press would take, -1 none
+    uint8_t destinationStep = 0;
+  };
+  // Runs one picker to its end (a press on an accepted hex, Esc or a right press); false when
+  // it was abandoned (the action then has kind 0).
+  bool RunSpellPicker(int mode, int spell, int level);
+  int HandleSpellPickEvent(InputEvent& event);
+  void ExamineSpellPickHex(int hex);
+  SpellPick spellPick;
+  std::array<std::array<uint8_t, MAX_STACKS_PER_SIDE>, COMBAT_SIDES> previewMarks{};
+  // The spell book dialog run for the acting hero (the enemy's army prices the spells; expert:
+  // the field forces the top level): the chosen spell, or 30721 when closed without one.
+  static int RunBattleSpellBook(Hero& hero, const Army* enemyArmy, bool expert);
+  // Tests stand in for the book and for the modal loop a picker runs in (none: the window
+  // manager's).
+  std::function<int(Hero&, const Army*, bool)> runSpellBook = &CombatManager::RunBattleSpellBook;
+  std::function<void(CombatManager&)> spellPickLoop;
+  // The stacks an area spell hits around the centre (the shape by level for spell 59, two
+  // hexes' reach for 22, one for the others, the centre left out for 20): each stack once, in
+  // the order its hexes were collected, last first; every one marked in stackMarks.
+  void CollectAreaHexes(int centre, int radius, bool includeCentre, std::vector<int>& hexList) const;
+  void CollectShapeHexes(int centre, int level, std::vector<int>& hexList) const;
+  void CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& hit);
+  // The hexes of that area, in collection order; and the 2 or 3 hexes of a force field or
+  // fire wall put up by the side at the target (the target first).
+  std::vector<int> SpellAreaHexes(int spell, int centre, int level) const;
+  static std::vector<int> SpellWallHexes(int spell, int level, int hex, int side);
+  // Columns 0 and 16, where no stack stands and no spell is aimed.
+  static bool IsInEdgeColumn(int hex) { return hex % COMBAT_COLUMNS == 0 || hex % COMBAT_COLUMNS == COMBAT_COLUMNS - 1; }
 };
 
 extern CombatManager* combatManager;

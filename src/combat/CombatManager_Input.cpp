@@ -655,9 +655,16 @@ void CombatManager::HandleBattlefieldClick(int kind) {
       currentAction = {ACTION_ATTACK, -1, acting->targetHex >= 0 ? acting->targetHex : hex, 0};
       break;
     case CURSOR_OWN_HERO: {
-      // The spell book comes with casting; a hero who has cast this round is told so now.
-      if (!tacticsPhase && heroHasCast[actingSide & 1] && !IsHidden())
-        Tell(GeneralText(TEXT_HERO_HAS_CAST), false);
+      // The book opens to be read as well; a hero who has cast this round casts no more.
+      if (!tacticsPhase) {
+        const int spell = OpenCombatSpellBook();
+        if (spell >= 0 && heroHasCast[actingSide & 1]) {
+          if (!IsHidden()) Tell(GeneralText(TEXT_HERO_HAS_CAST), false);
+        } else if (spell >= 0) {
+          HidePopups();
+          SelectSpell(spell);
+        }
+      }
       RestoreBattleCursor();
       break;
     }
@@ -735,6 +742,10 @@ void CombatManager::HandleControl(int id) {
         Tell(GeneralText(TEXT_NO_HERO_TO_CAST), false);
       else if (heroHasCast[side])
         Tell(GeneralText(TEXT_HERO_HAS_CAST), false);
+      else if (const int spell = OpenCombatSpellBook(); spell >= 0) {
+        HidePopups();
+        SelectSpell(spell);
+      }
       RestoreBattleCursor();
       break;
     case COMBAT_LOG_UP:

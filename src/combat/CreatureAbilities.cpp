@@ -94,24 +94,6 @@ bool CombatManager::CanSpellAffect(int spell, int side, const CombatStack* stack
   return GetSpellEffectChance(spell, side, stack) > 0.0;
 }
 
-CombatStack* CombatManager::FindStackToResurrect(int side, int hex) {
-  if (!IsFieldHex(hex) || (side != 0 && side != 1)) return nullptr;
-  auto fits = [side](const CombatStack* s) {
-    return s && s->side == side && s->creatureId >= 0 && s->HasFlag(STACK_LIVING) &&
-           (s->IsDead() || s->count < s->startCount);
-  };
-  // A stack standing on the hex covers the corpses under it.
-  CombatStack* standing = GetStackOnHex(hex);
-  if (standing && !standing->IsDead()) return fits(standing) ? standing : nullptr;
-  const CombatHex& cell = hexes[static_cast<size_t>(hex)];
-  for (int i = std::min(cell.corpseCount, MAX_CORPSES_PER_HEX) - 1; i >= 0; --i) {
-    const CombatCorpse& c = cell.corpses[static_cast<size_t>(i)];
-    CombatStack* dead = GetStack(c.side, c.slot);
-    if (dead && dead->IsDead() && fits(dead)) return dead;
-  }
-  return nullptr;
-}
-
 namespace {
 
 // Takes the stack's corpse off the hexes it lay on.

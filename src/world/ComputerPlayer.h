@@ -9,6 +9,7 @@
 // Only the main thread calls it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct Army;
@@ -61,6 +62,16 @@ class ComputerPlayer {
   // Wears what the hero carries in his backpack where it serves him best. The default leaves
   // the backpack alone.
   virtual void EquipFromBackpack(Hero&) {}
+  // An artifact merchant's seven offers (-1 none; a bought offer becomes -1), a war machine
+  // factory, an upgrade post, creatures for hire (`count` on offer goes down by those hired),
+  // a university's skills, two heroes of one player meeting. The defaults buy, hire, learn and
+  // exchange nothing.
+  virtual void BuyAtArtifactMerchant(Hero&, std::array<int32_t, 7>& /*offers*/) {}
+  virtual void BuyWarMachines(Hero&) {}
+  virtual void BuyUpgrades(Hero&) {}
+  virtual void AcceptCreatureOffer(Hero&, int /*type*/, int16_t& /*count*/) {}
+  virtual void LearnSkills(const MapCell&, Hero&) {}
+  virtual void HeroesMeet(Hero&, Hero&) {}
 
   // Before a battle on the screen: the computer orders the hero's army against the enemy's
   // (`enemy` may be null). The default leaves it as it stands.

@@ -96,7 +96,12 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the siege towers' shots
     {376, 376},
     // the kingdom overview's labels and buttons, and the quest log's line
-    {259, 260}, {262, 263}, {266, 267}, {465, 465}};
+    {259, 260}, {262, 263}, {266, 267}, {465, 465},
+    // choosing a spell in battle and its target
+    {24, 27}, {171, 172}, {178, 178}, {180, 180}, {182, 184}, {186, 186}, {537, 541}, {543, 544}, {549, 551},
+    {684, 685},
+    // the world view, the puzzle map and the dig
+    {57, 57}, {59, 61}, {98, 98}, {248, 248}, {464, 464}, {612, 626}};
 
 // "Arraytxt.txt" entries the code reads, by section: {section, first entry,
 // last entry}.
@@ -335,13 +340,17 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
       {700, {"Orb"}},               {702, {"Ghouls"}},          {703, {"Goblin", "Ghouls"}},
       {704, {"Goblins", "Ghouls"}}, {706, {"Monk", "Goblins"}}, {707, {"Monks", "Goblins"}},
       {117, {12, "Ghouls"}},        {118, {1, "Ghoul"}},
+      // choosing a spell and its target
+      {27, {"Curse"}}, {171, {"Shield Breaker", "Goblins"}}, {172, {"Curse"}}, {178, {"Bless"}},
+      {180, {"Revive", "Goblins"}}, {182, {"Fire Wall"}}, {184, {20}}, {537, {"Orb", "Ayla"}},
+      {539, {"Ayla", "Sparks", "his"}}, {550, {"Goblins"}}, {684, {"Ayla", "Orb"}},
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));
     EXPECT_EQ(FormatTextWith(GeneralText(f.line), f.args).find('%'), std::string::npos) << f.line;
     EXPECT_NE(FormatTextWith(GeneralText(f.line), f.args), GeneralText(f.line)) << f.line;
   }
-  for (int line : {157, 299, 413, 418, 419, 699, 705}) {
+  for (int line : {157, 299, 413, 418, 419, 699, 705, 24, 25, 26, 183, 186, 538, 540, 541, 543, 544, 549, 551, 685}) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
     EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
   }

@@ -396,8 +396,10 @@ TEST(GeneratedCombatData, EveryCreatureAndBattleSampleIsThere) {
   for (const char* name : {"goodluck", "Poison", "Regener", "Deathblo", "DrainLif", "LightBlt", "ManaDrai", "GoodMrle",
                            "BadMrle", "Resurect", "WallHit", "WallMiss", "drawbrg", "landkill"})
     EXPECT_TRUE(have(name)) << name;
-  // The spells the creatures' abilities cast in battle.
-  for (int spell : {17, 21, 29, 42, 62, 70, 71, 72, 73, 74, 75, 76, 78, 79}) {
+  // Every spell cast in battle, by heroes and by the creatures' abilities (a name longer than
+  // the others or without its extension is stored under the name the cache looks for).
+  for (int spell = 10; spell < NUM_SPELLS; ++spell) {
+    if (!spellTraits[spell].sound) continue;
     std::string name = spellTraits[spell].sound;
     EXPECT_TRUE(have(name.substr(0, name.find('.')))) << name;
   }

@@ -3,7 +3,7 @@
 // creatures that vanish and reappear), pitched by the creature's size and coloured by its kind
 // (living voices, growling beasts, hollow undead, grinding stone, creaking war machines); the
 // battle openings "battle00"-"battle07", the lucky strike, the effects the battle rules play
-// and the sounds of the spells the creatures' abilities cast. Stored at 11025 Hz in 8 bits:
+// and the sounds of the spells cast in battle. Stored at 11025 Hz in 8 bits:
 // short effects, many of them, kept small.
 #include <algorithm>
 #include <cctype>
@@ -342,8 +342,10 @@ std::vector<Named> BattleSamples() {
   return list;
 }
 
-// The sounds of the spells the creatures' abilities cast in battle (thunderbolt, the area
-// shots, fire shield, death stare, and the spells an on-hit ability leaves on its target).
+// The sounds of every spell cast in battle, by heroes and by the creatures' abilities.
+constexpr int FIRST_BATTLE_SPELL = 10;
+
+// One spell's sound: two gliding tones over a hiss, coloured by the name.
 std::vector<int16_t> SpellSound(const std::string& name) {
   uint32_t h = Hash(name);
   Buffer b;
@@ -387,7 +389,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseCombatSample
     add(n.name, Finish(b));
   }
   std::vector<std::string> spells;
-  for (int id : {17, 21, 29, 42, 62, 70, 71, 72, 73, 74, 75, 76, 78, 79}) {
+  for (int id = FIRST_BATTLE_SPELL; id < NUM_SPELLS; ++id) {
     if (!spellTraits[id].sound) continue;
     std::string name = Bare(spellTraits[id].sound);
     bool known = false;

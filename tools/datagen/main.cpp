@@ -33,6 +33,7 @@
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
 #include "WorldTables.h"
+#include "WorldViewArt.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
   AddObstacleArt(data);
   AddCombatBarArt(data);
   AddCombatPopupArt(data);
+  AddWorldViewArt(data);
+  AddPuzzleArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -1,4 +1,5 @@
 #include "adventure/actions/Visits.h"
+#include "world/ComputerPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -248,6 +249,8 @@ std::string JoinSpellNames(const std::vector<int>& spells) {
 }
 
 }  // namespace
+
+void VisitHandlers::ComputerHeroesMeet(Hero& visitor, Hero& other) { Computer().HeroesMeet(visitor, other); }
 
 void VisitObject(MapCell* cell, uint32_t point) {
   if (!game || !cell || !currentPlayer || currentPlayer->selectedHero >= MAX_HEROES) return;

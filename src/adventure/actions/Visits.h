@@ -77,9 +77,9 @@ class VisitHandlers {
   // A battle of the visitor against another team's hero on open ground.
   virtual void FightHero(Hero&, Hero&) {}
   // The trade screen of two heroes of one team (HeroTradeVisit.cpp); the computer player's
-  // meeting of its heroes.
+  // meeting of its heroes (the computer player's answer).
   virtual void RunHeroTrade(Hero& visitor, Hero& other);
-  virtual void ComputerHeroesMeet(Hero&, Hero&) {}
+  virtual void ComputerHeroesMeet(Hero& visitor, Hero& other);
 };
 
 extern VisitHandlers* visitHandlers;

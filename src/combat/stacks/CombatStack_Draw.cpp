@@ -138,6 +138,8 @@ static void DrawCreature(CombatStack& s, CombatManager& cm, const PixelTarget& t
   if (cm.targetHighlighted && cm.targetOutlineHex == s.hex) outline = OUTLINE_TARGET;
   if (cm.actingOutline && cm.actingOutlineHex == s.hex) outline = OUTLINE_ACTING;
   if (s.hovered) outline = OUTLINE_TARGET;
+  if (s.side >= 0 && s.side < COMBAT_SIDES && s.slot >= 0 && s.slot < MAX_STACKS_PER_SIDE && cm.previewMarks[s.side][s.slot])
+    outline = OUTLINE_TARGET;  // an area spell's preview
 
   uint16_t* colours = sprite->GetPaletteColours();
   std::array<uint16_t, 256> saved{};
