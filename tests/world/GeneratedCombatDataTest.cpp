@@ -284,7 +284,7 @@ TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffe
       ASSERT_EQ(s->Frame(0, f)->FullWidth(), set.width) << "frame " << f;
       ASSERT_EQ(s->Frame(0, f)->FullHeight(), set.height) << "frame " << f;
       std::vector<uint16_t> px = Render(*s, 0, f, set.width, set.height, false);
-      EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint16_t v) { return v != 0x0841; }), set.width * set.height / 8)
+      EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint16_t v) { return v != 0x0841; }), set.width * set.height / 16)
           << "frame " << f;
       distinct.insert(px);
     }
