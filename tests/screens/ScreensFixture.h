@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "AdventureWindowArt.h"
+#include "CombatArtKit.h"
 #include "HeroScreenArt.h"
 #include "OverviewArt.h"
 #include "RecruitArt.h"
@@ -44,6 +45,8 @@ inline void AddScreensArt(DataSet& data) {
   AddSpellBookArt(data);
   // The message box's picture of a spell, which the town's mage guild draws for the game.
   AddIconSprite(data, "spellScr.def", 80, 83, 61, 4, [](int spell) { return "S" + std::to_string(spell); });
+  datagen::combatart::AddSkillPictures(data);  // the skills, morale, luck and spells they show
+  datagen::combatart::AddSpellPictures(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares

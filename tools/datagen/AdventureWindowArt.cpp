@@ -257,15 +257,8 @@ void AddCreatureScreenArt(DataSet& data) {
   data.AddBitmapEntry("VARBack.pcx", StatusBar(284, 19));
   data.AddBitmapEntry("GPuCrDiv.pcx", PopupBackground(298, 337));
   data.AddBitmapEntry("lvlupbkg.pcx", PopupBackground(385, 470));
-  // The hero screen's primary skills are frames 0, 1, 2 and 5; 3 spell points, 4 experience.
-  AddFrames(data, "pskil42.def", 42, 42, NamedPlates({"Att", "Def", "Pow", "SP", "Exp", "Kno"}, 42, 42, 3));
-  const std::vector<std::string> values = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
-  AddFrames(data, "imrl42.def", 42, 38, NamedPlates(values, 42, 38, 11));
-  AddFrames(data, "ilck42.def", 42, 38, NamedPlates(values, 42, 38, 5));
-  // Frame s + 1 shows spell s; frame 0 stays empty.
-  std::vector<std::string> spells = {""};
-  for (int s = 0; s < 80; ++s) spells.push_back(std::to_string(s));
-  AddFrames(data, "spellint.def", 48, 36, NamedPlates(spells, 48, 36, 12));
+  // The pictures of skills, morale, luck and spells these screens show are the battle
+  // painter's (IconArt_Skills.cpp).
 }
 
 }  // namespace
@@ -290,11 +283,6 @@ PaletteColours WindowPalette() {
 
 
 void AddDialogAndQuickViewArt(DataSet& data) {
-  AddFrames(data, "spells.def", 83, 61, Plates(70, 83, 61, 12, "Spell "));
-  // Frame 3 x skill + level + 2 for the 28 skills at levels 1-3.
-  AddFrames(data, "secskill.def", 44, 44, Plates(87, 44, 44, 7, "S"));
-  AddFrames(data, "imrlb.def", 42, 38, Plates(7, 42, 38, 11, "M"));
-  AddFrames(data, "ilckb.def", 42, 38, Plates(7, 42, 38, 5, "L"));
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");
