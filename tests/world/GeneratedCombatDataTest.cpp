@@ -273,7 +273,7 @@ TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffe
   for (const Set& set : {Set{"pskill.def", 6, 82, 93}, Set{"pskil42.def", 6, 42, 42}, Set{"imrl82.def", 5, 82, 93},
                          Set{"ilck82.def", 5, 82, 93}, Set{"imrl42.def", 7, 42, 38}, Set{"ilck42.def", 7, 42, 38},
                          Set{"imrlb.def", 7, 42, 38}, Set{"ilckb.def", 7, 42, 38}, Set{"secsk82.def", 87, 82, 93},
-                         Set{"secskill.def", 87, 44, 44}, Set{"spells.def", 70, 83, 61},
+                         Set{"secskill.def", 87, 44, 44},
                          Set{"spellint.def", NUM_SPELLS + 1, 48, 36}}) {
     SCOPED_TRACE(set.name);
     Sprite* s = Data().Get(set.name);

@@ -12,8 +12,8 @@
 // - "secsk82.def" (82x93) and "secskill.def" (44x44): frame 3 x (skill + 1) + level - 1 shows
 //   the skill's emblem inside a border of bronze, silver or gold for basic, advanced and expert;
 //   frames 0-2 are the empty borders;
-// - "spells.def" (83x61, frame s for the first 70 spells) and "spellint.def" (48x36, frame s + 1,
-//   frame 0 an empty plate): the spell's emblem on a plate of its school's colour.
+// - "spellint.def" (48x36, frame s + 1, frame 0 an empty plate): the spell's emblem on a plate of
+//   its school's colour. The spell book draws its own "spells.def".
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -602,15 +602,13 @@ void AddSpellPictures(DataSet& data) {
   for (int id = 0; id < NUM_SPELLS; ++id) schools[static_cast<size_t>(id)] = spellTraits[static_cast<size_t>(id)].schools;
   spellTraits = loaded;
 
-  std::vector<FramePicture> scrolls, icons;
+  std::vector<FramePicture> icons;
   icons.push_back(OnPlate(nullptr, 48, 36, SchoolColour(0), FRAME_GOLD, 1, 3));  // frame 0: no spell
   for (int id = 0; id < NUM_SPELLS; ++id) {
     const Colour school = SchoolColour(schools[static_cast<size_t>(id)]);
     LargeDrawing d = DrawMotifLarge(SPELL_MOTIFS[id]);
-    if (id < 70) scrolls.push_back(OnPlate(&d, 83, 61, school, mapart::Mix(school, {255, 255, 255}, 0.4), 2, 7));
     icons.push_back(OnPlate(&d, 48, 36, school, mapart::Mix(school, {255, 255, 255}, 0.4), 1, 3));
   }
-  AddPlainSprite(data, "spells.def", IconPalette(), scrolls, 71, 1);
   AddPlainSprite(data, "spellint.def", IconPalette(), icons, 71, 1);
 }
 
