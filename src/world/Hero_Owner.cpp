@@ -121,7 +121,32 @@ bool Hero::IsWithinPatrolArea(uint32_t position) const {
   return std::abs(mappoint::X(position) - patrolX) + std::abs(mappoint::Y(position) - patrolY) <= patrolRadius;
 }
 
-int Hero::AiOwnSiteCost(uint32_t) const { return NO_OWN_SITE; }
+int Hero::AiOwnSiteCost(uint32_t position) const {
+  const Player* p = GetOwner();
+  if (!p || !game) return NO_OWN_SITE;
+  const int x = mappoint::X(position), y = mappoint::Y(position), level = mappoint::Level(position);
+  std::array<int32_t, NUM_RESOURCES> cost{};
+  bool found = false;
+  for (int i = 0; i < p->townCount && i < MAX_PLAYER_TOWNS && !found; ++i) {
+    size_t t = p->townIds[static_cast<size_t>(i)];
+    if (t >= game->towns.size()) continue;
+    const Town& town = game->towns[t];
+    if (town.boatX != x || town.boatY != y || town.townLevel != level) continue;
+    found = true;
+    if (!town.TestBuildingBit(6, true)) cost = town.GetBuildingCost(6);  // the shipyard comes first
+  }
+  for (size_t i = 0; i < p->flaggedObjects.size() && !found; ++i) {
+    const uint32_t at = p->flaggedObjects[i];
+    const int ax = mappoint::X(at), ay = mappoint::Y(at), al = mappoint::Level(at);
+    if (!game->map.IsOnMap(ax, ay, al)) continue;
+    const uint32_t data = static_cast<uint32_t>(game->map.Cell(ax, ay, al).data);
+    found = al == level && static_cast<int>((data >> 8) & 0xFF) == x && static_cast<int>((data >> 16) & 0xFF) == y;
+  }
+  if (!found) return NO_OWN_SITE;
+  cost[0] += 10;               // the boat: wood
+  cost[RESOURCE_GOLD] += 1000;  // and gold
+  return -p->ValueOfResources(cost);
+}
 
 int HeroObjectMaskIndex(int objectClass) {
   static constexpr int kClasses[10] = {100, 23, 32, 51, 61, 102, 41, 4, 47, 107};
