@@ -76,6 +76,9 @@ class AdventureAI : public ComputerPlayer {
   // The radius the first goal search of a hero covers, and the most his patrol area allows.
   static int FirstSearchRadius(const Hero& hero, bool onlyOne);
   static int PatrolSearchLimit(const Hero& hero);
+  // On the last day of the week a hero in a town whose best goal is worth little waits there
+  // for the new week's troops.
+  static bool WaitsForNewWeek(const Hero& hero, int32_t worth);
 
   // --- The goal search and the walk (GoalSearch.cpp, GoalWalk.cpp) ---
   // Searches routes from the hero (answers the danger at his cell) and notes in `friendlyCost`

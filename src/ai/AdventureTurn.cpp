@@ -11,6 +11,7 @@
 #include "ai/AdventureAI.h"
 #include "ai/PlayerPlan.h"
 #include "ai/SkillWorth.h"
+#include "ai/VisitAnswers.h"
 #include "engine/core/Settings.h"
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/MainWindow.h"
@@ -206,9 +207,9 @@ Hero* AdventureAI::ChooseNextHero(int player, bool& onlyOne) {
 }
 
 int AdventureAI::FirstSearchRadius(const Hero& hero, bool onlyOne) {
-  if (onlyOne) return WHOLE_MAP_RADIUS;
   int r = MIN_SEARCH_RADIUS;
   if (hero.destX >= 0) r = std::max<int>(MIN_SEARCH_RADIUS, hero.movementLeft + hero.routeShortfall + 200);
+  if (onlyOne) r = WHOLE_MAP_RADIUS;
   return std::min(r, PatrolSearchLimit(hero));
 }
 
@@ -216,6 +217,10 @@ int AdventureAI::PatrolSearchLimit(const Hero& hero) {
   if (hero.patrolX == 255) return WHOLE_MAP_RADIUS;
   return 200 * (std::abs(hero.placement.x - hero.patrolX) + std::abs(hero.placement.y - hero.patrolY) +
                 hero.patrolRadius);
+}
+
+bool AdventureAI::WaitsForNewWeek(const Hero& hero, int32_t worth) {
+  return worth < WEEK_END_SLEEP_WORTH && game->day == 7 && TownAtHero(hero);
 }
 
 void AdventureAI::FollowBestGoal(Hero& hero, bool onlyOne, bool& replan) {
@@ -236,8 +241,8 @@ void AdventureAI::FollowBestGoal(Hero& hero, bool onlyOne, bool& replan) {
     return;
   }
   const bool unexplored = !ExploredByCurrentPlayer(goal.position);
-  if (TownAtHero(hero) && value < WEEK_END_SLEEP_WORTH && game->DayOfWeek() == 7) {
-    hero.asleep = 1;  // waits in the town for the new week
+  if (WaitsForNewWeek(hero, value)) {
+    hero.asleep = 1;
     return;
   }
   MoveTowardsGoal(hero, goal, value, replan);
@@ -257,7 +262,7 @@ void AdventureAI::MoveHero(Hero& hero, std::vector<int32_t>& danger, bool& onlyO
   const MapPlacement before = hero.placement;
   const int32_t movementBefore = hero.movementLeft;
 
-  if (Town* town = TownAtHero(hero)) VisitOwnTown(hero, *town);
+  if (Town* town = TownAtHero(hero)) AiVisitOwnTown(hero, *town);
   if (hero.patrolX != 255 && hero.patrolRadius == 0) {
     hero.movementLeft = 0;
     return;
