@@ -17,6 +17,7 @@
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
 #include "platform/Clock.h"
+#include "world/BoatSites.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
 #include "world/MoveCost.h"
@@ -54,16 +55,13 @@ void PutSelectedHeroBack() {
   if (advManager) advManager->PutSelectedHeroOnMap(false, false);
 }
 
-// The boat spots of the player's owned flagged objects (their cell data's second and third
-// bytes; 255 none), each on the object's level.
+// The boat spots of the player's owned flagged objects.
 template <typename F>
 void ForEachOwnedBoatSite(const Player& p, F&& f) {
   for (uint32_t at : p.flaggedObjects) {
-    int x = mappoint::X(at), y = mappoint::Y(at), level = mappoint::Level(at);
-    if (!game->map.IsOnMap(x, y, level)) continue;
-    uint32_t data = static_cast<uint32_t>(game->map.Cell(x, y, level).data);
-    int bx = static_cast<int>((data >> 8) & 0xFF), by = static_cast<int>((data >> 16) & 0xFF);
-    if (bx != 255 && game->map.IsOnMap(bx, by, level)) f(game->map.Cell(bx, by, level));
+    const uint32_t spot = FlaggedObjectBoatSpot(at);
+    if (mappoint::Differs(spot, mappoint::INVALID))
+      f(game->map.Cell(mappoint::X(spot), mappoint::Y(spot), mappoint::Level(spot)));
   }
 }
 
@@ -270,7 +268,7 @@ void AdventureAI::MoveHero(Hero& hero, std::vector<int32_t>& danger, bool& onlyO
   if (gameOver) return;
 
   if (hero.movementLeft > 0) {
-    if (p.selectedHero != hero.id || !advManager) {
+    if (p.selectedHero != hero.id) {
       SelectForMove(hero);
       std::fill(danger.begin(), danger.end(), 0);
       const int team = game->scenarioHeader.team[static_cast<size_t>(owner)];

@@ -11,6 +11,7 @@
 #include "ai/AdventureAI.h"
 #include "ai/PlayerPlan.h"
 #include "engine/loop/MouseManager.h"
+#include "world/BoatSites.h"
 #include "world/Game.h"
 #include "world/MoveCost.h"
 
@@ -126,24 +127,11 @@ bool StepAlongRoute(Hero& h, const PathNode& node, bool last, bool first) {
 void AdventureAI::BuyBoatAt(Hero& hero, int x, int y, int level) {
   Player* p = hero.GetOwner();
   if (!p || hero.IsOwnedByHuman()) return;
-  Town* shipyardTown = nullptr;
-  for (int i = 0; i < p->townCount && i < MAX_PLAYER_TOWNS; ++i) {
-    size_t t = p->townIds[static_cast<size_t>(i)];
-    if (t < game->towns.size() && game->towns[t].boatX == x && game->towns[t].boatY == y && game->towns[t].townLevel == level)
-      shipyardTown = &game->towns[t];
-  }
-  if (shipyardTown) {
-    if (!shipyardTown->TestBuildingBit(SHIPYARD, true) && !shipyardTown->BuyBuilding(SHIPYARD)) return;
-  } else {
-    bool owned = false;
-    for (uint32_t at : p->flaggedObjects) {
-      if (!game->map.IsOnMap(mappoint::X(at), mappoint::Y(at), mappoint::Level(at))) continue;
-      uint32_t data = static_cast<uint32_t>(game->map.Cell(mappoint::X(at), mappoint::Y(at), mappoint::Level(at)).data);
-      if (static_cast<int>((data >> 8) & 0xFF) == x && static_cast<int>((data >> 16) & 0xFF) == y &&
-          mappoint::Level(at) == level)
-        owned = true;
-    }
-    if (!owned) return;
+  const uint32_t spot = mappoint::Pack(x, y, level);
+  if (Town* town = PlayerTownWithBoatSpot(hero.owner, spot)) {
+    if (!town->TestBuildingBit(SHIPYARD, true) && !town->BuyBuilding(SHIPYARD)) return;
+  } else if (!PlayerOwnsBoatSite(hero.owner, spot)) {
+    return;
   }
   if (p->resources[RESOURCE_WOOD] < BOAT_WOOD || p->resources[RESOURCE_GOLD] < BOAT_GOLD) return;
   if (game->AddBoat(x, y, level, hero.owner, false, 0) < 0) return;
