@@ -7,6 +7,9 @@
 // layer's screen updates, beside memcpy of one whole screen for each frame it presents. The
 // counters give the frames presented and the share of the screen's pixels they carried.
 //
+// The world view: the reduced map of a 144 x 144 map at each of its three zooms, beside the
+// same memcpy of one screen.
+//
 // With TARNHOLT_MAPVIEW_PNG=FILE set, the picture at origin (20, 20) (and the radar) is also
 // written as a PNG, to look at the art.
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "AdventureArt.h"
+#include "WorldViewArt.h"
 #include "DataSet.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -89,13 +93,13 @@ void UseArt(AdvManager& adv, Art& art) {
   adv.ownerColours = {0x8410, 0xE8E4, 0x329C, 0xCD4D, 0x3547, 0xF463, 0x91F7, 0x2D55, 0xE3D5};
 }
 
-// A 72 x 72 map of every terrain in patches, a river, a road, monsters, heroes, a boat, a
-// route and an unexplored corner.
-void BuildMap(Game& g, AdvManager& adv, Art& art) {
+// A map (72 x 72 unless asked) of every terrain in patches, a river, a road, monsters, heroes,
+// a boat, a route and an unexplored corner.
+void BuildMap(Game& g, AdvManager& adv, Art& art, int size = 72) {
   GameMap& map = g.map;
-  map.Allocate(72, false);
-  for (int y = 0; y < 72; ++y)
-    for (int x = 0; x < 72; ++x) {
+  map.Allocate(size, false);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
       MapCell& c = map.Cell(x, y, 0);
       int patch = ((x / 9) * 7 + (y / 8) * 3) % 10;
       c.terrain = static_cast<uint8_t>(patch);
@@ -120,7 +124,7 @@ void BuildMap(Game& g, AdvManager& adv, Art& art) {
   map.templates.push_back(t);
   adv.templateSprites.push_back(art.Get("avwattak.def"));
   for (int k = 0; k < 40; ++k) {
-    int x = 3 + (k * 11) % 66, y = 3 + (k * 17) % 66;
+    int x = 3 + (k * 11) % (size - 6), y = 3 + (k * 17) % (size - 6);
     MapObject o;
     o.x = static_cast<uint8_t>(x);
     o.y = static_cast<uint8_t>(y);
@@ -320,5 +324,47 @@ void BM_MemcpyOneScreenPerFrame(benchmark::State& state) {
   state.SetLabel("memcpy of one screen for each frame of the idle second");
 }
 BENCHMARK(BM_MemcpyOneScreenPerFrame)->Unit(benchmark::kMillisecond);
+
+// The world view's own scene on a 144 map, every cell explored; the screen and the game are
+// its own while it is measured.
+struct WorldScene {
+  Game g;
+  HeroWindowManager windows;
+  AdvManager adv;
+  OwnedFrameStore store;
+  std::unique_ptr<Sprite> symbols;
+  explicit WorldScene(Art& art) {
+    Game* savedGame = game;
+    game = &g;
+    windows.screen = std::make_unique<Bitmap16>(800, 600);
+    UseArt(adv, art);
+    BuildMap(g, adv, art, 144);
+    std::fill(g.map.visibility.begin(), g.map.visibility.end(), uint16_t{1});
+    DataSet data;
+    AddWorldViewArt(data);
+    std::string error;
+    symbols = Sprite::Decode("VWsymbol.def", data.spriteArchive["VWsymbol.def"], store, &error);
+    adv.worldView.symbols = symbols.get();
+    game = savedGame;
+  }
+};
+
+void BM_WorldViewFrame(benchmark::State& state) {
+  static WorldScene scene(TheScene().art);
+  Game* savedGame = game;
+  HeroWindowManager* savedWindows = heroWindowManager;
+  game = &scene.g;
+  heroWindowManager = &scene.windows;
+  WorldViewState& v = scene.adv.worldView;
+  v.layout = WorldViewLayout::For(WORLD_VIEW_ZOOMS[state.range(0)], 144);
+  for (auto _ : state) {
+    scene.adv.DrawWorldViewAt(40, 40, 0, v.layout.columns, v.layout.rows);
+    benchmark::DoNotOptimize(scene.windows.screen->pixels);
+  }
+  game = savedGame;
+  heroWindowManager = savedWindows;
+  state.SetLabel(std::to_string(v.layout.cellPixels) + " pixels per cell");
+}
+BENCHMARK(BM_WorldViewFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

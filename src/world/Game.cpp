@@ -43,6 +43,7 @@ void Game::ResetForScenario() {
   gameOver = false;
   // The date, the grail and the hero records start afresh, as before a load.
   ResetState();
+  worldHooks.scenarioReset();
   keymasterVisitedBy.fill(0);
 }
 
@@ -98,10 +99,12 @@ bool Game::TeamHasHumanPlayer(int team) const {
 uint32_t Game::GetPuzzleMapOrigin() const {
   int x = (grailX - 9) & 0x3FF;
   int y = (grailY - 8) & 0x3FF;
-  SeedRandom(static_cast<uint32_t>(81901u * static_cast<uint32_t>(int32_t{grailY}) +
-                                   67843u * static_cast<uint32_t>(int32_t{grailX}) + 79451u));
-  x = (x + RandomInRange(-2, 2)) & 0x3FF;
-  y = (y + RandomInRange(-2, 2)) & 0x3FF;
+  // Its own sequence from the grail's seed: opening the puzzle on one machine leaves the
+  // shared generator where the other machines have it.
+  SeededRandom random(81901u * static_cast<uint32_t>(int32_t{grailY}) +
+                      67843u * static_cast<uint32_t>(int32_t{grailX}) + 79451u);
+  x = (x + random.InRange(-2, 2)) & 0x3FF;
+  y = (y + random.InRange(-2, 2)) & 0x3FF;
   return mappoint::Pack(x, y, grailLevel & 15);
 }
 
@@ -146,12 +149,14 @@ int Game::UpdatePuzzle(int playerIndex, bool countOnly) {
     return r;
   }
   puzzleRevealed = 0;
-  SeedRandom(static_cast<uint32_t>(playerIndex) * 424909u + 423869u);
+  // The same pieces on every machine from the player's seed, drawn from a sequence of their
+  // own so that one machine's look at the puzzle leaves the shared generator alone.
+  SeededRandom random(static_cast<uint32_t>(playerIndex) * 424909u + 423869u);
   for (int l = 0; l < r; ++l) {
     int s = 0;
-    while (((puzzleRevealed >> s) & 1) && s < 47) s += RandomInRange(1, 5);
+    while (((puzzleRevealed >> s) & 1) && s < 47) s += random.InRange(1, 5);
     if (s >= 47 || ((puzzleRevealed >> s) & 1)) {
-      int k = RandomInRange(1, 47 - l);
+      int k = random.InRange(1, 47 - l);
       s = 47;
       for (int bit = 0, seen = 0; bit < 48; ++bit)
         if (!((puzzleRevealed >> bit) & 1) && ++seen == k) {

@@ -136,7 +136,7 @@ class Game {
   bool NoHumanPlayerAfter(int index) const;
   bool IsMultiplayer() const;
   bool TeamHasHumanPlayer(int team) const;
-  // The cell the puzzle map is drawn around. Reseeds the shared generator.
+  // The cell the puzzle map is drawn around (its random step leaves the shared generator alone).
   uint32_t GetPuzzleMapOrigin() const;
   // The cell of a packed position; none when it is off the map.
   MapCell* GetCell(uint32_t point);
@@ -146,9 +146,11 @@ class Game {
   GameMap* GetMap() { return &map; }
 
   int CountObelisksVisited(int playerIndex) const;
-  // Revealed puzzle pieces 0-48; unless countOnly, also the revealed set (reseeds the
-  // shared generator so every machine reveals the same pieces).
+  // Revealed puzzle pieces 0-48; unless countOnly, also the revealed set (the same pieces on
+  // every machine, from a sequence seeded by the player that leaves the shared generator alone).
   int UpdatePuzzle(int playerIndex, bool countOnly);
+  // Stores the player's estimate of the grail's cell (EstimateGrailPosition, GrailEstimate.h).
+  void UpdatePlayerGrailEstimate(int playerIndex);
   int CountMinesOfKind(int owner, int kind) const;
   int AllocateBoat();
   // A new boat on the map; the boat index, or -1 when 64 boats exist.

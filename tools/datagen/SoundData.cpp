@@ -44,6 +44,8 @@ const char* const kSampleNames[] = {
     "killfade", "pickup01", "pickup02", "pickup03", "pickup04", "pickup05", "pickup06", "pickup07", "telptout",
     // a building rising in a town, a hero hired in its tavern
     "buildtwn",
+    // the puzzle map, the spade, the grail unearthed
+    "Obelisk", "DIGSOUND", "UltimateArtifact",
     // the campaign scenarios' narrations
     "g1a", "g1b", "g1c", "g2a", "g2b", "g2c", "g2d", "n1a", "n1b", "n1c_d", "g3a", "g3b",
     "g3c", "e1a", "e1b", "e1c", "e2a", "e2b", "e2c", "e2d", "s1a", "s1b", "s1c", "e2Ae",

@@ -29,10 +29,12 @@
 #include "MarketArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
+#include "SpellBookArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
 #include "WorldTables.h"
+#include "WorldViewArt.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -112,12 +114,15 @@ int main(int argc, char** argv) {
   AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
   AddOverviewArt(data);
   datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);
   AddObstacleArt(data);
   AddCombatBarArt(data);
   AddCombatPopupArt(data);
+  AddWorldViewArt(data);
+  AddPuzzleArt(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

@@ -22,6 +22,7 @@
 
 #include "engine/core/Manager.h"
 #include "engine/gfx/PixelTarget.h"
+#include "adventure/screen/WorldViewLayout.h"
 #include "engine/media/Sample.h"
 
 class Bitmap16;
@@ -110,6 +111,13 @@ class AdvScreenOpener {
   virtual bool OpenHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup) {
     (void)heroId, (void)forbidDismissal, (void)skipMapRedraw, (void)popup;
     return false;
+  }
+  // Runs the spell book of a hero over the adventure screen in a mode of the book (1 casting
+  // on the map, 2 only read), every spell at expert level when `expert`; answers the chosen
+  // spell id, or 30721 when the book closed without a choice.
+  virtual int OpenSpellBook(Hero& hero, int mode, bool expert) {
+    (void)hero, (void)mode, (void)expert;
+    return 30721;
   }
   // Runs the local player's kingdom overview over the adventure screen and returns when it
   // closes: the town whose screen the player asked for there (a town portrait), or -1.
@@ -331,6 +339,8 @@ class AdvManager : public Manager {
   // While the left button stays down after a press on the radar, the view follows the
   // pointer (kept inside the radar); the release ends it.
   void DragRadar();
+  // The same drag loop with the point handed to `moveTo` (the world view's radar).
+  void DragRadarWith(const std::function<void(int x, int y)>& moveTo);
   void MoveViewToRadarPoint(int x, int y);
 
   // --- Right-click popups (AdvManager_Commands.cpp, the windows in QuickViews.h) ---
@@ -367,11 +377,20 @@ class AdvManager : public Manager {
   // The town screen of a town (-1: the local player's selected town), through screenOpener.
   void OpenTownScreen(int townId = -1);
   AdvScreenOpener* screenOpener = nullptr;
-  void ShowWorldView() {}
-  void ShowPuzzleMap() {}                      // the puzzle map window opens here
   // The save command: the save window, then the save; true when the game was saved.
   bool RunSaveGameDialog();
-  void Dig() {}                                // with the selected hero at its cell
+
+  // --- World view, puzzle map and dig (AdvManager_WorldView.cpp, AdvManager_Puzzle.cpp) ---
+  // The world view window: spell 0 (level 0) the plain view, 3 and 5 the view spells at the
+  // caster's school level 0-3.
+  void ShowWorldView(int spell = 0, int schoolLevel = 0);
+  // Draws the world view's reduced map with its top-left cell at (x, y, level) into the screen.
+  void DrawWorldViewAt(int x, int y, int level, int columns, int rows);
+  WorldViewState worldView;
+  // The puzzle map of the local player, over the map around the grail as far as uncovered.
+  void ShowPuzzleMap();
+  // The current player's selected hero digs at (x, y, level), or at its own cell for -1.
+  int Dig(int x = -1, int y = -1, int level = -1);
 
   // --- The pointer over the map (AdvManager_Pointer.cpp) ---
   // What a press on the cell under the mouse does, besides the walk commands above; the
@@ -543,6 +562,12 @@ class AdvManager : public Manager {
   static constexpr ViewClip WHOLE_VIEW{VIEW_LEFT, 0, VIEW_LEFT + VIEW_WIDTH, VIEW_HEIGHT};
   ViewClip viewClip_ = WHOLE_VIEW;
   bool drawingView_ = false;  // a whole view is being drawn
+  // While the world view composes one cell, the map view's cell passes draw that cell whole
+  // into this target at its corner instead of into the screen (AdvManager_WorldView.cpp).
+  PixelTarget cellTarget_{};
+  using CellPass = void (AdvManager::*)(int, int, int, int, int);
+  void ReduceWorldViewCell(CellPass pass, int x, int y, int level, int screenX, int screenY);
+  void DrawWorldViewSymbol(int x, int y, int level, int screenX, int screenY);
   // The origin and sliding offsets of the last whole view drawn: what the screen shows.
   int drawnX_ = 0, drawnY_ = 0, drawnLevel_ = -1, drawnShiftX_ = 0, drawnShiftY_ = 0;
   // Every pass over the view cells of columns and rows first-last, at origin (x, y, level).

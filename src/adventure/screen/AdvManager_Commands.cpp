@@ -234,7 +234,9 @@ void AdvManager::MoveViewToRadarPoint(int px, int py) {
   UpdateMapViewOnScreen();
 }
 
-void AdvManager::DragRadar() {
+void AdvManager::DragRadar() { DragRadarWith([this](int x, int y) { MoveViewToRadarPoint(x, y); }); }
+
+void AdvManager::DragRadarWith(const std::function<void(int x, int y)>& moveTo) {
   if (!inputManager) return;
   for (;;) {
     PumpMessages();
@@ -255,7 +257,7 @@ void AdvManager::DragRadar() {
       py = std::clamp(py, RADAR_TOP, RADAR_TOP + RADAR_SIZE - 1);
       platform::SetMousePosition(px, py);
       if (mouseManager) mouseManager->DrawCursor(false);
-      MoveViewToRadarPoint(px, py);
+      moveTo(px, py);
     }
     if (released || !platform::IsLeftButtonHeld()) return;
     IdleTick();

@@ -50,6 +50,7 @@ int BorderFrame(int x, int y, int size) {
 }  // namespace
 
 PixelTarget AdvManager::Target() const {
+  if (cellTarget_.pixels) return cellTarget_;
   if (!heroWindowManager || !heroWindowManager->screen) return {};
   return PixelTarget::Of(*heroWindowManager->screen);
 }
@@ -70,6 +71,11 @@ static bool ClipToView(int x0, int y0, int left, int top, int right, int bottom,
 }
 
 bool AdvManager::ClipPiece(int column, int row, int yOffset, Piece& p) const {
+  if (cellTarget_.pixels) {
+    // One cell whole at the target's corner (a road not lowered).
+    p = Piece{0, 0, 0, 0, CELL, CELL};
+    return true;
+  }
   const ViewClip& c = viewClip_;
   return ClipToView(viewShiftX + CELL * column, viewShiftY + CELL * row + yOffset, c.left, c.top, c.right, c.bottom,
                     p.srcX, p.srcY, p.x, p.y, p.width, p.height);
@@ -229,7 +235,7 @@ void AdvManager::DrawCellRoad(int x, int y, int level, int column, int row) {
   Piece p;
   if (!ClipPiece(column, row, CELL / 2, p)) return;
   // Roads lie half a cell lower; nothing may reach below the map's last row.
-  if (y == map.size - 1) p.height = std::min(p.height, VIEW_TOP + viewShiftY + CELL * (row + 1) - p.y);
+  if (y == map.size - 1 && !cellTarget_.pixels) p.height = std::min(p.height, VIEW_TOP + viewShiftY + CELL * (row + 1) - p.y);
   if (p.height <= 0) return;
   sprites.roads[cell.road]->DrawTile(cell.roadSprite, p.srcX, p.srcY, p.width, p.height, Target(), p.x, p.y,
                                      cell.flags & 16, cell.flags & 32);
@@ -247,7 +253,7 @@ void AdvManager::DrawObjectPiece(const MapCell& cell, size_t entryIndex, int lev
   int srcX = (tmpl.width - 1 - column) * CELL + p.srcX;
   int srcY = (tmpl.height - 1 - row) * CELL + p.srcY;
   PixelTarget t = Target();
-  if (static_cast<int32_t>(e.objectIndex) == attackedObject && sprites.attack) {
+  if (static_cast<int32_t>(e.objectIndex) == attackedObject && sprites.attack && !cellTarget_.pixels) {
     int frame = 2 * attackedCreature + attackedSide;
     if (shadow) sprites.attack->DrawObjectShadow(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);
     else sprites.attack->DrawObjectFrame(frame, srcX, srcY, p.width, p.height, t, p.x, p.y, false);

@@ -42,6 +42,13 @@ int RandomInRange(int lo, int hi) { return InRange(shared, lo, hi); }
 int LocalRandomInRange(int lo, int hi) { return InRange(Local(), lo, hi); }
 uint32_t SharedRandomState() { return shared.State(); }
 
+int SeededRandom::InRange(int lo, int hi) {
+  Lcg15 generator(state_);
+  int value = ::InRange(generator, lo, hi);
+  state_ = generator.State();
+  return value;
+}
+
 RandomBag::RandomBag(int lo, int hi) : lo_(lo), remaining_(0) {
   if (hi < lo) return;
   int64_t count = static_cast<int64_t>(hi) - lo + 1;

@@ -26,6 +26,18 @@ int LocalRandomInRange(int lo, int hi);
 // The shared generator's state, for tests that check a draw left it alone.
 uint32_t SharedRandomState();
 
+// A sequence of its own with the shared generator's rule and range, started from a seed: what
+// every machine must draw alike but only one machine asks for (the puzzle a player opens)
+// comes from it, so the shared sequence stays where the other machines have it.
+class SeededRandom {
+ public:
+  explicit SeededRandom(uint32_t seed) : state_(seed) {}
+  int InRange(int lo, int hi);
+
+ private:
+  uint32_t state_;
+};
+
 // RandomBag: draws without repetition over lo..hi, each draw from the shared generator. An empty
 // bag (every value drawn, or hi below lo) answers lo - 1.
 class RandomBag {

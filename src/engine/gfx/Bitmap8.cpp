@@ -145,3 +145,20 @@ void Bitmap8::DrawMaskToScreen(int sourceX, int sourceY, int w, int h, uint16_t*
 }
 
 void Bitmap8::SetPaletteColours(std::span<const uint16_t, 256> colours) { palette = Palette(colours); }
+
+void Bitmap8::MarkCoveredCells(uint8_t* flags, int x, int y) const {
+  constexpr int CELL = 32, AREA_WIDTH = 608, AREA_HEIGHT = 544;
+  for (int row = 0; row < COVER_ROWS; ++row) {
+    const int cy = CELL * row + CELL / 2;
+    if (cy >= AREA_HEIGHT) break;
+    const int py = cy - y;
+    if (py < 0 || py >= height) continue;
+    for (int column = 0; column < COVER_COLUMNS; ++column) {
+      const int cx = CELL * column + CELL / 2;
+      const int px = cx - x;
+      if (cx >= AREA_WIDTH || px < 0 || px >= width) continue;
+      const size_t at = static_cast<size_t>(py) * static_cast<size_t>(pitch > 0 ? pitch : width) + static_cast<size_t>(px);
+      if (at < pixels.size() && pixels[at] != 0) flags[row * COVER_COLUMNS + column] = 0;
+    }
+  }
+}

@@ -45,6 +45,13 @@ class Bitmap8 : public Resource {
   virtual void DrawMaskToScreen(int sourceX, int sourceY, int width, int height, uint16_t* screen, int targetX,
                                 int targetY, uint16_t colour) const;
 
+  // The puzzle's covered cells: `flags` holds 19 x 17 bytes (19 per row), one per 32-pixel
+  // cell of a 608 x 544 area; the picture lies at (x, y) in that area. Each cell whose centre
+  // pixel (32 c + 16) falls on a non-transparent pixel of the picture gets flag 0.
+  static constexpr int COVER_COLUMNS = 19;
+  static constexpr int COVER_ROWS = 17;
+  void MarkCoveredCells(uint8_t* flags, int x, int y) const;
+
   void SetPaletteColours(std::span<const uint16_t, 256> colours);
   void SetSourcePalette(const Palette24& source) { sourcePalette = source; }
   // Rebuilds the display colours from the source palette for the current display format.

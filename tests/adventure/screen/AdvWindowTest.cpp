@@ -6,7 +6,7 @@
 #include <set>
 
 #include "AdventureWindowArt.h"
-#include "PanelFixture.h"
+#include "AdvScreenFixture.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapActions.h"
@@ -34,44 +34,24 @@ void AddAdventureScreenArt(DataSet& data) {
   AddAdventureWindowArt(data);
 }
 
-class AdvWindowTest : public PanelTest {
+class AdvWindowTest : public AdvScreenTest {
  protected:
   const std::string& FolderPath() override {
     static const toolkit_test::GameFolder folder(AddAdventureScreenArt);
     return folder.Path();
   }
   void SetUp() override {
-    PanelTest::SetUp();
-    ASSERT_TRUE(LoadHelpTexts());
-    game->map.Allocate(36, false);
-    for (MapCell& c : game->map.cells) {
-      c.terrain = 2;
-      c.flags = CELL_PASSABLE;
-    }
-    std::fill(game->map.visibility.begin(), game->map.visibility.end(), 1);
-    viewerMask = 1;
-    mapHidden = false;
-    savedAdvManager_ = advManager;
-    advManager = &adv;
-    adv.state = MANAGER_OPEN;
-    adv.routeMarks.assign(36 * 36, 0);
+    AdvScreenTest::SetUp();
     adv.askYesNo = [this](const char* text) {
       questions.push_back(text);
       return answer;
     };
-    TAdvMapWindow::shownLevel = TAdvMapWindow::shownSleep = TAdvMapWindow::lastHoverId = -1;
-    adv.window = new TAdvMapWindow();
-    heroWindowManager->AddWindow(adv.window, 0, false);
     win = adv.window;
   }
   void TearDown() override {
-    heroWindowManager->RemoveWindow(adv.window);
-    delete adv.window;
-    adv.window = nullptr;
-    advManager = savedAdvManager_;
     turnScreen = nullptr;
     pendingGameEndRequest = CHOICE_NONE;
-    PanelTest::TearDown();
+    AdvScreenTest::TearDown();
   }
   // Gives player 0 heroes 0 .. count-1, each on its own cell with full movement.
   void GiveHeroes(int count) {
@@ -117,13 +97,9 @@ class AdvWindowTest : public PanelTest {
     return e;
   }
 
-  AdvManager adv;
   TAdvMapWindow* win = nullptr;
   std::vector<std::string> questions;
   bool answer = true;
-
- private:
-  AdvManager* savedAdvManager_ = nullptr;
 };
 
 TEST_F(AdvWindowTest, ControlsHaveTheirIdsPlacesSpritesAndHotKeys) {
