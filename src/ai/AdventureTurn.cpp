@@ -9,6 +9,7 @@
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
 #include "ai/AdventureAI.h"
+#include "ai/AiMapQueries.h"
 #include "ai/PlayerPlan.h"
 #include "ai/SkillWorth.h"
 #include "ai/VisitAnswers.h"
@@ -39,17 +40,7 @@ int SkillSum(const Hero& h) {
          std::clamp<int>(h.primary[2], 1, 99) + std::clamp<int>(h.primary[3], 1, 99);
 }
 
-bool ExploredByCurrentPlayer(uint32_t p) {
-  const GameMap& map = game->map;
-  int x = mappoint::X(p), y = mappoint::Y(p), level = mappoint::Level(p);
-  if (!map.IsOnMap(x, y, level) || currentPlayerIndex < 0 || currentPlayerIndex >= MAX_PLAYERS) return false;
-  return (map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & (1u << currentPlayerIndex)) != 0;
-}
-
-Town* TownAtHero(const Hero& h) {
-  int t = game->FindTownAt(h.placement.x, h.placement.y, h.placement.level);
-  return t >= 0 && t < static_cast<int>(game->towns.size()) ? &game->towns[static_cast<size_t>(t)] : nullptr;
-}
+Town* TownAtHero(const Hero& h) { return AiTownAt(AiHeroPoint(h)); }
 
 void PutSelectedHeroBack() {
   if (advManager) advManager->PutSelectedHeroOnMap(false, false);
@@ -238,13 +229,13 @@ void AdventureAI::FollowBestGoal(Hero& hero, bool onlyOne, bool& replan) {
     hero.asleep = 1;
     return;
   }
-  const bool unexplored = !ExploredByCurrentPlayer(goal.position);
+  const bool unexplored = !AiExploredByCurrentPlayer(goal.position);
   if (WaitsForNewWeek(hero, value)) {
     hero.asleep = 1;
     return;
   }
   MoveTowardsGoal(hero, goal, value, replan);
-  if (unexplored && replan && ExploredByCurrentPlayer(goal.position)) {
+  if (unexplored && replan && AiExploredByCurrentPlayer(goal.position)) {
     AIPlayerPlan& plan = aiPlayerPlans[static_cast<size_t>(currentPlayerIndex)];
     plan.Refresh();
     replan = false;

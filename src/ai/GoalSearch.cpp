@@ -8,6 +8,7 @@
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
+#include "ai/AiMapQueries.h"
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
 #include "engine/core/Random.h"
@@ -32,8 +33,6 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-uint32_t HeroPoint(const Hero& h) { return mappoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
-
 const MapCell* CellOf(uint32_t p) {
   int x = mappoint::X(p), y = mappoint::Y(p), level = mappoint::Level(p);
   return game->map.IsOnMap(x, y, level) ? &game->map.Cell(x, y, level) : nullptr;
@@ -43,11 +42,7 @@ size_t CellSlot(uint32_t p) {
   return static_cast<size_t>(game->map.CellIndex(mappoint::X(p), mappoint::Y(p), mappoint::Level(p)));
 }
 
-bool Explored(uint32_t p) {
-  const MapCell* c = CellOf(p);
-  if (!c || currentPlayerIndex < 0 || currentPlayerIndex >= MAX_PLAYERS) return false;
-  return (game->map.visibility[CellSlot(p)] & (1u << currentPlayerIndex)) != 0;
-}
+bool Explored(uint32_t p) { return AiExploredByCurrentPlayer(p); }
 
 bool IsEntrance(uint32_t p) {
   const MapCell* c = CellOf(p);
@@ -70,7 +65,7 @@ const PathNode* ReachedNode(const PathFinder& f, uint32_t p) {
 // The hero standing at a packed point, other than `except`.
 const Hero* HeroAt(uint32_t p, const Hero* except) {
   for (const Hero& h : game->heroes)
-    if (&h != except && h.owner >= 0 && mappoint::Equals(HeroPoint(h), p)) return &h;
+    if (&h != except && h.owner >= 0 && mappoint::Equals(AiHeroPoint(h), p)) return &h;
   return nullptr;
 }
 
@@ -92,7 +87,7 @@ void ForgetScreenSearch() {
 bool StepOffObject(Hero& h, const PathFinder& f, uint32_t& out) {
   const bool placed = h.placement.placed != 0;
   if (placed) game->RemoveFromMap(h.placement);
-  const uint32_t at = HeroPoint(h);
+  const uint32_t at = AiHeroPoint(h);
   bool found = false;
   if (IsEntrance(at) && ClassAt(at) != TOWN_CLASS && ClassAt(at) != NO_STEP_OFF_CLASS) {
     int bestCost = std::numeric_limits<int>::max();
@@ -161,7 +156,7 @@ int JumpThresholdPercent(int casts) {
 
 int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, std::vector<uint16_t>& friendlyCost,
                                         int mode) {
-  const uint32_t home = HeroPoint(hero);
+  const uint32_t home = AiHeroPoint(hero);
   finder.SearchFromHero(hero, home, NO_TARGET, radius, (hero.heroFlags & HERO_ABOARD) != 0, mode, hero.movementLeft, false);
   ForgetScreenSearch();
   const PathNode* own = ReachedNode(finder, home);
@@ -171,12 +166,12 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
   friendlyCost.assign(size * size * 2 * static_cast<size_t>(game->map.Levels()), 0xFFFF);
   std::vector<Hero*> others;
   for (Hero* d : AiHeroesOf(currentPlayerIndex))
-    if (d != &hero && ReachedNode(finder, HeroPoint(*d))) others.push_back(d);
+    if (d != &hero && ReachedNode(finder, AiHeroPoint(*d))) others.push_back(d);
   if (others.empty()) return danger;
   PathFinder local;
   local.AllocateGrids();
   for (Hero* d : others) {
-    uint32_t source = HeroPoint(*d);
+    uint32_t source = AiHeroPoint(*d);
     int base = 0;
     if (d->destX >= 0 && game->map.IsOnMap(d->destX, d->destY, d->destLevel)) {
       source = mappoint::Pack(d->destX, d->destY, d->destLevel);
@@ -202,7 +197,7 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
   (void)mode;
   const int owner = hero.owner;
   const bool hasTown = CurrentPlayerOwnsTown();
-  const uint32_t home = HeroPoint(hero);
+  const uint32_t home = AiHeroPoint(hero);
 
   bool defend = false;
   const int townIndex = game->FindTownAt(hero.placement.x, hero.placement.y, hero.placement.level);
@@ -302,7 +297,7 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
 
   const int nearLimit = hero.GetMaxMovementPoints() * 21 / 100;
   const bool noTown = !CurrentPlayerOwnsTown();
-  const uint32_t home = HeroPoint(hero);
+  const uint32_t home = AiHeroPoint(hero);
   goal.accept = 0;
   int64_t bestScore;
   int bestCost;

@@ -9,6 +9,7 @@
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
+#include "ai/AiMapQueries.h"
 #include "ai/PlayerPlan.h"
 #include "engine/loop/MouseManager.h"
 #include "world/BoatSites.h"
@@ -33,13 +34,6 @@ constexpr int SPELL_TOWN_PORTAL = 9;
 constexpr int TOWN_GATE_STEP_COST = 100;
 constexpr int WALK_STEP_GUARD = 4096;  // no walk has this many steps and re-plans
 
-uint32_t HeroPoint(const Hero& h) { return mappoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
-
-Town* TownAt(uint32_t p) {
-  int t = game->FindTownAt(mappoint::X(p), mappoint::Y(p), mappoint::Level(p));
-  return t >= 0 && t < static_cast<int>(game->towns.size()) ? &game->towns[static_cast<size_t>(t)] : nullptr;
-}
-
 // The route from the shared path finder in walking order, copied: a re-planning search
 // overwrites the finder's nodes.
 std::vector<PathNode> BuildRoute(Hero& h) {
@@ -63,8 +57,8 @@ bool AiCastRouteSpell(Hero& hero, int spell, uint32_t target) {
 
 // A town-to-town transfer: both towns need the gate; the hero goes only when both have it.
 bool PassTownGate(Hero& h, const PathNode& node) {
-  Town* from = TownAt(HeroPoint(h));
-  Town* to = TownAt(node.position);
+  Town* from = AiTownAt(AiHeroPoint(h));
+  Town* to = AiTownAt(node.position);
   bool open = from && to;
   for (Town* t : {from, to})
     if (t && !t->TestBuildingBit(TOWN_GATE, true) && !t->BuyBuilding(TOWN_GATE)) open = false;
@@ -142,7 +136,7 @@ void AdventureAI::BuyBoatAt(Hero& hero, int x, int y, int level) {
 void AdventureAI::MoveTowardsGoal(Hero& hero, AiGoal& goal, int32_t& value, bool& replan) {
   Player* p = hero.GetOwner();
   if (!p) return;
-  const uint32_t home = HeroPoint(hero);
+  const uint32_t home = AiHeroPoint(hero);
   if (mappoint::Equals(p->grailEstimate, home) && hero.destX == hero.placement.x && hero.destY == hero.placement.y &&
       hero.destLevel == hero.placement.level) {
     // Digging is not open to the computer players yet: the hero waits on the spot.

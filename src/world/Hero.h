@@ -167,9 +167,9 @@ struct Hero {
   Player* GetOwner() const;
   void AddOwnerResource(int resource, int amount);
   bool IsWithinPatrolArea(uint32_t position) const;
-  // The negated worth of what the hero's owner pays for a boat at the boat spot (a packed
-  // position) of his own town (with the shipyard when it has none) or owned flagged object;
-  // NO_OWN_SITE when neither has that spot.
+  // The negated worth of what the hero's owner needs at its own town or object at a packed
+  // position, for a computer player taking a boat there; NO_OWN_SITE when there is none. Until
+  // the computer players weigh their sites, none is known.
   int AiOwnSiteCost(uint32_t position) const;
   static constexpr int NO_OWN_SITE = -200000;
   bool HasVisitedObject(int32_t objectData) const;
