@@ -250,6 +250,30 @@ std::vector<uint8_t> StatusBar(int width, int height) {
   return WritePicture8(c);
 }
 
+// The cover over the radar while a computer player moves: a heraldic shield, quartered in blue
+// and gold, on dark stone.
+std::vector<uint8_t> ComputerTurnCover(int size) {
+  IndexedCanvas c(size, size, kStone + 1);
+  c.palette = WindowPalette();
+  c.FrameRect(0, 0, size, size, kGold + 3);
+  const int left = size / 4, right = size - size / 4, top = size / 6, body = size * 5 / 12;
+  const int mid = size / 2;
+  for (int y = top; y < size - size / 8; ++y) {
+    // Straight sides down to `body`, then a curve to the point.
+    int half = (right - left) / 2;
+    if (y > top + body) {
+      const double t = static_cast<double>(y - top - body) / (size - size / 8 - top - body);
+      half = static_cast<int>(half * std::sqrt(std::max(0.0, 1.0 - t * t)));
+    }
+    for (int x = mid - half; x < mid + half; ++x) {
+      const bool edge = x < mid - half + 3 || x >= mid + half - 3 || y < top + 3;
+      const bool quarter = (x < mid) == (y < top + body / 2 + 8);
+      c.Put(x, y, static_cast<uint8_t>(edge ? kGold + 8 : quarter ? kBlue + 4 : kGold + 5));
+    }
+  }
+  return WritePicture8(c);
+}
+
 // The creature screens: the information window, the split dialog and the level-up dialog (the
 // creature backgrounds and the split dialog's status bar are the recruitment's).
 void AddCreatureScreenArt(DataSet& data) {
@@ -287,6 +311,7 @@ void AddDialogAndQuickViewArt(DataSet& data) {
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");
   data.AddBitmapEntry("heroqvbk.pcx", PopupBackground(194, 186));
+  data.AddBitmapEntry("aishield.pcx", ComputerTurnCover(144));
   data.AddBitmapEntry("townqvbk.pcx", PopupBackground(194, 186));
   AddCreatureScreenArt(data);
   // The adventure options dialog: its background and its six buttons.
