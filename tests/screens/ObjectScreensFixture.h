@@ -19,7 +19,7 @@ class ObjectScreensTest : public ScreensTest {
  protected:
   const std::string& FolderPath() override {
     static const toolkit_test::GameFolder folder([](DataSet& data) {
-      screens_test::AddScreensArt(data);
+      screens_test::AddScreensArtWith(data, false);
       AddTownDialogArt(data);  // the Buy button the town's shops share
       AddObjectScreensArt(data);
     });
