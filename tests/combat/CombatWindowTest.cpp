@@ -10,6 +10,7 @@
 #include "BattleHarness.h"
 #include "AdventureWindowArt.h"
 #include "CombatBarArt.h"
+#include "CombatArtKit.h"
 #include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "LodWriter.h"
@@ -42,7 +43,8 @@ class CombatWindowTest : public BattleTest {
     AddInterfaceSprites(data);
     AddCombatBarArt(data);
     AddCombatPopupArt(data);
-    AddDialogAndQuickViewArt(data);  // the spell icons
+    AddDialogAndQuickViewArt(data);
+    datagen::combatart::AddSpellPictures(data);  // the spell icons
     bitmaps = new std::vector<LodWriterEntry>(Entries(data.bitmapArchive));
     sprites = new std::vector<LodWriterEntry>(Entries(data.spriteArchive));
   }
