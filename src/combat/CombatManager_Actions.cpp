@@ -85,8 +85,7 @@ void CombatManager::RandomizeIdleAnimations() {
 
 void CombatManager::ShowBattleMessage(int line, const std::string& name) {
   if (IsHidden()) return;
-  const std::string text = FormatText(GeneralText(line), name.c_str());
-  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, -1, 0, -1, 0, -1, 0, -1, 0);
+  ::ShowBattleMessage(FormatText(GeneralText(line), name.c_str()));
 }
 
 bool CombatManager::IsFromActingPeer(int senderPlayer, std::string& error) const {
@@ -352,7 +351,7 @@ void CombatManager::StartNewRound() {
   actingOutline = 0;
   towersFired = 0;
   waitingPass = 0;
-  for (auto& marks : stackMarks) marks.fill(0);
+  ClearStackMarks();
   heroHasCast.fill(0);
   for (auto& side : stacks)
     for (CombatStack& s : side)

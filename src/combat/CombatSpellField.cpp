@@ -116,7 +116,7 @@ std::vector<int> CombatManager::CastQuicksandOrMines(int spell, int level, int s
   std::vector<int> laid;
   if (spell != SPELL_QUICKSAND && spell != SPELL_LAND_MINES) return laid;
   const int wanted = TRAPS_BY_LEVEL[std::clamp(level, 0, 3)];
-  const int damage = spell == SPELL_LAND_MINES ? GetModifiedSpellDamage(amount, SPELL_LAND_MINES, nullptr, nullptr, nullptr) : 0;
+  const int damage = spell == SPELL_LAND_MINES ? GetModifiedSpellDamage(amount, SPELL_LAND_MINES, nullptr, nullptr, nullptr, false) : 0;
   const char* sound = spell == SPELL_QUICKSAND ? "Quiksand.wav" : "landmine.wav";
   RandomBag bag(0, NUM_COMBAT_HEXES - 1);
   while (static_cast<int>(laid.size()) < wanted) {
@@ -141,7 +141,7 @@ void CombatManager::PlaceForceField(int hex, int level, int side) {
 
 void CombatManager::PlaceFireWall(int hex, int level, int side, int amount) {
   if (!IsFieldHex(hex)) return;
-  const int damage = GetModifiedSpellDamage(amount, SPELL_FIRE_WALL, nullptr, nullptr, nullptr);
+  const int damage = GetModifiedSpellDamage(amount, SPELL_FIRE_WALL, nullptr, nullptr, nullptr, false);
   for (int segment : SpellWallHexes(SPELL_FIRE_WALL, level, hex, side)) {
     PlayEffectAnimationAtHex(Spell(SPELL_FIRE_WALL).animation, hex);
     if (IsFieldHex(segment)) AddSpellObstacle(SPELL_FIRE_WALL, level, segment, side, damage);
@@ -205,7 +205,7 @@ void StrikeStack(CombatManager& cm, CombatStack& stack, const CombatManager::Obs
   const Hero* caster = trap.owner < COMBAT_SIDES ? cm.heroes[trap.owner] : nullptr;
   const int side = stack.GetControllingSide();
   const Hero* victim = side == 0 || side == 1 ? cm.heroes[static_cast<size_t>(side)] : nullptr;
-  const int damage = cm.GetModifiedSpellDamage(trap.damage, spell, caster, victim, &stack);
+  const int damage = cm.GetModifiedSpellDamage(trap.damage, spell, caster, victim, &stack, true);
   const bool shown = !cm.IsHidden();
   if (animate && shown) stack.StopSound(SOUND_MOVE);
   const int killed = stack.TakeDamage(damage);

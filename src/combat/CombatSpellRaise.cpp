@@ -179,7 +179,7 @@ bool CombatManager::CloneStack(int hex, int level) {
   const int place = FindCloneHex(*original);
   CombatStack* copy = place >= 0 ? AddStack(side, original->creatureId, original->count, place, STACK_COPY, false) : nullptr;
   if (!copy) {
-    if (!IsHidden()) ShowBattleMessage(GeneralText(TEXT_NO_ROOM_FOR_CLONE));
+    if (!IsHidden()) ::ShowBattleMessage(GeneralText(TEXT_NO_ROOM_FOR_CLONE));
     return false;
   }
   copy->traits.flags |= STACK_TEMPORARY;

@@ -14,6 +14,7 @@
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
+#include "screens/TSpellBookDialog.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/tables/ArtifactTraits.h"
@@ -117,30 +118,29 @@ int CombatManager::OpenCombatSpellBook() {
   Hero* hero = heroes[static_cast<size_t>(side)];
   if (!hero) return -1;
   if (cursedGround) {
-    ShowBattleMessage(GeneralText(TEXT_CURSED_FIELD));
+    ::ShowBattleMessage(GeneralText(TEXT_CURSED_FIELD));
     return -1;
   }
   if (spellsBlocked) {
-    ShowBattleMessage(GeneralText(TEXT_FIELD_FORBIDS));
+    ::ShowBattleMessage(GeneralText(TEXT_FIELD_FORBIDS));
     return -1;
   }
   if (const Hero* wearer = WearerOf(*this, ARTIFACT_NO_MAGIC)) {
-    ShowBattleMessage(FormatText(GeneralText(TEXT_NO_MAGIC), wearer->name, artifactTraits[ARTIFACT_NO_MAGIC].name));
+    ::ShowBattleMessage(FormatText(GeneralText(TEXT_NO_MAGIC), wearer->name, artifactTraits[ARTIFACT_NO_MAGIC].name));
     return -1;
   }
   const int chosen = runSpellBook ? runSpellBook(*hero, armies[static_cast<size_t>(1 - side)], magicGround != 0)
                                   : BOOK_CLOSED;
   if (chosen == BOOK_CLOSED || !ValidSpell(chosen)) return -1;
   if (spellTraits[static_cast<size_t>(chosen)].level >= LOW_MAGIC_LEVEL && WearerOf(*this, ARTIFACT_LOW_MAGIC)) {
-    ShowBattleMessage(FormatText(GeneralText(TEXT_LOW_MAGIC), artifactTraits[ARTIFACT_LOW_MAGIC].name, hero->name));
+    ::ShowBattleMessage(FormatText(GeneralText(TEXT_LOW_MAGIC), artifactTraits[ARTIFACT_LOW_MAGIC].name, hero->name));
     return -1;
   }
   return chosen;
 }
 
-int CombatManager::RunBattleSpellBook(Hero&, const Army*, bool) {
-  // The book's dialog is not in the game yet: it closes without a choice.
-  return BOOK_CLOSED;
+int CombatManager::RunBattleSpellBook(Hero& hero, const Army* enemyArmy, bool expert) {
+  return RunSpellBook(hero, SPELL_BOOK_BATTLE, enemyArmy, expert);
 }
 
 // --- The selection -----------------------------------------------------------------------------
@@ -174,7 +174,7 @@ void CombatManager::SelectSpell(int spell) {
   // some hex qualifies.
   auto search = [&]() {
     if (FindFirstSpellTarget(spell, level, side) < 0) {
-      ShowBattleMessage(GeneralText(TEXT_NO_TARGET));
+      ::ShowBattleMessage(GeneralText(TEXT_NO_TARGET));
       return false;
     }
     currentAction = complete;
@@ -190,7 +190,7 @@ void CombatManager::SelectSpell(int spell) {
       // Mines are refused while an enemy stands on its home ground, the earthquake outside a siege.
       const bool refusedHere = spell == SPELL_MINES ? nativeTerrain[static_cast<size_t>(1 - side)] != 0 : siegeLevel == 0;
       if (refusedHere)
-        ShowBattleMessage(GeneralText(spell == SPELL_MINES ? TEXT_NO_TARGET : TEXT_NO_SIEGE));
+        ::ShowBattleMessage(GeneralText(spell == SPELL_MINES ? TEXT_NO_TARGET : TEXT_NO_SIEGE));
       else
         currentAction = complete;
       break;
@@ -224,7 +224,7 @@ void CombatManager::SelectSpell(int spell) {
       break;
     case SPELL_MIRROR:
       if (stackCounts[static_cast<size_t>(side)] >= MOST_STACKS) {
-        ShowBattleMessage(FormatText(GeneralText(TEXT_TOO_MANY_STACKS), stackCounts[static_cast<size_t>(side)]));
+        ::ShowBattleMessage(FormatText(GeneralText(TEXT_TOO_MANY_STACKS), stackCounts[static_cast<size_t>(side)]));
         refused = true;
       } else {
         refused = !search() || !RunSpellPicker(PICK_GENERAL, spell, level);
@@ -240,7 +240,7 @@ void CombatManager::SelectSpell(int spell) {
         const Hero* hero = heroes[static_cast<size_t>(side)];
         const int summoned = summonedKind[static_cast<size_t>(side)];
         const bool his = !hero || hero->id < 0 || hero->id >= NUM_HEROES || heroTraits[hero->id].battleVariant == 0;
-        ShowBattleMessage(FormatText(GeneralText(TEXT_OTHER_SUMMONED), hero ? hero->name : "",
+        ::ShowBattleMessage(FormatText(GeneralText(TEXT_OTHER_SUMMONED), hero ? hero->name : "",
                         summoned >= 0 ? GetCreatureName(summoned, 2) : std::string(),
                         GeneralText(his ? TEXT_HIS : TEXT_HER)));
       }
@@ -312,7 +312,7 @@ bool CombatManager::IsValidSpellTarget(int spell, int level, int hex, int side, 
       stack = FindStackToReanimate(side, hex);
     else
       stack = GetStackOnHex(hex);
-    return stack && GetSpellEffectChance(spell, side, stack) > 0.0;
+    return CanSpellAffect(spell, side, stack, strict);
   }
   const CombatHex& cell = hexes[static_cast<size_t>(hex)];
   if (flags & SPELL_FLAG_OBSTACLE) {
@@ -441,29 +441,6 @@ void CombatManager::ShowSpellTargetStatus(int spell, int hex, bool firstStep) {
 
 // --- Areas -------------------------------------------------------------------------------------
 
-void CombatManager::CollectAreaHexes(int centre, int radius, bool includeCentre, std::vector<int>& hexList) const {
-  if (!IsFieldHex(centre)) return;
-  // Skewed coordinates, in which the hex distance is easy to measure.
-  const int u0 = Column(centre) - (Row(centre) + 1) / 2, v0 = Row(centre) / 2 + Column(centre);
-  for (int u = u0 - radius; u <= u0 + radius; ++u)
-    for (int v = v0 - radius; v <= v0 + radius; ++v) {
-      const int du = u - u0, dv = v - v0;
-      const int distance = (du >= 0) == (dv >= 0) ? std::max(std::abs(du), std::abs(dv)) : std::abs(du) + std::abs(dv);
-      if (distance > radius) continue;
-      const int row = v - u, twice = v + 1 + u;
-      if (row < 0 || row >= COMBAT_ROWS || twice < 2) continue;
-      const int column = twice / 2;
-      if (column < 1 || column > COMBAT_COLUMNS - 2) continue;
-      const int hex = column + COMBAT_COLUMNS * row;
-      if (includeCentre || hex != centre) hexList.push_back(hex);
-    }
-}
-
-void CombatManager::CollectShapeHexes(int centre, int level, std::vector<int>& hexList) const {
-  static constexpr int RADIUS[4] = {0, 0, 1, 2};
-  CollectAreaHexes(centre, RADIUS[std::clamp(level, 0, 3)], true, hexList);
-}
-
 std::vector<int> CombatManager::SpellAreaHexes(int spell, int centre, int level) const {
   std::vector<int> area;
   if (spell == SPELL_MADNESS)
@@ -473,15 +450,3 @@ std::vector<int> CombatManager::SpellAreaHexes(int spell, int centre, int level)
   return area;
 }
 
-void CombatManager::CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& hit) {
-  const std::vector<int> area = SpellAreaHexes(spell, centre, level);
-  for (auto& marks : stackMarks) marks.fill(0);
-  for (auto h = area.rbegin(); h != area.rend(); ++h) {
-    CombatStack* s = GetStackOnHex(*h);
-    if (!s || !s->IsAlive() || s->slot < 0 || s->slot >= MAX_STACKS_PER_SIDE) continue;
-    uint8_t& mark = stackMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)];
-    if (mark) continue;
-    mark = 1;
-    hit.push_back(s);
-  }
-}

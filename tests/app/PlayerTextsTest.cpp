@@ -73,12 +73,18 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the creature screens
     {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
     {680, 683},
+    // the university, the hill fort and the creature transformation
+    {314, 317}, {345, 346}, {433, 433}, {482, 482}, {486, 492}, {603, 610}, {626, 626},
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
+    // a spell's damage changed by its target
+    {545, 548},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // the hero trade screen's name lines
     {139, 139},
+    // the adventure spells
+    {66, 66}, {71, 71}, {124, 126}, {136, 136}, {193, 193}, {334, 339},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
@@ -97,6 +103,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {41, 42}, {179, 179}, {447, 455}, {457, 463},
     // the siege towers' shots
     {376, 376},
+    // the spell book: level names, too few spell points, a damage spell's damage
+    {173, 177}, {207, 207}, {344, 344},
     // the kingdom overview's labels and buttons, and the quest log's line
     {259, 260}, {262, 263}, {266, 267}, {465, 465},
     // choosing a spell in battle and its target
@@ -164,8 +172,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window, the recruitment and the marketplace's five modes.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 13, 17, 18, 19, 20, 21})
+  // bars, the creature window, the spell book, the recruitment and the marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 10, 13, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -174,7 +182,10 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   // The multiplayer menus: the menu's buttons, slider and Cancel, and the hot-seat and
   // two-field dialogs' rows.
   for (auto [section, pairs] : {std::pair<int, std::vector<int>>{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 24}},
-                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}}})
+                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}},
+                                // the creature transformation's buttons, and the university's
+                                std::pair<int, std::vector<int>>{16, {0, 1, 2}},
+                                std::pair<int, std::vector<int>>{22, {0, 1, 2}}})
     for (int i : pairs) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -320,6 +331,34 @@ TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses)
     EXPECT_EQ(std::string(heroScreenText[line]).find('%'), std::string::npos) << line;
   for (int line : {22, 23, 44, 153, 313}) EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
   EXPECT_EQ(t.Report(), "");
+}
+
+// The university's, the hill fort's and the transformation's lines hold exactly the specifiers
+// their screens pass.
+TEST_F(PlayerTexts, TheObjectScreensLinesHoldTheSpecifiersTheCodePasses) {
+  struct Formatted {
+    const char *table;
+    const char *text;
+    std::initializer_list<TextArg> args;
+  };
+  const Formatted formatted[] = {
+      {"genrltxt.txt 319", GeneralText(319), {"Pikemen"}},
+      {"genrltxt.txt 482", GeneralText(482), {"Pikemen"}},
+      {"genrltxt.txt 490", GeneralText(490), {"Pikemen", "Bonewalkers"}},
+      {"genrltxt.txt 491", GeneralText(491), {"Pikeman"}},
+      {"genrltxt.txt 492", GeneralText(492), {"Pikemen"}},
+      {"genrltxt.txt 608", GeneralText(608), {"Basic", "Wisdom", 2000}},
+      {"genrltxt.txt 609", GeneralText(609), {"Basic", "Wisdom", 2000}},
+      {"genrltxt.txt 610", GeneralText(610), {"Wisdom"}},
+      {"Help.txt 564", helpTexts[22][2].help, {"Basic", "Wisdom", 2000}},
+  };
+  for (const Formatted &f : formatted) {
+    const std::string text = FormatTextWith(f.text, f.args);
+    EXPECT_EQ(text.find('%'), std::string::npos) << f.table;
+    EXPECT_NE(text, f.text) << f.table;
+  }
+  for (int line : {243, 314, 315, 316, 317, 345, 346, 433, 486, 487, 488, 489, 603, 604, 605, 606, 607, 626})
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
 }
 
 // The battle screen's status line and log: each line written, and holding exactly the
@@ -670,6 +709,52 @@ TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
   const std::string one = FormatText(GeneralText(360), "Teal", "gems");
   EXPECT_NE(one.find("Teal"), std::string::npos);
   EXPECT_NE(one.find("gems"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The guarded sites' and the seers' lines: written, and holding exactly the specifiers the
+// code passes; the vault's spell line ends where the spell's quoted name follows.
+TEST_F(PlayerTexts, TheGuardedSitesAndSeersLinesHoldTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadSeerHutTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  for (int line : {41, 42, 47, 105, 107, 108, 109, 119, 120, 122, 123, 161, 163}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  t.Check("genrltxt.txt 425", GeneralText(425));
+  struct Formatted {
+    std::string where;
+    const char *text;
+    std::vector<TextArg> args;
+  };
+  std::vector<Formatted> formatted = {
+      {"advevent.txt 32", event(32), {"Hawk Roost"}},
+      {"advevent.txt 33", event(33), {"Hawk Roost"}},
+      {"advevent.txt 34", event(34), {"Griffins", "3 Pikemen, the Sword and 500 gold"}},
+      {"advevent.txt 45", event(45), {"Sword"}},
+      {"advevent.txt 162", event(162), {"Sword"}},
+      {"seerhut.txt 84", seerHutTexts.cannotPay.c_str(), {"Maren", "Sword"}},
+  };
+  for (int v = 0; v < SEER_TEXT_VARIANTS; ++v) {
+    const std::string n = std::to_string(v);
+    formatted.push_back({"seerhut.txt done " + n, seerHutTexts.done[v].c_str(), {"Maren"}});
+    formatted.push_back({"seerhut.txt without " + n, seerHutTexts.returnedWithout[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt offer now " + n, seerHutTexts.afterAccepting[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt quest " + n, seerHutTexts.question[v].c_str(), {"Sword"}});
+    for (const std::string *plain : {&seerHutTexts.rewardOffer[v], &seerHutTexts.stillLacking[v], &seerHutTexts.declined[v]}) {
+      t.Check("seerhut.txt variant " + n, plain->c_str());
+      EXPECT_EQ(plain->find('%'), std::string::npos) << *plain;
+    }
+  }
+  for (const Formatted &f : formatted) {
+    t.Check(f.where, f.text);
+    EXPECT_EQ(FormatTextWith(f.text, f.args).find('%'), std::string::npos) << f.where;
+    EXPECT_NE(FormatTextWith(f.text, f.args), f.text) << f.where;
+  }
+  for (int n = 0; n < SEER_NAME_COUNT; ++n) t.Check("seer name " + std::to_string(n), seerHutTexts.names[n].c_str());
+  EXPECT_NE(FormatString("%s'%s'.", event(106), "Bless").find(" 'Bless'."), std::string::npos) << event(106);
   EXPECT_EQ(t.Report(), "");
 }
 

@@ -27,8 +27,10 @@
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "MarketArt.h"
+#include "ObjectScreensArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
+#include "SpellBookArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
@@ -111,8 +113,10 @@ int main(int argc, char** argv) {
   AddTownDialogArt(data);
   AddRecruitArt(data);
   AddMarketArt(data);
+  AddObjectScreensArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
   AddOverviewArt(data);
   datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);

@@ -112,6 +112,13 @@ class AdvScreenOpener {
     (void)heroId, (void)forbidDismissal, (void)skipMapRedraw, (void)popup;
     return false;
   }
+  // Runs the spell book of a hero over the adventure screen in a mode of the book (1 casting
+  // on the map, 2 only read), every spell at expert level when `expert`; answers the chosen
+  // spell id, or 30721 when the book closed without a choice.
+  virtual int OpenSpellBook(Hero& hero, int mode, bool expert) {
+    (void)hero, (void)mode, (void)expert;
+    return 30721;
+  }
   // Runs the local player's kingdom overview over the adventure screen and returns when it
   // closes: the town whose screen the player asked for there (a town portrait), or -1.
   virtual int OpenKingdomOverview() { return -1; }
@@ -363,7 +370,15 @@ class AdvManager : public Manager {
   void OpenKingdomOverview();
   // The quest log of the local player.
   void OpenQuestLog();
-  void OpenSpellBook() {}
+  // --- Adventure spells (AdvManager_Spells.cpp) ---
+  // The current player's selected hero opens the spell book through screenOpener and casts the
+  // spell chosen there, unless the ground under it forbids spells.
+  void OpenSpellBook();
+  // The cast of adventure spell 0-9 by the current player's selected hero; app/ installs the
+  // actions' own.
+  std::function<void(int spell)> castAdventureSpell = [](int) {};
+  // A box with OK telling why nothing is cast; the game's message box unless a test records it.
+  std::function<void(const char* text)> tellSpellRefused;
   // The hero screen of the local player's selected hero, through screenOpener; afterwards the
   // hero is selected again, or after a dismissal the next hero or town.
   void OpenHeroScreen();
