@@ -533,10 +533,66 @@ class CombatManager : public Manager {
   void DrawLightningBolt(bool hideCursor, int x0, int y0, int x1, int y1, const LightningShape& shape,
                          int segmentLength, int thickness);
 
-  // --- The cast of a spell, in its least form (CombatManager_Spells.cpp) ---
-  // A creature's ability takes hold on the stack on `hex` with its effect for `power` rounds at
-  // the level; a hero pays for the spell and its area and chain damage spells strike.
-  void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
+  // --- The cast of a spell (CombatSpellCast*.cpp) ---
+  // One spell in battle. A hero's cast (creatureCast false; the level and power given are
+  // replaced by the hero's) needs a side that may cast, may be learned by the enemy hero, costs
+  // its points, can be resisted by the stack it is aimed at and feeds the enemy's creatures 43
+  // with a fifth of its cost. A creature's ability casts with level 2 and power 6, an effect a
+  // blow left pending with 0 and 3. `secondHex`: the stack sacrificed (40), the destination
+  // (63), or else the stack the spell was turned to; -1 none.
+  void CastSpell(int spell, int hex, bool creatureCast, int secondHex, int level, int power);
+  // What the cast worked out before its effect.
+  struct SpellCast {
+    int spell = -1;
+    int hex = -1;
+    int secondHex = -1;
+    int side = 0;                  // the acting side
+    int level = 0;                 // school level 0-3
+    int power = 0;                 // rounds of a timed effect, the multiplier of the power factor
+    int amount = 0;                // power factor x power + the level's value
+    bool creatureCast = false;
+    bool redirected = false;
+    Hero* caster = nullptr;        // none for a creature's cast
+    Hero* enemy = nullptr;
+    CombatStack* target = nullptr; // the stack aimed at; none for a mass or field spell
+  };
+  // The effect by spell id, once the cast was not resisted.
+  void ApplySpellEffectOfCast(const SpellCast& cast);
+  // Spells 15-18 on the stack: the projectile or flash, the damage, the log line, the fall.
+  void StrikeWithSpell(const SpellCast& cast, CombatStack& target);
+  // Spells 24 and 25: every stack rolled, the hit ones damaged and marked, one log line.
+  void CastFieldDamage(int spell, int amount, const Hero* caster);
+  // Spell 26 over the whole field.
+  void CastMassDamage(int level, int power);
+  // A timed effect on every stack not under another side's control that passes its roll;
+  // those are marked.
+  void ApplySpellToAllStacks(const Hero* caster, int spell, int level, int power, int side);
+  // The animation over the marked stacks with their hit or death groups; the fallen leave.
+  void AnimateMarkedStacks(int animation, bool flag);
+  // Dispel without a target: every stack it may reach loses its effects (not poison), and every
+  // trap and wall laid by spells goes.
+  void MassDispel(const SpellCast& cast);
+  // Spell 59: the stacks in the level's shape, each rolled.
+  void CastBerserkArea(const SpellCast& cast);
+  // Spell 47: the defence falls by the level's value (and the caster's specialty), not below 0.
+  void SplitDefence(const SpellCast& cast, CombatStack& target);
+  // Spell 63: the stack, freed from binding, appears on `destination`.
+  void TeleportStack(CombatStack& stack, int destination);
+  // Spell 43's glow over the marked stacks and spell 70's fade of a stack turning to stone.
+  void GlowMarkedStacks();
+  void FadeToStone(CombatStack& stack);
+  // The hero picture's casting pose: the hand raised, or (lower) lowered again.
+  void PlayHeroCastingPose(int side, bool lower);
+  // After a cast every stack's hit, effect and draw state is back to rest.
+  void ClearTransientStackState();
+  // Creatures 43 under the side's control, switched stacks counted where they serve.
+  int CountManaDrinkers(int side) const;
+  // The side's hero takes a fifth of the enemy's spell cost when it has creatures 43; the
+  // points gained (never past what a hero may hold).
+  int DrainSpellPoints(int side, int cost);
+  // The cast's log line (nothing while hidden), and the line itself.
+  void LogSpellCast(bool creatureCast, int spell, const CombatStack* target);
+  std::string FormatSpellCastLine(bool creatureCast, int spell, const CombatStack* target) const;
 
   // --- Actions (CombatManager_Actions.cpp) ---
   // Runs the pending action of the acting stack, whoever chose it: sent first to the other

@@ -25,6 +25,7 @@ constexpr int TEXT_SUMMONED = 676;
 constexpr int ANIM_SACRIFICE = 51;
 constexpr int32_t STACK_DRAWN_SACRIFICED = 0x10000000;
 constexpr int CLONE_REACH = 10;
+constexpr int CLONE_SLIDE_REDRAWS = 16;
 constexpr int SUMMON_ROWS = COMBAT_ROWS;
 constexpr int SOUND_WAIT_MS = 3000;
 constexpr int GATE_HEXES[] = {95, 96};
@@ -122,6 +123,7 @@ void CombatManager::CastSacrifice(int targetHex, int victimHex, int level, int p
   victim->traits.flags |= STACK_DRAWN_SACRIFICED;
   victim->wasHit = 1;
   victim->effectMarker = 1;
+  LogSpellCast(false, SPELL_SACRIFICE, victim);
   PlayReactions(ANIM_SACRIFICE);
   RaiseStack(*target, static_cast<int>(std::min<int64_t>(hitPoints, INT32_MAX)), false);
 }
@@ -189,9 +191,16 @@ bool CombatManager::CloneStack(int hex, int level) {
   original->copySlot = copy->slot;
   copy->masterSlot = original->slot;
   if (!IsHidden()) {
-    redrawMarks[copy->side][copy->slot] = 1;
+    // The copy slides out of the original onto its own hex.
     copy->LoadResources();
-    DrawBattlefield(true);
+    const CombatHex& from = hexes[static_cast<size_t>(original->hex)];
+    const CombatHex& to = hexes[static_cast<size_t>(copy->hex)];
+    for (int step = CLONE_SLIDE_REDRAWS - 1; step >= 0; --step) {
+      copy->drawOffsetX = (from.x - to.x) * step / CLONE_SLIDE_REDRAWS;
+      copy->drawOffsetY = (from.y - to.y) * step / CLONE_SLIDE_REDRAWS;
+      redrawMarks[copy->side][copy->slot] = 1;
+      DrawBattlefield(true);
+    }
   }
   return true;
 }
