@@ -30,8 +30,8 @@ enum : int {
   SPELL_CHAIN = 19,
   SPELL_FIRST_AREA = 20,
   SPELL_LAST_AREA = 23,
-  SPELL_UNDEAD_STORM = 24,
-  SPELL_LIVING_STORM = 25,
+  SPELL_DEATH_WAVE = 24,
+  SPELL_UNDEAD_BANE = 25,
   SPELL_FIRESTORM = 26,
   SPELL_DISPEL = 35,
   SPELL_MEND = 38,
@@ -58,8 +58,8 @@ constexpr int TIMED_SPELLS[] = {27, 28, 29, 30, 31, 32, 33, 34, 36, 41, 42, 43, 
 
 constexpr int TEXT_FIRESTORM = 89;
 constexpr int TEXT_DEFENCE_SPLIT = 92;
-constexpr int TEXT_LIVING_STORM = 187;
-constexpr int TEXT_UNDEAD_STORM = 188;
+constexpr int TEXT_UNDEAD_BANE = 187;
+constexpr int TEXT_DEATH_WAVE = 188;
 
 constexpr int ANIM_LIGHTNING_FLASH = 1;
 constexpr int LIGHTNING_FLASH_DELAY = 10;
@@ -130,8 +130,8 @@ void CombatManager::ApplySpellEffectOfCast(const SpellCast& c) {
     case SPELL_CHAIN:
       if (target) CastChainDamage(target->hex, c.level, c.power);
       return;
-    case SPELL_UNDEAD_STORM:
-    case SPELL_LIVING_STORM:
+    case SPELL_DEATH_WAVE:
+    case SPELL_UNDEAD_BANE:
       CastFieldDamage(spell, c.amount, caster);
       return;
     case SPELL_FIRESTORM:
@@ -271,12 +271,12 @@ void CombatManager::CastFieldDamage(int spell, int amount, const Hero* caster) {
       ++hit;
     }
   const int shownDamage = hit == 1 ? lastDamage : GetModifiedSpellDamage(amount, spell, caster, nullptr, nullptr, false);
-  const std::string line = spell == SPELL_UNDEAD_STORM
-                               ? FormatText(GeneralText(TEXT_UNDEAD_STORM), shownDamage)
-                               : FormatText(GeneralText(TEXT_LIVING_STORM), spellTraits[static_cast<size_t>(spell)].name, shownDamage);
-  if (spell == SPELL_UNDEAD_STORM) AddLogText(line);
+  const std::string line = spell == SPELL_DEATH_WAVE
+                               ? FormatText(GeneralText(TEXT_DEATH_WAVE), shownDamage)
+                               : FormatText(GeneralText(TEXT_UNDEAD_BANE), spellTraits[static_cast<size_t>(spell)].name, shownDamage);
+  if (spell == SPELL_DEATH_WAVE) AddLogText(line);
   AnimateMarkedStacks(spellTraits[static_cast<size_t>(spell)].animation, false);
-  if (spell != SPELL_UNDEAD_STORM) AddLogText(line);
+  if (spell != SPELL_DEATH_WAVE) AddLogText(line);
 }
 
 void CombatManager::CastMassDamage(int level, int power) {
@@ -330,7 +330,10 @@ void CombatManager::MassDispel(const SpellCast& c) {
   // The spells' traps and walls go with the rest.
   for (size_t i = 0; i < obstacles.size(); ++i) {
     const Obstacle& o = obstacles[i];
-    if (o.removed || !(hexes[o.anchor].flags & HEX_SPELL_OBSTACLES)) continue;
+    const bool laidBySpell = std::any_of(hexes.begin(), hexes.end(), [&](const CombatHex& h) {
+      return h.obstacle == i && (h.flags & HEX_SPELL_OBSTACLES);
+    });
+    if (o.removed || !laidBySpell) continue;
     const int hex = o.anchor, removal = o.removalAnimation;
     RemoveObstacle(static_cast<int>(i));
     PlayEffectAnimationAtHex(removal, hex);
