@@ -8,6 +8,7 @@
 
 #include "combat/CombatEffectTable.h"
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "combat/ObstacleTables.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Sprite.h"
@@ -19,14 +20,9 @@
 #include "world/Hero.h"
 #include "world/tables/SpellTraits.h"
 
-namespace {
+using namespace combat_spell;
 
-enum : int {
-  SPELL_QUICKSAND = 10,
-  SPELL_LAND_MINES = 11,
-  SPELL_FORCE_FIELD = 12,
-  SPELL_FIRE_WALL = 13,
-};
+namespace {
 
 constexpr int32_t HEX_QUICKSAND = 0x4;
 constexpr int32_t HEX_MINE = 0x8;

@@ -265,7 +265,7 @@ class SpellCastLineTest : public SpellCastTest {
  protected:
   void SetUp() override {
     SpellCastTest::SetUp();
-    texts.fill("");
+    auto& texts = lines.texts;
     texts[196] = "%s casts %s on the %s.";
     texts[197] = "%s casts %s.";
     texts[552] = "The %s withers and loses %d hit points.";
@@ -274,10 +274,6 @@ class SpellCastLineTest : public SpellCastTest {
     texts[566] = "The %s casts %s";
     texts[567] = "The %s cast %s";
     texts[568] = " on the %s.";
-    saved = generalText;
-    savedCount = generalTextCount;
-    generalText = texts.data();
-    generalTextCount = static_cast<int>(texts.size());
     creatureTraits[FOOT].nameSingular = "Pikeman";
     creatureTraits[FOOT].namePlural = "Pikemen";
     creatureTraits[GHOST].nameSingular = "Ghost";
@@ -286,14 +282,7 @@ class SpellCastLineTest : public SpellCastTest {
     spellTraits[76].name = "Death Cloud";
     std::snprintf(heroes[0].name, sizeof heroes[0].name, "Ayla");
   }
-  void TearDown() override {
-    generalText = saved;
-    generalTextCount = savedCount;
-    SpellCastTest::TearDown();
-  }
-  std::array<const char*, 700> texts;
-  const char* const* saved = nullptr;
-  int savedCount = 0;
+  GeneralTextsForTest lines;
 };
 
 TEST_F(SpellCastLineTest, WhoCastWhatOnWhom) {
