@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -612,6 +613,155 @@ TEST_F(CombatAITest, AShieldCountsTheBlowsItReturnsAndMadnessTheLossesAmongEnemi
   EXPECT_EQ(MutualLossValue(ai, mad, own), 0);
   EXPECT_GT(MutualLossValue(ai, mad, other), 0);
   EXPECT_EQ(EvaluateSpellOn(ai, mad, madness), MutualLossValue(ai, mad, other));
+}
+
+// The battle's answers about raising and summoning, as a test sets them.
+struct RaiseServices : AiSpellServices {
+  bool raises = true, summons = true;
+  const CombatStack* StackToRaise(CombatManager& cm, int, int side, int hex) const override {
+    const CombatStack* s = cm.GetStackOnHex(hex);
+    return raises && s && s->side == side && s->count < s->startCount ? s : nullptr;
+  }
+  bool CanSideSummon(const CombatManager&, int, int) const override { return summons; }
+};
+
+TEST_F(CombatAITest, RaisingAndSummoningAreWorthNothingWhenTheBattleSaysNo) {
+  RaiseServices services;
+  aiSpellServices = &services;
+  CombatStack& s = Put(0, 0, FOOT, 10, 35);
+  s.startCount = 20;  // ten lost
+  Put(1, 0, GUARD, 3, 100);
+  Acting(s);
+  SetSpellValues(38, {30, 30, 30, 30});
+  spellTraits[38].power = 10;
+  SetSpellValues(66, {2, 2, 2, 2});
+  creatureTraits[CombatManager::SummonedCreatureOfSpell(66)].aiValue = 50;
+  CombatAI ai(*manager, 0);
+  ASSERT_FALSE(ai.enemyDefeated);
+
+  // 2 x 10 + 30 hit points bring back five of the ten lost.
+  SpellCastCandidate raise(38, 2, 2, 2);
+  EvaluateResurrect(ai, raise);
+  EXPECT_EQ(raise.value, AiTrunc(s.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, false) * 5));
+  EXPECT_EQ(raise.target, 35);
+  EXPECT_TRUE(raise.castNow) << "the acting stack itself";
+  SpellCastCandidate summon(66, 0, 3, 3);
+  EvaluateSummon(ai, summon);
+  EXPECT_EQ(summon.value, 2 * 3 * 50);
+
+  services.raises = services.summons = false;
+  for (int spell : {38, 39, 40, 66}) {
+    SpellCastCandidate c(spell, 2, 2, 2);
+    EvaluateCandidate(ai, c);
+    EXPECT_EQ(c.value, 0) << spell;
+  }
+  // Nothing is raised into a stack that lost nothing.
+  services.raises = true;
+  s.startCount = s.count;
+  SpellCastCandidate none(38, 2, 2, 2);
+  EvaluateResurrect(ai, none);
+  EXPECT_EQ(none.value, 0);
+}
+
+TEST_F(CombatAITest, TakingEffectsOffACopyLeavesTheBattlesStacksAlone) {
+  constexpr int AURA = 24;
+  SetCreature(AURA, {.hitPoints = 20, .attack = 6, .defence = 6, .damageMin = 2, .damageMax = 4, .speed = 4},
+              STACK_LIVING);
+  creatureTraits[AURA].fightValue = 200;
+  spellTraits[EFFECT_CONTROL].kind = -1;
+  spellTraits[EFFECT_AGING].kind = -1;
+  CombatStack& own = Put(0, 0, FOOT, 10, 35);
+  CombatStack& controlled = Put(1, 0, FOOT, 10, 52);
+  CombatStack& aura = Put(1, 1, AURA, 5, 53);
+  controlled.LinkAura();
+  aura.LinkAura();
+  controlled.ApplySpellEffect(EFFECT_CONTROL, 3, 0, nullptr);  // now fights for side 0, out of the aura
+  ASSERT_TRUE(aura.auraCovers.empty());
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  const auto effects = controlled.effectRounds;
+  DispelValue(ai, controlled, false);
+  EXPECT_TRUE(aura.auraCovers.empty()) << "the copy was linked into a real stack's aura";
+  EXPECT_TRUE(controlled.auraSources.empty());
+  EXPECT_EQ(controlled.effectRounds, effects);
+  EXPECT_TRUE(controlled.HasEffect(EFFECT_CONTROL));
+
+  // An effect that harms a stack is worth taking off one's own and leaving on the enemy's.
+  own.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+  CombatStack& enemy = Put(1, 2, FOOT, 10, 100);
+  enemy.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+  CombatAI again(*manager, 0);
+  EXPECT_GT(DispelValue(again, own, true), 0);
+  EXPECT_LT(DispelValue(again, enemy, false), 0);
+}
+
+// Each case: a situation, the spell, and the stack it is better cast on than the other.
+TEST_F(CombatAITest, EvaluatorsPreferTheStackTheSpellHelpsMore) {
+  spellTraits[EFFECT_AGING].kind = -1;
+  spellTraits[SPELL_CURE].kind = 1;
+  SetSpellValues(SPELL_CURE, {10, 10, 20, 20});
+  SetSpellValues(35, {0, 0, 0, 0});
+  SetSpellValues(EFFECT_SLOW, {50, 50, 50, 50});
+  struct Case {
+    const char* what;
+    int spell;
+    std::function<std::pair<CombatStack*, CombatStack*>()> build;  // better, worse
+  };
+  const Case cases[] = {
+      {"cure: the wounded and aged stack", SPELL_CURE,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         CombatStack& hurt = Put(0, 0, FOOT, 10, 35);
+         hurt.damageTaken = 6;
+         hurt.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         CombatStack& fresh = Put(0, 1, FOOT, 10, 69);
+         Put(1, 0, GUARD, 3, 100);
+         return {&hurt, &fresh};
+       }},
+      {"dispel: the own aged stack, not the aged enemy", 35,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         CombatStack& aged = Put(0, 0, FOOT, 10, 35);
+         aged.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         CombatStack& enemy = Put(1, 0, FOOT, 10, 100);
+         enemy.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         return {&aged, &enemy};
+       }},
+      {"slow: the walker on its way, not the shooter", EFFECT_SLOW,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         Put(0, 0, GUARD, 3, 35);
+         CombatStack& walker = Put(1, 0, FOOT, 10, 47);
+         CombatStack& shooter = Put(1, 1, ARCHER, 10, 100);
+         return {&walker, &shooter};
+       }},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    auto [better, worse] = c.build();
+    Acting(At(0, 0));
+    CombatAI ai(*manager, 0);
+    ai.force.expectedRounds = 5;
+    const SpellCastCandidate candidate(c.spell, 0, 3, 3);
+    const int b = EvaluateSpellOn(ai, *better, candidate), w = EvaluateSpellOn(ai, *worse, candidate);
+    EXPECT_GT(b, 0) << c.what;
+    EXPECT_GT(b, w) << c.what;
+  }
+}
+
+TEST_F(CombatAITest, AChainJumpsFurtherAtHigherLevelsWithHalvingDamage) {
+  spellTraits[19].power = 10;
+  SetSpellValues(19, {40, 40, 40, 40});
+  CombatStack& own = Put(0, 0, FOOT, 10, 18);
+  for (int i = 0; i < 5; ++i) Put(1, i, GUARD, 3, 104 + 2 * i);
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  const CombatStack& first = At(1, 0);
+  const int four = ChainValue(ai, 2, 0, first), five = ChainValue(ai, 2, 2, first);
+  EXPECT_GT(four, 0);
+  EXPECT_GT(five, four) << "a fifth jump at the higher levels";
+  EXPECT_EQ(ChainValue(ai, 2, 1, first), four);
+  SpellCastCandidate chain(19, 0, 2, 2);
+  EvaluateCandidate(ai, chain);
+  EXPECT_GE(chain.value, four);
+  EXPECT_TRUE(chain.castNow);
 }
 
 // The generated tables keep the estimates sound: every creature has a fight value, a speed and a
