@@ -54,6 +54,10 @@ constexpr int LUCK_STEPS = 24;
 
 bool InSlots(const CombatStack& s) { return s.slot >= 0 && s.slot < AI_STACK_SLOTS; }
 
+// Whether `p` is the stack `s` stands for: the stack itself, or the battle's stack a valuation
+// copy was taken of.
+bool IsStack(const CombatStack* p, const CombatStack& s) { return p && p->side == s.side && p->slot == s.slot; }
+
 // A raised attack: a melee stack's (spell 43 and the third part of 48), a shooter's (44), or any
 // stack's against the kinds of creature the spell's level names (55).
 int AttackGain(const CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c, double share, int raise = -1) {
@@ -135,7 +139,7 @@ double SlowValue(const CombatAI& ai, const CombatStack& s, const SpellCastCandid
   if (turns == 1) {
     int best = 0;
     for (const CombatStack& p : ai.cm.stacks[ai.side]) {
-      if (p.aiBestTarget != &s || !p.IsAlive() || AiIsDisabled(p) || AiIsNonCombatant(p)) continue;
+      if (!IsStack(p.aiBestTarget, s) || !p.IsAlive() || AiIsDisabled(p) || AiIsNonCombatant(p)) continue;
       if (p.GetSpeed() > speed || p.GetSpeed() <= slowed) continue;
       best = std::max(best, ai.force.MutualExchangeValue(p, s, 0) + ai.force.MutualExchangeValue(s, p, 0));
     }
@@ -184,7 +188,8 @@ int ControlValue(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c
   reach.Mark(ai.cm, s, ai.side, rounds * s.traits.speed, false, -1);
   int best = 0;
   for (const CombatStack& p : ai.cm.stacks[s.side & 1]) {
-    if (&p == &s || !p.IsAlive() || p.GetControllingSide() == ai.side || reach.AttackDistance(s, p) < 0) continue;
+    if (IsStack(&p, s) || !p.IsAlive() || p.GetControllingSide() == ai.side || reach.AttackDistance(s, p) < 0)
+      continue;
     best = std::max(best, MutualLossValue(ai, s, p));
   }
   return best;
@@ -508,7 +513,7 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       break;
     case 47: {
       bool someoneAims = false;
-      for (const CombatStack& own : ai.cm.stacks[ai.side]) someoneAims = someoneAims || own.aiBestTarget == &s;
+      for (const CombatStack& own : ai.cm.stacks[ai.side]) someoneAims = someoneAims || IsStack(own.aiBestTarget, s);
       if (!someoneAims || ai.force.outmatched) return 0;
       value = fv - fv * std::sqrt(std::max(0.0, 1.0 - 0.05 * v));
       break;

@@ -675,14 +675,15 @@ TEST_F(CombatAITest, TakingEffectsOffACopyLeavesTheBattlesStacksAlone) {
   CombatStack& aura = Put(1, 1, AURA, 5, 53);
   controlled.LinkAura();
   aura.LinkAura();
-  controlled.ApplySpellEffect(EFFECT_CONTROL, 3, 0, nullptr);  // now fights for side 0, out of the aura
-  ASSERT_TRUE(aura.auraCovers.empty());
+  controlled.ApplySpellEffect(EFFECT_CONTROL, 3, 0, nullptr);  // now fights for side 0
   Acting(own);
   CombatAI ai(*manager, 0);
+  const auto covers = aura.auraCovers, sources = aura.auraSources, linked = controlled.auraSources;
   const auto effects = controlled.effectRounds;
   DispelValue(ai, controlled, false);
-  EXPECT_TRUE(aura.auraCovers.empty()) << "the copy was linked into a real stack's aura";
-  EXPECT_TRUE(controlled.auraSources.empty());
+  EXPECT_EQ(aura.auraCovers, covers) << "the copy was linked into a real stack's aura";
+  EXPECT_EQ(aura.auraSources, sources);
+  EXPECT_EQ(controlled.auraSources, linked);
   EXPECT_EQ(controlled.effectRounds, effects);
   EXPECT_TRUE(controlled.HasEffect(EFFECT_CONTROL));
 
