@@ -9,7 +9,9 @@
 #include "screens/THeroScreen.h"
 #include "screens/TKingdomOverviewWindow.h"
 #include "screens/TLevelUpDialog.h"
+#include "screens/TSpellBookDialog.h"
 #include "town/TownManager.h"
+#include "world/WorldHooks.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ class GameScreenOpener : public AdvScreenOpener {
   bool OpenHeroScreen(int heroId, bool forbidDismissal, bool skipMapRedraw, bool popup) override {
     return ShowHeroScreen(heroId, forbidDismissal, skipMapRedraw, popup);
   }
+  int OpenSpellBook(Hero& hero, int mode, bool expert) override { return RunSpellBook(hero, mode, nullptr, expert); }
   int OpenKingdomOverview() override {
     ShowKingdomOverview();
     return kingdomOverview.townScreenRequest == 2 ? kingdomOverview.requestedTown : -1;
@@ -42,6 +45,8 @@ void InstallScreensSeams() {
   creatureWindowCalls.showCreatureType = [](int type, bool modal) { ShowCreatureTypeInfo(type, 119, 32, !modal); };
   // A dismissed hero vanishes from the map with the visits' effect.
   heroScreenCalls.playVanishEffect = [] { PlayVanishEffect(0); };
+  // A new game opens the spell book at its first page.
+  worldHooks.scenarioReset = SpellBook::ResetRememberedPage;
   creatureWindowCalls.showStackPopup = [](Army& army, int slot, Hero* hero) {
     OpenCreatureInfo(army, slot, hero, nullptr, 119, 20, false, true);
   };

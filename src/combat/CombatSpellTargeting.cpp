@@ -14,6 +14,7 @@
 #include "engine/loop/MouseManager.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/MessageBox.h"
+#include "screens/TSpellBookDialog.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/tables/ArtifactTraits.h"
@@ -138,9 +139,8 @@ int CombatManager::OpenCombatSpellBook() {
   return chosen;
 }
 
-int CombatManager::RunBattleSpellBook(Hero&, const Army*, bool) {
-  // The book's dialog is not in the game yet: it closes without a choice.
-  return BOOK_CLOSED;
+int CombatManager::RunBattleSpellBook(Hero& hero, const Army* enemyArmy, bool expert) {
+  return RunSpellBook(hero, SPELL_BOOK_BATTLE, enemyArmy, expert);
 }
 
 // --- The selection -----------------------------------------------------------------------------

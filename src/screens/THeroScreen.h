@@ -17,13 +17,9 @@
 struct Artifact;
 struct Hero;
 
-// What the hero screen asks of the screens above it: the spell book belongs to the battles,
-// the vanish effect of a dismissed hero to the map's actions. app/ installs them; until then
-// the spell book does not open and the hero leaves without the effect.
+// What the hero screen asks of the screens above it: the vanish effect of a dismissed hero
+// belongs to the map's actions. app/ installs it; until then the hero leaves without the effect.
 struct HeroScreenCalls {
-  // The spell book of the hero in the mode of the hero screen (2), with the flag of special
-  // ground under the hero.
-  std::function<void(Hero& hero, int mode, bool specialGround)> openSpellBook = [](Hero&, int, bool) {};
   std::function<void()> playVanishEffect = [] {};
 };
 extern HeroScreenCalls heroScreenCalls;

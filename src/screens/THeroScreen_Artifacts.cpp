@@ -7,6 +7,7 @@
 #include "engine/ui/TWidget.h"
 #include "screens/HeroArtifactSlots.h"
 #include "screens/THeroScreen.h"
+#include "screens/TSpellBookDialog.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int TEXT_CATAPULT = 313;
 constexpr int SPECIAL_GROUND_CLASS = 46;
-constexpr int SPELL_BOOK_MODE = 2;
 constexpr int VISIBLE_PLACES = 5;
 
 bool LocalHumanTurn() { return currentPlayer && currentPlayer->IsLocalHuman(); }
@@ -72,7 +72,8 @@ void THeroScreen::OnWornSlotPress(int slot, bool right) {
   if (worn.id < 0) return;
   if (right) return ShowArtifactInfo(worn, true);
   if (slot == SPELL_BOOK_SLOT) {
-    heroScreenCalls.openSpellBook(hero, SPELL_BOOK_MODE, hero.GetSpecialGround() == SPECIAL_GROUND_CLASS);
+    // Opened from here the book is only read.
+    RunSpellBook(hero, SPELL_BOOK_VIEW, nullptr, hero.GetSpecialGround() == SPECIAL_GROUND_CLASS);
     return;
   }
   if (slot == CATAPULT_SLOT) return OkBox(GeneralText(TEXT_CATAPULT), COMPONENT_ARTIFACT, CATAPULT_ARTIFACT);

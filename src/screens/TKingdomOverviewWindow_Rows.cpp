@@ -17,6 +17,7 @@
 #include "screens/TCreatureInfoDialog.h"
 #include "screens/THeroScreen.h"
 #include "screens/TKingdomOverviewWindow.h"
+#include "screens/TSpellBookDialog.h"
 #include "world/Game.h"
 #include "world/tables/BuildingTables.h"
 #include "world/tables/CreatureTraits.h"
@@ -516,5 +517,5 @@ std::string KingdomOverviewRowStatus(int row, int k) {
 }
 
 void OpenOverviewSpellBook(Hero& hero) {
-  heroScreenCalls.openSpellBook(hero, 2, hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC);
+  RunSpellBook(hero, SPELL_BOOK_VIEW, nullptr, hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC);
 }

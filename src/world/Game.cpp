@@ -43,6 +43,7 @@ void Game::ResetForScenario() {
   gameOver = false;
   // The date, the grail and the hero records start afresh, as before a load.
   ResetState();
+  worldHooks.scenarioReset();
   keymasterVisitedBy.fill(0);
 }
 

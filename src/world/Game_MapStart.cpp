@@ -344,9 +344,10 @@ void Game::InitMapObjects() {
         int spell;
         do spell = RandomInRange(0, 69);
         while (!(spellTraits[spell].level == 5 || spellTraits[spell].schools == 0));
+        // The spell lies above the eight visited bits, so that no player's mark changes it.
         SetBits(data, 0, 1, 1);
-        SetBits(data, 5, 7, 0);
-        SetBits(data, 12, 8, static_cast<uint32_t>(spell));
+        SetBits(data, 5, 8, 0);
+        SetBits(data, 13, 8, static_cast<uint32_t>(spell));
         break;
       }
       case 78: {

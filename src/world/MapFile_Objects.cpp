@@ -204,6 +204,8 @@ void MapFileReader::ReadSeerHut(MapObject& o, const ObjectTemplate& t) {
   SeerHut hut;
   int wanted = r_.U8();
   int kind = r_.U8();
+  if (r_.Ok() && kind != 255 && (kind < 1 || kind > SEER_REWARD_KINDS))
+    r_.Fail("seer's reward kind " + std::to_string(kind) + " is outside 1..10");
   int32_t v1 = 0, v2 = 0;
   switch (kind) {
     case 1: case 2: v1 = r_.I32(); break;
@@ -223,7 +225,7 @@ void MapFileReader::ReadSeerHut(MapObject& o, const ObjectTemplate& t) {
   hut.textVariant = static_cast<uint8_t>(t.subclass);
   SeerHut::AssignSeerName(hut);
   hut.done = (wanted == 255 || kind == 255) ? 1 : 0;
-  hut.spare = 255;
+  hut.completedBy = 255;
   o.data = static_cast<int32_t>(game_.map.seerHuts.size());
   game_.map.seerHuts.push_back(hut);
 }

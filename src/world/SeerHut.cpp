@@ -4,6 +4,7 @@
 
 #include "engine/core/BinaryReader.h"
 #include "engine/core/Random.h"
+#include "world/tables/ArtifactTraits.h"
 #include "world/tables/TableRows.h"
 
 namespace {
@@ -24,7 +25,7 @@ void SeerHut::Write(BinaryWriter& w) const {
   w.I32(rewardKind);
   w.I32(rewardValue1);
   w.I32(rewardValue2);
-  for (uint8_t b : {done, spare, visitedBy, questGivenTo, textVariant, seerName}) w.U8(b);
+  for (uint8_t b : {done, completedBy, visitedBy, questGivenTo, textVariant, seerName}) w.U8(b);
 }
 
 bool SeerHut::Read(BinaryReader& r) {
@@ -33,8 +34,12 @@ bool SeerHut::Read(BinaryReader& r) {
   h.rewardKind = r.I32();
   h.rewardValue1 = r.I32();
   h.rewardValue2 = r.I32();
-  for (uint8_t* b : {&h.done, &h.spare, &h.visitedBy, &h.questGivenTo, &h.textVariant, &h.seerName}) *b = r.U8();
+  for (uint8_t* b : {&h.done, &h.completedBy, &h.visitedBy, &h.questGivenTo, &h.textVariant, &h.seerName}) *b = r.U8();
   if (r.Ok() && h.seerName >= SEER_NAME_COUNT) r.Fail("seer name out of range");
+  if (r.Ok() && h.textVariant >= SEER_TEXT_VARIANTS) r.Fail("seer text variant out of range");
+  if (r.Ok() && h.rewardKind != -1 && (h.rewardKind < 1 || h.rewardKind > SEER_REWARD_KINDS))
+    r.Fail("seer reward kind out of range");
+  if (r.Ok() && (h.wantedArtifact < -1 || h.wantedArtifact >= NUM_ARTIFACTS)) r.Fail("seer's artifact out of range");
   if (!r.Ok()) return false;
   *this = h;
   return true;
@@ -64,12 +69,13 @@ namespace {
 // the seer names from line 36.
 constexpr size_t SEER_BLOCK_LINES = 5;
 constexpr size_t SEER_NAMES_FIRST_LINE = 36;
+constexpr size_t SEER_CANNOT_PAY_LINE = SEER_NAMES_FIRST_LINE + SEER_NAME_COUNT;
 
 }  // namespace
 
 bool LoadSeerHutTexts() {
   auto lines = FetchLines("seerhut.txt");
-  if (!lines || lines->size() < SEER_NAMES_FIRST_LINE + SEER_NAME_COUNT) return false;
+  if (!lines || lines->size() <= SEER_CANNOT_PAY_LINE) return false;
   auto block = [&](size_t index, std::array<std::string, SEER_TEXT_VARIANTS>& out) {
     for (size_t v = 0; v < SEER_TEXT_VARIANTS; ++v) out[v] = (*lines)[1 + SEER_BLOCK_LINES * index + v];
   };
@@ -82,6 +88,7 @@ bool LoadSeerHutTexts() {
   block(5, texts.stillLacking);
   block(6, texts.declined);
   for (size_t i = 0; i < SEER_NAME_COUNT; ++i) texts.names[i] = (*lines)[SEER_NAMES_FIRST_LINE + i];
+  texts.cannotPay = (*lines)[SEER_CANNOT_PAY_LINE];
   seerHutTexts = std::move(texts);
   return true;
 }

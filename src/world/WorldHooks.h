@@ -72,6 +72,9 @@ struct WorldHooks {
   // SetMapDimensions stored a new size: buffers sized by the map (the route search's) are
   // made again.
   std::function<void()> mapResized = [] {};
+  // A scenario is about to start: the screens forget what they kept of the last game (the
+  // spell book's remembered page).
+  std::function<void()> scenarioReset = [] {};
 };
 
 extern WorldHooks worldHooks;

@@ -95,6 +95,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {41, 42}, {179, 179}, {447, 455}, {457, 463},
     // the siege towers' shots
     {376, 376},
+    // the spell book: level names, too few spell points, a damage spell's damage
+    {173, 177}, {207, 207}, {344, 344},
     // the kingdom overview's labels and buttons, and the quest log's line
     {259, 260}, {262, 263}, {266, 267}, {465, 465},
     // choosing a spell in battle and its target
@@ -162,8 +164,8 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window, the recruitment and the marketplace's five modes.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 13, 17, 18, 19, 20, 21})
+  // bars, the creature window, the spell book, the recruitment and the marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 10, 13, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -666,6 +668,52 @@ TEST_F(PlayerTexts, TheGiftLinesNameTheGiverAndTheResource) {
   const std::string one = FormatText(GeneralText(360), "Teal", "gems");
   EXPECT_NE(one.find("Teal"), std::string::npos);
   EXPECT_NE(one.find("gems"), std::string::npos);
+  EXPECT_EQ(t.Report(), "");
+}
+
+// The guarded sites' and the seers' lines: written, and holding exactly the specifiers the
+// code passes; the vault's spell line ends where the spell's quoted name follows.
+TEST_F(PlayerTexts, TheGuardedSitesAndSeersLinesHoldTheSpecifiersTheCodePasses) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadSeerHutTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  for (int line : {41, 42, 47, 105, 107, 108, 109, 119, 120, 122, 123, 161, 163}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  t.Check("genrltxt.txt 425", GeneralText(425));
+  struct Formatted {
+    std::string where;
+    const char *text;
+    std::vector<TextArg> args;
+  };
+  std::vector<Formatted> formatted = {
+      {"advevent.txt 32", event(32), {"Hawk Roost"}},
+      {"advevent.txt 33", event(33), {"Hawk Roost"}},
+      {"advevent.txt 34", event(34), {"Griffins", "3 Pikemen, the Sword and 500 gold"}},
+      {"advevent.txt 45", event(45), {"Sword"}},
+      {"advevent.txt 162", event(162), {"Sword"}},
+      {"seerhut.txt 84", seerHutTexts.cannotPay.c_str(), {"Maren", "Sword"}},
+  };
+  for (int v = 0; v < SEER_TEXT_VARIANTS; ++v) {
+    const std::string n = std::to_string(v);
+    formatted.push_back({"seerhut.txt done " + n, seerHutTexts.done[v].c_str(), {"Maren"}});
+    formatted.push_back({"seerhut.txt without " + n, seerHutTexts.returnedWithout[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt offer now " + n, seerHutTexts.afterAccepting[v].c_str(), {"Sword"}});
+    formatted.push_back({"seerhut.txt quest " + n, seerHutTexts.question[v].c_str(), {"Sword"}});
+    for (const std::string *plain : {&seerHutTexts.rewardOffer[v], &seerHutTexts.stillLacking[v], &seerHutTexts.declined[v]}) {
+      t.Check("seerhut.txt variant " + n, plain->c_str());
+      EXPECT_EQ(plain->find('%'), std::string::npos) << *plain;
+    }
+  }
+  for (const Formatted &f : formatted) {
+    t.Check(f.where, f.text);
+    EXPECT_EQ(FormatTextWith(f.text, f.args).find('%'), std::string::npos) << f.where;
+    EXPECT_NE(FormatTextWith(f.text, f.args), f.text) << f.where;
+  }
+  for (int n = 0; n < SEER_NAME_COUNT; ++n) t.Check("seer name " + std::to_string(n), seerHutTexts.names[n].c_str());
+  EXPECT_NE(FormatString("%s'%s'.", event(106), "Bless").find(" 'Bless'."), std::string::npos) << event(106);
   EXPECT_EQ(t.Report(), "");
 }
 

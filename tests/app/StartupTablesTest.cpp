@@ -30,7 +30,8 @@ TEST(StartupTables, EveryLoaderReadsTheGeneratedTables) {
   EXPECT_TRUE(ResourceTestArchive::Messages().empty());
   // The seer names follow the seven blocks of quest lines; the last wall pieces have 1 hit point.
   EXPECT_EQ(seerHutTexts.names[47], "Wystan");
-  EXPECT_EQ(seerHutTexts.declined[2], "The seer is sorry that you will not help.");
+  EXPECT_EQ(seerHutTexts.declined[0], "The seer is sorry that you will not help.");
+  EXPECT_NE(seerHutTexts.cannotPay.find("%s"), std::string::npos);
   EXPECT_EQ(siegeWallTable[7][17].hitPoints, 1);
   EXPECT_GT(siegeWallTable[0][0].hitPoints, 1);
 }
@@ -43,7 +44,7 @@ TEST(StartupTables, ShortTablesFailTheirLoader) {
   };
   seerHutTexts.names[0] = "kept";
   ResourceTestArchive data({
-      ResourceTestArchive::Text("seerhut.txt", lines(83)),  // the last seer name missing
+      ResourceTestArchive::Text("seerhut.txt", lines(84)),  // the line after the seer names missing
       ResourceTestArchive::Text("walls.txt", lines(160)),   // the last town type's last piece missing
       ResourceTestArchive::Text("vcdesc.txt", lines(11)),
   });

@@ -13,6 +13,7 @@
 #include "HeroScreenArt.h"
 #include "OverviewArt.h"
 #include "RecruitArt.h"
+#include "SpellBookArt.h"
 #include "StatusPanelArt.h"
 #include "engine/ToolkitFixture.h"
 #include "engine/core/FormatString.h"
@@ -40,6 +41,9 @@ inline void AddScreensArt(DataSet& data) {
   AddStatusPanelArt(data);  // the heroes' portraits
   AddAdventureWindowArt(data);  // the small portraits
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
+  // The message box's picture of a spell, which the town's mage guild draws for the game.
+  AddIconSprite(data, "spellScr.def", 80, 83, 61, 4, [](int spell) { return "S" + std::to_string(spell); });
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares

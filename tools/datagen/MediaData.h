@@ -18,6 +18,9 @@ struct GeneratedClip {
 
 // Every clip of the video table, drawn.
 std::vector<GeneratedClip> DrawClips();
+// The spell book's page turning over the open book, toward the right or the left
+// (SpellBookClips.cpp).
+SmackerClip DrawPageTurnClip(bool toRight);
 // The samples the code plays, by name without extension, as WAV images.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples();
 

@@ -153,7 +153,10 @@ std::vector<GeneratedClip> DrawClips() {
   std::vector<GeneratedClip> clips;
   for (const std::string& name : names) {
     bool withSound = name == "PBXLogo" || name == "QLMLogo" || name == "Y7Intro";
-    clips.push_back({name + ".smk", name == "ProgressBar" ? DrawProgressClip() : DrawClip(name, withSound)});
+    const bool pageTurn = name == "PgTrnLft" || name == "PgTrnRgh";
+    clips.push_back({name + ".smk", name == "ProgressBar" ? DrawProgressClip()
+                                    : pageTurn            ? DrawPageTurnClip(name == "PgTrnRgh")
+                                                          : DrawClip(name, withSound)});
   }
   return clips;
 }

@@ -50,8 +50,9 @@ std::string MakeBallista();
 std::string MakeArtifactTraits();
 std::string MakeArtifactSlots();
 
-// WorldTables_Spells.cpp. SpellName takes a valid spell id.
+// WorldTables_Spells.cpp. SpellName and SpellSchools (the school bits) take a valid spell id.
 const char* SpellName(int id);
+int SpellSchools(int id);
 std::string MakeSpellTraits();
 
 // WorldTables_Heroes.cpp.

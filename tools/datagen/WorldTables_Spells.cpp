@@ -110,6 +110,7 @@ bool IsSmallPenalty(int id) { return id == 45 || id == 47; }
 }  // namespace
 
 const char* SpellName(int id) { return SPELLS[id].name; }
+int SpellSchools(int id) { return SPELLS[id].schools; }
 
 std::string MakeSpellTraits() {
   TextTableBuilder t(SPELL_TABLE_MIN_ROWS);
@@ -122,7 +123,13 @@ std::string MakeSpellTraits() {
   static constexpr int BASE_COST[6] = {0, 5, 8, 12, 18, 24};
   // Each town type favours one school in its mage guild.
   static constexpr int FAVOURED[8] = {4, 8, 1, 2, 8, 2, 1, 4};
-  static const char* const LEVEL_WORDS[4] = {"", "Basic: ", "Advanced: ", "Expert: "};
+  // A description per school level: the spell's effect on its first line (the spell book's
+  // status line), then what the caster's training in the school makes of it.
+  static const char* const LEVEL_WORDS[4] = {
+      "\nCast without training in its school, the spell works at its weakest.",
+      "\nBasic training in its school makes the spell stronger and a little cheaper.",
+      "\nAdvanced training in its school makes the spell stronger still and cheaper.",
+      "\nAn expert in its school casts the spell at its strongest and cheapest."};
   for (int id = 0; id < NUM_SPELLS; ++id) {
     const SpellDef& s = SPELLS[id];
     std::vector<std::string> row(32, "");
@@ -138,7 +145,7 @@ std::string MakeSpellTraits() {
       row[7 + lv] = Num(castable ? std::max(1, BASE_COST[s.level] - (lv ? lv : 0)) : 0);
       row[12 + lv] = Num(id == 2 ? lv + 1 : IsSmallPenalty(id) || !castable ? 5 * (lv + 1) : 10 * s.level * (lv + 1));
       row[24 + lv] = Num(castable ? 5 * s.level * (lv + 2) : 0);
-      row[28 + lv] = std::string(LEVEL_WORDS[lv]) + s.effect;
+      row[28 + lv] = castable ? std::string(s.effect) + LEVEL_WORDS[lv] : std::string(s.effect);
     }
     row[11] = Num(castable ? 10 * s.level : 0);
     for (int town = 0; town < 8; ++town)

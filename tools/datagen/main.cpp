@@ -29,6 +29,7 @@
 #include "MarketArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
+#include "SpellBookArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   AddMarketArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
+  AddSpellBookArt(data);
   AddOverviewArt(data);
   datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);

@@ -49,15 +49,6 @@ void TestMonsterDefeated(const Hero& hero, uint32_t point) {
   if (game->victoryCondition.CheckMonsterDefeated(*game, hero, point)) CheckGameOver(GAME_OVER_EVALUATE);
 }
 
-// `count` creatures of `type` join the hero: where the army has no room, the exchange dialog
-// (a human) or the computer player decides which stay.
-void JoinHero(Hero& hero, int type, int count, bool withMessages) {
-  if (hero.army.AddCreatures(type, count, -1)) return;
-  if (withMessages)
-    OfferCreaturesToHero(&hero, type, count);
-  else
-    Computer().AcceptJoiningCreatures(hero, type, count);
-}
 
 // The split of a count over `stacks` slots from `first`: each the count / stacks, the first
 // (count mod stacks) one more.
@@ -224,7 +215,7 @@ bool OfferFreeJoin(Hero& hero, MapCell& cell, uint32_t point, bool withMessages,
     if (exact) Dialogs().Tell(EventText(TEXT_OFFER_REFUSED));
     return false;
   }
-  JoinHero(hero, type, MonsterCount(cell), withMessages);
+  JoinCreaturesToHero(hero, type, MonsterCount(cell), withMessages);
   GiveMonsterReward(hero, cell, withMessages);
   if (withMessages && advManager) advManager->UpdateStatusPanel(true, true, true);
   RemoveMonster(cell, point);
@@ -252,7 +243,7 @@ bool OfferPaidJoin(Hero& hero, MapCell& cell, uint32_t point, bool withMessages,
     }
   }
   owner->resources[RESOURCE_GOLD] -= cost;
-  JoinHero(hero, type, count, withMessages);
+  JoinCreaturesToHero(hero, type, count, withMessages);
   GiveMonsterReward(hero, cell, withMessages);
   if (withMessages && advManager) {
     if (advManager->window) advManager->window->UpdateResourceBar(true, true);
@@ -325,4 +316,12 @@ int FightGuards(Hero& hero, int main, int& mainCount, MapCell& /*cell*/, uint32_
   mainCount = split.army.CountOfType(main) + (split.upgraded ? split.army.CountOfType(GetUpgradedCreature(main)) : 0);
   if (advManager) advManager->EnsureSelection(false, false, true);
   return result;
+}
+
+void JoinCreaturesToHero(Hero& hero, int type, int count, bool withMessages) {
+  if (hero.army.AddCreatures(type, count, -1)) return;
+  if (withMessages)
+    OfferCreaturesToHero(&hero, type, count);
+  else
+    Computer().AcceptJoiningCreatures(hero, type, count);
 }

@@ -52,6 +52,10 @@ void OfferMonsterFlight(Hero& hero, MapCell& cell, uint32_t point, bool withMess
 // the artifact). A monster without a record gives nothing.
 void GiveMonsterReward(Hero& hero, const MapCell& cell, bool withMessages);
 
+// `count` creatures of `type` join the hero: where the army has no room, the exchange dialog
+// (with messages) or the computer player decides which stay.
+void JoinCreaturesToHero(Hero& hero, int type, int count, bool withMessages);
+
 // The guard army of main creature `main` (count `mainCount`) with optional second and third
 // creatures (-1 absent) of `secondStacks` and `thirdStacks` stacks, against an army worth
 // `heroValue`, as the battle at the packed `point` sees it. Seeds the shared generator from

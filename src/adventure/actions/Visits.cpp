@@ -7,10 +7,12 @@
 
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/actions/Captures.h"
+#include "adventure/actions/CreatureBanks.h"
 #include "adventure/actions/LearningSites.h"
 #include "adventure/actions/MonsterEncounters.h"
 #include "adventure/actions/Pickups.h"
 #include "adventure/actions/RewardRecords.h"
+#include "adventure/actions/SeerHutVisit.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/screen/AdvManager.h"
 #include "adventure/screen/MapViewTables.h"
@@ -80,6 +82,16 @@ void VisitHandlers::OpenRewardBox(Hero& hero, MapCell& cell, uint32_t point, boo
 
 void VisitHandlers::VisitLearningSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
   VisitLearningSiteObject(hero, cell, point, withMessages);
+}
+
+void VisitHandlers::RaidCreatureBank(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  VisitGuardedSite(hero, cell, point, withMessages);
+}
+
+void VisitHandlers::VisitSeerHut(Hero& hero, MapCell& cell, uint32_t /*point*/, bool withMessages) {
+  if (!withMessages || !game) return;
+  if (cell.data < 0 || static_cast<size_t>(cell.data) >= game->map.seerHuts.size()) return;
+  VisitSeerHutRecord(game->map.seerHuts[static_cast<size_t>(cell.data)], hero, withMessages);
 }
 
 VisitHandlers& Handlers() {
@@ -238,17 +250,22 @@ void RunOwnVisit(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
   }
 }
 
-// "a, b and c" with the general text for "and" before the last.
 std::string JoinSpellNames(const std::vector<int>& spells) {
-  std::string out;
-  for (size_t i = 0; i < spells.size(); ++i) {
-    if (i > 0) out += i + 1 == spells.size() ? std::string(" ") + GeneralText(142) + " " : ", ";
-    out += spellTraits[spells[i]].name;
-  }
-  return out;
+  std::vector<std::string> names;
+  for (int s : spells) names.push_back(spellTraits[s].name);
+  return JoinWithAnd(names);
 }
 
 }  // namespace
+
+std::string JoinWithAnd(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? std::string(" ") + GeneralText(142) + " " : ", ";
+    out += names[i];
+  }
+  return out;
+}
 
 void VisitHandlers::ComputerHeroesMeet(Hero& visitor, Hero& other) { Computer().HeroesMeet(visitor, other); }
 

@@ -64,16 +64,16 @@ class VisitHandlers {
   // Sites that raise a hero's skills, morale, luck, movement or spell points (LearningSites.h).
   virtual void VisitLearningSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Creature banks, guarded ruins, the spell vault and the graveyard (16, 24, 25, 63, 84, 85,
-  // 108).
-  virtual void RaidCreatureBank(Hero&, MapCell&, uint32_t, bool) {}
+  // 108; CreatureBanks.h).
+  virtual void RaidCreatureBank(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // Map knowledge, keys, markets and signs: altars, merchants, barriers, tents, map sellers,
   // the shroud shrine, the hill fort, the viewpoint hut, obelisks, floating messages, camps,
   // signs, the tavern, the thieves' den's ranking, the trading post, the university and the
   // siege workshop.
   // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp).
   virtual void VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
-  // A seer hut (83).
-  virtual void VisitSeerHut(Hero&, MapCell&, uint32_t, bool) {}
+  // A seer hut (83; SeerHutVisit.h): only a visit with messages speaks with the seer.
+  virtual void VisitSeerHut(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // A battle of the visitor against another team's hero on open ground.
   virtual void FightHero(Hero&, Hero&) {}
   // The trade screen of two heroes of one team (HeroTradeVisit.cpp); the computer player's
@@ -108,6 +108,9 @@ void RedrawAfterVisitChange(bool withMessages);
 void ShowAdventureCursor();
 // advevent.txt's line in an OK box, only with messages.
 void ShowAdventureEventText(int line, bool withMessages);
+
+// The names joined with ", " and, before the last, the general text for "and".
+std::string JoinWithAnd(const std::vector<std::string>& names);
 
 // The sample a visit of the class plays ("" for none); a mine's depends on its guards.
 std::string VisitSoundFor(int objectClass, int32_t data);

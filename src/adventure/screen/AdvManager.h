@@ -112,6 +112,13 @@ class AdvScreenOpener {
     (void)heroId, (void)forbidDismissal, (void)skipMapRedraw, (void)popup;
     return false;
   }
+  // Runs the spell book of a hero over the adventure screen in a mode of the book (1 casting
+  // on the map, 2 only read), every spell at expert level when `expert`; answers the chosen
+  // spell id, or 30721 when the book closed without a choice.
+  virtual int OpenSpellBook(Hero& hero, int mode, bool expert) {
+    (void)hero, (void)mode, (void)expert;
+    return 30721;
+  }
   // Runs the local player's kingdom overview over the adventure screen and returns when it
   // closes: the town whose screen the player asked for there (a town portrait), or -1.
   virtual int OpenKingdomOverview() { return -1; }
