@@ -13,15 +13,6 @@
 
 AdventureAI* adventureAI = nullptr;
 
-void AdventureAI::AnalyseMap() {
-  landCells = waterCells = 0;
-  if (!game) return;
-  for (const MapCell& c : game->map.cells) {
-    if (c.terrain == 8) ++waterCells;
-    else if (c.terrain != 9) ++landCells;
-  }
-}
-
 bool AdventureAI::SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) {
   return ::SimulateBattle(attacker, defender, defenderArmy, town, cell);
 }
@@ -109,22 +100,4 @@ void AdventureAI::PrepareTurn(int player) {
   for (int a = 7; a <= 126; ++a) sum += ValueOfArtifactForPlayer(Artifact{a, -1}, player);
   game->players[player].aiAverageArtifactWorth = static_cast<float>(static_cast<double>(sum) * (1.0 / 120.0));
   SetAggressionForDifficulty(game->setup.difficulty);
-}
-
-void AdventureAI::MoveHeroes(int player) {
-  for (Hero* hero : AiHeroesOf(player)) {
-    Town* town = hero->GetTownVisited();
-    if (town && town->townOwner == player) aiPlayerPlans[player].ExchangeWithOwnTown(*hero, *town);
-  }
-}
-
-void AdventureAI::PlayTurn(int player) {
-  if (!game || player < 0 || player >= MAX_PLAYERS || game->playerDefeated[player]) return;
-  PrepareTurn(player);
-  AIPlayerPlan& plan = aiPlayerPlans[player];
-  plan.player = static_cast<int16_t>(player);
-  plan.StartTurn();
-  MoveHeroes(player);
-  plan.RunTownPhase();
-  MoveHeroes(player);
 }

@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/AiGoal.h"
 #include "world/ComputerPlayer.h"
+
+class PathFinder;
+struct PathNode;
 
 class AdventureAI : public ComputerPlayer {
  public:
   AdventureAI();
   ~AdventureAI() override;
 
-  // Counts the land and water cells of the game's map for the computer players; called after
-  // a game is started or loaded. The reachability classes come with the computer players.
+  // The map statistics the skill worths read (aiMapFractions): the share of water among the
+  // passable cells, and of cells a plain step cannot enter at each Pathfinding level. Called
+  // after a game is started or loaded.
   void AnalyseMap() override;
-  int landCells = 0;   // cells that are neither water nor rock
-  int waterCells = 0;  // water cells
 
   // A battle without a human side, by the battle simulation.
   bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override;
@@ -57,13 +60,46 @@ class AdventureAI : public ComputerPlayer {
 
   // A computer player's whole turn, short of ending it: the turn's worths and economic plan,
   // the heroes' walk, the town phase (buildings, hiring, gifts), then the heroes again so that
-  // a hero just hired acts this turn.
+  // a hero just hired acts this turn (AdventureTurn.cpp).
   static void PlayTurn(int player);
-  // The walk of the player's heroes over the adventure map, each towards its best goal. The
-  // goal search and the walk are still to come: until then the heroes stay where they are,
-  // and a hero standing in one of the player's towns makes his exchange with it there
-  // (troops from the garrison, creatures bought, a new dwelling on a good day).
-  static void MoveHeroes(int player);
+  // The next hero to move: awake with movement left, heroes without a patrol area first, the
+  // weaker (smaller primary skill sum) first; failing any, a garrison hero with troops comes
+  // out while the player has fewer than 8 heroes. `onlyOne` tells whether he was the only
+  // candidate.
+  static Hero* ChooseNextHero(int player, bool& onlyOne);
+  // One move of a hero: his own town visited, the danger map of an enemy who would beat him,
+  // the boat marks, the goal search and walk, and the hand-over to a town's garrison.
+  static void MoveHero(Hero& hero, std::vector<int32_t>& danger, bool& onlyOne, bool& replan);
+  // The goal search with a growing radius, sleep when there is nothing to do, then the walk;
+  // a walk that reveals its target lets every hero plan again (once a turn, by `replan`).
+  static void FollowBestGoal(Hero& hero, bool onlyOne, bool& replan);
+  // The radius the first goal search of a hero covers, and the most his patrol area allows.
+  static int FirstSearchRadius(const Hero& hero, bool onlyOne);
+  static int PatrolSearchLimit(const Hero& hero);
+  // On the last day of the week a hero in a town whose best goal is worth little waits there
+  // for the new week's troops.
+  static bool WaitsForNewWeek(const Hero& hero, int32_t worth);
+
+  // --- The goal search and the walk (GoalSearch.cpp, GoalWalk.cpp) ---
+  // Searches routes from the hero (answers the danger at his cell) and notes in `friendlyCost`
+  // (two entries a cell, layer 0 and 1) what the player's other heroes reach more cheaply.
+  static int32_t FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, std::vector<uint16_t>& friendlyCost,
+                                    int mode);
+  // The targets worth a visit within the radius: objects, unexplored cells, the grail
+  // estimate, an enemy hero to stop at a threatened town. Answers the danger at the hero.
+  static int32_t CollectGoals(Hero& hero, PathFinder& finder, std::vector<AiGoalEntry>& goals, int radius,
+                              bool fixedDistance, int mode, bool replan);
+  // The best goal within the radius into `goal`, remembered in the hero record; its score.
+  static int32_t FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t& value, int mode, bool replan);
+  // A goal's score from the worth spread around it, the route's penalty and danger and a
+  // random share; the remembered goal scores half again plus 20.
+  static int32_t ScoreGoal(const Hero& hero, AiGoalEntry& goal, const std::vector<int32_t>& valueMap,
+                           const PathNode* node, const PathFinder& finder);
+  // The walk towards the goal, re-planning on the way where the hero could stop.
+  static void MoveTowardsGoal(Hero& hero, AiGoal& goal, int32_t& value, bool& replan);
+  // A boat at the player's town shipyard or owned boat site at (x, y, level), bought with its
+  // shipyard when the town has none.
+  static void BuyBoatAt(Hero& hero, int x, int y, int level);
   // Marks on `danger` (one entry per cell of every level, index x + size x (y + level x size))
   // what each enemy hero who would beat `hero` threatens where it can reach
   // (ArmyExchange.cpp).
@@ -75,3 +111,8 @@ class AdventureAI : public ComputerPlayer {
 };
 
 extern AdventureAI* adventureAI;
+
+// The keep-alive of long computer-player computations: the message pump and idle tick at most
+// every 15 ms, or when the map's 180 ms animation tick is due (which also resets the walk frame
+// of the selected hero unless `keepWalkFrame`).
+void PumpWhileBusy(bool keepWalkFrame);

@@ -62,9 +62,8 @@ int AiMapFloor(const CombatStack& s, const ForceEstimate& force) {
 
 void AiMarkHazardHexes(CombatManager& cm, const CombatStack& s, AiHexMap& map, const ForceEstimate& force) {
   const int enemy = force.enemySide;
-  const SpellTraits& mines = spellTraits[SPELL_MINES];
-  const int damage = cm.GetModifiedSpellDamage(cm.heroSpellPower[enemy] * mines.power + mines.effect[0], SPELL_MINES,
-                                               SideHero(cm, enemy), SideHero(cm, force.side), &s);
+  const int damage = cm.GetSpellDamage(SPELL_MINES, cm.heroSpellPower[enemy], 0, SideHero(cm, enemy),
+                                       SideHero(cm, force.side), &s, false);
   const int loss = force.LossValue(s, s.CanShoot(nullptr), damage, force.outmatched);
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
     if (cm.hexes[h].flags & HEX_HAZARD) map[h] -= loss;
@@ -213,10 +212,8 @@ int AiRangedThreatAgainst(CombatManager& cm, int side, const CombatStack& s, uin
       if (!hero->inBook[spell]) continue;
       const int level = std::clamp(hero->GetSpellSchoolLevel(spell, cm.magicGround != 0), 0, 3);
       if (hero->GetSpellCost(spell, otherArmy, cm.magicGround != 0) > hero->spellPoints) continue;
-      const SpellTraits& traits = spellTraits[spell];
-      const int damage = cm.GetModifiedSpellDamage(cm.heroSpellPower[side] * traits.power + traits.effect[level], spell,
-                                                   hero, other, &s);
-      best = std::max(best, cm.GetSpellEffectChance(spell, side, &s) * damage);
+      const int damage = cm.GetSpellDamage(spell, cm.heroSpellPower[side], level, hero, other, &s, false);
+      best = std::max(best, cm.GetSpellEffectChance(spell, side, &s, false, true) * damage);
     }
     total += AiTrunc(best);
   }

@@ -124,7 +124,7 @@ int MutualLossValue(const CombatAI& ai, const CombatStack& s, const CombatStack&
 
 int SpellProtectionValue(const CombatAI& ai, const CombatStack& s, int schoolMask, int highestLevel, int duration,
                          int keptPercent) {
-  const CombatManager& cm = ai.cm;
+  CombatManager& cm = ai.cm;
   const Hero* caster = ai.enemyHero;
   if (!caster || ai.enemyDefeated || s.HasFlag(STACK_COPY) || !CanSideCastSpells(cm, ai.enemySide, true)) return 0;
   const bool forced = cm.magicGround != 0;

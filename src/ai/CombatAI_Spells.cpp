@@ -246,19 +246,21 @@ AiSpellServices& SpellServices() {
   return aiSpellServices ? *aiSpellServices : battle;
 }
 
-bool AiSpellServices::IsCastable(int) const { return false; }
+// Spells 20-23 strike and are valued over every centre; the chain (19) strikes too but has no
+// valuation yet.
+bool AiSpellServices::IsCastable(int spell) const { return spell >= 20 && spell <= 23; }
 
 double AiSpellServices::EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
-  return cm.GetSpellEffectChance(spell, side, &target);
+  return cm.GetSpellEffectChance(spell, side, &target, false, true);
 }
 
-int AiSpellServices::ModifiedDamage(const CombatManager& cm, int base, int spell, const Hero* caster,
+int AiSpellServices::ModifiedDamage(CombatManager& cm, int base, int spell, const Hero* caster,
                                     const Hero* targetHero, const CombatStack& target) const {
-  return cm.GetModifiedSpellDamage(base, spell, caster, targetHero, &target);
+  return cm.GetModifiedSpellDamage(base, spell, caster, targetHero, &target, false);
 }
 
-bool AiSpellServices::CanAffect(const CombatManager&, int spell, int, const CombatStack& target) const {
-  return target.IsAlive() && spell >= 0 && spell < NUM_SPELLS;
+bool AiSpellServices::CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
+  return cm.CanSpellAffect(spell, side, &target, true);
 }
 
 const CombatStack* AiSpellServices::StackToRaise(CombatManager& cm, int spell, int side, int hex) const {
@@ -672,18 +674,10 @@ int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss) {
 int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex) {
   CombatManager& cm = ai.cm;
   if (!IsFieldHex(hex)) return 0;
-  // The area is the hex and its six neighbours.
-  std::vector<const CombatStack*> hit;
-  auto collect = [&](int h) {
-    const CombatStack* x = IsFieldHex(h) ? cm.GetStackOnHex(h) : nullptr;
-    if (x && x->IsAlive() && std::find(hit.begin(), hit.end(), x) == hit.end()) hit.push_back(x);
-  };
-  collect(hex);
-  for (int d = 0; d < HEX_DIRECTIONS; ++d) collect(cm.neighbours[hex][d]);
-  (void)level;
+  std::vector<CombatStack*> hit;
+  cm.CollectStacksHitBySpell(spell, hex, level, hit);
   int ownLoss = 0, enemyLoss = 0;
   for (const CombatStack* x : hit) {
-    if (!SpellServices().CanAffect(cm, spell, ai.side, *x)) continue;
     if (x->GetControllingSide() == ai.side)
       ownLoss += SpellDamageValue(ai, spell, damage, ai.ownHero, *x);
     else

@@ -14,7 +14,7 @@ class AiSpellServices {
   virtual ~AiSpellServices() = default;
   virtual bool IsCastable(int spell) const;
   virtual double EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
-  virtual int ModifiedDamage(const CombatManager& cm, int base, int spell, const Hero* caster, const Hero* targetHero,
+  virtual int ModifiedDamage(CombatManager& cm, int base, int spell, const Hero* caster, const Hero* targetHero,
                              const CombatStack& target) const;
   virtual bool CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
   // The side's stack a raising spell brings creatures back to at the hex (a standing stack with

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adventure/actions/HeroWalk.h"
+#include "adventure/actions/AdventureSpells.h"
 #include "adventure/actions/MapTownDialogs.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
@@ -258,6 +259,8 @@ void InstallAdventureActionsSeams() {
   // route search, whose node buffers are sized by the map.
   mapActions = &tracedMapActions;
   if (advManager) advManager->routeProvider = pathFinder;
+  // The spell book's choice is cast by the adventure spells.
+  if (advManager) advManager->castAdventureSpell = CastAdventureSpell;
   worldHooks.mapResized = [] {
     if (pathFinder) pathFinder->FreeNodeBuffers();
   };

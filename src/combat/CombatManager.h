@@ -7,9 +7,9 @@
 // (the battle opened and closed, the battlefield's pictures), CombatManager_Geometry.cpp,
 // CombatManager_TurnOrder.cpp, CombatManager_Siege.cpp, CombatManager_Reactions.cpp (what
 // stacks show after a blow, flights and the damage line), CombatManager_Spells.cpp (spell
-// services in their least form), CombatManager_Actions.cpp (every action run, the network
-// exchange), CombatManager_Auto.cpp (the stacks that choose by themselves) and
-// CombatManager_End.cpp (the end of the battle and its aftermath), CombatManager_Input.cpp (the
+// damage and effect chance, the cast), CombatSpellAreas*.cpp (areas and chains),
+// CombatManager_Actions.cpp (every action run, the network exchange), CombatManager_Auto.cpp
+// (the stacks that choose by themselves) and CombatManager_End.cpp (the end of the battle and its aftermath), CombatManager_Input.cpp (the
 // turn loop: the clock, the network's messages and the player's orders) and
 // CombatManager_Screen.cpp (what the turn loop asks of the battle's window).
 //
@@ -458,15 +458,84 @@ class CombatManager : public Manager {
   // Lets the drawbridge down (gate state 1).
   void OpenGate();
 
-  // --- Spell services the stack rules call, in their least form (CombatManager_Spells.cpp) ---
-  // The chance 0..1 that a spell takes hold on a stack: 1 for a stack with creatures.
-  double GetSpellEffectChance(int spell, int casterSide, const CombatStack* target) const;
-  // One draw 1-100 against the chance.
-  bool RollSpellEffect(int spell, int casterSide, const CombatStack* target);
-  // A spell's damage after the modifiers of heroes and target: the base as it is.
+  // --- Spell damage, effect chance, areas and chains (CombatManager_Spells.cpp,
+  //     CombatSpellAreas.cpp, CombatSpellAreas_Chain.cpp) ---
+  // Every spell in battle goes through these rules; the combat AI values its spells with them.
+  //
+  // The damage of a spell cast with `power` at school level `level`: powerFactor x power +
+  // values[level], through GetModifiedSpellDamage.
+  int GetSpellDamage(int spell, int power, int level, const Hero* caster, const Hero* targetHero,
+                     const CombatStack* target, bool log);
+  // A spell's damage after, in this order, the caster's bonuses (orbs, Sorcery, specialty), the
+  // target creature's own resistance and the target's school protection. With `log` a shown
+  // battle writes a line when the stack takes more or less than `base`. Without a target only
+  // the caster's bonuses count (the target hero is not used).
   int GetModifiedSpellDamage(int base, int spell, const Hero* caster, const Hero* targetHero,
-                             const CombatStack* target) const;
-  // A creature's ability cast on the stack on `hex`: its effect for `power` rounds at the level.
+                             const CombatStack* target, bool log);
+  // The stack's school protection: the first of the spell's schools, tried earth, air, fire,
+  // water, that the stack is protected against scales the damage; the others are not tried.
+  int ApplySchoolProtection(int damage, int spell, const CombatStack* target) const;
+  // The chance 0..1 that the spell takes hold on the stack, cast for `casterSide`; 0 also means
+  // the stack is no target for it. `redirected`: the spell was turned onto this stack, so the
+  // side rules do not refuse it. `strict`: the stack is the cast's own target (for spell 40 the
+  // one raised, otherwise the one sacrificed).
+  double GetSpellEffectChance(int spell, int casterSide, const CombatStack* target, bool redirected,
+                              bool strict) const;
+  // One draw 1-100 of the shared generator against the chance (strict).
+  bool RollSpellEffect(int spell, int casterSide, const CombatStack* target, bool redirected);
+  // Skewed hex coordinates: u = column - (row + 1) / 2, v = row / 2 + column. A step to any of
+  // a hex's six neighbours changes u, v or both by one in the same direction.
+  struct SkewedHex {
+    int u = 0;
+    int v = 0;
+  };
+  static SkewedHex ToSkewed(int hex);
+  // Back to a hex number; -1 off the 17 x 11 grid.
+  static int FromSkewed(SkewedHex at);
+  static int SkewedDistance(SkewedHex a, SkewedHex b);
+  // Area hexes, appended in a fixed order: every hex within `radius` of `centre` in columns
+  // 1-15 (never the edge columns), the centre only with `includeCentre`.
+  void CollectAreaHexes(int centre, int radius, bool includeCentre, std::vector<int>& out) const;
+  // The shape of spell 59 at school levels 0-3: radius 0, 0, 1, 2 with the centre.
+  void CollectShapeHexes(int centre, int level, std::vector<int>& out) const;
+  // The living stacks on those hexes, walked from the last hex to the first; each stack once
+  // (a two-hex stack too). Uses and leaves the stack marks: a collected stack is marked.
+  void CollectStacksInArea(int centre, int radius, bool includeCentre, std::vector<CombatStack*>& out);
+  void CollectStacksInShape(int centre, int level, std::vector<CombatStack*>& out);
+  // The stacks an area spell aimed at `centre` reaches: spell 59 by its shape; spell 22 radius
+  // 2, the others radius 1; spell 20 leaves the centre out.
+  void CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& out);
+  // Clears the per-stack marks of a mass or area spell.
+  void ClearStackMarks();
+  // Spells 20-23: the animation at the centre, each stack reached rolled and damaged, one log
+  // line for all, the hit stacks' reactions.
+  void CastAreaDamage(int centre, int spell, int level, int power);
+  // Spell 19: from the stack on `firstHex` the bolt jumps to the nearest stack on the screen
+  // that it can affect and has not hit yet (4, 4, 5, 5 stacks by level), halving its damage at
+  // every jump.
+  void CastChainDamage(int firstHex, int level, int power);
+  // The hex of the next stack of a chain from `from`: the nearest unmarked stack by screen
+  // distance that the chain can affect (with `roll`, that passes its roll), side 0 before side
+  // 1 and lower slots first on a tie; -1 when none.
+  int FindNearestChainTarget(const CombatStack& from, bool roll);
+  // The bolt's fixed shape: how far a segment may swerve, how often and how many times it
+  // branches, how long a branch may run, the step time of the drawing and the core's colour.
+  struct LightningShape {
+    int swerve = 80;          // sideways deviation of a segment, percent of its length
+    int branchChance = 9;     // percent per segment
+    int maxBranches = 2;
+    int branchLength = 305;   // most pixels a branch runs
+    int stepMs = 10;          // the least time between two drawing steps
+    int glow = 80;            // percent of the core's brightness in the halo
+  };
+  // Draws a jagged bolt from (x0, y0) to (x1, y1) progressively over the battlefield (nothing
+  // in a hidden battle); deviations come from this machine's own generator.
+  void DrawLightningBolt(bool hideCursor, int x0, int y0, int x1, int y1, const LightningShape& shape,
+                         int segmentLength, int thickness);
+
+  // --- The cast of a spell, in its least form (CombatManager_Spells.cpp) ---
+  // A creature's ability takes hold on the stack on `hex` with its effect for `power` rounds at
+  // the level; a hero pays for the spell and its area and chain damage spells strike.
   void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
   // Hazards of a hex a stack enters (fire wall, land mine): none are laid yet.
   bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
@@ -838,7 +907,9 @@ class CombatManager : public Manager {
   // --- Services of the creatures' abilities (CreatureAbilities.cpp) ---
   // Whether the side may cast at all (no ground or artifact against magic), and with a book.
   bool CanSideCastSpells(int side, bool needsSpellBook) const;
-  bool CanSpellAffect(int spell, int side, const CombatStack* stack, bool creatureCast) const;
+  // The spell can take hold on the stack, cast for the side and not redirected (its chance is
+  // above 0); `strict` as for GetSpellEffectChance.
+  bool CanSpellAffect(int spell, int side, const CombatStack* stack, bool strict) const;
   // The side's living stack with losses on the hex, or under a corpse there when none stands
   // (the rules are FindStackToRaise's, CombatSpellTargeting.cpp).
   CombatStack* FindStackToResurrect(int side, int hex);
@@ -923,13 +994,9 @@ class CombatManager : public Manager {
   // manager's).
   std::function<int(Hero&, const Army*, bool)> runSpellBook = &CombatManager::RunBattleSpellBook;
   std::function<void(CombatManager&)> spellPickLoop;
-  // The stacks an area spell hits around the centre (the shape by level for spell 59, two
-  // hexes' reach for 22, one for the others, the centre left out for 20): each stack once, in
-  // the order its hexes were collected, last first; every one marked in stackMarks.
-  void CollectAreaHexes(int centre, int radius, bool includeCentre, std::vector<int>& hexList) const;
-  void CollectShapeHexes(int centre, int level, std::vector<int>& hexList) const;
-  void CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& hit);
-  // The hexes of that area, in collection order; and the 2 or 3 hexes of a force field or
+  // The hexes an area spell covers around the centre (the shape by level for spell 59, two
+  // hexes' reach for 22, one for the others, the centre left out for 20), in collection order
+  // (CollectStacksHitBySpell takes the stacks on them); and the 2 or 3 hexes of a force field or
   // fire wall put up by the side at the target (the target first).
   std::vector<int> SpellAreaHexes(int spell, int centre, int level) const;
   static std::vector<int> SpellWallHexes(int spell, int level, int hex, int side);

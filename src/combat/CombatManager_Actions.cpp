@@ -352,7 +352,7 @@ void CombatManager::StartNewRound() {
   actingOutline = 0;
   towersFired = 0;
   waitingPass = 0;
-  for (auto& marks : stackMarks) marks.fill(0);
+  ClearStackMarks();
   heroHasCast.fill(0);
   for (auto& side : stacks)
     for (CombatStack& s : side)

@@ -220,7 +220,7 @@ std::string CombatManager::GetAbilityRefusalText(const CombatStack& caster, int 
                     {casterName, targetName});
       return {};
     case CREATURE_CASTER:
-      if (GetSpellEffectChance(CASTER_SPELL, caster.GetControllingSide(), target) <= 0.0)
+      if (GetSpellEffectChance(CASTER_SPELL, caster.GetControllingSide(), target, false, true) <= 0.0)
         return Line(TEXT_CANNOT_AFFECT, {targetName, spellTraits[CASTER_SPELL].name});
       return {};
     default:

@@ -69,17 +69,6 @@ int NeighbourOf(int hex, int direction) {
 
 }  // namespace
 
-int GetHexDistance(int a, int b) {
-  int rowA = a / COMBAT_COLUMNS, columnA = a % COMBAT_COLUMNS;
-  int rowB = b / COMBAT_COLUMNS, columnB = b % COMBAT_COLUMNS;
-  // u and v are the offsets along two of the grid's three axes. Where they point the same way
-  // a slanting step advances both at once, so the longer one counts; otherwise they add up.
-  int u = rowB / 2 - rowA / 2 + columnB - columnA;
-  int v = (rowA + 1) / 2 - (rowB + 1) / 2 + columnB - columnA;
-  if ((u < 0) == (v < 0)) return std::max(std::abs(u), std::abs(v));
-  return std::abs(u) + std::abs(v);
-}
-
 void CombatManager::LayOutHexes() {
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
     int row = h / COMBAT_COLUMNS;

@@ -312,7 +312,7 @@ bool CombatManager::IsValidSpellTarget(int spell, int level, int hex, int side, 
       stack = FindStackToReanimate(side, hex);
     else
       stack = GetStackOnHex(hex);
-    return stack && GetSpellEffectChance(spell, side, stack) > 0.0;
+    return CanSpellAffect(spell, side, stack, strict);
   }
   const CombatHex& cell = hexes[static_cast<size_t>(hex)];
   if (flags & SPELL_FLAG_OBSTACLE) {
@@ -441,29 +441,6 @@ void CombatManager::ShowSpellTargetStatus(int spell, int hex, bool firstStep) {
 
 // --- Areas -------------------------------------------------------------------------------------
 
-void CombatManager::CollectAreaHexes(int centre, int radius, bool includeCentre, std::vector<int>& hexList) const {
-  if (!IsFieldHex(centre)) return;
-  // Skewed coordinates, in which the hex distance is easy to measure.
-  const int u0 = Column(centre) - (Row(centre) + 1) / 2, v0 = Row(centre) / 2 + Column(centre);
-  for (int u = u0 - radius; u <= u0 + radius; ++u)
-    for (int v = v0 - radius; v <= v0 + radius; ++v) {
-      const int du = u - u0, dv = v - v0;
-      const int distance = (du >= 0) == (dv >= 0) ? std::max(std::abs(du), std::abs(dv)) : std::abs(du) + std::abs(dv);
-      if (distance > radius) continue;
-      const int row = v - u, twice = v + 1 + u;
-      if (row < 0 || row >= COMBAT_ROWS || twice < 2) continue;
-      const int column = twice / 2;
-      if (column < 1 || column > COMBAT_COLUMNS - 2) continue;
-      const int hex = column + COMBAT_COLUMNS * row;
-      if (includeCentre || hex != centre) hexList.push_back(hex);
-    }
-}
-
-void CombatManager::CollectShapeHexes(int centre, int level, std::vector<int>& hexList) const {
-  static constexpr int RADIUS[4] = {0, 0, 1, 2};
-  CollectAreaHexes(centre, RADIUS[std::clamp(level, 0, 3)], true, hexList);
-}
-
 std::vector<int> CombatManager::SpellAreaHexes(int spell, int centre, int level) const {
   std::vector<int> area;
   if (spell == SPELL_MADNESS)
@@ -473,15 +450,3 @@ std::vector<int> CombatManager::SpellAreaHexes(int spell, int centre, int level)
   return area;
 }
 
-void CombatManager::CollectStacksHitBySpell(int spell, int centre, int level, std::vector<CombatStack*>& hit) {
-  const std::vector<int> area = SpellAreaHexes(spell, centre, level);
-  for (auto& marks : stackMarks) marks.fill(0);
-  for (auto h = area.rbegin(); h != area.rend(); ++h) {
-    CombatStack* s = GetStackOnHex(*h);
-    if (!s || !s->IsAlive() || s->slot < 0 || s->slot >= MAX_STACKS_PER_SIDE) continue;
-    uint8_t& mark = stackMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)];
-    if (mark) continue;
-    mark = 1;
-    hit.push_back(s);
-  }
-}

@@ -191,7 +191,7 @@ void CombatManager::ShowSpellAreaPreview(int spell, int level, int hex) {
   CollectStacksHitBySpell(spell, hex, level, hit);
   const int side = actingSide & 1;
   for (CombatStack* s : hit) {
-    if (!s->IsAlive() || GetSpellEffectChance(spell, side, s) <= 0.0) continue;
+    if (!s->IsAlive() || !CanSpellAffect(spell, side, s, true)) continue;
     previewMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)] = 1;
     redrawMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)] = 1;
     changed = true;

@@ -85,13 +85,8 @@ bool CombatManager::CanSideCastSpells(int side, bool needsSpellBook) const {
   return true;
 }
 
-bool CombatManager::CanSpellAffect(int spell, int side, const CombatStack* stack, bool) const {
-  if (!stack || spell < 0 || spell >= NUM_SPELLS) return false;
-  // A helping spell goes to the caster's own stacks, a harmful one to the others.
-  const int kind = spellTraits[static_cast<size_t>(spell)].kind;
-  if (kind > 0 && stack->GetControllingSide() != side) return false;
-  if (kind < 0 && stack->GetControllingSide() == side) return false;
-  return GetSpellEffectChance(spell, side, stack) > 0.0;
+bool CombatManager::CanSpellAffect(int spell, int side, const CombatStack* stack, bool strict) const {
+  return GetSpellEffectChance(spell, side, stack, false, strict) > 0.0;
 }
 
 namespace {

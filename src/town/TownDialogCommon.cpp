@@ -6,6 +6,7 @@
 #include "town/TShipyardDialog.h"
 #include "town/TTavernDialog.h"
 #include "town/TThievesGuildDialog.h"
+#include "town/TTownChooserDialog.h"
 #include "engine/ui/TWindow.h"
 #include "world/Game.h"
 #include "world/Player.h"
@@ -40,6 +41,11 @@ class TownDialogsOnMap : public MapTownDialogs {
     constexpr int EVERYTHING = 99;
     TThievesGuildDialog guild(EVERYTHING);
     guild.RunModal(false);
+  }
+  int ChooseTownForSpell(const std::vector<int>& towns) override {
+    TTownChooserDialog chooser(true);
+    for (int town : towns) chooser.AddTown(town);
+    return chooser.Run();
   }
 };
 

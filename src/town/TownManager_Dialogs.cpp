@@ -11,6 +11,7 @@
 #include "engine/ui/MessageBox.h"
 #include "screens/MarketState.h"
 #include "screens/Recruitment.h"
+#include "screens/TTransformDialog.h"
 #include "adventure/screen/TResourceBar.h"
 #include "town/TArmyStrip.h"
 #include "town/TBlacksmithDialog.h"
@@ -65,10 +66,7 @@ void TownManager::RunRecruitment(RecruitManager* recruit) {
   delete recruit;
 }
 
-void TownManager::TransformCreatures(Army& army) {
-  (void)army;
-  ShowBuildingDescription(22, MESSAGE_BOX_STYLE_OK);
-}
+void TownManager::TransformCreatures(Army& army) { ::OpenCreatureTransform(army); }
 
 int TownManager::RunShipyardDialog() {
   const int result = OpenShipyard(town->townType);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Saturating.h"
+#include "world/BoatSites.h"
 #include "world/Game.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -121,7 +122,46 @@ bool Hero::IsWithinPatrolArea(uint32_t position) const {
   return std::abs(mappoint::X(position) - patrolX) + std::abs(mappoint::Y(position) - patrolY) <= patrolRadius;
 }
 
-int Hero::AiOwnSiteCost(uint32_t) const { return NO_OWN_SITE; }
+uint32_t FlaggedObjectBoatSpot(uint32_t at) {
+  const int x = mappoint::X(at), y = mappoint::Y(at), level = mappoint::Level(at);
+  if (!game || !game->map.IsOnMap(x, y, level)) return mappoint::INVALID;
+  const uint32_t data = static_cast<uint32_t>(game->map.Cell(x, y, level).data);
+  const int bx = static_cast<int>((data >> 8) & 0xFF), by = static_cast<int>((data >> 16) & 0xFF);
+  return bx != 255 && game->map.IsOnMap(bx, by, level) ? mappoint::Pack(bx, by, level) : mappoint::INVALID;
+}
+
+Town* PlayerTownWithBoatSpot(int player, uint32_t spot) {
+  if (!game || player < 0 || player >= MAX_PLAYERS) return nullptr;
+  const Player& p = game->players[static_cast<size_t>(player)];
+  for (int i = 0; i < p.townCount && i < MAX_PLAYER_TOWNS; ++i) {
+    const size_t t = p.townIds[static_cast<size_t>(i)];
+    if (t >= game->towns.size()) continue;
+    Town& town = game->towns[t];
+    if (town.HasBoatSpot() && mappoint::Equals(mappoint::Pack(town.boatX, town.boatY, town.townLevel), spot)) return &town;
+  }
+  return nullptr;
+}
+
+bool PlayerOwnsBoatSite(int player, uint32_t spot) {
+  if (!game || player < 0 || player >= MAX_PLAYERS) return false;
+  for (uint32_t at : game->players[static_cast<size_t>(player)].flaggedObjects)
+    if (mappoint::Equals(FlaggedObjectBoatSpot(at), spot)) return true;
+  return false;
+}
+
+int Hero::AiOwnSiteCost(uint32_t position) const {
+  const Player* p = GetOwner();
+  if (!p || !game) return NO_OWN_SITE;
+  std::array<int32_t, NUM_RESOURCES> cost{};
+  if (const Town* town = PlayerTownWithBoatSpot(owner, position)) {
+    if (!town->TestBuildingBit(6, true)) cost = town->GetBuildingCost(6);  // the shipyard comes first
+  } else if (!PlayerOwnsBoatSite(owner, position)) {
+    return NO_OWN_SITE;
+  }
+  cost[0] += 10;                // the boat: wood
+  cost[RESOURCE_GOLD] += 1000;  // and gold
+  return -p->ValueOfResources(cost);
+}
 
 int HeroObjectMaskIndex(int objectClass) {
   static constexpr int kClasses[10] = {100, 23, 32, 51, 61, 102, 41, 4, 47, 107};

@@ -71,12 +71,18 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // the creature screens
     {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
     {680, 683},
+    // the university, the hill fort and the creature transformation
+    {314, 317}, {345, 346}, {433, 433}, {482, 482}, {486, 492}, {603, 610}, {626, 626},
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
+    // a spell's damage changed by its target
+    {545, 548},
     // the hero screen
     {3, 3}, {22, 23}, {44, 44}, {206, 206}, {313, 313}, {343, 343},
     // the hero trade screen's name lines
     {139, 139},
+    // the adventure spells
+    {66, 66}, {71, 71}, {124, 126}, {136, 136}, {193, 193}, {334, 339},
     // drops, host changes and the end of a network game
     {332, 332}, {470, 470}, {659, 659}, {661, 661},
     // The system options, the scenario information and the high scores.
@@ -174,7 +180,10 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
   // The multiplayer menus: the menu's buttons, slider and Cancel, and the hot-seat and
   // two-field dialogs' rows.
   for (auto [section, pairs] : {std::pair<int, std::vector<int>>{3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 24}},
-                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}}})
+                                std::pair<int, std::vector<int>>{14, {1, 2, 3, 4, 5, 6, 7}},
+                                // the creature transformation's buttons, and the university's
+                                std::pair<int, std::vector<int>>{16, {0, 1, 2}},
+                                std::pair<int, std::vector<int>>{22, {0, 1, 2}}})
     for (int i : pairs) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -320,6 +329,34 @@ TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses)
     EXPECT_EQ(std::string(heroScreenText[line]).find('%'), std::string::npos) << line;
   for (int line : {22, 23, 44, 153, 313}) EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
   EXPECT_EQ(t.Report(), "");
+}
+
+// The university's, the hill fort's and the transformation's lines hold exactly the specifiers
+// their screens pass.
+TEST_F(PlayerTexts, TheObjectScreensLinesHoldTheSpecifiersTheCodePasses) {
+  struct Formatted {
+    const char *table;
+    const char *text;
+    std::initializer_list<TextArg> args;
+  };
+  const Formatted formatted[] = {
+      {"genrltxt.txt 319", GeneralText(319), {"Pikemen"}},
+      {"genrltxt.txt 482", GeneralText(482), {"Pikemen"}},
+      {"genrltxt.txt 490", GeneralText(490), {"Pikemen", "Bonewalkers"}},
+      {"genrltxt.txt 491", GeneralText(491), {"Pikeman"}},
+      {"genrltxt.txt 492", GeneralText(492), {"Pikemen"}},
+      {"genrltxt.txt 608", GeneralText(608), {"Basic", "Wisdom", 2000}},
+      {"genrltxt.txt 609", GeneralText(609), {"Basic", "Wisdom", 2000}},
+      {"genrltxt.txt 610", GeneralText(610), {"Wisdom"}},
+      {"Help.txt 564", helpTexts[22][2].help, {"Basic", "Wisdom", 2000}},
+  };
+  for (const Formatted &f : formatted) {
+    const std::string text = FormatTextWith(f.text, f.args);
+    EXPECT_EQ(text.find('%'), std::string::npos) << f.table;
+    EXPECT_NE(text, f.text) << f.table;
+  }
+  for (int line : {243, 314, 315, 316, 317, 345, 346, 433, 486, 487, 488, 489, 603, 604, 605, 606, 607, 626})
+    EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
 }
 
 // The battle screen's status line and log: each line written, and holding exactly the

@@ -3,12 +3,14 @@
 // line's sender and length. The window's pictures and fonts are the generator's own.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "BattleHarness.h"
 #include "AdventureWindowArt.h"
 #include "CombatBarArt.h"
+#include "CombatArtKit.h"
 #include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "LodWriter.h"
@@ -41,7 +43,8 @@ class CombatWindowTest : public BattleTest {
     AddInterfaceSprites(data);
     AddCombatBarArt(data);
     AddCombatPopupArt(data);
-    AddDialogAndQuickViewArt(data);  // the spell icons
+    AddDialogAndQuickViewArt(data);
+    datagen::combatart::AddSpellPictures(data);  // the spell icons
     bitmaps = new std::vector<LodWriterEntry>(Entries(data.bitmapArchive));
     sprites = new std::vector<LodWriterEntry>(Entries(data.spriteArchive));
   }
@@ -346,6 +349,42 @@ TEST(StackInfoPlace, TheCreatureWindowStaysOnTheScreen) {
   };
   for (const Case& c : {Case{400, 300, 251, 160}, Case{20, 30, 0, 0}, Case{790, 550, 502, 275}, Case{149, 415, 0, 275}})
     EXPECT_EQ(CombatManager::StackInfoPlace(c.x, c.y), std::make_pair(c.left, c.top)) << c.x << "," << c.y;
+}
+
+TEST_F(CombatWindowTest, ASpellsDamageLineOnlyWhenItsTargetChangedIt) {
+  std::array<const char*, 600> texts;
+  texts.fill("");
+  texts[545] = "The %s takes %d less.";
+  texts[546] = "The %s take %d less.";
+  texts[547] = "The %s takes %d more.";
+  texts[548] = "The %s take %d more.";
+  const char* const* savedTexts = generalText;
+  const int savedCount = generalTextCount;
+  generalText = texts.data();
+  generalTextCount = static_cast<int>(texts.size());
+  constexpr int PIKEMAN = 0, SAND_SPIRIT = 114, BOLT = 15, ICE = 16;
+  SetCreature(PIKEMAN, {}, STACK_LIVING);
+  SetCreature(SAND_SPIRIT, {}, 0);  // takes double from spell 16
+  creatureTraits[PIKEMAN].nameSingular = "Pikeman";
+  creatureTraits[PIKEMAN].namePlural = "Pikemen";
+  creatureTraits[SAND_SPIRIT].nameSingular = "Sand Spirit";
+  spellTraits[BOLT].schools = SCHOOL_AIR;
+  TCombatWindow& w = Open();
+  CombatStack& pikemen = Put(1, 0, PIKEMAN, 10, 70);
+  CombatStack& spirit = Put(1, 1, SAND_SPIRIT, 1, 72);
+
+  EXPECT_EQ(manager->GetModifiedSpellDamage(40, BOLT, nullptr, nullptr, &pikemen, true), 40);
+  EXPECT_EQ(w.LogAreaText(), "") << "nothing changed";
+  pikemen.effectRounds[30] = 2;
+  pikemen.params.schoolFactor[0] = 0.5f;
+  EXPECT_EQ(manager->GetModifiedSpellDamage(40, BOLT, nullptr, nullptr, &pikemen, false), 20);
+  EXPECT_EQ(w.LogAreaText(), "") << "not asked to log";
+  manager->GetModifiedSpellDamage(40, BOLT, nullptr, nullptr, &pikemen, true);
+  EXPECT_EQ(w.LogAreaText(), "The Pikemen take 20 less.");
+  manager->GetModifiedSpellDamage(40, ICE, nullptr, nullptr, &spirit, true);
+  EXPECT_EQ(w.LogAreaText(), "The Pikemen take 20 less.\nThe Sand Spirit takes 40 more.");
+  generalText = savedTexts;
+  generalTextCount = savedCount;
 }
 
 }  // namespace

@@ -199,20 +199,21 @@ TEST_F(AbilitiesTest, UsefulSpellsDependOnTheTargetAndTheOtherSide) {
 }
 
 TEST_F(AbilitiesTest, Creature37CastsOneOfTheUsefulSpellsAtRandom) {
-  CreatureCastable({27, 37, 55, 60});
+  // Spell 60 has a limit of its own (too many hit points here), so only 27 and 41 are useful.
+  CreatureCastable({27, 37, 41, 55, 60});
   CombatStack& caster = Put(0, 0, RANDOM_CASTER, 5, 35);
   CombatStack& target = Put(0, 1, PLAIN, 5, 69);
   Put(1, 0, PLAIN, 5, 100);
   Acting(caster);
-  EXPECT_EQ(UsefulCreatureSpells(target), (std::vector<int>{27, 60}));
+  EXPECT_EQ(UsefulCreatureSpells(target), (std::vector<int>{27, 41}));
   ASSERT_TRUE(caster.CanUseAbilityAt(69));
   const std::vector<int> draws = Draws(99, 1, 1, 2);
   caster.CastRandomSpellAt(69);
-  EXPECT_TRUE(target.HasEffect(draws[0] == 1 ? 27 : 60));
-  EXPECT_FALSE(target.HasEffect(draws[0] == 1 ? 60 : 27));
+  EXPECT_TRUE(target.HasEffect(draws[0] == 1 ? 27 : 41));
+  EXPECT_FALSE(target.HasEffect(draws[0] == 1 ? 41 : 27));
 
   // With nothing useful left the hex is no target and a cast does nothing.
-  for (int s : {27, 60}) target.ApplySpellEffect(s, 3, 2, nullptr);
+  for (int s : {27, 41}) target.ApplySpellEffect(s, 3, 2, nullptr);
   EXPECT_FALSE(caster.CanUseAbilityAt(69));
   const uint32_t before = SharedRandomState();
   caster.CastRandomSpellAt(69);

@@ -188,7 +188,7 @@ TEST_F(SpellTargetingTest, SelectionRefusesByTheSpellsOwnRules) {
 
 TEST_F(SpellTargetingTest, AMassSpellAtTheTopLevelNeedsNoPickerButSomethingToAffect) {
   manager->actingSide = 0;
-  Put(1, 0, FOOT, 10, 49);
+  Put(0, 0, FOOT, 10, 49);  // an own stack: a beneficial spell takes hold only there
   manager->magicGround = 1;  // every spell at the top school level
   manager->SelectSpell(41);
   ExpectAction(ACTION_CAST_SPELL, 41, -1, -1);
@@ -200,7 +200,7 @@ TEST_F(SpellTargetingTest, AMassSpellAtTheTopLevelNeedsNoPickerButSomethingToAff
   ExpectAction(ACTION_CAST_SPELL, 41, 49, -1);
   EXPECT_EQ(picks, std::vector<int>{CombatManager::PICK_GENERAL});
   // Nothing living on the field: nothing to cast it on.
-  At(1, 0).Kill();
+  At(0, 0).Kill();
   manager->magicGround = 1;
   manager->SelectSpell(41);
   EXPECT_EQ(Action().kind, ACTION_NONE);
@@ -323,8 +323,10 @@ TEST_F(SpellTargetingTest, RaisingSpellsTakeAStandingStackWithLossesOrACorpseWho
   blocker.Kill();
   EXPECT_EQ(manager->FindStackToResurrect(0, 105), &ogre);
   EXPECT_EQ(manager->FindStackToResurrect(1, 105), &blocker);
-  // The spells' validity follows the same search.
+  // The spells' validity follows the same search (with enough hit points to bring one back).
   manager->actingSide = 0;
+  SetSpellValues(38, {50, 50, 50, 50});
+  SetSpellValues(39, {50, 50, 50, 50});
   EXPECT_TRUE(manager->IsValidSpellTarget(38, 0, 35, 0, true));
   EXPECT_FALSE(manager->IsValidSpellTarget(39, 0, 35, 0, true));
   EXPECT_TRUE(manager->IsValidSpellTarget(39, 0, 69, 0, true));

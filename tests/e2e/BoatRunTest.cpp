@@ -106,10 +106,13 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   const auto voyage = LoadSaved(dir, "Voyage.GM1");
   const auto again = LoadSaved(dir, "Again.GM1");
   ASSERT_TRUE(voyage && again);
+  // The computer players' heroes walk on the same days: their entries are left aside.
   std::vector<ActionKind> kinds;
+  std::vector<const LoggedAction*> own;
   for (const auto& e : voyage->actionLog.Entries()) {
+    if (e->player != 0) continue;
     kinds.push_back(e->GetType());
-    EXPECT_EQ(e->player, 0);
+    own.push_back(e.get());
     EXPECT_NE(e->GetType(), ActionKind::HeroTeleport) << "the first day's entries are dropped";
   }
   ASSERT_GE(kinds.size(), 4u);
@@ -117,7 +120,7 @@ TEST(BoatRun, TheHeroTeleportsBoardsABoatSailsAndLands) {
   const std::vector<ActionKind> landing(kinds.end() - 4, kinds.end());
   EXPECT_EQ(landing, (std::vector<ActionKind>{ActionKind::HeroRemoved, ActionKind::BoatMoved, ActionKind::HeroPlaced,
                                               ActionKind::FogReveal}));
-  const auto& placed = static_cast<const HeroPlacedAction&>(*voyage->actionLog.Entries()[kinds.size() - 2]);
+  const auto& placed = static_cast<const HeroPlacedAction&>(*own[kinds.size() - 2]);
   EXPECT_EQ(placed.newPosition, mappoint::Pack(32, 20, 0));
   EXPECT_EQ(placed.newAboard, 0);
   EXPECT_EQ(placed.oldAboard, 1);

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "AdventureWindowArt.h"
+#include "CombatArtKit.h"
 #include "HeroScreenArt.h"
 #include "OverviewArt.h"
 #include "RecruitArt.h"
@@ -35,7 +36,9 @@ inline Army ArmyOf(std::initializer_list<std::tuple<int, int, int>> stacks) {
   return a;
 }
 
-inline void AddScreensArt(DataSet& data) {
+// `spellScrolls` off leaves the spells' message-box pictures to a caller that adds the town's
+// dialog art, which draws them for the game.
+inline void AddScreensArtWith(DataSet& data, bool spellScrolls) {
   AddDialogAndQuickViewArt(data);  // the dialogs' common OK button and the creature screens among them
   AddRecruitArt(data);
   AddStatusPanelArt(data);  // the heroes' portraits
@@ -43,7 +46,10 @@ inline void AddScreensArt(DataSet& data) {
   AddHeroScreenArt(data);
   AddSpellBookArt(data);
   // The message box's picture of a spell, which the town's mage guild draws for the game.
-  AddIconSprite(data, "spellScr.def", 80, 83, 61, 4, [](int spell) { return "S" + std::to_string(spell); });
+  if (spellScrolls)
+    AddIconSprite(data, "spellScr.def", 80, 83, 61, 4, [](int spell) { return "S" + std::to_string(spell); });
+  datagen::combatart::AddSkillPictures(data);  // the skills, morale, luck and spells they show
+  datagen::combatart::AddSpellPictures(data);
   IndexedCanvas bar(535, 19, 251);  // the town screen's status bar, which the garrison dialog shares
   data.AddBitmapEntry("TStatBar.pcx", WritePicture8(bar));
   AddButtonSprite(data, "tsbtns.def", 48, 30, 6, "Split");  // the town's split button, which the trade shares
@@ -52,6 +58,8 @@ inline void AddScreensArt(DataSet& data) {
   AddIconSprite(data, "FlagPort.def", 62, 50, 50, 3, [](int f) { return std::to_string(f); });
   AddIconSprite(data, "OvMines.def", 7, 68, 54, 9, [](int f) { return std::to_string(f); });
 }
+
+inline void AddScreensArt(DataSet& data) { AddScreensArtWith(data, true); }
 
 }  // namespace screens_test
 

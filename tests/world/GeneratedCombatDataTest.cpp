@@ -262,6 +262,36 @@ TEST(GeneratedCombatData, ResourcePicturesInEverySize) {
   }
 }
 
+TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffer) {
+  // The frames the screens and message boxes pick by skill, level or value: each of the size
+  // the screens place it at, something drawn in each, and no two frames of a sprite alike (the
+  // hero screen, the level-up offers and the creature window show them side by side).
+  struct Set {
+    const char* name;
+    int frames, width, height;
+  };
+  for (const Set& set : {Set{"pskill.def", 6, 82, 93}, Set{"pskil42.def", 6, 42, 42}, Set{"imrl82.def", 5, 82, 93},
+                         Set{"ilck82.def", 5, 82, 93}, Set{"imrl42.def", 7, 42, 38}, Set{"ilck42.def", 7, 42, 38},
+                         Set{"imrlb.def", 7, 42, 38}, Set{"ilckb.def", 7, 42, 38}, Set{"secsk82.def", 87, 82, 93},
+                         Set{"secskill.def", 87, 44, 44},
+                         Set{"spellint.def", NUM_SPELLS + 1, 48, 36}}) {
+    SCOPED_TRACE(set.name);
+    Sprite* s = Data().Get(set.name);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->FrameCount(0), set.frames);
+    std::set<std::vector<uint16_t>> distinct;
+    for (int f = 0; f < set.frames; ++f) {
+      ASSERT_EQ(s->Frame(0, f)->FullWidth(), set.width) << "frame " << f;
+      ASSERT_EQ(s->Frame(0, f)->FullHeight(), set.height) << "frame " << f;
+      std::vector<uint16_t> px = Render(*s, 0, f, set.width, set.height, false);
+      EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint16_t v) { return v != 0x0841; }), set.width * set.height / 16)
+          << "frame " << f;
+      distinct.insert(px);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(set.frames));
+  }
+}
+
 TEST(GeneratedCombatData, MissilesTurnFromUpThroughLevelToDown) {
   for (const char* name : {"plcbowx.def", "cprzeax.def", "pelfx.def", "cprgre.def", "pmagex.def", "cprgtix.def", "cprgogx.def",
                            "PLICH.def", "pmedusx.def", "porchx.def", "PCYCLBX.def", "pplizax.def", "SMCatx.def", "SMBalx.def"}) {

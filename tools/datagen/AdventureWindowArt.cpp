@@ -250,6 +250,30 @@ std::vector<uint8_t> StatusBar(int width, int height) {
   return WritePicture8(c);
 }
 
+// The cover over the radar while a computer player moves: a heraldic shield, quartered in blue
+// and gold, on dark stone.
+std::vector<uint8_t> ComputerTurnCover(int size) {
+  IndexedCanvas c(size, size, kStone + 1);
+  c.palette = WindowPalette();
+  c.FrameRect(0, 0, size, size, kGold + 3);
+  const int left = size / 4, right = size - size / 4, top = size / 6, body = size * 5 / 12;
+  const int mid = size / 2;
+  for (int y = top; y < size - size / 8; ++y) {
+    // Straight sides down to `body`, then a curve to the point.
+    int half = (right - left) / 2;
+    if (y > top + body) {
+      const double t = static_cast<double>(y - top - body) / (size - size / 8 - top - body);
+      half = static_cast<int>(half * std::sqrt(std::max(0.0, 1.0 - t * t)));
+    }
+    for (int x = mid - half; x < mid + half; ++x) {
+      const bool edge = x < mid - half + 3 || x >= mid + half - 3 || y < top + 3;
+      const bool quarter = (x < mid) == (y < top + body / 2 + 8);
+      c.Put(x, y, static_cast<uint8_t>(edge ? kGold + 8 : quarter ? kBlue + 4 : kGold + 5));
+    }
+  }
+  return WritePicture8(c);
+}
+
 // The creature screens: the information window, the split dialog and the level-up dialog (the
 // creature backgrounds and the split dialog's status bar are the recruitment's).
 void AddCreatureScreenArt(DataSet& data) {
@@ -257,15 +281,8 @@ void AddCreatureScreenArt(DataSet& data) {
   data.AddBitmapEntry("VARBack.pcx", StatusBar(284, 19));
   data.AddBitmapEntry("GPuCrDiv.pcx", PopupBackground(298, 337));
   data.AddBitmapEntry("lvlupbkg.pcx", PopupBackground(385, 470));
-  // The hero screen's primary skills are frames 0, 1, 2 and 5; 3 spell points, 4 experience.
-  AddFrames(data, "pskil42.def", 42, 42, NamedPlates({"Att", "Def", "Pow", "SP", "Exp", "Kno"}, 42, 42, 3));
-  const std::vector<std::string> values = {"-3", "-2", "-1", "0", "+1", "+2", "+3"};
-  AddFrames(data, "imrl42.def", 42, 38, NamedPlates(values, 42, 38, 11));
-  AddFrames(data, "ilck42.def", 42, 38, NamedPlates(values, 42, 38, 5));
-  // Frame s + 1 shows spell s; frame 0 stays empty.
-  std::vector<std::string> spells = {""};
-  for (int s = 0; s < 80; ++s) spells.push_back(std::to_string(s));
-  AddFrames(data, "spellint.def", 48, 36, NamedPlates(spells, 48, 36, 12));
+  // The pictures of skills, morale, luck and spells these screens show are the battle
+  // painter's (IconArt_Skills.cpp).
 }
 
 }  // namespace
@@ -290,15 +307,11 @@ PaletteColours WindowPalette() {
 
 
 void AddDialogAndQuickViewArt(DataSet& data) {
-  AddFrames(data, "spells.def", 83, 61, Plates(70, 83, 61, 12, "Spell "));
-  // Frame 3 x skill + level + 2 for the 28 skills at levels 1-3.
-  AddFrames(data, "secskill.def", 44, 44, Plates(87, 44, 44, 7, "S"));
-  AddFrames(data, "imrlb.def", 42, 38, Plates(7, 42, 38, 11, "M"));
-  AddFrames(data, "ilckb.def", 42, 38, Plates(7, 42, 38, 5, "L"));
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
   AddButtonSprite(data, "iViewCr2.def", 32, 32, 7, "Cr");
   data.AddBitmapEntry("heroqvbk.pcx", PopupBackground(194, 186));
+  data.AddBitmapEntry("aishield.pcx", ComputerTurnCover(144));
   data.AddBitmapEntry("townqvbk.pcx", PopupBackground(194, 186));
   AddCreatureScreenArt(data);
   // The adventure options dialog: its background and its six buttons.

@@ -14,4 +14,6 @@ void AddCombatArt(DataSet& data) {
   AddCreaturePortraits(data);
   AddArtifactPictures(data);
   AddResourcePictures(data);
+  AddSkillPictures(data);
+  AddSpellPictures(data);
 }

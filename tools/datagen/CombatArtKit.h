@@ -114,5 +114,9 @@ void AddSiegeArt(DataSet& data);
 void AddCreaturePortraits(DataSet& data);
 void AddArtifactPictures(DataSet& data);
 void AddResourcePictures(DataSet& data);
+// The pictures of primary and secondary skills, morale and luck (IconArt_Skills.cpp).
+void AddSkillPictures(DataSet& data);
+// A picture of each spell: its emblem on a plate of its school's colour (IconArt_Skills.cpp).
+void AddSpellPictures(DataSet& data);
 
 }  // namespace datagen::combatart

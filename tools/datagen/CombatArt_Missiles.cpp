@@ -311,6 +311,55 @@ std::vector<EffectDef> Effects() {
            p.Ball(std::cos(a) * r * 1.2, -r * 0.5 + std::sin(a) * r * 1.1 + 30 * t * t, 2.2, 1.8, E_DARK);
          }
        }},
+      // The chained bolt: it falls from above onto its first stack, then flashes over every stack it struck.
+      {37, "C03spA0.def", ABOVE, 6, 70, 220, {150, 200, 255}, {255, 255, 255}, black, white, [](Painter& p, int f, int n) {
+         if (f == n - 1) return;  // the last frame is the flash fading out
+         Bolt(p, (f % 2 ? 6.0 : -6.0), -220, 0, 0, 10, f + 37, 2.2 - f * 0.2);
+         if (f > 1) Bolt(p, 0, -110, (f % 2 ? -24.0 : 24.0), -60, 4, f + 74, 0.9);
+       }},
+      {38, "C03spA1.def", CENTRE, 6, 90, 90, {150, 200, 255}, white, black, white, [](Painter& p, int f, int n) {
+         double t = (f + 1.0) / n;
+         for (int k = 0; k < 5; ++k) {
+           double a = k * 2 * PI / 5 + f;
+           Bolt(p, 0, 0, std::cos(a) * 36 * t, std::sin(a) * 30 * t, 3, f * 5 + k, 1.1);
+         }
+         p.Ball(0, 0, 8 * (1 - t) + 2, 8 * (1 - t) + 2, E_LIGHT);
+       }},
+      // The area spells, drawn over the whole area around their centre hex.
+      {45, "C07spW0.def", CENTRE, 8, 170, 130, {150, 210, 255}, white, {40, 80, 140}, white, [](Painter& p, int f, int n) {
+         double t = (f + 1.0) / n;
+         Ring(p, 30 + 45 * t, 22 + 33 * t, 5 * (1 - t) + 1, E_MAIN);
+         for (int k = 0; k < 12; ++k) {  // shards of ice thrown outward
+           double a = k * PI / 6 + 0.2, r = 25 + 50 * t;
+           p.Shape({{std::cos(a) * r, std::sin(a) * r * 0.7}, {std::cos(a + 0.08) * (r - 12), std::sin(a + 0.08) * (r - 12) * 0.7},
+                    {std::cos(a - 0.08) * (r - 12), std::sin(a - 0.08) * (r - 12) * 0.7}},
+                   k % 2 ? E_LIGHT : E_SECOND, 0.7);
+         }
+       }},
+      {9, "C04spF0.def", CENTRE, 10, 240, 180, fire, {255, 230, 120}, {110, 30, 10}, white, [](Painter& p, int f, int n) {
+         double t = (f + 1.0) / n, r = 20 + 90 * t;
+         double keep = p.bias;
+         p.bias = keep + 0.3 - 0.7 * t;
+         p.Ball(0, 0, r, r * 0.65, E_MAIN);
+         p.Ball(0, -r * 0.1, r * 0.6, r * 0.4, E_SECOND);
+         p.bias = keep;
+         Sparks(p, f, n, 14, 100, 30, 9, E_LIGHT);
+       }},
+      {16, "C08spE0.def", CENTRE, 10, 170, 170, {150, 120, 90}, fire, {60, 40, 30}, {255, 220, 150}, [](Painter& p, int f, int n) {
+         double t = (f + 1.0) / n;
+         for (int k = 0; k < 3; ++k) {  // rocks falling in turn, each bursting where it lands
+           double start = k * 0.25, u = std::clamp((t - start) / 0.45, 0.0, 1.0);
+           double x = -40 + k * 40, y = -80 + 100 * u;
+           if (u < 1.0) {
+             p.Ball(x, y, 9, 8, E_MAIN);
+             p.Limb(x, y, x - 6, y - 22, 5, 1, E_SECOND);
+           } else {
+             double b = std::clamp((t - start - 0.45) / 0.3, 0.0, 1.0);
+             p.Ball(x, 20, 10 + 22 * b, 6 + 12 * b, E_SECOND);
+             p.Ball(x, 20, 4 + 12 * b, 3 + 7 * b, E_DARK);
+           }
+         }
+       }},
       {67, "sp11_.def", CENTRE, 10, 90, 110, green, {170, 255, 120}, {30, 70, 20}, {230, 255, 210}, [](Painter& p, int f, int n) {
          double t = (f + 1.0) / n;
          for (int k = 0; k < 12; ++k) {

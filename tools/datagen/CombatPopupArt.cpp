@@ -67,10 +67,12 @@ std::vector<FramePicture> DefaultsButton() {
   return frames;
 }
 
+}  // namespace
+
 // The small morale or luck mark: for a value v of -3..+3 (frame v + 3), |v| marks in a row, green
 // arrows up or red arrows down for morale, green or red clover leaves for luck, and a grey bar for
 // none.
-std::vector<FramePicture> Marks(bool luck) {
+std::vector<FramePicture> MoraleLuckMarks(bool luck) {
   std::vector<FramePicture> frames;
   for (int v = -3; v <= 3; ++v) {
     FramePicture p(22, 12);
@@ -95,8 +97,6 @@ std::vector<FramePicture> Marks(bool luck) {
   return frames;
 }
 
-}  // namespace
-
 void AddCombatPopupArt(DataSet& data) {
   // The hero: portrait, four skills, morale and luck, spell points.
   data.AddBitmapEntry("CHrPop.pcx", WritePicture8(Panel(78, 202, 3,
@@ -108,8 +108,8 @@ void AddCombatPopupArt(DataSet& data) {
   std::vector<Well> spells;
   AddIconWells(spells, 7);
   data.AddBitmapEntry("SpellInf.pcx", WritePicture8(Panel(78, 126, 3, spells)));
-  AddInterfaceSprite(data, "imrls.def", Marks(false), 1);
-  AddInterfaceSprite(data, "ilcks.def", Marks(true), 1);
+  AddInterfaceSprite(data, "imrls.def", MoraleLuckMarks(false), 1);
+  AddInterfaceSprite(data, "ilcks.def", MoraleLuckMarks(true), 1);
 
   // The options dialog: the display switches, the speed, the two volumes on the left; the
   // computer's help, the army information and the two buttons on the right.

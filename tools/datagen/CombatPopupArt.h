@@ -6,6 +6,13 @@
 // the battle fills with the side's colour.
 #pragma once
 
+#include <vector>
+
+#include "SpriteWriter.h"
+
 struct DataSet;
 
 void AddCombatPopupArt(DataSet& data);
+// The small morale (arrows) or luck (clover leaves) marks, frame v + 3 for v of -3..+3, 22 x 12;
+// the status panel's hero page shows them too.
+std::vector<datagen::FramePicture> MoraleLuckMarks(bool luck);

@@ -602,6 +602,8 @@ void AddInterfaceSprites(DataSet& data) {
   // The eight players' flags, and frame 8 for nobody's.
   AddSprite(data, "crest58.def", 71,
             Icons(9, 58, 64, 0, [](int i) { return i < 8 ? "P" + std::to_string(i) : std::string("-"); }), 1);
+  // Luck, morale, primary and secondary skills for data sets made of the interface alone; the
+  // game's data gets the battle painter's pictures in their place (IconArt_Skills.cpp).
   AddSprite(data, "ilck82.def", 71, Icons(5, 82, 93, 5, "L"), 1);
   AddSprite(data, "imrl82.def", 71, Icons(5, 82, 93, 11, "M"), 1);
   AddSprite(data, "pskill.def", 71, NamedIcons({"Att", "Def", "Pow", "Kno", "Exp", "SP"}, 82, 93, 4), 1);

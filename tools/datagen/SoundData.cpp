@@ -42,6 +42,8 @@ const char* const kSampleNames[] = {
     "Temple", "Danger",
     // an object vanishing from the map, things picked up, a hero leaving through a teleporter
     "killfade", "pickup01", "pickup02", "pickup03", "pickup04", "pickup05", "pickup06", "pickup07", "telptout",
+    // the adventure spells: boats called and sunk, visions, disguise, flight, water walking, the views
+    "SummBoat", "ScutBoat", "Visions", "Disguise", "FlySpell", "WatrWalk", "view",
     // a building rising in a town, a hero hired in its tavern
     "buildtwn",
     // the puzzle map, the spade, the grail unearthed

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "SpritesAndFonts.h"
@@ -249,18 +250,6 @@ std::vector<FramePicture> FlagFrames() {
   return frames;
 }
 
-// Small bonus plates, -3 to +3: red below zero, grey at zero, green above, with the value.
-std::vector<FramePicture> BonusPlates(int width, int height) {
-  std::vector<FramePicture> frames;
-  for (int value = -3; value <= 3; ++value) {
-    FramePicture p(width, height, value < 0 ? InterfaceHue(0, 1) : value > 0 ? InterfaceHue(5, 1) : static_cast<uint16_t>(INK_DARK));
-    p.FrameRect(0, 0, width, height, INK_BLACK);
-    DrawInterfaceLabel(p, width / 2, height / 2, (value > 0 ? "+" : "") + std::to_string(value), INK_WHITE);
-    frames.push_back(p);
-  }
-  return frames;
-}
-
 std::function<std::string(int)> Names(std::vector<std::string> names) {
   return [names](int i) { return names[static_cast<size_t>(i) % names.size()]; };
 }
@@ -274,8 +263,8 @@ void AddPanelSprites(DataSet& data) {
   AddIconSprite(data, "itmtl.def", 4, 38, 38, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmtls.def", 4, 34, 34, 2, Names({"Vil", "Town", "City", "Cap"}));
   AddIconSprite(data, "itmcls.def", 4, 34, 34, 9, Names({"Fort", "Cit", "Cast", "-"}));
-  AddInterfaceSprite(data, "imrl22.def", BonusPlates(22, 12), 1);
-  AddInterfaceSprite(data, "ilck22.def", BonusPlates(22, 12), 1);
+  AddInterfaceSprite(data, "imrl22.def", MoraleLuckMarks(false), 1);
+  AddInterfaceSprite(data, "ilck22.def", MoraleLuckMarks(true), 1);
   AddIconSprite(data, "smalres.def", 7, 20, 18, 2, Names({"W", "M", "O", "S", "C", "G", "$"}));
   // Town pictures by Town::GetPortraitFrame: two per town type (bought today or not), then
   // the same without a fort, each once more for the lists' offset of 2.

@@ -27,6 +27,7 @@
 #include "TextTables.h"
 #include "ToolkitPictures.h"
 #include "MarketArt.h"
+#include "ObjectScreensArt.h"
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "SpellBookArt.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   AddTownDialogArt(data);
   AddRecruitArt(data);
   AddMarketArt(data);
+  AddObjectScreensArt(data);
   AddTownShopArt(data);
   AddHeroScreenArt(data);
   AddSpellBookArt(data);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct MapCell;
 
@@ -16,6 +17,12 @@ class MapTownDialogs {
   virtual void VisitTavern(uint32_t point) { (void)point; }
   // The ranking of the players, with everything shown.
   virtual void ShowRanking() {}
+  // The town chooser of the town teleport spell over the towns (ids) listed: the chosen town's
+  // id, or -1 for Cancel.
+  virtual int ChooseTownForSpell(const std::vector<int>& towns) {
+    (void)towns;
+    return -1;
+  }
 };
 
 extern MapTownDialogs* mapTownDialogs;

@@ -370,7 +370,15 @@ class AdvManager : public Manager {
   void OpenKingdomOverview();
   // The quest log of the local player.
   void OpenQuestLog();
-  void OpenSpellBook() {}
+  // --- Adventure spells (AdvManager_Spells.cpp) ---
+  // The current player's selected hero opens the spell book through screenOpener and casts the
+  // spell chosen there, unless the ground under it forbids spells.
+  void OpenSpellBook();
+  // The cast of adventure spell 0-9 by the current player's selected hero; app/ installs the
+  // actions' own.
+  std::function<void(int spell)> castAdventureSpell = [](int) {};
+  // A box with OK telling why nothing is cast; the game's message box unless a test records it.
+  std::function<void(const char* text)> tellSpellRefused;
   // The hero screen of the local player's selected hero, through screenOpener; afterwards the
   // hero is selected again, or after a dismissal the next hero or town.
   void OpenHeroScreen();

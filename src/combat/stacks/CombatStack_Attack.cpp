@@ -317,7 +317,7 @@ void CombatStack::ShootOnce(CombatStack* target) {
       cm.PlayCombatSound(spellTraits[spell].sound);
       cm.PlayEffectAnimation(spellTraits[spell].animation, target);
     }
-    for (auto& marks : cm.stackMarks) marks.fill(0);
+    cm.ClearStackMarks();
     const int centre = target->hex;
     for (int d = 0; d <= HEX_DIRECTIONS; ++d) {
       const int h = d < HEX_DIRECTIONS ? GetPlainNeighbourHex(centre, d) : centre;
@@ -414,7 +414,7 @@ bool CombatStack::ApplyOnHitAbility(CombatStack* target) {
     if (std::find(std::begin(row.creatures), std::end(row.creatures), creatureId) == std::end(row.creatures)) continue;
     if (row.livingOnly && !target->HasFlag(STACK_LIVING)) return false;
     if (row.chance < 100 && RandomInRange(1, 100) > row.chance) return false;
-    if (!cm.RollSpellEffect(row.spell, GetControllingSide(), target) || target->count <= 0) return false;
+    if (!cm.RollSpellEffect(row.spell, GetControllingSide(), target, false) || target->count <= 0) return false;
     target->pendingEffect = row.spell;
     return row.blocksRetaliation;
   }
@@ -452,9 +452,9 @@ void CombatStack::ApplyAfterHitAbility(CombatStack* target, int damage, int kill
 
   if (creatureId == 93) {
     if (target->count < 1 || RandomInRange(1, 100) > THUNDERBOLT_CHANCE) return;
-    if (!cm.RollSpellEffect(SPELL_THUNDERBOLT, GetControllingSide(), target)) return;
+    if (!cm.RollSpellEffect(SPELL_THUNDERBOLT, GetControllingSide(), target, false)) return;
     const int bolt = cm.GetModifiedSpellDamage(count * 10, SPELL_THUNDERBOLT, GetControllingHero(),
-                                               target->GetControllingHero(), target);
+                                               target->GetControllingHero(), target, false);
     if (bolt < 1) return;
     if (shown) {
       cm.AddLogText(FormatText(GeneralText(368), GetCreatureName(target->creatureId, target->count)));

@@ -23,8 +23,8 @@ class TStandardDialog : public TDialog {
 
   int HandleEvent(InputEvent& event) override;
   // The window manager's result becomes the default result and the event the close command.
-  // Returns 2.
-  int ForceClose(InputEvent& event);
+  // Returns 2. A dialog that holds game objects outside their records gives them back first.
+  virtual int ForceClose(InputEvent& event);
 
   int32_t closeType = EVENT_COMMAND;
   int32_t closeSubCode = CMD_CLOSE;

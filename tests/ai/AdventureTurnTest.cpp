@@ -1,0 +1,272 @@
+// A computer player's adventure turn on a small grass map: which hero moves next, how far his
+// goal search looks, when he waits in town, which targets he collects and which he walks to,
+// how goals are scored, and the map statistics the skill worths read.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ComputerHeroFixture.h"
+#include "adventure/actions/PathFinder.h"
+#include "ai/AdventureAI.h"
+#include "ai/SkillWorth.h"
+#include "world/tables/BuildingTables.h"
+
+namespace {
+
+constexpr int GOLD_PILE_CLASS = 10;  // a claimable object the valuation weighs at 5000
+
+class AdventureTurnTest : public ComputerHeroTest {
+ protected:
+  void SetUp() override {
+    ComputerHeroTest::SetUp();
+    finder = std::make_unique<PathFinder>();
+    pathFinder = finder.get();
+    std::fill(g->map.visibility.begin(), g->map.visibility.end(), static_cast<uint16_t>(1u << AI));
+    PlaceHero(*hero, 2, 2);
+  }
+  void TearDown() override {
+    pathFinder = nullptr;
+    finder.reset();
+    ComputerHeroTest::TearDown();
+  }
+  Hero& AddHero(int id, int x, int y) {
+    Hero& h = g->heroes[id];
+    h.owner = AI;
+    h.army = hero->army;
+    h.movementLeft = h.maxMovement = 1500;
+    Ai().heroIds[static_cast<size_t>(Ai().heroCount++)] = id;
+    PlaceHero(h, x, y);
+    return h;
+  }
+  void PlaceHero(Hero& h, int x, int y) {
+    h.placement.x = static_cast<int16_t>(x);
+    h.placement.y = static_cast<int16_t>(y);
+    h.placement.level = 0;
+    h.destX = h.destY = -1;
+  }
+  void Object(int x, int y, int cls) {
+    MapCell& c = g->map.Cell(x, y, 0);
+    c.flags = CELL_PASSABLE | CELL_ENTRANCE;
+    c.objectClass = cls;
+    c.data = 0;
+    c.subtype = 0;
+  }
+  Town& AddTown(int x, int y) {
+    Town t;
+    t.Init();
+    t.townId = static_cast<uint8_t>(g->towns.size());
+    t.townOwner = AI;
+    t.townX = static_cast<uint8_t>(x);
+    t.townY = static_cast<uint8_t>(y);
+    t.allowed = buildingTables.typeBuildings[0];
+    g->towns.push_back(t);
+    Ai().townIds[static_cast<size_t>(Ai().townCount++)] = t.townId;
+    MapCell& c = g->map.Cell(x, y, 0);
+    c.flags = CELL_PASSABLE | CELL_ENTRANCE;
+    c.objectClass = 98;
+    return g->towns.back();
+  }
+  static void SetSkills(Hero& h, int a, int d, int p, int k) { h.primary = {int8_t(a), int8_t(d), int8_t(p), int8_t(k)}; }
+
+  std::unique_ptr<PathFinder> finder;
+};
+
+TEST_F(AdventureTurnTest, HeroesWithoutPatrolAndWeakerOnesMoveFirst) {
+  Hero& b = AddHero(4, 10, 10);
+  Hero& c = AddHero(5, 12, 12);
+  SetSkills(*hero, 3, 3, 3, 3);
+  SetSkills(b, 1, 1, 1, 1);
+  SetSkills(c, 0, 0, 0, 0);  // the smallest sum (power and knowledge count at least 1)
+  c.patrolX = 12;
+  c.patrolY = 12;
+  c.patrolRadius = 3;
+  bool onlyOne = true;
+  EXPECT_EQ(AdventureAI::ChooseNextHero(AI, onlyOne), &b);  // c's smaller sum does not beat his patrol
+  EXPECT_FALSE(onlyOne);
+  b.movementLeft = 0;
+  EXPECT_EQ(AdventureAI::ChooseNextHero(AI, onlyOne), hero);
+  hero->asleep = 1;
+  EXPECT_EQ(AdventureAI::ChooseNextHero(AI, onlyOne), &c);
+  EXPECT_TRUE(onlyOne);
+  c.patrolX = 255;
+  b.movementLeft = 100;
+  SetSkills(c, 1, 1, 1, 1);
+  EXPECT_EQ(AdventureAI::ChooseNextHero(AI, onlyOne), &b) << "equal sums: the earlier hero in the list";
+}
+
+TEST_F(AdventureTurnTest, AGarrisonHeroComesOutOnlyBelowEightHeroes) {
+  hero->movementLeft = 0;
+  Town& town = AddTown(15, 15);
+  Hero& guard = g->heroes[9];
+  guard.owner = AI;
+  guard.army = hero->army;
+  guard.movementLeft = 800;
+  town.garrisonHero = 9;
+  for (int heroes : {8, 7}) {
+    Ai().heroCount = static_cast<int8_t>(heroes);
+    for (int i = 1; i < heroes; ++i) {
+      Ai().heroIds[static_cast<size_t>(i)] = 20 + i;  // heroes who cannot move
+      g->heroes[20 + i].owner = AI;
+      g->heroes[20 + i].movementLeft = 0;
+    }
+    bool onlyOne = true;
+    Hero* out = AdventureAI::ChooseNextHero(AI, onlyOne);
+    if (heroes == 8) {
+      EXPECT_EQ(out, nullptr);
+      EXPECT_EQ(town.garrisonHero, 9);
+    } else {
+      EXPECT_EQ(out, &guard);
+      EXPECT_EQ(town.garrisonHero, -1);
+      EXPECT_EQ(town.visitingHero, 9);
+    }
+    EXPECT_FALSE(onlyOne);
+  }
+}
+
+TEST_F(AdventureTurnTest, SearchRadiusStartsSmallAndKeepsToThePatrolArea) {
+  EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, false), 1000);
+  EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, true), 32000);
+  hero->destX = hero->destY = 9;
+  hero->routeShortfall = 700;
+  EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, false), 1500 + 700 + 200);
+  // Patrol radius 2, three cells right and one down of the centre: 200 x (3 + 1 + 2).
+  hero->patrolX = 0;
+  hero->patrolY = 1;
+  hero->patrolRadius = 2;
+  PlaceHero(*hero, 3, 2);
+  EXPECT_EQ(AdventureAI::PatrolSearchLimit(*hero), 1200);
+  EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, true), 1200);
+}
+
+TEST_F(AdventureTurnTest, OnTheWeeksLastDayAHeroInTownWaitsForAPoorGoal) {
+  AddTown(2, 2);
+  g->day = 7;
+  EXPECT_TRUE(AdventureAI::WaitsForNewWeek(*hero, 74));
+  EXPECT_FALSE(AdventureAI::WaitsForNewWeek(*hero, 75));
+  g->day = 6;
+  EXPECT_FALSE(AdventureAI::WaitsForNewWeek(*hero, 74));
+  g->day = 7;
+  PlaceHero(*hero, 3, 3);  // not in the town
+  EXPECT_FALSE(AdventureAI::WaitsForNewWeek(*hero, 74));
+}
+
+TEST_F(AdventureTurnTest, AHeroWithPatrolRadiusZeroNeverWalks) {
+  hero->patrolX = 2;
+  hero->patrolY = 2;
+  hero->patrolRadius = 0;
+  std::vector<int32_t> danger(g->map.cells.size(), 0);
+  bool onlyOne = true, replan = false;
+  AdventureAI::MoveHero(*hero, danger, onlyOne, replan);
+  EXPECT_EQ(hero->movementLeft, 0);
+  EXPECT_EQ(hero->placement.x, 2);
+}
+
+TEST_F(AdventureTurnTest, AHeroWhoseDayEndsInATownWithoutGarrisonHeroMovesIntoTheGarrison) {
+  Town& town = AddTown(2, 2);
+  hero->movementLeft = 0;
+  town.visitingHero = static_cast<int8_t>(hero->id);
+  std::vector<int32_t> danger(g->map.cells.size(), 0);
+  bool onlyOne = true, replan = false;
+  AdventureAI::MoveHero(*hero, danger, onlyOne, replan);
+  EXPECT_EQ(town.garrisonHero, hero->id);
+  EXPECT_EQ(town.visitingHero, -1);
+}
+
+TEST_F(AdventureTurnTest, TheHeroChoosesTheObjectHeCanReach) {
+  Object(8, 2, GOLD_PILE_CLASS);
+  // A second one walled in by rock.
+  Object(20, 20, GOLD_PILE_CLASS);
+  for (int x = 19; x <= 21; ++x)
+    for (int y = 19; y <= 21; ++y)
+      if (x != 20 || y != 20) SetCell(x, y, 9, 0);
+  AiGoal goal;
+  int32_t value = 0;
+  const int32_t score = AdventureAI::FindBestGoal(*hero, 32000, goal, value, 1, false);
+  ASSERT_TRUE(goal.HasTarget());
+  EXPECT_EQ(goal.position, mappoint::Pack(8, 2, 0));
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(value, score);
+  EXPECT_EQ(hero->destX, 8);
+  EXPECT_EQ(hero->destY, 2);
+}
+
+TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexploredCells) {
+  Object(12, 2, GOLD_PILE_CLASS);
+  std::vector<AiGoalEntry> goals;
+  auto collected = [&](uint32_t p) {
+    for (const AiGoalEntry& e : goals)
+      if (e.position == p) return &e;
+    return static_cast<const AiGoalEntry*>(nullptr);
+  };
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  ASSERT_NE(collected(mappoint::Pack(12, 2, 0)), nullptr);
+  AddHero(4, 13, 2);  // stands right beside it
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  EXPECT_EQ(collected(mappoint::Pack(12, 2, 0)), nullptr);
+
+  // With a town, an unexplored cell is worth 100, or 100000 while the turn may still re-plan.
+  AddTown(22, 22);
+  g->map.visibility[static_cast<size_t>(g->map.CellIndex(5, 9, 0))] = 0;
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  ASSERT_NE(collected(mappoint::Pack(5, 9, 0)), nullptr);
+  EXPECT_EQ(collected(mappoint::Pack(5, 9, 0))->worth, 100);
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, true);
+  EXPECT_EQ(collected(mappoint::Pack(5, 9, 0))->worth, 100000);
+
+  // A hero in a town that two enemies threaten stays to hold it.
+  Town& home = AddTown(2, 2);
+  home.aiThreatCount = 2;
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, true);
+  EXPECT_TRUE(goals.empty());
+}
+
+TEST_F(AdventureTurnTest, TheRememberedGoalScoresHalfAgainAndGreatWorthRisksDeadlyDanger) {
+  std::vector<int32_t> valueMap(g->map.cells.size(), 0);
+  const uint32_t t = mappoint::Pack(9, 9, 0);
+  valueMap[static_cast<size_t>(g->map.CellIndex(9, 9, 0))] = 1000;
+  PathNode node;
+  node.position = t;
+  node.parent = mappoint::Pack(8, 9, 0);
+  node.cost = 400;
+  node.target = NO_TARGET;
+  AiGoalEntry goal{t, 1000, 400, 0};
+  for (int i = 0; i < 20; ++i) {
+    int32_t s = AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder);
+    EXPECT_GE(s, 750);
+    EXPECT_LE(s, 1000);
+  }
+  hero->destX = hero->destY = 9;
+  hero->destLevel = 0;
+  EXPECT_EQ(AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder), 1520);
+  EXPECT_EQ(goal.accept, 0);
+  hero->routeMark = 1;
+  AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder);
+  EXPECT_EQ(goal.accept, 1);
+
+  node.cellValue = -1000000000;
+  EXPECT_LT(AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder), 0);
+  valueMap[static_cast<size_t>(g->map.CellIndex(9, 9, 0))] = 5000000;
+  EXPECT_EQ(AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder), (5000000 - 2500000) * 3 / 2 + 20);
+  EXPECT_EQ(node.cellValue, -1000000000) << "the node keeps its danger for the next goal";
+}
+
+TEST_F(AdventureTurnTest, MapStatisticsCountWaterAndRoughCells) {
+  AdventureAI ai;
+  ai.AnalyseMap();
+  EXPECT_EQ(aiMapFractions.water, 0.0);
+  for (double r : aiMapFractions.rough) EXPECT_EQ(r, 0.0);
+  for (int x = 0; x < 24; ++x) SetCell(x, 0, 8);            // a row of water
+  for (int x = 0; x < 24; ++x) SetCell(x, 1, 9);            // rock is not counted
+  for (int x = 0; x < 24; ++x) SetCell(x, 2, 2, 0);         // nor impassable cells
+  ai.AnalyseMap();
+  EXPECT_DOUBLE_EQ(aiMapFractions.water, 24.0 / (24.0 * 22.0));
+  aiMapFractions = AiMapFractions{};
+}
+
+TEST_F(AdventureTurnTest, JumpThresholdsFallWithTheCastsTheHeroCanAfford) {
+  const int expected[] = {1000, 150, 100, 75, 50, 25};
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(JumpThresholdPercent(n), expected[n - 1]) << n;
+  EXPECT_EQ(JumpThresholdPercent(9), 25);
+}
+
+}  // namespace
