@@ -212,29 +212,6 @@ void EvaluateDispel(CombatAI& ai, SpellCastCandidate& c) {
   }
 }
 
-// The stack a chain jumps on to: the nearest live stack not struck yet (the lower side and slot
-// on equal distance); null when none is left.
-const CombatStack* NextChainStack(const CombatManager& cm, const CombatStack& from,
-                                  const std::vector<const CombatStack*>& struck) {
-  const CombatStack* best = nullptr;
-  int bestDistance = 0;
-  for (const auto& side : cm.stacks)
-    for (const CombatStack& s : side) {
-      if (!s.IsAlive() || !IsFieldHex(s.hex) || std::find(struck.begin(), struck.end(), &s) != struck.end()) continue;
-      int d = GetHexDistance(from.hex, s.hex);
-      if (s.IsTwoHex()) d = std::min(d, GetHexDistance(from.hex, s.GetSecondHex()));
-      if (from.IsTwoHex()) {
-        d = std::min(d, GetHexDistance(from.GetSecondHex(), s.hex));
-        if (s.IsTwoHex()) d = std::min(d, GetHexDistance(from.GetSecondHex(), s.GetSecondHex()));
-      }
-      if (!best || d < bestDistance) {
-        best = &s;
-        bestDistance = d;
-      }
-    }
-  return best;
-}
-
 }  // namespace
 
 // --- The services -------------------------------------------------------------------------------
@@ -246,9 +223,8 @@ AiSpellServices& SpellServices() {
   return aiSpellServices ? *aiSpellServices : battle;
 }
 
-// Spells 20-23 strike and are valued over every centre; the chain (19) strikes too but has no
-// valuation yet.
-bool AiSpellServices::IsCastable(int spell) const { return spell >= 20 && spell <= 23; }
+// The spells the battle strikes with: the chain (19) and the area spells (20-23).
+bool AiSpellServices::IsCastable(int spell) const { return spell >= 19 && spell <= 23; }
 
 double AiSpellServices::EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
   return cm.GetSpellEffectChance(spell, side, &target, false, true);
@@ -724,8 +700,13 @@ bool CastNowAgainst(const CombatAI& ai, const CombatStack& t) {
 int ChainValue(CombatAI& ai, int power, int level, const CombatStack& first) {
   constexpr int CHAIN_SPELL = 19;
   constexpr int JUMPS[4] = {4, 4, 5, 5};
+  CombatManager& cm = ai.cm;
   int damage = power * spellTraits[CHAIN_SPELL].power + spellTraits[CHAIN_SPELL].effect[std::clamp(level, 0, 3)];
-  std::vector<const CombatStack*> struck;
+  // The bolt jumps as the battle's own chain does: to the nearest stack it can affect that it has
+  // not struck yet, by the battle's marks. The marks are the battle's, so they are kept aside
+  // and put back once the valuation is done.
+  const auto savedMarks = cm.stackMarks;
+  cm.ClearStackMarks();
   int ownLoss = 0, enemyLoss = 0;
   const CombatStack* s = &first;
   for (int jump = 0; jump < JUMPS[std::clamp(level, 0, 3)] && s; ++jump) {
@@ -733,10 +714,13 @@ int ChainValue(CombatAI& ai, int power, int level, const CombatStack& first) {
       ownLoss += SpellDamageValue(ai, CHAIN_SPELL, damage, ai.ownHero, *s);
     else
       enemyLoss += SpellDamageValue(ai, CHAIN_SPELL, damage, ai.enemyHero, *s);
-    struck.push_back(s);
-    s = NextChainStack(ai.cm, *s, struck);
+    if (s->side < 0 || s->side >= COMBAT_SIDES || s->slot < 0 || s->slot >= MAX_STACKS_PER_SIDE) break;
+    cm.stackMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)] = 1;
+    const int next = cm.FindNearestChainTarget(*s, false);
+    s = next >= 0 ? cm.GetStackOnHex(next) : nullptr;
     damage /= 2;
   }
+  cm.stackMarks = savedMarks;
   return NetGain(ai, enemyLoss, ownLoss);
 }
 

@@ -47,8 +47,9 @@ int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero
 int NetGain(const CombatAI& ai, int enemyLoss, int ownLoss);
 int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex);
 bool CastNowAgainst(const CombatAI& ai, const CombatStack& target);
-// The lightning that jumps on from the first stack to the nearest stack not yet struck, its
-// damage halving at each jump: the net gain of the losses on both sides.
+// The lightning that jumps on from the first stack as the battle's chain jumps (the nearest stack
+// it can affect and has not struck), its damage halving at each jump: the net gain of the losses
+// on both sides. The battle's stack marks are as they were afterwards.
 int ChainValue(CombatAI& ai, int power, int level, const CombatStack& first);
 void EvaluateChain(CombatAI& ai, SpellCastCandidate& candidate);
 // Spell 14, for the attacker of a siege: what shaking the walls down is worth to the stacks
