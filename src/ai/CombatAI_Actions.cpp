@@ -642,6 +642,7 @@ namespace {
 constexpr int RANDOM_CASTER = 37;   // casts one of the spells that help the stack it aims at
 constexpr int RAISER = 51;          // raises the fallen as creature 48
 constexpr int RAISED_CREATURE = 48;
+constexpr int RAISING_SPELL = 38;   // the raisers aim as this spell does: at the living side's losses
 constexpr int GIVE_UP_CHANCE = 30;  // % of turns a caster with something else to do passes
 
 // The own stacks other than the deciding one, the last slot first.
@@ -687,13 +688,9 @@ bool AiTryRaise(CombatManager& cm, CombatStack& s, int best, const ForceEstimate
   int target = -1;
   ForOtherOwnStacks(cm, s, side, [&](const CombatStack& x) {
     if (s.creatureId == RAISER && !x.IsDead()) return;
-    int hex = x.hex;
-    if (cm.FindStackToResurrect(side, hex) != &x) {
-      hex = x.IsTwoHex() ? x.GetSecondHex() : -1;
-      if (hex < 0 || cm.FindStackToResurrect(side, hex) != &x) return;
-    }
+    const int hex = AiRaiseHex(cm, RAISING_SPELL, side, x);
     // Only where the battle lets the ability be used (charges, a side free to cast, room to rise).
-    if (!s.CanUseAbilityAt(hex)) return;
+    if (hex < 0 || !s.CanUseAbilityAt(hex)) return;
     const CombatStack& unit = raised ? *raised : x;
     const int n = s.GetRaiseCount(x);
     int64_t worth = AiTrunc(unit.GetUnitFightValue(force.minAttackBonus, force.minDefenceBonus, unit.CanShoot(nullptr)) * n);

@@ -37,12 +37,6 @@ void TakeEffectOffCopy(CombatStack& copy, int id) {
 }
 
 // The own stack the raising spell finds at one of its hexes.
-bool RaisedAtItsHexes(CombatAI& ai, int spell, const CombatStack& s) {
-  if (s.creatureId < 0 || !IsFieldHex(s.hex)) return false;
-  if (SpellServices().StackToRaise(ai.cm, spell, ai.side, s.hex) == &s) return true;
-  return s.IsTwoHex() && SpellServices().StackToRaise(ai.cm, spell, ai.side, s.GetSecondHex()) == &s;
-}
-
 // Whether creatures brought back to the stack count: enough of them to make up the raise, or
 // most of the stack lost, or the battle already won.
 bool WorthRaising(const CombatAI& ai, const CombatStack& s, int raised) {
@@ -57,6 +51,13 @@ int RaisedWorth(const CombatAI& ai, int worth) {
 }
 
 }  // namespace
+
+int AiRaiseHex(CombatManager& cm, int spell, int side, const CombatStack& s) {
+  if (s.creatureId < 0 || !IsFieldHex(s.hex)) return -1;
+  if (SpellServices().StackToRaise(cm, spell, side, s.hex) == &s) return s.hex;
+  if (s.IsTwoHex() && SpellServices().StackToRaise(cm, spell, side, s.GetSecondHex()) == &s) return s.GetSecondHex();
+  return -1;
+}
 
 const CombatStack* AiTargetThisTurn(const CombatStack& s) {
   if (!s.aiBestTarget || !s.aiBestTarget->IsAlive()) return nullptr;
@@ -198,7 +199,8 @@ void EvaluateResurrect(CombatAI& ai, SpellCastCandidate& c) {
   const CombatStack* best = nullptr;
   for (const CombatStack& s : ai.cm.stacks[ai.side]) {
     if (s.IsAlive() && !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s)) continue;
-    if (!RaisedAtItsHexes(ai, c.spell, s)) continue;
+    const int hex = AiRaiseHex(ai.cm, c.spell, ai.side, s);
+    if (hex < 0) continue;
     const int n = amount / AiHitPointsPerCreature(s);
     if (!WorthRaising(ai, s, n)) continue;
     const int raised = std::min(s.startCount - s.count, n);
@@ -207,11 +209,11 @@ void EvaluateResurrect(CombatAI& ai, SpellCastCandidate& c) {
     const int worth = RaisedWorth(ai, AiTrunc(unit * raised));
     if (worth > c.value) {
       c.value = worth;
+      c.target = hex;
       best = &s;
     }
   }
   if (!best) return;
-  c.target = best->hex;
   c.castNow = CastNowOnOwn(ai, *best) || ai.enemyDefeated;
 }
 
@@ -221,7 +223,8 @@ void EvaluateSacrifice(CombatAI& ai, SpellCastCandidate& c) {
   const int v = c.GetBaseDamage();
   const CombatStack* bestTarget = nullptr;
   for (const CombatStack& x : ai.cm.stacks[ai.side]) {
-    if (!RaisedAtItsHexes(ai, SPELL_SACRIFICE, x)) continue;
+    const int hex = AiRaiseHex(ai.cm, SPELL_SACRIFICE, ai.side, x);
+    if (hex < 0) continue;
     const double unit = x.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, x.CanShoot(nullptr));
     for (const CombatStack& p : ai.cm.stacks[ai.side]) {
       if (&p == &x || !p.IsAlive() || AiIsNonCombatant(p) || p.IsWarMachine()) continue;
@@ -234,7 +237,7 @@ void EvaluateSacrifice(CombatAI& ai, SpellCastCandidate& c) {
           ai, AiTrunc(unit * gained) - p.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus));
       if (worth > c.value) {
         c.value = worth;
-        c.target = x.hex;
+        c.target = hex;
         c.secondTarget = p.hex;
         bestTarget = &x;
       }

@@ -563,24 +563,34 @@ double DurationShare(const CombatAI& ai, const CombatStack& s, int duration) {
   return std::max(0.0, share);
 }
 
+namespace {
+
+// The stacks of a side a spell is weighed on: alive and free to act, fighters, not under the
+// spell already, and affected by it.
+bool SpellEligible(CombatAI& ai, const SpellCastCandidate& c, const CombatStack& s) {
+  return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
+         SpellServices().CanAffect(ai.cm, c.spell, ai.side, s);
+}
+
+}  // namespace
+
 void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& c, int side) {
-  CombatManager& cm = ai.cm;
-  auto eligible = [&](const CombatStack& s) {
-    return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
-           SpellServices().CanAffect(cm, c.spell, ai.side, s);
-  };
-  if (!SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
-    // The mass form: every stack of the side it can take hold on.
-    c.value = 0;
-    for (const CombatStack& s : cm.stacks[side & 1])
-      if (eligible(s)) c.value += EvaluateSpellOn(ai, s, c);
-    c.castNow = true;
+  if (SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
+    BestSingleTarget(ai, c, side);
     return;
   }
+  // The mass form: every stack of the side it can take hold on.
+  c.value = 0;
+  for (const CombatStack& s : ai.cm.stacks[side & 1])
+    if (SpellEligible(ai, c, s)) c.value += EvaluateSpellOn(ai, s, c);
+  c.castNow = true;
+}
+
+void BestSingleTarget(CombatAI& ai, SpellCastCandidate& c, int side) {
   const CombatStack* target = nullptr;
   int best = c.value;
-  for (const CombatStack& s : cm.stacks[side & 1]) {
-    if (!eligible(s)) continue;
+  for (const CombatStack& s : ai.cm.stacks[side & 1]) {
+    if (!SpellEligible(ai, c, s)) continue;
     int b = EvaluateSpellOn(ai, s, c);
     if (s.GetControllingSide() != ai.side && s.HasEffect(EFFECT_REDIRECT) && b > 0 && c.spell != 35)
       b = static_cast<int>(static_cast<int64_t>(50 - s.params.redirectChance) * b * 2 / 100);

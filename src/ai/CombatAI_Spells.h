@@ -41,6 +41,9 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
 double DurationShare(const CombatAI& ai, const CombatStack& s, int duration);
 // The spell on its best target of the side, or on the whole side in its mass form.
 void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& candidate, int side);
+// The side's stack the spell is worth most on (above the candidate's value so far), and whether
+// to cast it now.
+void BestSingleTarget(CombatAI& ai, SpellCastCandidate& candidate, int side);
 // What cutting the attacker's damage to the stack by `factor` for `duration` rounds is worth.
 int DamageReductionValue(CombatAI& ai, const CombatStack& s, const CombatStack& attacker, int duration, double factor);
 int SpellDamageValue(CombatAI& ai, int spell, int damage, const Hero* targetHero, const CombatStack& s);
@@ -93,6 +96,10 @@ int AverageMutualLossValue(const CombatAI& ai, const CombatStack& s);
 // view). Only the harmful ones when `harmfulOnly`, else every one but poison. Works on a copy of
 // the stack: the battle's stacks and their links are never touched.
 int DispelValue(CombatAI& ai, const CombatStack& s, bool harmfulOnly);
+// The hex at which the battle finds the side's stack `s` to bring creatures back to (by the
+// spell's rule: the living for 38 and 40 and the creature raisers, the undead for 39): its own
+// hex, else a two-hex stack's second hex; -1 at neither.
+int AiRaiseHex(CombatManager& cm, int spell, int side, const CombatStack& s);
 // Spells 38 and 39: the best own stack to bring creatures back to.
 void EvaluateResurrect(CombatAI& ai, SpellCastCandidate& candidate);
 // Spell 40: the best pair of an own stack with losses and another own stack given up for it.
