@@ -198,7 +198,7 @@ void EvaluateResurrect(CombatAI& ai, SpellCastCandidate& c) {
   const int amount = c.power * spellTraits[c.spell].power + c.GetBaseDamage();
   const CombatStack* best = nullptr;
   for (const CombatStack& s : ai.cm.stacks[ai.side]) {
-    if (s.IsAlive() && !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s)) continue;
+    if (s.IsAlive() && !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s, true)) continue;
     const int hex = AiRaiseHex(ai.cm, c.spell, ai.side, s);
     if (hex < 0) continue;
     const int n = amount / AiHitPointsPerCreature(s);
@@ -228,6 +228,8 @@ void EvaluateSacrifice(CombatAI& ai, SpellCastCandidate& c) {
     const double unit = x.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, x.CanShoot(nullptr));
     for (const CombatStack& p : ai.cm.stacks[ai.side]) {
       if (&p == &x || !p.IsAlive() || AiIsNonCombatant(p) || p.IsWarMachine()) continue;
+      // Only a stack the battle lets the side give up (its own, not of the kind that cannot be).
+      if (!SpellServices().CanAffect(ai.cm, SPELL_SACRIFICE, ai.side, p, false)) continue;
       const int64_t pool = static_cast<int64_t>(v + p.traits.hitPoints + c.power) * p.count;
       const int raised = static_cast<int>(std::min<int64_t>(pool / AiHitPointsPerCreature(x), INT32_MAX));
       if (!WorthRaising(ai, x, raised)) continue;

@@ -235,8 +235,9 @@ int AiSpellServices::ModifiedDamage(CombatManager& cm, int base, int spell, cons
   return cm.GetModifiedSpellDamage(base, spell, caster, targetHero, &target, false);
 }
 
-bool AiSpellServices::CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
-  return cm.CanSpellAffect(spell, side, &target, true);
+bool AiSpellServices::CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target,
+                                bool strict) const {
+  return cm.CanSpellAffect(spell, side, &target, strict);
 }
 
 const CombatStack* AiSpellServices::StackToRaise(CombatManager& cm, int spell, int side, int hex) const {
@@ -569,7 +570,7 @@ namespace {
 // spell already, and affected by it.
 bool SpellEligible(CombatAI& ai, const SpellCastCandidate& c, const CombatStack& s) {
   return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
-         SpellServices().CanAffect(ai.cm, c.spell, ai.side, s);
+         SpellServices().CanAffect(ai.cm, c.spell, ai.side, s, true);
 }
 
 }  // namespace
@@ -736,7 +737,7 @@ int ChainValue(CombatAI& ai, int power, int level, const CombatStack& first) {
 
 void EvaluateChain(CombatAI& ai, SpellCastCandidate& c) {
   for (const CombatStack& s : ai.cm.stacks[ai.enemySide]) {
-    if (!s.IsAlive() || !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s)) continue;
+    if (!s.IsAlive() || !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s, true)) continue;
     const int value = ChainValue(ai, c.power, c.schoolLevel, s);
     if (value > c.value) {
       c.value = value;
@@ -784,7 +785,7 @@ void EvaluateTeleport(CombatAI& ai, SpellCastCandidate& c) {
   CombatStack* chosen = nullptr;
   for (CombatStack& p : cm.stacks[ai.side]) {
     if (!p.IsAlive() || p.HasFlag(STACK_HAS_ACTED) || p.CanShoot(nullptr) ||
-        !SpellServices().CanAffect(cm, c.spell, ai.side, p))
+        !SpellServices().CanAffect(cm, c.spell, ai.side, p, true))
       continue;
     examined = true;
     const int walking = AiMeleeOrMove(cm, p, false, false, ai.side);

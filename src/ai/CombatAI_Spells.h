@@ -16,7 +16,8 @@ class AiSpellServices {
   virtual double EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
   virtual int ModifiedDamage(CombatManager& cm, int base, int spell, const Hero* caster, const Hero* targetHero,
                              const CombatStack& target) const;
-  virtual bool CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const;
+  // `strict`: the stack is the cast's own target; false for the stack that spell 40 gives up.
+  virtual bool CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target, bool strict) const;
   // The side's stack a raising spell brings creatures back to at the hex (a standing stack with
   // losses, or a fallen one under its corpse): the living for 38 and 40, the undead for 39.
   virtual const CombatStack* StackToRaise(CombatManager& cm, int spell, int side, int hex) const;

@@ -902,6 +902,27 @@ TEST_F(CreatureAbilityTest, ACorpseRaiserTakesOnlyTheFallenAndValuesWhatRises) {
   EXPECT_EQ(manager->currentAction.param2, 103);
 }
 
+// Spell 40 gives up one own stack to bring back another's losses: never a stack the battle
+// refuses to give up (the undead).
+TEST_F(CreatureAbilityTest, TheSacrificeGivesUpOnlyAStackTheBattleLetsGo) {
+  SetSpellValues(40, {3, 3, 3, 3});
+  CombatStack& x = Put(0, 0, FOOT, 2, 35);
+  x.startCount = 10;
+  CombatStack& undead = Put(0, 1, RAISED, 4, 69);
+  Put(1, 0, GUARD, 3, 100);
+  Acting(x);
+  CombatAI ai(*manager, 0);
+  SpellCastCandidate c(40, 2, 2, 2);
+  EvaluateSacrifice(ai, c);
+  EXPECT_EQ(c.value, 0);
+  undead.traits.flags &= ~STACK_UNDEAD;
+  undead.traits.flags |= STACK_LIVING;
+  EvaluateSacrifice(ai, c);
+  EXPECT_GT(c.value, 0);
+  EXPECT_EQ(c.target, x.hex);
+  EXPECT_EQ(c.secondTarget, undead.hex);
+}
+
 TEST_F(CreatureAbilityTest, ACasterAimsItsSpellAtTheOwnStackItHelpsMost) {
   // Only the cure is a creature's spell here: the stack it gives back most to is chosen.
   for (int spell = 10; spell < 70; ++spell) spellTraits[spell].flags &= ~0x800;
