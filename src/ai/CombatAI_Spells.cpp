@@ -2,10 +2,9 @@
 // spell it can pay for, values it on its best target, scales the value by how often the hero
 // could afford it and by a draw of 75-100 %, and casts the best one when it is worth casting now.
 //
-// The battle casts a hero's spell only once its casting rules are in place; the spells whose
-// rules are not (AiSpellServices::IsCastable) are never weighed. The values rest on the
-// battle's spell services (chance, damage, who a spell affects), reached through the same
-// interface so that tests can stand in for them.
+// A spell the services call not castable (AiSpellServices::IsCastable; tests narrow it) is
+// never weighed. The values rest on the battle's spell services (chance, damage, who a spell
+// affects), reached through the same interface so that tests can stand in for them.
 #include "ai/CombatAI_Spells.h"
 
 #include <algorithm>
@@ -223,8 +222,8 @@ AiSpellServices& SpellServices() {
   return aiSpellServices ? *aiSpellServices : battle;
 }
 
-// The spells the battle strikes with: the chain (19) and the area spells (20-23).
-bool AiSpellServices::IsCastable(int spell) const { return spell >= 19 && spell <= 23; }
+// The battle casts every hero spell of its table.
+bool AiSpellServices::IsCastable(int spell) const { return spell >= 0 && spell < HERO_SPELLS; }
 
 double AiSpellServices::EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
   return cm.GetSpellEffectChance(spell, side, &target, false, true);

@@ -366,13 +366,14 @@ TEST_F(CombatAITest, TheHeroCastsABoltUnlessTheEnemyIsAlreadyDoomed) {
   Acting(strong);
   EXPECT_FALSE(AiTryHeroSpell(*manager));
   EXPECT_EQ(manager->currentAction.kind, 0);
-  // A spell the battle cannot cast yet is never weighed.
+  // The battle's own services weigh the bolt too: the battle casts every hero spell.
   aiSpellServices = nullptr;
   manager->ClearBattleState();
   Put(0, 0, FOOT, 10, 35);
   Put(1, 0, GUARD, 3, 100);
   Acting(At(0, 0));
-  EXPECT_FALSE(AiTryHeroSpell(*manager));
+  ASSERT_TRUE(AiTryHeroSpell(*manager));
+  EXPECT_EQ(manager->currentAction.param1, 15);
 }
 
 TEST_F(CombatAITest, SpellsAgainstAThreatWorkOnlyWhileItThreatens) {
