@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "CombatArtKit.h"
@@ -56,5 +57,38 @@ LargeDrawing DrawFigure(int id);
 FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner);
 // Resource 0-6 (7 a chest of treasure) drawn large (IconArt_Resources.cpp).
 LargeDrawing DrawResource(int r);
+
+// The emblems skills and spells are drawn from (IconArt_Skills.cpp), by number: 0-27 the
+// secondary skills' own, then the sword, shield, staff, open book, star, drop of mana, a glad
+// and a grim face, an upturned horseshoe, a lightning bolt, a snowflake, a winged boot and a heart.
+enum Motif : int {
+  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART
+};
+LargeDrawing DrawMotifLarge(int m);
+// A spell's emblem, the schools of every spell as the spell table gives them, and the colour of
+// a school mask (8 earth, 4 water, 2 fire, 1 air; all four arcane, none a creature's own).
+LargeDrawing DrawSpellEmblem(int spell);
+std::vector<int> SpellSchools();
+Colour SchoolColour(int schools);
+// A w x h picture of a drawing over a ground of `ground` fading darker downwards, in a dark edge
+// with a rim of `rimWidth` pixels; `margin` kept free round the drawing.
+FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour rim, int rimWidth, int margin);
+// An artifact drawn large, by id (IconArt_Artifacts.cpp).
+LargeDrawing DrawArtifactPicture(int id);
+// A town's hall (0 village, 1 town, 2 city, 3 capitol) and fort (0 fort, 1 citadel, 2 castle,
+// 3 none yet) drawn large (IconArt_Towns.cpp); an hourglass (IconArt_Commands.cpp).
+LargeDrawing DrawHallPicture(int level);
+LargeDrawing DrawFortPicture(int level);
+LargeDrawing DrawHourglass();
+
+// Push buttons with a picture on the face (IconArt_Commands.cpp): frames normal, pressed (the
+// picture moved down a pixel, the bevel turned in), disabled (greyed) and highlighted (a gold
+// line inside the rim), over a face of `face` in a bevelled rim; with `playerRim` the rim uses
+// entries 226-255, which take the player's colours. The palette keeps the cube's two lightest
+// colours out of the player entries.
+const mapart::Palette& ButtonPalette();
+std::vector<FramePicture> PictureButton(const LargeDrawing& d, int w, int h, Colour face, bool playerRim);
+void AddPictureButton(DataSet& data, const std::string& name, const LargeDrawing& d, int w, int h, Colour face,
+                      bool playerRim);
 
 }  // namespace datagen::combatart

@@ -226,6 +226,8 @@ LargeDrawing DrawArtifact(int id, int slot) {
 
 }  // namespace
 
+LargeDrawing DrawArtifactPicture(int id) { return DrawArtifact(id, WornSlots()[static_cast<size_t>(id)]); }
+
 void AddArtifactPictures(DataSet& data) {
   const std::vector<int> slots = WornSlots();
   std::vector<FramePicture> frames;
