@@ -24,6 +24,13 @@ LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const
   return d;
 }
 
+LargeDrawing DrawCentred(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw) {
+  return DrawLarge(materials, scale, [&draw](Painter& p) {
+    p.tf.y = LargeDrawing::H / 2.0;
+    draw(p);
+  });
+}
+
 const mapart::Palette& IconPalette() {
   static const mapart::Palette palette = mapart::MapPalette({20, 20, 20}, {250, 250, 250});
   return palette;

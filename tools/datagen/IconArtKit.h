@@ -24,6 +24,9 @@ struct LargeDrawing {
 // Draws with a painter whose transform puts the local origin at (320, 400) and multiplies
 // lengths by `scale`; `materials` are the inks' materials.
 LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw);
+// The same with the local origin at the scratch frame's centre, for emblems drawn round it
+// (room for 240 / scale units every way).
+LargeDrawing DrawCentred(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw);
 
 // The colour behind a picture's pixel centre (x, y).
 using Backdrop = std::function<Colour(double x, double y)>;
@@ -75,8 +78,13 @@ Colour SchoolColour(int schools);
 FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour rim, int rimWidth, int margin);
 // An artifact drawn large, by id (IconArt_Artifacts.cpp).
 LargeDrawing DrawArtifactPicture(int id);
+// The first artifact past the war machines that is worn on the body slot (0 head, 2 neck,
+// 3 right hand...).
+int ArtifactWornOn(int slot);
 // A town's hall (0 village, 1 town, 2 city, 3 capitol) and fort (0 fort, 1 citadel, 2 castle,
 // 3 none yet) drawn large (IconArt_Towns.cpp); an hourglass (IconArt_Commands.cpp).
+// The flag of player colour 0-7 on its pole (IconArt_Towns.cpp).
+LargeDrawing DrawColourFlag(int player);
 LargeDrawing DrawHallPicture(int level);
 LargeDrawing DrawFortPicture(int level);
 LargeDrawing DrawHourglass();

@@ -28,7 +28,7 @@ enum : int { GOLD, RED, METAL, WOOD, DARK, WHITE, BLUE, GREEN };
 const std::vector<Colour> COMMAND_INKS = {{232, 186, 62}, {205, 45, 40}, {185, 190, 205}, {125, 82, 45},
                                           {45, 40, 40},   {240, 236, 220}, {60, 105, 220}, {60, 150, 60}};
 
-LargeDrawing Draw(const std::function<void(Painter&)>& draw) { return DrawLarge(COMMAND_INKS, 5, draw); }
+LargeDrawing Draw(const std::function<void(Painter&)>& draw) { return DrawCentred(COMMAND_INKS, 5, draw); }
 
 void Triangle(Painter& p, double angle) {
   auto at = [angle](double x, double y) {
@@ -61,8 +61,8 @@ void Surface(Painter& p) {
 
 void Cave(Painter& p) {
   p.Shape({{-28, 24}, {28, 24}, {24, -8}, {8, -22}, {-10, -22}, {-24, -8}}, METAL, 0.35);
-  p.Shape({{-16, 24}, {16, 24}, {14, 0}, {0, -10}, {-14, 0}}, DARK, 0.15);
-  for (double x : {-8.0, 2.0, 9.0}) p.Shape({{x - 2.5, -4}, {x + 2.5, -4}, {x, 6 - std::abs(x) * 0.3}}, METAL, 0.5);
+  p.Shape({{-16, 24}, {16, 24}, {14, 0}, {0, -10}, {-14, 0}}, DARK, 0.3);
+  for (double x : {-8.0, 2.0, 9.0}) p.Shape({{x - 2.5, -4}, {x + 2.5, -4}, {x, 6 - std::abs(x) * 0.3}}, METAL, 0.8);
   p.Ball(0, 18, 4, 2, GOLD);  // a glint of ore
 }
 
@@ -95,12 +95,11 @@ void Cog(Painter& p) {
 }
 
 void Puzzle(Painter& p) {
-  p.Shape({{-18, -18}, {18, -18}, {18, 18}, {-18, 18}}, GOLD, 0.55);
-  p.Ball(0, -20, 7, 7, GOLD);   // the knob on top
-  p.Ball(20, 0, 7, 7, GOLD);    // the knob on the right
-  p.Ball(-18, 0, 6, 6, DARK);   // the hollow on the left
-  p.Ball(-6, 6, 6, 4, WOOD);    // a scrap of the map painted on it
-  p.Ball(6, -4, 3, 3, RED);
+  p.Shape({{-18, -16}, {18, -16}, {18, 20}, {-18, 20}}, GOLD, 0.55);
+  p.Ball(0, -19, 7, 7, GOLD);  // the knob on top
+  p.Ball(20, 2, 7, 7, GOLD);   // the knob on the right
+  p.Limb(-12, 10, -2, 2, 1.2, 1.2, RED);  // a stretch of road painted on it
+  p.Limb(-2, 2, 10, 6, 1.2, 1.2, RED);
 }
 
 void Spade(Painter& p) {
@@ -178,14 +177,14 @@ const mapart::Palette& ButtonPalette() {
 }
 
 std::vector<FramePicture> PictureButton(const LargeDrawing& d, int w, int h, Colour face, bool playerRim) {
-  const int margin = std::max(4, std::min(w, h) / 7);
+  const int margin = std::max(3, std::min(w, h) / 7);
   const FramePicture flat = Shrink(&d, {w, h, w, margin, false, 1}, Face(face, h));
   FramePicture normal = flat, pressed(w, h), disabled = flat;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       pressed.At(x, y) = flat.At(std::max(0, x - 1), std::max(0, y - 1));
       const Colour c = PaletteColour(flat.At(x, y));
-      const double grey = (c.r * 0.3 + c.g * 0.55 + c.b * 0.15) * 0.6 + 40;
+      const double grey = (c.r * 0.3 + c.g * 0.55 + c.b * 0.15) * 0.8 + 20;
       disabled.At(x, y) = Dither({grey, grey, grey}, x, y);
     }
   Rim(normal, false, playerRim);

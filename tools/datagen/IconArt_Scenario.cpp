@@ -11,6 +11,9 @@
 //   ore where the type has no rare one), 8 gold, 9 an artifact, 10 a pair of dice for a random one;
 // - "un44.def" (44x44): each hero's specialty: its creature's portrait, its skill's emblem, its
 //   resource or its spell's emblem on its school's colour;
+// - the option rows' pictures "hpsrand*.pcx" (48x32) of a random choice (dice), a random town
+//   (a castle), a random hero (a helm) and no hero (a barred circle), and "adopflg?.pcx" (40x40),
+//   each colour's flag;
 // - the scenario list's sort buttons: the players (two figures), the size, victory and loss;
 //   the difficulty buttons (a gauge of five bars) and the high scores' campaign and standard
 //   buttons (a map with its road, crossed swords).
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "IconArtKit.h"
+#include "PictureWriter.h"
 #include "InterfacePictures.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/HeroTraits.h"
@@ -34,7 +38,7 @@ enum : int { SEA, LAND, SAND, STEEL, GOLDEN, DARK_INK, WHITE_INK, RED_INK };
 const std::vector<Colour> SCENARIO_INKS = {{40, 90, 160}, {70, 140, 60}, {215, 195, 130}, {190, 195, 210},
                                            {232, 186, 62}, {45, 40, 40}, {240, 236, 222}, {190, 40, 35}};
 
-LargeDrawing Draw(const std::function<void(Painter&)>& draw) { return DrawLarge(SCENARIO_INKS, 5, draw); }
+LargeDrawing Draw(const std::function<void(Painter&)>& draw) { return DrawCentred(SCENARIO_INKS, 5, draw); }
 
 // An island of size 0-3 in a sea of fixed extent, so the island's size shows.
 void Island(Painter& p, int size) {
@@ -69,8 +73,8 @@ void CrossedSwords(Painter& p) {
 }
 
 void BrokenSword(Painter& p) {
-  Blade(p, -4, 26, 4, -2);
-  p.Limb(8, -10, 16, -28, 2.6, 0.8, STEEL);  // the broken-off point
+  Blade(p, -10, 26, 2, -4);
+  p.Limb(8, -10, 20, -30, 3.2, 0.8, STEEL);  // the broken-off point
 }
 
 void Dice(Painter& p) {
@@ -103,7 +107,7 @@ FramePicture Plate(const LargeDrawing* d, int w, int h, Colour ground, int margi
 FramePicture PlatePair(const LargeDrawing& left, const LargeDrawing& right, int w, int h, Colour ground) {
   FramePicture f = Plate(nullptr, w, h, ground, 2);
   for (int half = 0; half < 2; ++half) {
-    const FramePicture part = Shrink(half ? &right : &left, {w / 2, h, w / 2, 3, false, 1}, nullptr);
+    const FramePicture part = Shrink(half ? &right : &left, {w / 2, h, w / 2, 2, false, 1.3}, nullptr);
     for (int y = 2; y < h - 2; ++y)
       for (int x = 2; x < w / 2; ++x)
         if (part.At(x, y) != FramePicture::kTransparent) f.At(half * (w / 2) + x - (half ? 2 : 0), y) = part.At(x, y);
@@ -113,12 +117,33 @@ FramePicture PlatePair(const LargeDrawing& left, const LargeDrawing& right, int 
 
 const Colour VICTORY_GROUND = {150, 115, 45}, LOSS_GROUND = {120, 35, 35}, BONUS_GROUND = {60, 70, 90};
 
-// Frame 0 of the few artifacts shown: a worn one for the conditions, the grail, and one to carry.
-constexpr int SHOWN_ARTIFACT = 8, GRAIL = 2, CARRIED_ARTIFACT = 31, HELM_ARTIFACT = 19;
+// The artifact slots shown: a sword to find or win, a helm for a hero, an amulet to carry.
+constexpr int WEAPON_SLOT = 3, HEAD_SLOT = 0, NECK_SLOT = 2, GRAIL = 2;
 // A monster to defeat, and the army to gather.
 constexpr int MONSTER = 26, ARMY = 4;
 
 LargeDrawing MonsterFigure() { return DrawFigure(MONSTER); }
+
+void NoChoice(Painter& p) {
+  for (int k = 0; k < 32; ++k) {
+    const double a = k * PI / 16, b = (k + 1) * PI / 16;
+    p.Limb(15 * std::cos(a), 15 * std::sin(a), 15 * std::cos(b), 15 * std::sin(b), 2.6, 2.6, RED_INK);
+  }
+  p.Limb(-10, 10, 10, -10, 2.6, 2.6, RED_INK);
+}
+
+// A picture as a paletted bitmap of the icon palette.
+std::vector<uint8_t> Bitmap(const FramePicture& f) {
+  IndexedCanvas c(f.width, f.height, 0);
+  const mapart::Palette& palette = IconPalette();
+  for (int i = 0; i < 256; ++i) c.palette[static_cast<size_t>(i)] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const uint16_t v = f.At(x, y);
+      c.Put(x, y, v & FramePicture::kCodeBit ? 0 : static_cast<uint8_t>(v));
+    }
+  return WritePicture8(c);
+}
 
 }  // namespace
 
@@ -135,12 +160,12 @@ void AddScenarioPictures(DataSet& data) {
 
   // Victory and loss conditions.
   const LargeDrawing swords = Draw(CrossedSwords), broken = Draw(BrokenSword);
-  const LargeDrawing helm = DrawArtifactPicture(HELM_ARTIFACT);
+  const LargeDrawing helm = DrawArtifactPicture(ArtifactWornOn(HEAD_SLOT));
   const LargeDrawing castle = DrawFortPicture(2);
   {
-    const LargeDrawing pictures[11] = {DrawArtifactPicture(SHOWN_ARTIFACT), DrawFigure(ARMY), DrawResource(7),
+    const LargeDrawing pictures[11] = {DrawArtifactPicture(ArtifactWornOn(WEAPON_SLOT)), DrawFigure(ARMY), DrawResource(7),
                                        DrawHallPicture(3), DrawArtifactPicture(GRAIL), helm, castle, MonsterFigure(),
-                                       DrawHallPicture(0), DrawResource(2), DrawArtifactPicture(CARRIED_ARTIFACT)};
+                                       DrawHallPicture(0), DrawResource(2), DrawArtifactPicture(ArtifactWornOn(NECK_SLOT))};
     std::vector<FramePicture> victory;
     for (const LargeDrawing& d : pictures) victory.push_back(Plate(&d, 32, 24, VICTORY_GROUND, 2));
     victory.push_back(Plate(&swords, 32, 24, VICTORY_GROUND, 2));
@@ -166,7 +191,7 @@ void AddScenarioPictures(DataSet& data) {
         bonuses.push_back(Plate(&d, 48, 32, BONUS_GROUND, 3));
       }
     }
-    const LargeDrawing gold = DrawResource(6), artifact = DrawArtifactPicture(SHOWN_ARTIFACT), dice = Draw(Dice);
+    const LargeDrawing gold = DrawResource(6), artifact = DrawArtifactPicture(ArtifactWornOn(WEAPON_SLOT)), dice = Draw(Dice);
     for (const LargeDrawing* d : {&gold, &artifact, &dice}) bonuses.push_back(Plate(d, 48, 32, BONUS_GROUND, 3));
     AddPlainSprite(data, "ScnrStar.def", IconPalette(), bonuses, 71, 1);
   }
@@ -206,6 +231,22 @@ void AddScenarioPictures(DataSet& data) {
     AddPlainSprite(data, "un44.def", IconPalette(), specialties, 71, 1);
   }
 
+  // The option rows' pictures of a random choice (dice; a castle and a helm for a random town
+  // and hero), of no hero (a barred circle), and each colour's flag.
+  {
+    const Colour mystery = {80, 60, 110};
+    const LargeDrawing dice = Draw(Dice), none = Draw(NoChoice), town = DrawFortPicture(2);
+    data.AddBitmapEntry("hpsrand.pcx", Bitmap(Plate(&dice, 48, 32, mystery, 3)));
+    data.AddBitmapEntry("hpsrand0.pcx", Bitmap(Plate(&town, 48, 32, mystery, 3)));
+    data.AddBitmapEntry("hpsrand1.pcx", Bitmap(Plate(&helm, 48, 32, mystery, 3)));
+    data.AddBitmapEntry("hpsrand6.pcx", Bitmap(Plate(&none, 48, 32, {60, 60, 66}, 3)));
+    const char letters[] = "rbygopts";
+    for (int colour = 0; colour < 8; ++colour) {
+      const LargeDrawing flag = DrawColourFlag(colour);
+      data.AddBitmapEntry(std::string("adopflg") + letters[colour] + ".pcx", Bitmap(Plate(&flag, 40, 40, {70, 76, 90}, 3)));
+    }
+  }
+
   // The scenario list's sort buttons: players, size, victory, loss (the name's keeps its word).
   const Colour face = {70, 80, 110};
   AddPictureButton(data, "scbutt1.def", Draw(TwoFigures), 31, 28, face, false);
@@ -217,7 +258,7 @@ void AddScenarioPictures(DataSet& data) {
   // the easiest to red for the hardest.
   for (int level = 0; level < 5; ++level) {
     const Colour lit = mapart::Mix(Colour{70, 190, 60}, Colour{220, 40, 30}, level / 4.0);
-    const LargeDrawing gauge = DrawLarge({lit, {60, 60, 66}}, 5, [level](Painter& p) {
+    const LargeDrawing gauge = DrawCentred({lit, {120, 122, 132}}, 5, [level](Painter& p) {
       for (int bar = 0; bar < 5; ++bar) {
         const double y = 30 - bar * 13, w = 7 + bar * 2;
         p.Shape({{-w, y}, {w, y}, {w, y - 9}, {-w, y - 9}}, bar <= level ? 0 : 1, 0.6);

@@ -38,12 +38,14 @@ const TownLook TOWN_LOOKS[8] = {
     {{236, 236, 242}, {110, 165, 230}, {215, 180, 60}, {215, 220, 230}, {150, 170, 190}, Build::Dome, {140, 185, 240}, {240, 242, 252}},
     {{125, 42, 32}, {45, 32, 32}, {250, 150, 40}, {80, 40, 28}, {240, 110, 20}, Build::Spiked, {90, 22, 12}, {235, 115, 40}},
     {{150, 160, 142}, {90, 60, 120}, {200, 220, 180}, {72, 82, 70}, {110, 105, 95}, Build::Spire, {45, 55, 65}, {135, 150, 140}},
-    {{95, 74, 115}, {62, 60, 72}, {190, 120, 230}, {52, 46, 60}, {150, 70, 190}, Build::Flat, {18, 10, 30}, {85, 62, 105}},
+    {{125, 100, 150}, {72, 68, 84}, {200, 130, 240}, {60, 52, 70}, {190, 110, 240}, Build::Flat, {24, 14, 40}, {105, 80, 130}},
     {{165, 112, 62}, {212, 182, 92}, {205, 62, 40}, {180, 140, 85}, {120, 95, 50}, Build::Thatch, {205, 150, 85}, {252, 222, 160}},
     {{112, 112, 62}, {72, 112, 52}, {185, 205, 92}, {70, 92, 48}, {60, 110, 90}, Build::Moss, {105, 140, 110}, {200, 212, 172}}};
 
 std::vector<Colour> TownInks(const TownLook& look) {
-  return {look.wall, look.roof, look.trim, {38, 30, 28}, {120, 82, 45}, look.ground, look.green, {150, 145, 135}};
+  // The fort's stone takes on the walls' colour.
+  const Colour stone = mapart::Mix(look.wall, {140, 136, 130}, 0.55);
+  return {look.wall, look.roof, look.trim, {38, 30, 28}, {120, 82, 45}, look.ground, look.green, {stone.r * 0.9, stone.g * 0.9, stone.b * 0.9}};
 }
 
 // A wall of width w and height h standing on (x, base), with a door and a window.
@@ -186,7 +188,8 @@ void DarkFrame(FramePicture& f) {
 FramePicture TownPortrait(int type, bool fort, bool builtToday) {
   const TownLook& look = TOWN_LOOKS[type];
   LargeDrawing d = DrawTown(type, fort, builtToday);
-  FramePicture f = Shrink(&d, {58, 64, 58, 2, true, 1}, [&](double, double y) { return Sky(look, y, 64); });
+  // The town a little wider than the picture, its outer houses cut by the frame.
+  FramePicture f = Shrink(&d, {58, 64, 58, 2, true, 1.3}, [&](double, double y) { return Sky(look, y, 64); });
   DarkFrame(f);
   return f;
 }
@@ -221,8 +224,8 @@ void Hall(Painter& p, int level) {
     default:  // a capitol under a gold dome, with flags
       Block(p, 0, 0, 56, 20, WALL);
       for (double x = -24; x <= 24; x += 6) p.Limb(x, -1, x, -17, 1.3, 1.3, STONE);
-      Block(p, 0, -20, 26, 8, WALL);
-      p.Ball(0, -28, 14, 12, TRIM);
+      Block(p, 0, -20, 24, 10, WALL);
+      p.Ball(0, -30, 10, 9, TRIM);
       p.Limb(0, -38, 0, -46, 0.9, 0.6, TRIM);
       for (double x : {-26.0, 26.0}) {
         p.Limb(x, -20, x, -34, 0.6, 0.6, DARK);
@@ -257,10 +260,11 @@ void Fort(Painter& p, int level) {
       p.Shape({{-22, 0}, {22, 0}, {22, -16}, {-22, -16}}, STONE, 0.45);
       p.Shape({{-5, 0}, {5, 0}, {5, -8}, {0, -12}, {-5, -8}}, DARK, 0.2);
       break;
-    default:  // no fort yet: the ground staked out with a cord
-      for (double x : {-22.0, 22.0}) p.Limb(x, 2, x, -8, 1, 0.8, WOOD);
-      p.Limb(-22, -6, 22, -6, 0.35, 0.35, TRIM);
-      for (double x : {-12.0, 4.0, 14.0}) p.Ball(x, 1, 3.5, 2.5, STONE);
+    default:  // no fort yet: the ground staked out with a cord, a few stones waiting
+      for (double x : {-20.0, 20.0}) p.Limb(x, 2, x, -16, 1.4, 1, WOOD);
+      p.Limb(-20, -13, 20, -13, 0.5, 0.5, TRIM);
+      for (double x : {-10.0, 0.0, 10.0}) p.Shape({{x - 4, 2}, {x + 4, 2}, {x + 4, -4}, {x - 4, -4}}, STONE, 0.55);
+      p.Shape({{-5, -4}, {5, -4}, {5, -10}, {-5, -10}}, STONE, 0.6);
       break;
   }
 }
@@ -343,7 +347,7 @@ void Device(Painter& p, int player) {
 LargeDrawing DrawCrest(int player) {
   const Colour field = PLAYER_COLOURS[player];
   const Colour rim = player < 8 ? Colour{226, 186, 72} : Colour{175, 180, 190};
-  return DrawLarge({field, rim, {240, 205, 90}, {120, 85, 30}}, 5, [player](Painter& p) {
+  return DrawCentred({field, rim, {240, 205, 90}, {120, 85, 30}}, 5, [player](Painter& p) {
     p.Shape({{-24, -30}, {24, -30}, {24, 2}, {0, 32}, {-24, 2}}, RIM, 0.55);
     p.Shape({{-20, -26}, {20, -26}, {20, 1}, {0, 26}, {-20, 1}}, FIELD, 0.6);
     Device(p, player);
@@ -360,6 +364,14 @@ FramePicture Crest(int player) {
 }
 
 }  // namespace
+
+LargeDrawing DrawColourFlag(int player) {
+  return DrawCentred({PLAYER_COLOURS[player], {125, 82, 45}, {226, 186, 72}}, 5, [](Painter& p) {
+    p.Limb(-14, 30, -14, -30, 1.6, 1.4, 1);
+    p.Ball(-14, -31, 2.5, 2.5, 2);
+    p.Shape({{-13, -28}, {4, -32}, {18, -24}, {20, -10}, {4, -4}, {-13, -8}}, 0, 0.6);
+  });
+}
 
 LargeDrawing DrawHallPicture(int level) { return DrawLarge(HALL_INKS, 4, [level](Painter& p) { Hall(p, level); }); }
 LargeDrawing DrawFortPicture(int level) { return DrawLarge(HALL_INKS, 4, [level](Painter& p) { Fort(p, level); }); }
@@ -386,14 +398,8 @@ void AddTownPictures(DataSet& data) {
 
   // The scenario options' colour buttons: the colour's flag flying from its pole.
   const char letters[] = "RBYGOPTS";
-  for (int player = 0; player < 8; ++player) {
-    const LargeDrawing flag = DrawLarge({PLAYER_COLOURS[player], {125, 82, 45}, {226, 186, 72}}, 5, [](Painter& p) {
-      p.Limb(-14, 30, -14, -30, 1.6, 1.4, 1);
-      p.Ball(-14, -31, 2.5, 2.5, 2);
-      p.Shape({{-13, -28}, {4, -32}, {18, -24}, {20, -10}, {4, -4}, {-13, -8}}, 0, 0.6);
-    });
-    AddPictureButton(data, std::string("AOFLGB") + letters[player] + ".DEF", flag, 42, 50, {70, 76, 90}, false);
-  }
+  for (int player = 0; player < 8; ++player)
+    AddPictureButton(data, std::string("AOFLGB") + letters[player] + ".DEF", DrawColourFlag(player), 42, 50, {70, 76, 90}, false);
 }
 
 }  // namespace datagen::combatart
