@@ -10,6 +10,8 @@
 
 #include "CombatArtKit.h"
 
+struct IndexedCanvas;
+
 namespace datagen::combatart {
 
 // A drawing made large: its pixels, the palette of its inks and the box it fills.
@@ -51,6 +53,10 @@ void OutlinePicture(FramePicture& f);
 const mapart::Palette& IconPalette();
 // A colour as an entry of that palette, dithered by position.
 uint16_t Dither(Colour c, int x, int y);
+
+// A picture put into a panel bitmap at (x0, y0) in the nearest colours of the panel's palette
+// (the general palette) outside the player's entries 224-249; clear pixels are left alone.
+void PaintIntoPanel(IndexedCanvas& c, const FramePicture& f, int x0, int y0);
 
 // A creature's battle figure drawn large, standing (IconArt_Portraits.cpp).
 LargeDrawing DrawFigure(int id);

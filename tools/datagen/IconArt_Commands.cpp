@@ -94,10 +94,17 @@ void Cog(Painter& p) {
   p.Ball(0, 0, 5, 5, METAL);
 }
 
+// A flat round shape.
+void Disc(Painter& p, double cx, double cy, double r, int material, double shade) {
+  std::vector<Point> points;
+  for (int k = 0; k < 20; ++k) points.push_back({cx + r * std::cos(k * PI / 10), cy + r * std::sin(k * PI / 10)});
+  p.Shape(points, material, shade);
+}
+
 void Puzzle(Painter& p) {
+  Disc(p, 0, -19, 7, GOLD, 0.55);  // the knob on top
+  Disc(p, 20, 2, 7, GOLD, 0.55);   // the knob on the right
   p.Shape({{-18, -16}, {18, -16}, {18, 20}, {-18, 20}}, GOLD, 0.55);
-  p.Ball(0, -19, 7, 7, GOLD);  // the knob on top
-  p.Ball(20, 2, 7, 7, GOLD);   // the knob on the right
   p.Limb(-12, 10, -2, 2, 1.2, 1.2, RED);  // a stretch of road painted on it
   p.Limb(-2, 2, 10, 6, 1.2, 1.2, RED);
 }

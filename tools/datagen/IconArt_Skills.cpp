@@ -13,13 +13,16 @@
 //   the skill's emblem inside a border of bronze, silver or gold for basic, advanced and expert;
 //   frames 0-2 are the empty borders;
 // - "spellint.def" (48x36, frame s + 1, frame 0 an empty plate): the spell's emblem on a plate of
-//   its school's colour. The spell book draws its own "spells.def".
+//   its school's colour. The spell book draws its own "spells.def";
+// - the hero's status panel "AdStatHr.pcx", with the sword, shield, staff, book and drop of mana
+//   over the boxes of the primary skills and the spell points.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "IconArtKit.h"
+#include "StatusPanelArt.h"
 #include "WorldTablesKit.h"
 #include "world/tables/SpellTraits.h"
 #include "world/tables/TableRows.h"
@@ -572,6 +575,15 @@ void AddSkillPictures(DataSet& data) {
   }
   AddPlainSprite(data, "pskill.def", IconPalette(), large, 71, 1);
   AddPlainSprite(data, "pskil42.def", IconPalette(), small, 71, 1);
+
+  // The hero's status panel: the attack, defense, power, knowledge and spell point pictures over
+  // their boxes, on the panel's own ground.
+  AddHeroPanel(data, [](IndexedCanvas& c, int what, int x, int y, int w, int h) {
+    const LargeDrawing d = DrawPrimary(what < 4 ? what : 5);
+    FramePicture f = Shrink(&d, {w, h, w, 1, true, 1}, nullptr);
+    OutlinePicture(f);
+    PaintIntoPanel(c, f, x, y);
+  });
 
   // Morale and luck, frame v + 3.
   for (bool luck : {false, true}) {
