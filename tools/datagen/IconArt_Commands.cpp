@@ -9,12 +9,13 @@
 //   scroll of the scenario's information and an hourglass to replay the last turn;
 // - the creature window's upgrade (a gold arrow up) and dismiss (a red cross) buttons (32x32);
 // - the hero screen's dismiss (52x36), the backpack's arrows (22x46) and the tactics banner
-//   (54x32).
+//   (54x32); the scenario options' arrows (11x24).
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IconArtKit.h"
@@ -246,9 +247,16 @@ void AddCommandButtons(DataSet& data) {
   AddPictureButton(data, "iViewCr.def", upgrade, 32, 32, {60, 110, 70}, false);
   AddPictureButton(data, "iViewCr2.def", dismiss, 32, 32, stone, false);
   AddPictureButton(data, "hsbtns2.def", dismiss, 52, 36, stone, false);
-  AddPictureButton(data, "hsbtns3.def", Draw([](Painter& p) { Triangle(p, -PI / 2); }), 22, 46, stone, false);
-  AddPictureButton(data, "hsbtns5.def", Draw([](Painter& p) { Triangle(p, PI / 2); }), 22, 46, stone, false);
+  const LargeDrawing left = Draw([](Painter& p) { Triangle(p, -PI / 2); }), right = Draw([](Painter& p) { Triangle(p, PI / 2); });
+  AddPictureButton(data, "hsbtns3.def", left, 22, 46, stone, false);
+  AddPictureButton(data, "hsbtns5.def", right, 22, 46, stone, false);
   AddPictureButton(data, "hsbtns8.def", DrawMotifLarge(6), 54, 32, stone, false);
+  // The scenario options' arrows; the right one's window shows frame 1 at rest and frame 0
+  // pressed.
+  AddPictureButton(data, "adoplfa.def", left, 11, 24, stone, false);
+  std::vector<FramePicture> rightArrow = PictureButton(right, 11, 24, stone, false);
+  std::swap(rightArrow[0], rightArrow[1]);
+  AddPlainSprite(data, "adoprta.def", ButtonPalette(), rightArrow, 71, 1);
 }
 
 }  // namespace datagen::combatart

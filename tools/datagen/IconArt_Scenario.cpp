@@ -14,7 +14,8 @@
 // - the option rows' pictures "hpsrand*.pcx" (48x32) of a random choice (dice), a random town
 //   (a castle), a random hero (a helm) and no hero (a barred circle), and "adopflg?.pcx" (40x40),
 //   each colour's flag;
-// - the scenario list's sort buttons: the players (two figures), the size, victory and loss;
+// - the scenario list's sort buttons: the players (two figures), the size, victory and loss, and
+//   its size filters (the islands);
 //   the difficulty buttons (a gauge of five bars) and the high scores' campaign and standard
 //   buttons (a map with its road, crossed swords).
 #include <algorithm>
@@ -253,6 +254,10 @@ void AddScenarioPictures(DataSet& data) {
   AddPictureButton(data, "scbutt2.def", Draw([](Painter& p) { Island(p, 2); }), 32, 28, face, false);
   AddPictureButton(data, "scbutt4.def", swords, 32, 28, face, false);
   AddPictureButton(data, "scbutt5.def", broken, 32, 28, face, false);
+  // The size filters show the list's size pictures (the filter of every size keeps its word).
+  const char* sizeFilters[4] = {"scsmbut.def", "scmdbut.def", "sclgbut.def", "scxlbut.def"};
+  for (int s = 0; s < 4; ++s)
+    AddPictureButton(data, sizeFilters[s], Draw([s](Painter& p) { Island(p, s); }), 44, 33, face, false);
 
   // The difficulty buttons: a gauge of five bars, as many lit as the level is hard, green for
   // the easiest to red for the hardest.
