@@ -59,8 +59,10 @@ TEST(TownRun, EnterATownFromTheListOutlineAndDescribeABuildingSwitchTownsAndLeav
 
   // Down: the second town, with its own name.
   EXPECT_GT(second.Differences(town, NAME_X, NAME_Y, NAME_W, NAME_H), 30);
-  // The exit button: the map again (its command buttons as they were).
-  EXPECT_LT(back.Differences(map, 680, 200, 60, 180), 60 * 180 / 20);
+  // The exit button: the map again, its command buttons as they were (the kingdom and level row
+  // and the options row: those in between are dimmed while the town rather than the hero is
+  // selected).
+  EXPECT_LT(back.Differences(map, 680, 198, 60, 28) + back.Differences(map, 680, 294, 60, 28), 2 * 60 * 28 / 20);
   EXPECT_GT(back.Differences(second, 0, 0, 800, 600), 800 * 600 / 2);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PictureWriter.h"
+
 namespace datagen::combatart {
 
 LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw) {
@@ -22,6 +24,13 @@ LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const
       d.bottom = std::max(d.bottom, y + 1);
     }
   return d;
+}
+
+LargeDrawing DrawCentred(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw) {
+  return DrawLarge(materials, scale, [&draw](Painter& p) {
+    p.tf.y = LargeDrawing::H / 2.0;
+    draw(p);
+  });
 }
 
 const mapart::Palette& IconPalette() {
@@ -92,6 +101,28 @@ void OutlinePicture(FramePicture& f) {
     for (int x = 0; x < f.width; ++x)
       if (!solid(x, y) && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
         f.At(x, y) = mapart::Cube({20, 15, 10});
+}
+
+void PaintIntoPanel(IndexedCanvas& c, const FramePicture& f, int x0, int y0) {
+  const mapart::Palette& icon = IconPalette();
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const uint16_t v = f.At(x, y);
+      if (v & FramePicture::kCodeBit) continue;
+      const double red = icon[3 * v], green = icon[3 * v + 1], blue = icon[3 * v + 2];
+      int best = 10;
+      double bestDistance = 1e9;
+      for (int e = 10; e < 256; ++e) {
+        if (e >= 224 && e < 250) continue;  // the player's colours
+        const Rgb& p = c.palette[static_cast<size_t>(e)];
+        const double d = (p.red - red) * (p.red - red) + (p.green - green) * (p.green - green) + (p.blue - blue) * (p.blue - blue);
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = e;
+        }
+      }
+      c.Put(x0 + x, y0 + y, static_cast<uint8_t>(best));
+    }
 }
 
 }  // namespace datagen::combatart

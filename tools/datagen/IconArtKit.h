@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "CombatArtKit.h"
+
+struct IndexedCanvas;
 
 namespace datagen::combatart {
 
@@ -23,6 +26,9 @@ struct LargeDrawing {
 // Draws with a painter whose transform puts the local origin at (320, 400) and multiplies
 // lengths by `scale`; `materials` are the inks' materials.
 LargeDrawing DrawLarge(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw);
+// The same with the local origin at the scratch frame's centre, for emblems drawn round it
+// (room for 240 / scale units every way).
+LargeDrawing DrawCentred(const std::vector<Colour>& materials, double scale, const std::function<void(Painter&)>& draw);
 
 // The colour behind a picture's pixel centre (x, y).
 using Backdrop = std::function<Colour(double x, double y)>;
@@ -48,6 +54,10 @@ const mapart::Palette& IconPalette();
 // A colour as an entry of that palette, dithered by position.
 uint16_t Dither(Colour c, int x, int y);
 
+// A picture put into a panel bitmap at (x0, y0) in the nearest colours of the panel's palette
+// (the general palette) outside the player's entries 224-249; clear pixels are left alone.
+void PaintIntoPanel(IndexedCanvas& c, const FramePicture& f, int x0, int y0);
+
 // A creature's battle figure drawn large, standing (IconArt_Portraits.cpp).
 LargeDrawing DrawFigure(int id);
 // A w x h portrait whose picture is `inner` wide (the rest clear), of `figure` or, without
@@ -56,5 +66,43 @@ LargeDrawing DrawFigure(int id);
 FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner);
 // Resource 0-6 (7 a chest of treasure) drawn large (IconArt_Resources.cpp).
 LargeDrawing DrawResource(int r);
+
+// The emblems skills and spells are drawn from (IconArt_Skills.cpp), by number: 0-27 the
+// secondary skills' own, then the sword, shield, staff, open book, star, drop of mana, a glad
+// and a grim face, an upturned horseshoe, a lightning bolt, a snowflake, a winged boot and a heart.
+enum Motif : int {
+  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART
+};
+LargeDrawing DrawMotifLarge(int m);
+// A spell's emblem, the schools of every spell as the spell table gives them, and the colour of
+// a school mask (8 earth, 4 water, 2 fire, 1 air; all four arcane, none a creature's own).
+LargeDrawing DrawSpellEmblem(int spell);
+std::vector<int> SpellSchools();
+Colour SchoolColour(int schools);
+// A w x h picture of a drawing over a ground of `ground` fading darker downwards, in a dark edge
+// with a rim of `rimWidth` pixels; `margin` kept free round the drawing.
+FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour rim, int rimWidth, int margin);
+// An artifact drawn large, by id (IconArt_Artifacts.cpp).
+LargeDrawing DrawArtifactPicture(int id);
+// The first artifact past the war machines that is worn on the body slot (0 head, 2 neck,
+// 3 right hand...).
+int ArtifactWornOn(int slot);
+// A town's hall (0 village, 1 town, 2 city, 3 capitol) and fort (0 fort, 1 citadel, 2 castle,
+// 3 none yet) drawn large (IconArt_Towns.cpp); an hourglass (IconArt_Commands.cpp).
+// The flag of player colour 0-7 on its pole (IconArt_Towns.cpp).
+LargeDrawing DrawColourFlag(int player);
+LargeDrawing DrawHallPicture(int level);
+LargeDrawing DrawFortPicture(int level);
+LargeDrawing DrawHourglass();
+
+// Push buttons with a picture on the face (IconArt_Commands.cpp): frames normal, pressed (the
+// picture moved down a pixel, the bevel turned in), disabled (greyed) and highlighted (a gold
+// line inside the rim), over a face of `face` in a bevelled rim; with `playerRim` the rim uses
+// entries 226-255, which take the player's colours. The palette keeps the cube's two lightest
+// colours out of the player entries.
+const mapart::Palette& ButtonPalette();
+std::vector<FramePicture> PictureButton(const LargeDrawing& d, int w, int h, Colour face, bool playerRim);
+void AddPictureButton(DataSet& data, const std::string& name, const LargeDrawing& d, int w, int h, Colour face,
+                      bool playerRim);
 
 }  // namespace datagen::combatart

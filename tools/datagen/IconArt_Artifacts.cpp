@@ -226,6 +226,15 @@ LargeDrawing DrawArtifact(int id, int slot) {
 
 }  // namespace
 
+LargeDrawing DrawArtifactPicture(int id) { return DrawArtifact(id, WornSlots()[static_cast<size_t>(id)]); }
+
+int ArtifactWornOn(int slot) {
+  const std::vector<int> slots = WornSlots();
+  for (int id = 7; id < NUM_ARTIFACTS; ++id)
+    if (slots[static_cast<size_t>(id)] == slot) return id;
+  return 7;
+}
+
 void AddArtifactPictures(DataSet& data) {
   const std::vector<int> slots = WornSlots();
   std::vector<FramePicture> frames;

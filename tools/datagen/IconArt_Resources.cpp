@@ -1,11 +1,12 @@
 // The resource pictures in three sizes: "resour82.def" (82x93, message boxes; frames 0-6 the
 // resources, the further frames a chest of treasure), "resource.def" (32x32) and "smalres.def"
 // (20x18): wood logs, a mercury flask, a heap of ore, sulfur, red crystal, cut gems and gold
-// coins. Each is drawn once and shrunk into every size.
+// coins. Each is drawn once and shrunk into every size, and into the boxes of the resource bars.
 #include <cmath>
 #include <vector>
 
 #include "IconArtKit.h"
+#include "StatusPanelArt.h"
 
 namespace datagen::combatart {
 
@@ -122,6 +123,16 @@ void AddResourcePictures(DataSet& data) {
   AddPlainSprite(data, "resour82.def", IconPalette(), large, 71, 1);
   AddPlainSprite(data, "resource.def", IconPalette(), medium, 71, 3);
   AddPlainSprite(data, "smalres.def", IconPalette(), small, 71, 1);
+
+  // The resource bars: each resource's picture on a dark ground.
+  std::vector<LargeDrawing> drawings;
+  for (int r = 0; r < 7; ++r) drawings.push_back(DrawResource(r));
+  AddResourceBars(data, [&drawings](IndexedCanvas& c, int r, int x0, int y0, int w, int h) {
+    const FramePicture f = Shrink(&drawings[static_cast<size_t>(r)], {w, h, w, 1, false, 1.2}, [h](double, double y) {
+      return mapart::Mix(Colour{70, 52, 36}, Colour{36, 26, 18}, y / h);
+    });
+    PaintIntoPanel(c, f, x0, y0);
+  });
 }
 
 }  // namespace datagen::combatart

@@ -13,13 +13,16 @@
 //   the skill's emblem inside a border of bronze, silver or gold for basic, advanced and expert;
 //   frames 0-2 are the empty borders;
 // - "spellint.def" (48x36, frame s + 1, frame 0 an empty plate): the spell's emblem on a plate of
-//   its school's colour. The spell book draws its own "spells.def".
+//   its school's colour. The spell book draws its own "spells.def";
+// - the hero's status panel "AdStatHr.pcx", with the sword, shield, staff, book and drop of mana
+//   over the boxes of the primary skills and the spell points.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "IconArtKit.h"
+#include "StatusPanelArt.h"
 #include "WorldTablesKit.h"
 #include "world/tables/SpellTraits.h"
 #include "world/tables/TableRows.h"
@@ -424,13 +427,6 @@ void Heart(Painter& p) {
   p.Ball(-12, -10, 3, 4, WHITE, 0.5);
 }
 
-// The emblems skills and spells are drawn from, by number: 0-27 the secondary skills' own, then
-// the sword, shield, staff, open book, star, drop of mana, a glad and a grim face, an upturned
-// horseshoe, a lightning bolt, a snowflake, a winged boot and a heart.
-enum Motif : int {
-  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART
-};
-
 void DrawMotif(Painter& p, int m) {
   switch (m) {
     case 0: return Compass(p);
@@ -477,9 +473,13 @@ void DrawMotif(Painter& p, int m) {
   }
 }
 
+}  // namespace
+
 LargeDrawing DrawMotifLarge(int m) {
   return DrawLarge(EMBLEM_INKS, 5, [m](Painter& p) { DrawMotif(p, m); });
 }
+
+namespace {
 
 // Each spell's emblem; its school gives the plate's colour, so spells of different schools may
 // share an emblem.
@@ -492,19 +492,6 @@ constexpr int SPELL_MOTIFS[80] = {
     GRIM,  9,     HORSESHOE, 2, BOOT,  22,   GRIM, 11,        SWORD, 25,     // omens, speed, minds
     GLAD,  21,    8,     0,     22,    MANA, STAFF, STAFF,    STAFF, 25,     // minds, field, spirits
     BOLT,  MANA,  9,     12,    10,    GRIM, SNOWFLAKE, 15,   4,     22};    // creatures' own
-
-// The plate colour of a school mask (8 earth, 4 water, 2 fire, 1 air; all four for arcane, none
-// for a creature's own ability).
-Colour SchoolColour(int schools) {
-  switch (schools) {
-    case 1: return {120, 170, 220};
-    case 2: return {200, 70, 35};
-    case 4: return {40, 90, 190};
-    case 8: return {120, 100, 50};
-    case 0: return {95, 95, 100};
-    default: return {130, 70, 160};
-  }
-}
 
 LargeDrawing DrawSecondarySkill(int skill) { return DrawMotifLarge(skill); }
 
@@ -535,12 +522,6 @@ void Border(FramePicture& f, Colour rim, int width) {
   f.FrameRect(width + 1, width + 1, f.width - 2 * width - 2, f.height - 2 * width - 2, mapart::Cube({30, 25, 20}));
 }
 
-FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour rim, int rimWidth, int margin) {
-  FramePicture f = Shrink(d, {w, h, w, margin, false, 1}, Ground(mapart::Mix(ground, {255, 255, 255}, 0.15), mapart::Mix(ground, {0, 0, 0}, 0.55), h));
-  Border(f, rim, rimWidth);
-  return f;
-}
-
 FramePicture Clear(const LargeDrawing* d, int w, int h, int margin) {
   FramePicture f = Shrink(d, {w, h, w, margin, false, 1}, nullptr);
   OutlinePicture(f);
@@ -550,6 +531,37 @@ FramePicture Clear(const LargeDrawing* d, int w, int h, int margin) {
 const Colour FRAME_GOLD = {204, 160, 60};
 
 }  // namespace
+
+// The plate colour of a school mask (8 earth, 4 water, 2 fire, 1 air; all four for arcane, none
+// for a creature's own ability).
+Colour SchoolColour(int schools) {
+  switch (schools) {
+    case 1: return {120, 170, 220};
+    case 2: return {200, 70, 35};
+    case 4: return {40, 90, 190};
+    case 8: return {120, 100, 50};
+    case 0: return {95, 95, 100};
+    default: return {130, 70, 160};
+  }
+}
+
+FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour rim, int rimWidth, int margin) {
+  FramePicture f = Shrink(d, {w, h, w, margin, false, 1}, Ground(mapart::Mix(ground, {255, 255, 255}, 0.15), mapart::Mix(ground, {0, 0, 0}, 0.55), h));
+  Border(f, rim, rimWidth);
+  return f;
+}
+
+LargeDrawing DrawSpellEmblem(int spell) { return DrawMotifLarge(SPELL_MOTIFS[std::clamp(spell, 0, 79)]); }
+
+std::vector<int> SpellSchools() {
+  // The schools as the game reads them from its spell table; the loaded table is put back.
+  const auto loaded = spellTraits;
+  if (!ParseSpellTraits(table::Split(worldtables::MakeSpellTraits()))) spellTraits = {};
+  std::vector<int> schools(NUM_SPELLS);
+  for (int id = 0; id < NUM_SPELLS; ++id) schools[static_cast<size_t>(id)] = spellTraits[static_cast<size_t>(id)].schools;
+  spellTraits = loaded;
+  return schools;
+}
 
 void AddSkillPictures(DataSet& data) {
   // Primary skills, in the message boxes' order.
@@ -563,6 +575,15 @@ void AddSkillPictures(DataSet& data) {
   }
   AddPlainSprite(data, "pskill.def", IconPalette(), large, 71, 1);
   AddPlainSprite(data, "pskil42.def", IconPalette(), small, 71, 1);
+
+  // The hero's status panel: the attack, defense, power, knowledge and spell point pictures over
+  // their boxes, on the panel's own ground.
+  AddHeroPanel(data, [](IndexedCanvas& c, int what, int x, int y, int w, int h) {
+    const LargeDrawing d = DrawPrimary(what < 4 ? what : 5);
+    FramePicture f = Shrink(&d, {w, h, w, 1, true, 1}, nullptr);
+    OutlinePicture(f);
+    PaintIntoPanel(c, f, x, y);
+  });
 
   // Morale and luck, frame v + 3.
   for (bool luck : {false, true}) {
@@ -595,18 +616,12 @@ void AddSkillPictures(DataSet& data) {
 }
 
 void AddSpellPictures(DataSet& data) {
-  // The schools as the game reads them from its spell table; the loaded table is put back.
-  const auto loaded = spellTraits;
-  if (!ParseSpellTraits(table::Split(worldtables::MakeSpellTraits()))) spellTraits = {};
-  std::vector<int> schools(NUM_SPELLS);
-  for (int id = 0; id < NUM_SPELLS; ++id) schools[static_cast<size_t>(id)] = spellTraits[static_cast<size_t>(id)].schools;
-  spellTraits = loaded;
-
+  const std::vector<int> schools = SpellSchools();
   std::vector<FramePicture> icons;
   icons.push_back(OnPlate(nullptr, 48, 36, SchoolColour(0), FRAME_GOLD, 1, 3));  // frame 0: no spell
   for (int id = 0; id < NUM_SPELLS; ++id) {
     const Colour school = SchoolColour(schools[static_cast<size_t>(id)]);
-    LargeDrawing d = DrawMotifLarge(SPELL_MOTIFS[id]);
+    LargeDrawing d = DrawSpellEmblem(id);
     icons.push_back(OnPlate(&d, 48, 36, school, mapart::Mix(school, {255, 255, 255}, 0.4), 1, 3));
   }
   AddPlainSprite(data, "spellint.def", IconPalette(), icons, 71, 1);

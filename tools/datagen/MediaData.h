@@ -21,6 +21,8 @@ std::vector<GeneratedClip> DrawClips();
 // The spell book's page turning over the open book, toward the right or the left
 // (SpellBookClips.cpp).
 SmackerClip DrawPageTurnClip(bool toRight);
+// The tavern's taproom: fire, lantern and the keeper at work (TavernClip.cpp).
+SmackerClip DrawTavernClip();
 // The samples the code plays, by name without extension, as WAV images.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SynthesiseSamples();
 

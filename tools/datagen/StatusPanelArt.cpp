@@ -65,18 +65,6 @@ void AddPanelBackgrounds(DataSet& data) {
   {
     IndexedCanvas c = PanelCanvas();
     Box(c, 3, 2, 58, 64);
-    const char* skills[4] = {"Att", "Def", "Pow", "Kno"};
-    const int skillX[4] = {65, 92, 120, 148};
-    for (int k = 0; k < 4; ++k) Box(c, skillX[k], 51, 23, 16, skills[k]);
-    Box(c, 5, 74, 22, 12);
-    Box(c, 5, 91, 22, 12);
-    Box(c, 145, 93, 27, 14, "SP");
-    ArmySlots(c);
-    data.AddBitmapEntry("AdStatHr.pcx", WritePicture8(c));
-  }
-  {
-    IndexedCanvas c = PanelCanvas();
-    Box(c, 3, 2, 58, 64);
     Box(c, 67, 31, 34, 34);
     Box(c, 105, 31, 34, 34);
     Box(c, 144, 54, 28, 12, "Gold");
@@ -101,6 +89,12 @@ void AddPanelBackgrounds(DataSet& data) {
     c.FillRect(2, 12, 6, 8, GOLD_EDGE);
     data.AddBitmapEntry("townqkgh.pcx", WritePicture8(c));
   }
+}
+
+// The captions of the plain hero panel: the skill's or the spell points' short name over the box.
+void HeroPanelCaption(IndexedCanvas& c, int what, int x, int y, int, int h) {
+  const char* captions[5] = {"Att", "Def", "Pow", "Kno", "SP"};
+  c.Text(x, y + h - 12, 10, captions[what], PARCHMENT, true);
 }
 
 // The heroes' large portraits: a bust on a background of the class's hue, with the number.
@@ -128,29 +122,34 @@ void AddHeroPortraits(DataSet& data) {
   }
 }
 
-// The resource bar strips: a band in the player ramp with an icon per resource and a frame for
-// the date.
+// The resource bar strips: a band in the player ramp with a box per resource, its picture
+// drawn by `icon`, and a frame for the date.
 void AddResourceBar(DataSet& data, const char* name, int width, int areaX, int areaWidth, int step, int dateX,
-                    int dateWidth) {
+                    int dateWidth, const ResourceBarIcon& icon) {
   IndexedCanvas c(width, 22, PLAYER_RAMP + 10);
   c.palette = GeneralPalette();
   PaletteColours players = PlayersPalette();
   for (int i = 0; i < 32; ++i) c.palette[PLAYER_RAMP + i] = players[i];
   c.FillRect(0, 0, width, 2, PLAYER_RAMP + 20);
   c.FillRect(0, 20, width, 2, PLAYER_RAMP + 4);
-  const char* letters[7] = {"W", "M", "O", "S", "C", "G", "$"};
-  const uint8_t hues[7] = {Cube(3, 2, 1), Cube(4, 1, 4), Cube(2, 2, 2), Cube(5, 5, 0), Cube(5, 1, 1), Cube(1, 5, 3),
-                           Cube(5, 4, 0)};
   for (int i = 0; i < 7; ++i) {
     int x = areaX + step * i;
-    c.FillRect(x, 3, areaWidth, 18, hues[i]);
+    icon(c, i, x, 3, areaWidth, 18);
     c.FrameRect(x, 3, areaWidth, 18, BROWN_DARK);
-    c.Text(x + areaWidth / 2 - 4, 4, 13, letters[i], BROWN_DARK, true);
     c.FillRect(x + areaWidth, 3, step - areaWidth - 4, 18, PLAYER_RAMP + 5);
   }
   c.FillRect(dateX, 3, dateWidth, 18, PLAYER_RAMP + 5);
   c.FrameRect(dateX - 1, 2, dateWidth + 2, 20, GOLD_EDGE);
   data.AddBitmapEntry(name, WritePicture8(c));
+}
+
+// The plain boxes of data sets made of the panels alone: the resource's initial on its colour.
+void ResourceLetter(IndexedCanvas& c, int resource, int x, int y, int w, int h) {
+  const char* letters[7] = {"W", "M", "O", "S", "C", "G", "$"};
+  const uint8_t hues[7] = {Cube(3, 2, 1), Cube(4, 1, 4), Cube(2, 2, 2), Cube(5, 5, 0), Cube(5, 1, 1), Cube(1, 5, 3),
+                           Cube(5, 4, 0)};
+  c.FillRect(x, y, w, h, hues[resource]);
+  c.Text(x + w / 2 - 4, y + 1, 13, letters[resource], BROWN_DARK, true);
 }
 
 // Sprites of the panels ---------------------------------------------------------------------
@@ -280,10 +279,31 @@ void AddPanelSprites(DataSet& data) {
 
 void AddPlayerFlagIcons(DataSet& data) { AddInterfaceSprite(data, "itgflags.def", FlagFrames(), 1); }
 
+void AddHeroPanel(DataSet& data, const PanelPicture& picture) {
+  IndexedCanvas c = PanelCanvas();
+  Box(c, 3, 2, 58, 64);
+  const int skillX[4] = {65, 92, 120, 148};
+  for (int k = 0; k < 4; ++k) {
+    Box(c, skillX[k], 51, 23, 16);
+    picture(c, k, skillX[k], 22, 23, 27);
+  }
+  Box(c, 5, 74, 22, 12);
+  Box(c, 5, 91, 22, 12);
+  Box(c, 145, 93, 27, 14);
+  picture(c, 4, 145, 74, 27, 18);
+  ArmySlots(c);
+  data.AddBitmapEntry("AdStatHr.pcx", WritePicture8(c));
+}
+
+void AddResourceBars(DataSet& data, const ResourceBarIcon& icon) {
+  AddResourceBar(data, "aresbar.pcx", 794, 7, 30, 84, 607, 180, icon);
+  AddResourceBar(data, "kresbar.pcx", 738, 3, 26, 76, 555, 178, icon);
+}
+
 void AddStatusPanelArt(DataSet& data) {
   AddPanelBackgrounds(data);
   AddHeroPortraits(data);
-  AddResourceBar(data, "aresbar.pcx", 794, 7, 30, 84, 607, 180);
-  AddResourceBar(data, "kresbar.pcx", 738, 3, 26, 76, 555, 178);
+  AddResourceBars(data, ResourceLetter);
+  AddHeroPanel(data, HeroPanelCaption);
   AddPanelSprites(data);
 }

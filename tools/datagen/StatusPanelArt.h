@@ -5,7 +5,10 @@
 // entries 224-255, which the game recolours for the viewing player).
 #pragma once
 
+#include <functional>
+
 struct DataSet;
+struct IndexedCanvas;
 
 // Frames of the two hourglass sprites: the falling sand, and the glass by fill level.
 constexpr int HOURGLASS_SAND_FRAMES = 6;
@@ -17,3 +20,15 @@ void AddStatusPanelArt(DataSet& data);
 // The small player flags "itgflags.def" (one frame per colour), shown by the status panels and
 // the scenario selection window.
 void AddPlayerFlagIcons(DataSet& data);
+// The resource bars "aresbar.pcx" (adventure screen) and "kresbar.pcx" (kingdom overview), each
+// resource's box (x, y, w, h) drawn by `icon` in the bar's palette (the general palette with
+// the player ramp at 224-255). The panels' own bars show the resources' initials; the game's
+// data draws the resources' pictures there (IconArt_Resources.cpp).
+using ResourceBarIcon = std::function<void(IndexedCanvas& c, int resource, int x, int y, int w, int h)>;
+void AddResourceBars(DataSet& data, const ResourceBarIcon& icon);
+// The hero's status panel "AdStatHr.pcx"; over the boxes of attack, defense, power and
+// knowledge (0-3) and of the spell points (4) `picture` marks each in the area (x, y, w, h):
+// the plain panel with short captions, the game's data with the skills' pictures
+// (IconArt_Skills.cpp).
+using PanelPicture = std::function<void(IndexedCanvas& c, int what, int x, int y, int w, int h)>;
+void AddHeroPanel(DataSet& data, const PanelPicture& picture);

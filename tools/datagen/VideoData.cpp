@@ -1,7 +1,8 @@
-// The clips: one Smacker file per name the video table uses. Each is a small picture of its own
-// colours with the clip's name written on it, a square moving across it and the frame number
-// in the corner, so a player (and a test) can tell clips and frames apart. The start-up clips
-// carry a short chord as sound.
+// The clips: one Smacker file per name the video table uses. The transfer's progress ring, the
+// spell book's page turns and the tavern's taproom are drawn scenes; each other clip is a small
+// picture of its own colours with the clip's name written on it, a square moving across it and
+// the frame number in the corner, so a player (and a test) can tell clips and frames apart. The
+// start-up clips carry a short chord as sound.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -156,6 +157,7 @@ std::vector<GeneratedClip> DrawClips() {
     const bool pageTurn = name == "PgTrnLft" || name == "PgTrnRgh";
     clips.push_back({name + ".smk", name == "ProgressBar" ? DrawProgressClip()
                                     : pageTurn            ? DrawPageTurnClip(name == "PgTrnRgh")
+                                    : name == "Tavern"    ? DrawTavernClip()
                                                           : DrawClip(name, withSound)});
   }
   return clips;

@@ -14,6 +14,7 @@
 #include "DisplayPictures.h"
 #include "GameMaps.h"
 #include "HeroScreenArt.h"
+#include "InterfacePictures.h"
 #include "LodWriter.h"
 #include "MainMenuArt.h"
 #include "MultiplayerArt.h"
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
   AddCombatPopupArt(data);
   AddWorldViewArt(data);
   AddPuzzleArt(data);
+  // The painted town pictures, crests, command buttons and scenario pictures take the place of
+  // the interface's plain plates of the same names.
+  datagen::combatart::AddTownPictures(data);
+  datagen::combatart::AddCommandButtons(data);
+  datagen::combatart::AddScenarioPictures(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
