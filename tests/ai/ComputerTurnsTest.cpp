@@ -1,16 +1,22 @@
 // Computer players on the generated demo map: two weeks of turns, the human ending each of
 // his at once and every computer player playing its turn as the adventure screen hands it
-// over. The computers buy buildings and hire and recruit in their towns, never run a stock
-// below 0, and the same seed gives the same saved game.
+// over (a screen without a window, their moves not shown). The computers' heroes walk and take
+// what they find, the computers buy buildings and hire and recruit in their towns, never run a
+// stock below 0 nor weigh a resource by a number that is none, and the same seed gives the same
+// saved game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DemoGame.h"
 #include "MapTestFolder.h"
+#include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
@@ -41,11 +47,17 @@ class ComputerTurnsTest : public ::testing::Test {
     PrepareHeadlessTurns(screen);
     ai = std::make_unique<AdventureAI>();
     computerPlayer = ai.get();
+    savedAdv = advManager;
+    advManager = &adv;
+    savedBlackout = settings.blackoutComputer;
+    settings.blackoutComputer = 1;
     savedShower = aiShowGiftBox;
     aiShowGiftBox = [](const char*, const std::vector<std::pair<int, int>>& items, int) { giftBoxes.push_back(items); };
   }
   void TearDown() override {
     aiShowGiftBox = savedShower;
+    settings.blackoutComputer = savedBlackout;
+    advManager = savedAdv;
     computerPlayer = nullptr;
     ai.reset();
     turnScreen = nullptr;
@@ -58,6 +70,9 @@ class ComputerTurnsTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(StartDemoGame(g, 4711, &error)) << error;
     for (const Town& t : g.towns) start.push_back({t.townOwner, t.builtOrImplied, TownRecruits(t)});
+    heroStarts.clear();
+    for (const Hero& h : g.heroes) heroStarts.push_back(h.placement);
+    pickupsAtStart = Pickups(g);
     for (int guard = 0; g.DayNumber() <= lastDay && guard < 2000 && !gameOver; ++guard) {
       if (!g.players[currentPlayerIndex].IsHuman()) {
         computerTurns++;
@@ -66,13 +81,35 @@ class ComputerTurnsTest : public ::testing::Test {
         AdventureAI::PlayTurn(player);
         if (RecruitsOf(player) < recruitsBefore) ++recruitingTurns;
         for (int p = 0; p < MAX_PLAYERS; ++p)
-          for (int i = 0; i < 7; ++i) EXPECT_GE(g.players[p].resources[i], 0) << "player " << p << " day " << g.DayNumber();
+          for (int i = 0; i < 7; ++i) {
+            EXPECT_GE(g.players[p].resources[i], 0) << "player " << p << " day " << g.DayNumber();
+            EXPECT_TRUE(std::isfinite(g.players[p].aiResourceWeight[i])) << "player " << p << " day " << g.DayNumber();
+          }
       }
       g.EndTurn();
     }
     BinaryWriter w;
     EXPECT_EQ(g.WriteSavedGame(w, &error), 0) << error;
     return w.Data();
+  }
+
+  // The computer heroes standing elsewhere than where the game started them.
+  int MovedComputerHeroes(const Game& g) const {
+    int n = 0;
+    for (const Hero& h : g.heroes)
+      if (h.owner > 0 && (h.placement.x != heroStarts[static_cast<size_t>(h.id)].x ||
+                          h.placement.y != heroStarts[static_cast<size_t>(h.id)].y))
+        ++n;
+    return n;
+  }
+  // The entrances of objects a hero picks up (resources, chests, artifacts and the like).
+  static int Pickups(const Game& g) {
+    static const int kClasses[] = {5, 12, 22, 29, 39, 55, 79, 81, 82, 86, 93, 101, 105, 109, 112};
+    int n = 0;
+    for (const MapCell& c : g.map.cells)
+      if ((c.flags & CELL_ENTRANCE) && std::find(std::begin(kClasses), std::end(kClasses), c.objectClass) != std::end(kClasses))
+        ++n;
+    return n;
   }
 
   // The creatures on offer in all of a player's towns.
@@ -89,8 +126,13 @@ class ComputerTurnsTest : public ::testing::Test {
 
   AnsweringScreen screen;
   std::unique_ptr<AdventureAI> ai;
+  AdvManager adv;
+  AdvManager* savedAdv = nullptr;
+  int32_t savedBlackout = 0;
   int computerTurns = 0;
   int recruitingTurns = 0;  // turns in which a computer player bought creatures in its towns
+  std::vector<MapPlacement> heroStarts;
+  int pickupsAtStart = 0;
   AiGiftBoxShower savedShower = nullptr;
   static inline std::vector<std::vector<std::pair<int, int>>> giftBoxes;
 };
@@ -113,6 +155,10 @@ TEST_F(ComputerTurnsTest, TwoWeeksOfComputerTurnsBuildHireAndRecruitTheSameWayTw
 
   // The computer players bought creatures in their towns (into their heroes or garrisons).
   EXPECT_GT(recruitingTurns, 0);
+
+  // Their heroes walked and picked up what lay on the map.
+  EXPECT_GT(MovedComputerHeroes(*g), 0);
+  EXPECT_LT(Pickups(*g), pickupsAtStart);
 
   // The same seed plays the same two weeks.
   std::vector<TownState> again;
