@@ -3,6 +3,7 @@
 // game rules as their ComputerPlayer once start-up installs it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -16,6 +16,7 @@
 
 #include "DemoGame.h"
 #include "MapTestFolder.h"
+#include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
 #include "ai/ArtifactValue.h"
@@ -48,7 +49,6 @@ class ComputerTurnsTest : public ::testing::Test {
     ai = std::make_unique<AdventureAI>();
     computerPlayer = ai.get();
     savedAdv = advManager;
-    advManager = &adv;
     savedBlackout = settings.blackoutComputer;
     settings.blackoutComputer = 1;
     savedShower = aiShowGiftBox;
@@ -70,6 +70,12 @@ class ComputerTurnsTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(StartDemoGame(g, 4711, &error)) << error;
     for (const Town& t : g.towns) start.push_back({t.townOwner, t.builtOrImplied, TownRecruits(t)});
+    // A screen and a route search of this game's own, as a new game has.
+    AdvManager adv;
+    PathFinder finder;
+    advManager = &adv;
+    pathFinder = &finder;
+    finder.AllocateGrids();
     heroStarts.clear();
     for (const Hero& h : g.heroes) heroStarts.push_back(h.placement);
     pickupsAtStart = Pickups(g);
@@ -88,6 +94,8 @@ class ComputerTurnsTest : public ::testing::Test {
       }
       g.EndTurn();
     }
+    pathFinder = nullptr;
+    advManager = savedAdv;
     BinaryWriter w;
     EXPECT_EQ(g.WriteSavedGame(w, &error), 0) << error;
     return w.Data();
@@ -126,7 +134,6 @@ class ComputerTurnsTest : public ::testing::Test {
 
   AnsweringScreen screen;
   std::unique_ptr<AdventureAI> ai;
-  AdvManager adv;
   AdvManager* savedAdv = nullptr;
   int32_t savedBlackout = 0;
   int computerTurns = 0;

@@ -197,7 +197,7 @@ TEST_F(GoalWalkTest, AHeroOnTheGrailEstimateDigsWithAFullDayOfMovement) {
   hero->movementLeft = hero->maxMovement;
   AdventureAI::MoveTowardsGoal(*hero, goal, value, replan);
   EXPECT_EQ(g->grailPresent, 0);
-  EXPECT_TRUE(hero->HasArtifact(GRAIL));
+  EXPECT_TRUE(hero->OwnsArtifact(GRAIL));
   EXPECT_EQ(hero->movementLeft, 0);
   advManager = savedAdv;
 }
