@@ -1,9 +1,8 @@
-// Computer players on the generated demo map: two weeks of turns, the human ending each of
-// his at once and every computer player playing its turn as the adventure screen hands it
-// over (a screen without a window, their moves not shown). The computers' heroes walk and take
-// what they find, the computers buy buildings and hire and recruit in their towns, never run a
-// stock below 0 nor weigh a resource by a number that is none, and the same seed gives the same
-// saved game.
+// Computer players on the generated demo map, every player a computer: two weeks of turns,
+// each played as the adventure screen hands it over (a screen without a window, the moves not
+// shown) and ended. The computers' heroes walk, fight and take what they find, the computers
+// buy buildings and hire and recruit in their towns, never run a stock below 0 nor weigh a
+// resource by a number that is none, and the same seed gives the same saved game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
 #include "engine/core/BinaryReader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
@@ -36,6 +36,16 @@ class AnsweringScreen : public TurnScreen {
   int ShowMessage(const ScreenMessage&) override { return MESSAGE_ANSWER_OK; }
 };
 
+// The computer players, counting the battles they fight out.
+class CountingAI : public AdventureAI {
+ public:
+  bool SimulateBattle(Hero& attacker, Hero* defender, Army& defenderArmy, Town* town, const MapCell* cell) override {
+    ++battles;
+    return AdventureAI::SimulateBattle(attacker, defender, defenderArmy, town, cell);
+  }
+  int battles = 0;
+};
+
 struct TownState {
   int owner;
   uint64_t built;
@@ -46,7 +56,7 @@ class ComputerTurnsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PrepareHeadlessTurns(screen);
-    ai = std::make_unique<AdventureAI>();
+    ai = std::make_unique<CountingAI>();
     computerPlayer = ai.get();
     savedAdv = advManager;
     savedBlackout = settings.blackoutComputer;
@@ -68,7 +78,14 @@ class ComputerTurnsTest : public ::testing::Test {
   // Plays the demo map until day `lastDay` ends; the saved game afterwards.
   std::vector<uint8_t> Play(Game& g, int lastDay, std::vector<TownState>& start) {
     std::string error;
+    // The heroes draw their temper before the map seeds the game: from the same seed too.
+    SeedRandom(4711);
     EXPECT_TRUE(StartDemoGame(g, 4711, &error)) << error;
+    // Every player a computer: each battle is fought out by the simulation. Without a human
+    // the game would be over at once.
+    for (Player& p : g.players) p.isHuman = 0;
+    gameOverChecksEnabled = false;
+    gameOver = false;
     for (const Town& t : g.towns) start.push_back({t.townOwner, t.builtOrImplied, TownRecruits(t)});
     // A screen and a route search of this game's own, as a new game has.
     AdvManager adv;
@@ -96,6 +113,7 @@ class ComputerTurnsTest : public ::testing::Test {
     }
     pathFinder = nullptr;
     advManager = savedAdv;
+    gameOverChecksEnabled = true;
     BinaryWriter w;
     EXPECT_EQ(g.WriteSavedGame(w, &error), 0) << error;
     return w.Data();
@@ -133,7 +151,7 @@ class ComputerTurnsTest : public ::testing::Test {
   }
 
   AnsweringScreen screen;
-  std::unique_ptr<AdventureAI> ai;
+  std::unique_ptr<CountingAI> ai;
   AdvManager* savedAdv = nullptr;
   int32_t savedBlackout = 0;
   int computerTurns = 0;
@@ -163,9 +181,10 @@ TEST_F(ComputerTurnsTest, TwoWeeksOfComputerTurnsBuildHireAndRecruitTheSameWayTw
   // The computer players bought creatures in their towns (into their heroes or garrisons).
   EXPECT_GT(recruitingTurns, 0);
 
-  // Their heroes walked and picked up what lay on the map.
+  // Their heroes walked, picked up what lay on the map and fought.
   EXPECT_GT(MovedComputerHeroes(*g), 0);
   EXPECT_LT(Pickups(*g), pickupsAtStart);
+  EXPECT_GT(ai->battles, 0);
 
   // The same seed plays the same two weeks.
   std::vector<TownState> again;
