@@ -50,22 +50,22 @@ TEST_F(ComputerVisitAnswersTest, AComputerHeroTakesTheComputersAnswerAtEachSite)
     const char* call;
   };
   const Case cases[] = {{MERCHANT, "merchant"}, {HILL_FORT, "upgrades"}, {UNIVERSITY, "learn"}};
+  Hero& hero = Visitor();
   int x = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    Hero& hero = Visitor();
     answers.calls.clear();
     Visit(hero, Object(c.objectClass, x++, 5, 0), false);
     ASSERT_EQ(answers.calls, std::vector<std::string>{c.call});
   }
   EXPECT_EQ(game->merchantStocks[0][0], -1) << "the bought offer left the merchant's stock";
-  EXPECT_EQ(game->heroes[1].army.types[0], 1);
-  EXPECT_EQ(game->heroes[1].GetSkillLevel(4), 1);
+  EXPECT_EQ(hero.army.types[0], 1);
+  EXPECT_EQ(hero.GetSkillLevel(4), 1);
   EXPECT_TRUE(game->kindVisitedBy[HILL_FORT_KIND] & 1) << "the hill fort is marked visited";
 
   // A merchant whose stock record the map does not have asks nothing.
   answers.calls.clear();
-  Visit(game->heroes[1], Object(MERCHANT, 12, 5, 7), false);
+  Visit(hero, Object(MERCHANT, 12, 5, 7), false);
   EXPECT_TRUE(answers.calls.empty());
 }
 
