@@ -5,9 +5,7 @@
 // resource by a number that is none, and the same seed gives the same saved game.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,7 +19,6 @@
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
 #include "engine/core/BinaryReader.h"
-#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
@@ -78,8 +75,6 @@ class ComputerTurnsTest : public ::testing::Test {
   // Plays the demo map until day `lastDay` ends; the saved game afterwards.
   std::vector<uint8_t> Play(Game& g, int lastDay, std::vector<TownState>& start) {
     std::string error;
-    // The heroes draw their temper before the map seeds the game: from the same seed too.
-    SeedRandom(4711);
     EXPECT_TRUE(StartDemoGame(g, 4711, &error)) << error;
     // Every player a computer: each battle is fought out by the simulation. Without a human
     // the game would be over at once.
@@ -95,7 +90,7 @@ class ComputerTurnsTest : public ::testing::Test {
     finder.AllocateGrids();
     heroStarts.clear();
     for (const Hero& h : g.heroes) heroStarts.push_back(h.placement);
-    pickupsAtStart = Pickups(g);
+    pickupsAtStart = CountPickupEntrances(g);
     for (int guard = 0; g.DayNumber() <= lastDay && guard < 2000 && !gameOver; ++guard) {
       if (!g.players[currentPlayerIndex].IsHuman()) {
         computerTurns++;
@@ -128,16 +123,6 @@ class ComputerTurnsTest : public ::testing::Test {
         ++n;
     return n;
   }
-  // The entrances of objects a hero picks up (resources, chests, artifacts and the like).
-  static int Pickups(const Game& g) {
-    static const int kClasses[] = {5, 12, 22, 29, 39, 55, 79, 81, 82, 86, 93, 101, 105, 109, 112};
-    int n = 0;
-    for (const MapCell& c : g.map.cells)
-      if ((c.flags & CELL_ENTRANCE) && std::find(std::begin(kClasses), std::end(kClasses), c.objectClass) != std::end(kClasses))
-        ++n;
-    return n;
-  }
-
   // The creatures on offer in all of a player's towns.
   static int RecruitsOf(int player) {
     int n = 0;
@@ -183,7 +168,7 @@ TEST_F(ComputerTurnsTest, TwoWeeksOfComputerTurnsBuildHireAndRecruitTheSameWayTw
 
   // Their heroes walked, picked up what lay on the map and fought.
   EXPECT_GT(MovedComputerHeroes(*g), 0);
-  EXPECT_LT(Pickups(*g), pickupsAtStart);
+  EXPECT_LT(CountPickupEntrances(*g), pickupsAtStart);
   EXPECT_GT(ai->battles, 0);
 
   // The same seed plays the same two weeks.

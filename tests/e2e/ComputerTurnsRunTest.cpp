@@ -3,11 +3,10 @@
 // saved. Each end of turn hands the computer players their turns, which they play (walks,
 // visits, town phase) and end by themselves; no warning about a stock below 0 is logged, and
 // the two saved games show computer heroes moved and objects taken from the map.
+#include "DemoGame.h"
 #include "GameRun.h"
 #include "SavedGames.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -16,16 +15,6 @@ using e2e::GameRun;
 using e2e::LoadSaved;
 using e2e::SaveAs;
 using e2e::WriteScript;
-
-// The entrances of objects a hero picks up (resources, chests, artifacts and the like).
-int Pickups(const Game& g) {
-  static const int kClasses[] = {5, 12, 22, 29, 39, 55, 79, 81, 82, 86, 93, 101, 105, 109, 112};
-  int n = 0;
-  for (const MapCell& c : g.map.cells)
-    if ((c.flags & CELL_ENTRANCE) && std::find(std::begin(kClasses), std::end(kClasses), c.objectClass) != std::end(kClasses))
-      ++n;
-  return n;
-}
 
 int ComputerMines(const Game& g) {
   int n = 0;
@@ -65,7 +54,8 @@ TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObject
       ++moved;
   }
   EXPECT_GT(moved, 0) << "computer heroes walked";
-  EXPECT_TRUE(Pickups(*later) < Pickups(*first) || ComputerMines(*later) > ComputerMines(*first))
+  EXPECT_TRUE(CountPickupEntrances(*later) < CountPickupEntrances(*first) ||
+              ComputerMines(*later) > ComputerMines(*first))
       << "the computer heroes took objects from the map";
 }
 
