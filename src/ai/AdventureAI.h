@@ -3,6 +3,7 @@
 // game rules as their ComputerPlayer once start-up installs it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,14 @@ class AdventureAI : public ComputerPlayer {
                            const PathNode* node, const PathFinder& finder);
   // The walk towards the goal, re-planning on the way where the hero could stop.
   static void MoveTowardsGoal(Hero& hero, AiGoal& goal, int32_t& value, bool& replan);
+  // A spell the route needs from node `start` to its next stopping place (flight, water
+  // walking): walked on when `active`, else cast when the movement the spell gives covers that
+  // stretch. False when the walk must stop; a route that cannot start ends the hero's day.
+  static bool UseRouteSpell(Hero& hero, const std::vector<PathNode>& route, size_t start, int spell, bool active);
+  // A jump from just before route node `i` to a later stopping place within reach, when a step
+  // only a jump passes lies ahead or the jump saves enough movement for the jumps the hero can
+  // afford, and walking on first would not save more. True when the walk stops here.
+  static bool TryJumpSpell(Hero& hero, const std::vector<PathNode>& route, size_t i);
   // A boat at the player's town shipyard or owned boat site at (x, y, level), bought with its
   // shipyard when the town has none.
   static void BuyBoatAt(Hero& hero, int x, int y, int level);

@@ -169,9 +169,10 @@ struct Hero {
   Player* GetOwner() const;
   void AddOwnerResource(int resource, int amount);
   bool IsWithinPatrolArea(uint32_t position) const;
-  // The negated worth of what the hero's owner needs at its own town or object at a packed
-  // position, for a computer player taking a boat there; NO_OWN_SITE when there is none. Until
-  // the computer players weigh their sites, none is known.
+  // The negated worth of what the hero's owner pays for a boat at its own town's boat spot or
+  // owned boat site at a packed position (a shipyard first where the town has none, then 10 wood
+  // and 1000 gold); NO_OWN_SITE when the owner has neither there. The route search of a computer
+  // hero weighs a boat it cannot summon by it.
   int AiOwnSiteCost(uint32_t position) const;
   static constexpr int NO_OWN_SITE = -200000;
   bool HasVisitedObject(int32_t objectData) const;

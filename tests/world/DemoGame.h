@@ -14,6 +14,10 @@ bool StartDemoGame(Game& g, int seed, std::string* error);
 // The same for another map of the folder's MAPS.
 bool StartMapGame(Game& g, const std::string& map, int seed, std::string* error);
 
+// The entrances of the objects a hero picks up (resources, chests, artifacts and the like) on
+// the game's map.
+int CountPickupEntrances(const Game& g);
+
 // Turns played headless on the map folder's maps: the folder ready, `screen` answering the
 // turns' messages, the game not over, no auto play, no autosave, player 0 this machine's.
 void PrepareHeadlessTurns(TurnScreen& screen);
