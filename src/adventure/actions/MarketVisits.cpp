@@ -2,6 +2,7 @@
 // a university its skills and a hill fort its upgrades, for a human player's hero at this
 // machine; the university and the hill fort are then marked visited for the player's team.
 // Computer players trade, learn and upgrade by their own rules and see no screen.
+#include "adventure/actions/KnowledgeSites.h"
 #include "adventure/actions/Visits.h"
 #include "engine/ui/AutoPlay.h"
 #include "screens/MarketState.h"
@@ -22,7 +23,8 @@ constexpr int HILL_FORT_KIND = 14;
 constexpr int UNIVERSITY_KIND = 24;
 }  // namespace
 
-void VisitHandlers::VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t, bool withMessages) {
+void VisitHandlers::VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
+  if (VisitKnowledgeObject(hero, cell, point, withMessages)) return;
   if (!game || !withMessages || !currentPlayer || !currentPlayer->IsLocalHuman()) return;
   switch (cell.objectClass) {
     case TRADING_POST_CLASS:

@@ -31,6 +31,8 @@ class VisitDialogs {
   virtual void Tell(const std::string& text, int x = -1, int y = -1);
   // A question with Yes and No; true for Yes.
   virtual bool Ask(const std::string& text);
+  // A question with OK and Cancel; true for OK.
+  virtual bool Confirm(const std::string& text);
   // The same with one pictured component (message-box kind, value), such as the gold asked.
   virtual bool AskWithComponent(const std::string& text, int kind, int value);
   // A box with OK and pictured components (message-box kind, value), eight to a box.
