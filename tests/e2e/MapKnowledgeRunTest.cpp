@@ -1,6 +1,7 @@
-// An obelisk as a player meets it in the real game: a new game on the demo map from the main
-// menu. The first hero walks onto the obelisk south-west of Highmoor, which shows its text and
-// then the puzzle map; the map comes back when the puzzle is closed.
+// An obelisk and a sign as a player meets them in the real game: a new game on the demo map
+// from the main menu. The first hero walks onto the obelisk south-west of Highmoor, which shows
+// its text and then the puzzle map, and the map comes back when the puzzle is closed; in
+// another game it walks onto the sign east of the town and reads its message.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -40,7 +41,7 @@ std::string ClickCell(Cell cell, Cell centre) {
   return "click " + std::to_string(8 + 32 * column + 16) + " " + std::to_string(8 + 32 * row + 16) + "\n";
 }
 
-TEST(ObeliskRun, TheHeroWalksOntoAnObeliskAndSeesThePuzzleMap) {
+TEST(MapKnowledgeRun, TheHeroWalksOntoAnObeliskAndSeesThePuzzleMap) {
   TempDir dir;
   GameRun run(dir);
   e2e::PrepareDemoGame(dir);
@@ -74,6 +75,25 @@ TEST(ObeliskRun, TheHeroWalksOntoAnObeliskAndSeesThePuzzleMap) {
   EXPECT_GT(obelisk.Differences(start, 250, 180, 300, 240), 1000);
   EXPECT_GT(puzzle.Differences(obelisk, 8, 8, 592, 544), 50000);
   EXPECT_GT(end.Differences(puzzle, 8, 8, 592, 544), 30000);
+}
+
+// The sign east of Highmoor: the hero walks along the road east of its start, from where a
+// press on the sign's post walks it there; the sign's own message stands over the map until
+// it is answered.
+TEST(MapKnowledgeRun, TheHeroWalksOntoASignAndReadsIt) {
+  TempDir dir;
+  GameRun run(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string d = dir.path() + "/";
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 200\n";
+  script += "click 440 344\nwait 500\nclick 440 344\nwait 5000\nshot " + d + "road.bmp\n";
+  script += "click 344 216\nwait 500\nclick 344 216\nwait 5000\nshot " + d + "sign.bmp\n";
+  script += "key Return\nwait 1500\nshot " + d + "read.bmp\n";
+  ASSERT_EQ(run.Run({"--script", WriteScript(dir, script)}), 0) << run.Stderr();
+  const Shot road(d + "road.bmp"), sign(d + "sign.bmp"), read(d + "read.bmp");
+  for (const Shot* s : {&road, &sign, &read}) ASSERT_TRUE(s->Valid());
+  EXPECT_GT(sign.Differences(read, 250, 220, 300, 160), 1000);
+  EXPECT_GT(sign.Differences(road, 250, 220, 300, 160), 1000);
 }
 
 }  // namespace
