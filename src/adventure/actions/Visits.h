@@ -72,7 +72,8 @@ class VisitHandlers {
   // the shroud shrine, the hill fort, the viewpoint hut, obelisks, floating messages, camps,
   // signs, the tavern, the thieves' den's ranking, the trading post, the university and the
   // siege workshop.
-  // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp).
+  // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp); the
+  // rest are in KnowledgeSites.h.
   virtual void VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // A seer hut (83; SeerHutVisit.h): only a visit with messages speaks with the seer.
   virtual void VisitSeerHut(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
