@@ -197,7 +197,9 @@ void VisitShroudShrine(Hero& /*hero*/, MapCell& /*cell*/, uint32_t point, bool w
 }
 
 void VisitMapSeller(MapCell& cell, bool withMessages) {
-  if (!withMessages || !currentPlayer || cell.subtype < 0 || cell.subtype >= MAP_SELLER_KINDS) return;
+  if (!withMessages || !currentPlayer || !ValidPlayer(currentPlayerIndex) || cell.subtype < 0 ||
+      cell.subtype >= MAP_SELLER_KINDS)
+    return;
   const size_t kind = static_cast<size_t>(cell.subtype);
   if (game->cartographerBoughtBy[kind] & Bit(currentPlayerIndex)) {
     ShowAdventureEventText(TEXT_MAP_BOUGHT, withMessages);
