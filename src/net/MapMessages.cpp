@@ -42,8 +42,9 @@ std::string Check(const MapMessage& m, const Game& g) {
     case MSG_BOAT_ADD:
     case MSG_PLAYER_OUT_NOTICE:
     case MSG_TELEPORT_REVEAL:
+    case MSG_OBJECT_REVEAL:
       if (!ValidPlayer(m.player)) return fault("player", m.player);
-      if (m.type == MSG_TELEPORT_REVEAL && (m.radius < 0 || m.radius > MAX_REVEAL_RADIUS))
+      if (m.type != MSG_BOAT_ADD && m.type != MSG_PLAYER_OUT_NOTICE && (m.radius < 0 || m.radius > MAX_REVEAL_RADIUS))
         return fault("radius", m.radius);
       break;
     default:
@@ -73,6 +74,7 @@ size_t MapMessageSize(int32_t type) {
       return SHORT_SIZE;
     case MSG_HERO_GIVEN:
     case MSG_TELEPORT_REVEAL:
+    case MSG_OBJECT_REVEAL:
       return LONG_SIZE;
     default:
       return type >= MSG_HERO_STEP && type <= MSG_HERO_REMOVE ? PLAIN_SIZE : 0;
@@ -118,9 +120,10 @@ std::vector<uint8_t> EncodeMapMessage(const MapMessage& m) {
       break;
     case MSG_BOAT_ADD:
     case MSG_TELEPORT_REVEAL:
+    case MSG_OBJECT_REVEAL:
       w.U32(m.point);
       w.I32(m.player);
-      if (m.type == MSG_TELEPORT_REVEAL) w.I32(m.radius);
+      if (m.type != MSG_BOAT_ADD) w.I32(m.radius);
       break;
     case MSG_OBJECT_PICKUP:
       w.U32(m.point);
@@ -239,9 +242,10 @@ bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwn
       break;
     case MSG_BOAT_ADD:
     case MSG_TELEPORT_REVEAL:
+    case MSG_OBJECT_REVEAL:
       m.point = r.U32();
       m.player = r.I32();
-      if (m.type == MSG_TELEPORT_REVEAL) m.radius = r.I32();
+      if (m.type != MSG_BOAT_ADD) m.radius = r.I32();
       break;
     case MSG_OBJECT_PICKUP:
       m.point = r.U32();
@@ -254,6 +258,9 @@ bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwn
       break;
   }
   error = r.Ok() ? Check(m, game) : r.Error();
+  // A shroud covers the other teams' maps: only the sender's own player casts one.
+  if (error.empty() && m.type == MSG_OBJECT_REVEAL && m.player != turnOwner)
+    error = "a shroud cast for player " + std::to_string(m.player) + " by another";
   if (!error.empty()) {
     error = "map message " + std::to_string(m.type) + ": " + error;
     return false;
@@ -307,8 +314,9 @@ MapMessage MapMessageOf(WorldMessage kind, const std::vector<int32_t>& f) {
       m.type = MSG_OBJECT_PICKUP;
       m.point = static_cast<uint32_t>(at(0));
       break;
+    case WorldMessage::ObjectReveal:
     case WorldMessage::TeleportReveal:
-      m.type = MSG_TELEPORT_REVEAL;
+      m.type = kind == WorldMessage::ObjectReveal ? MSG_OBJECT_REVEAL : MSG_TELEPORT_REVEAL;
       m.point = static_cast<uint32_t>(at(0));
       m.player = at(1);
       m.radius = at(2);

@@ -1,8 +1,9 @@
 // MapMessages: the small messages by which the machine that holds the turn tells the others
-// about each change of the adventure map (types 1050-1062, and the reveal 1021), their packed
-// bodies after the 20-byte message header, and the check of a received one: its exact size,
-// its sender (the player whose turn it is), and every id, index, owner, player, position and
-// radius against the receiving game. Anything else is dropped with a reason.
+// about each change of the adventure map (types 1050-1062, the reveal 1021 and the shroud
+// 1022), their packed bodies after the 20-byte message header, and the check of a received one:
+// its exact size, its sender (the player whose turn it is, who alone casts a shroud), and every
+// id, index, owner, player, position and radius against the receiving game. Anything else is
+// dropped with a reason.
 //
 // The messages leave through the session's one broadcast (BroadcastNetMsg), under its turn
 // flag; tests run them over a loopback transport.
@@ -32,10 +33,10 @@ struct MapMessage {
   int32_t hero = -1;      // 1050, 1051, 1059, 1060, 1062
   int32_t index = -1;     // mine, town, dwelling or garrison (1052-1055)
   int32_t owner = -1;     // new owner (1052-1056, 1060)
-  int32_t player = -1;    // 1057 the sender's current player, 1061 the player who is out, 1021
+  int32_t player = -1;    // 1057 the sender's current player, 1061 the player who is out, 1021, 1022
   int32_t direction = 0;  // 1050
   int32_t lastStep = 0;   // 1050
-  int32_t radius = 0;     // 1021
+  int32_t radius = 0;     // 1021, 1022
   uint32_t point = 0;     // position (1050 before the step, 1051 destination, 1056-1060, 1021)
 
   bool operator==(const MapMessage&) const = default;

@@ -183,13 +183,14 @@ class Game {
   void RevealCircle(int x, int y, int level, int player, int radius, bool doNotLog = false);
   void RevealWholeMap(int player);
   // Clears the explored marks of every player outside the player's team (of every player
-  // for an index outside 0-7) within the radius (+ 0.5); the changed cells are logged.
-  void ShroudCircle(int x, int y, int level, int player, int radius);
+  // for an index outside 0-7) within the radius (+ 0.5); the changed cells are logged unless
+  // doNotLog is set (another machine's change repeated here).
+  void ShroudCircle(int x, int y, int level, int player, int radius, bool doNotLog = false);
   // The shrouds that some towns cast each day; true when any town cast one.
   bool ApplyTownShrouds();
   // Reveals around everything owned (heroes, towns, mines, dwellings, garrisons, shipyards)
-  // for the owner's team.
-  void RevealOwnedAreas();
+  // for the owner's team; logged like RevealCircle.
+  void RevealOwnedAreas(bool doNotLog = false);
 
   // The records of the action log (told to worldHooks, where the action log takes them): a
   // step towards a packed target, a teleport, a hero taken off the map or put on it (aboard a

@@ -84,12 +84,13 @@ void Game::RevealWholeMap(int player) {
   for (int level = 0; level < map.Levels(); ++level) RevealCircle(map.size / 2, map.size / 2, level, player, map.size);
 }
 
-void Game::ShroudCircle(int x, int y, int level, int player, int radius) {
+void Game::ShroudCircle(int x, int y, int level, int player, int radius, bool doNotLog) {
   // The team keeps its cells, and every player keeps the monster-zone bit.
   const uint16_t kept = static_cast<uint16_t>((ValidPlayer(player) ? TeamBits(*this, player) : 0) | 0xFF00);
   const uint16_t cleared = static_cast<uint16_t>(0xFF & ~kept);
-  AppendToLog(*this, ChangeCircle(map, x, y, level, radius,
-                                  [cleared](uint16_t v) { return static_cast<uint16_t>(v & ~cleared); }));
+  auto entries =
+      ChangeCircle(map, x, y, level, radius, [cleared](uint16_t v) { return static_cast<uint16_t>(v & ~cleared); });
+  if (!doNotLog) AppendToLog(*this, std::move(entries));
 }
 
 bool Game::ApplyTownShrouds() {
@@ -102,24 +103,27 @@ bool Game::ApplyTownShrouds() {
   return any;
 }
 
-void Game::RevealOwnedAreas() {
+void Game::RevealOwnedAreas(bool doNotLog) {
   for (const Hero& h : heroes)
-    if (ValidPlayer(h.owner)) RevealCircle(h.placement.x, h.placement.y, h.placement.level, h.owner, h.GetScoutingRadius());
+    if (ValidPlayer(h.owner))
+      RevealCircle(h.placement.x, h.placement.y, h.placement.level, h.owner, h.GetScoutingRadius(), doNotLog);
   for (const Town& t : towns) {
     if (!ValidPlayer(t.townOwner)) continue;
     bool tower = t.townType == 2 && t.TestBuildingBit(21, true);
-    RevealCircle(t.townX, t.townY, t.townLevel, t.townOwner, tower ? TOWER_REVEAL_RADIUS : TOWN_REVEAL_RADIUS);
+    RevealCircle(t.townX, t.townY, t.townLevel, t.townOwner, tower ? TOWER_REVEAL_RADIUS : TOWN_REVEAL_RADIUS,
+                 doNotLog);
     if (DayNumber() == 1 && t.townType == 2 && t.TestBuildingBit(26, true)) RevealWholeMap(t.townOwner);
   }
-  for (const Mine& m : mines) RevealCircle(m.x, m.y, m.level, m.owner, OBJECT_REVEAL_RADIUS);
-  for (const Dwelling& d : dwellings) RevealCircle(d.x, d.y, d.level, d.owner, OBJECT_REVEAL_RADIUS);
-  for (const Garrison& g : garrisons) RevealCircle(g.x, g.y, g.level, g.owner, OBJECT_REVEAL_RADIUS);
+  for (const Mine& m : mines) RevealCircle(m.x, m.y, m.level, m.owner, OBJECT_REVEAL_RADIUS, doNotLog);
+  for (const Dwelling& d : dwellings) RevealCircle(d.x, d.y, d.level, d.owner, OBJECT_REVEAL_RADIUS, doNotLog);
+  for (const Garrison& g : garrisons) RevealCircle(g.x, g.y, g.level, g.owner, OBJECT_REVEAL_RADIUS, doNotLog);
   for (int level = 0; level < map.Levels(); ++level)
     for (int y = 0; y < map.size; ++y)
       for (int x = 0; x < map.size; ++x) {
         const MapCell& cell = map.Cell(x, y, level);
         if (GetBaseObjectClass(*this, cell) != SHIPYARD_CLASS || !IsBaseObjectEntrance(*this, cell)) continue;
-        RevealCircle(x, y, level, static_cast<int8_t>(GetBaseObjectData(*this, cell) & 0xFF), OBJECT_REVEAL_RADIUS);
+        RevealCircle(x, y, level, static_cast<int8_t>(GetBaseObjectData(*this, cell) & 0xFF), OBJECT_REVEAL_RADIUS,
+                     doNotLog);
       }
 }
 

@@ -28,6 +28,7 @@ enum class WorldMessage {
   MineOwner,           // mine index, new owner
   TownOwner,           // town index, new owner
   BoatAdd,             // packed position, current player
+  ObjectReveal,        // packed position, player, radius: the shroud an object cast over other teams
 };
 
 // The victory tests that a change made here may complete.

@@ -774,3 +774,27 @@ TEST_F(PlayerTexts, TheOverviewAndQuestLogLinesAreWritten) {
   EXPECT_NE(quest.find("Orlo"), std::string::npos);
   EXPECT_EQ(t.Report(), "");
 }
+
+// The lines of map knowledge, keys and signs: the barriers', tents', map sellers', shrine's,
+// viewpoint hut's, obelisk's and workshop's lines as they stand, the camp's with the names the
+// code passes, and every sign text read by column.
+TEST_F(PlayerTexts, TheMapKnowledgeKeyAndSignLinesAreWritten) {
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadRandomSignTexts());
+  Texts t;
+  auto event = [](int line) { return adventureEventTexts[static_cast<size_t>(line)].c_str(); };
+  for (int line : {17, 18, 19, 20, 24, 25, 26, 27, 28, 31, 61, 96, 97, 157}) {
+    t.Check("advevent.txt " + std::to_string(line), event(line));
+    EXPECT_EQ(std::string(event(line)).find('%'), std::string::npos) << line;
+  }
+  const std::string empty = FormatText(event(44), "Creature Camp");
+  const std::string offer = FormatText(event(112), "Creature Camp", "Goblins");
+  t.Check("advevent.txt 44", event(44));
+  t.Check("advevent.txt 112", event(112));
+  EXPECT_NE(empty.find("Creature Camp"), std::string::npos);
+  EXPECT_NE(offer.find("Goblins"), std::string::npos);
+  EXPECT_EQ((empty + offer).find('%'), std::string::npos);
+  for (int i = 0; i < RANDOM_SIGN_TEXT_COUNT; ++i)
+    t.Check("randsign.txt " + std::to_string(i), randomSignTexts[static_cast<size_t>(i)].c_str());
+  EXPECT_EQ(t.Report(), "");
+}

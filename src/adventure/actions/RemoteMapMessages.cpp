@@ -6,6 +6,7 @@
 
 #include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/HeroWalk.h"
+#include "adventure/actions/KnowledgeSites.h"
 #include "adventure/actions/VisitBoats.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
@@ -130,6 +131,10 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       break;
     case MSG_TELEPORT_REVEAL:
       game->RevealCircle(x, y, level, m.player, m.radius, true);
+      Redraw();
+      break;
+    case MSG_OBJECT_REVEAL:
+      CastShroud(m.point, m.player, m.radius, true);
       Redraw();
       break;
   }

@@ -1,6 +1,7 @@
-// RemoteMapMessages: the receiving side of the adventure map messages (1050-1062 and the
-// reveal 1021): another machine's change applied quietly on this one, neither recorded in the
-// action log again (except the step, which every machine records) nor sent back.
+// RemoteMapMessages: the receiving side of the adventure map messages (1050-1062, the reveal
+// 1021 and the shroud 1022): another machine's change applied quietly on this one, neither
+// recorded in the action log again (except the step, which every machine records) nor sent
+// back.
 #pragma once
 
 #include <cstddef>

@@ -44,6 +44,11 @@ bool VisitDialogs::Ask(const std::string& text) {
   return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;
 }
 
+bool VisitDialogs::Confirm(const std::string& text) {
+  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK_CANCEL, -1, -1, -1, 0, -1, 0, -1, 0, -1, 0);
+  return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_OK;
+}
+
 bool VisitDialogs::AskWithComponent(const std::string& text, int kind, int value) {
   ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_YES_NO, -1, -1, kind, value, -1, 0, -1, 0, -1, 0);
   return heroWindowManager && heroWindowManager->resultId == MESSAGE_BOX_YES;

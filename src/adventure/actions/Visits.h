@@ -31,6 +31,8 @@ class VisitDialogs {
   virtual void Tell(const std::string& text, int x = -1, int y = -1);
   // A question with Yes and No; true for Yes.
   virtual bool Ask(const std::string& text);
+  // A question with OK and Cancel; true for OK.
+  virtual bool Confirm(const std::string& text);
   // The same with one pictured component (message-box kind, value), such as the gold asked.
   virtual bool AskWithComponent(const std::string& text, int kind, int value);
   // A box with OK and pictured components (message-box kind, value), eight to a box.
@@ -70,7 +72,8 @@ class VisitHandlers {
   // the shroud shrine, the hill fort, the viewpoint hut, obelisks, floating messages, camps,
   // signs, the tavern, the thieves' den's ranking, the trading post, the university and the
   // siege workshop.
-  // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp).
+  // The trading post and the artifact merchant open the marketplace (MarketVisits.cpp); the
+  // rest are in KnowledgeSites.h.
   virtual void VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // A seer hut (83; SeerHutVisit.h): only a visit with messages speaks with the seer.
   virtual void VisitSeerHut(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);

@@ -4,6 +4,7 @@
 // machine's steps onto and off a boat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <memory>
@@ -128,6 +129,8 @@ TEST_F(MapMessagesTest, EachTypeHasItsBytesAtItsOffsets) {
       {{.type = 1062, .hero = 100}, With(Header(1062, 24), {100, 0, 0, 0})},
       {{.type = 1021, .player = 1, .radius = 20, .point = P(9, 9)},
        With(Header(1021, 32), {9, 0, 9, 0, 1, 0, 0, 0, 20, 0, 0, 0})},
+      {{.type = 1022, .player = 1, .radius = 20, .point = P(9, 9)},
+       With(Header(1022, 32), {9, 0, 9, 0, 1, 0, 0, 0, 20, 0, 0, 0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m.type);
@@ -170,6 +173,9 @@ TEST_F(MapMessagesTest, MalformedOrMisdirectedMessagesAreDropped) {
       {"player out 8", msg({.type = 1061, .player = 8})},
       {"reveal radius -1", msg({.type = 1021, .player = 0, .radius = -1, .point = P(1, 1)})},
       {"reveal radius 300", msg({.type = 1021, .player = 0, .radius = 300, .point = P(1, 1)})},
+      {"shroud cast for another player", msg({.type = 1022, .player = 1, .radius = 20, .point = P(1, 1)})},
+      {"shroud radius -1", msg({.type = 1022, .player = 0, .radius = -1, .point = P(1, 1)})},
+      {"shroud off the map", msg({.type = 1022, .player = 0, .radius = 20, .point = P(36, 1)})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,6 +285,29 @@ TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
   Queue({.type = 1021, .player = 0, .radius = 1, .point = P(20, 20)});
   Deliver(other);
   EXPECT_TRUE(other.map.Visibility(20, 21, 0) & 1);
+  EXPECT_EQ(other.actionLog.Size(), 0u);
+}
+
+// A shrine's shroud from the turn's own player covers the other teams on the receiving game,
+// unrecorded, and leaves explored what their heroes see; a shroud claimed for another player
+// changes nothing.
+TEST_F(MapMessagesTest, AShroudIsCastOnTheOtherGameOnlyForTheSendersOwnPlayer) {
+  Game* mine = game;
+  game = &other;
+  std::fill(other.map.visibility.begin(), other.map.visibility.end(), uint16_t{0x07});
+  Hero& scout = AddHero(7, 2, 20, 26);
+  const int sight = scout.GetScoutingRadius();
+  const Bytes foreign = EncodeMapMessage({.type = 1022, .player = 1, .radius = 20, .point = P(20, 20)});
+  EXPECT_FALSE(OnRemoteMapMsg(foreign.data(), foreign.size(), 0));
+  game = mine;
+  EXPECT_EQ(std::count(other.map.visibility.begin(), other.map.visibility.end(), uint16_t{0x07}),
+            static_cast<std::ptrdiff_t>(other.map.visibility.size()));
+
+  Queue({.type = 1022, .player = 0, .radius = 5, .point = P(20, 20)});
+  Deliver(other);
+  EXPECT_EQ(other.map.Visibility(20, 15, 0), 0x01);                 // 5 away: only player 0 kept
+  EXPECT_EQ(other.map.Visibility(20, 14, 0), 0x07);                 // 6 away: untouched
+  EXPECT_EQ(other.map.Visibility(20, 26 - sight, 0) & 0x04, 0x04);  // the scout's own sight
   EXPECT_EQ(other.actionLog.Size(), 0u);
 }
 

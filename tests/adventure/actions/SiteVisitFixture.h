@@ -5,6 +5,7 @@
 // line was shown with which arguments.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <utility>
@@ -31,6 +32,10 @@ class ScriptedDialogs : public VisitDialogs {
   void Tell(const std::string& text, int, int) override { shown.push_back(text); }
   bool Ask(const std::string& text) override {
     shown.push_back("? " + text);
+    return NextAnswer();
+  }
+  bool Confirm(const std::string& text) override {
+    shown.push_back("ok? " + text);
     return NextAnswer();
   }
   bool AskWithComponent(const std::string& text, int kind, int value) override {
@@ -86,6 +91,18 @@ class ScriptedComputer : public ComputerPlayer {
   void AcceptJoiningCreatures(Hero&, int type, int count) override {
     calls.push_back("join " + std::to_string(type) + " x" + std::to_string(count));
   }
+  // Hires this many of a creature offer (at most what is offered).
+  int hires = 0;
+  void AcceptCreatureOffer(Hero&, int type, int16_t& count) override {
+    calls.push_back("offer " + std::to_string(type) + " x" + std::to_string(count));
+    count = static_cast<int16_t>(count - std::min<int>(hires, count));
+  }
+  void BuyWarMachines(Hero&) override { calls.push_back("war machines"); }
+  void BuyAtArtifactMerchant(Hero&, std::array<int32_t, 7>& offers) override {
+    calls.push_back("merchant " + std::to_string(offers[0]));
+  }
+  void BuyUpgrades(Hero&) override { calls.push_back("upgrades"); }
+  void LearnSkills(const MapCell&, Hero&) override { calls.push_back("learn"); }
 };
 
 class SiteVisitFixture : public MapViewFixture {
