@@ -21,6 +21,7 @@
 #include "world/GameMap.h"
 #include "world/MapPoint.h"
 #include "world/ObjectDataBits.h"
+#include "world/ObjectDataBits.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
 
