@@ -5,23 +5,16 @@
 // hexes the stones will strike. A press casts it, and the battle's log tells what it killed.
 #include <fstream>
 
+#include "BattleRunKit.h"
 #include "GameRun.h"
 
 namespace {
 
+using e2e::At;
 using e2e::GameRun;
+using e2e::HexCentre;
 using e2e::Shot;
 using e2e::WriteScript;
-
-std::string At(const char* command, int x, int y) {
-  return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// The middle of a hex on the screen (hexes count 17 to a row; odd rows sit half a hex left).
-std::pair<int, int> Centre(int hex) {
-  const int row = hex / 17, column = hex % 17;
-  return {44 * column + (row % 2 ? 14 : 36) + 22, 42 * row + 112};
-}
 
 // The monster's stack stands at hex 100; Starfall strikes it and the hexes around it.
 constexpr int ENEMY = 100, INSIDE = 116, OUTSIDE = 98;
@@ -37,7 +30,7 @@ TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) 
   // The mouse-hex marks show the spell's area.
   std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Show Combat Mouse Hex=1\n";
   const std::string d = dir.path() + "/";
-  const auto [ex, ey] = Centre(ENEMY);
+  const auto [ex, ey] = HexCentre(ENEMY);
   std::string script = e2e::NEW_DEMO_GAME;
   // The monster stands five cells east of the hero: a press shows the route, a second walks it.
   // The battle opens with the tactics hint and the placement, which Enter ends.
@@ -76,8 +69,8 @@ TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) 
   // on a hex beside the stack but on none two hexes away.
   EXPECT_GT(aim.Differences(field, ex - 20, ey - 32, 40, 64), 200);
   EXPECT_GT(aim.Differences(field, 216, 562, 396, 34), 100);
-  const auto [ix, iy] = Centre(INSIDE);
-  const auto [ox, oy] = Centre(OUTSIDE);
+  const auto [ix, iy] = HexCentre(INSIDE);
+  const auto [ox, oy] = HexCentre(OUTSIDE);
   EXPECT_GT(aim.Differences(field, ix - 20, iy - 20, 40, 40), 40);
   EXPECT_EQ(aim.Differences(field, ox - 20, oy - 20, 40, 40), 0);
   // The battle is over: the results window stands over the field.
