@@ -54,6 +54,13 @@ void SetPickCursor(CombatManager& cm, int frame, int set) {
   if (mouseManager) mouseManager->SetCursor(frame, set);
 }
 
+// A new frame of the battlefield would paint over the mouse-hex marks without their knowing:
+// they are taken off first, so the marks drawn next keep what the new frame shows under them.
+void RedrawUnderMouseMarks(CombatManager& cm) {
+  cm.ClearMouseHexMarker();
+  cm.DrawBattlefield(true);
+}
+
 int ClosePick(InputEvent& event) {
   event.type = EVENT_COMMAND;
   event.subtype = CMD_CLOSE;
@@ -164,7 +171,7 @@ void CombatManager::ExamineSpellPickHex(int hex) {
     spellPick.acceptedHex = -1;
     SetPickCursor(*this, CURSOR_NONE, CURSOR_SET_COMBAT);
     ShowSpellRefusalText(spell, hex, look.refusal);
-    if (ClearSpellPreviewMarks()) DrawBattlefield(true);
+    if (ClearSpellPreviewMarks()) RedrawUnderMouseMarks(*this);
     SetHoverStack(-1);
     ClearTargetHighlight(true);
     MarkMouseHex(hex, false);
@@ -196,6 +203,7 @@ void CombatManager::ShowSpellAreaPreview(int spell, int level, int hex) {
     redrawMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)] = 1;
     changed = true;
   }
+  if (changed) RedrawUnderMouseMarks(*this);
   if (settings.showCombatMouseHex) {
     // The area's hexes, but for those under a stack the spell leaves alone.
     std::vector<int> marks;
@@ -205,7 +213,6 @@ void CombatManager::ShowSpellAreaPreview(int spell, int level, int hex) {
     }
     DrawMouseHexMarker(hex, marks);
   }
-  if (changed) DrawBattlefield(true);
 }
 
 bool CombatManager::ClearSpellPreviewMarks() {

@@ -1,6 +1,8 @@
 #include "combat/TCombatWindow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -270,6 +272,12 @@ void TCombatWindow::AddLogText(const std::string& text, bool permanent, bool for
   }
   lastAddTime = now;
   ++recentCount;
+  // Scripted runs read the battle's story from standard error, one line per entry.
+  if (std::getenv("TARNHOLT_TRACE")) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "tarnholt: battle log: %s\n", line.c_str());
+  }
   const size_t newline = text.find('\n');
   if (newline == std::string::npos) {
     logLines.push_back(text);

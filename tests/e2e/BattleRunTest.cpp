@@ -4,25 +4,18 @@
 // empty hex walks, a press on the enemy shoots, and a press on the enemy's left side strikes
 // from there; once the enemy has fallen the box names the winner, and the armies and the
 // hero's experience are written back.
+#include "BattleRunKit.h"
 #include "GameRun.h"
 
 #include <fstream>
 
 namespace {
 
+using e2e::At;
 using e2e::GameRun;
+using e2e::HexCentre;
 using e2e::Shot;
 using e2e::WriteScript;
-
-// The middle of a hex on the screen (hexes count 17 to a row; odd rows sit half a hex left).
-std::pair<int, int> Centre(int hex) {
-  const int row = hex / 17, column = hex % 17;
-  return {44 * column + (row % 2 ? 14 : 36) + 22, 42 * row + 112};
-}
-
-std::string At(const char* command, int x, int y) {
-  return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // Animations run in the game's own time; a wait this long lets every stack's turn finish.
 constexpr const char* TURN = "wait 30000\n";
@@ -39,8 +32,8 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
   const std::string d = dir.path() + "/";
-  const auto [ex, ey] = Centre(100);  // the neutral stack
-  const auto [wx, wy] = Centre(143);  // six hexes right of the walkers
+  const auto [ex, ey] = HexCentre(100);  // the neutral stack
+  const auto [wx, wy] = HexCentre(143);  // six hexes right of the walkers
   std::string script = "wait 15000\n";
   // The walkers act first: the enemy is out of their reach.
   script += At("move", ex, ey) + "wait 200\nshot " + d + "far.bmp\n";
@@ -51,7 +44,7 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   script += "shot " + d + "round1.bmp\n";
   // The second round: the mouse on the enemy's left side picks the strike from there; the
   // shooters shoot again; and once more in the third round should the enemy still stand.
-  const auto [mx, my] = Centre(132);
+  const auto [mx, my] = HexCentre(132);
   script += At("move", mx - 20, my + 2) + "wait 200\nshot " + d + "strike.bmp\n" + At("click", mx - 20, my + 2) + TURN;
   script += At("move", mx, my) + "wait 200\n" + At("click", mx, my) + TURN;
   script += At("move", mx - 20, my + 2) + "wait 200\n" + At("click", mx - 20, my + 2) + TURN;
@@ -77,7 +70,7 @@ TEST(BattleRun, CursorsWalkShotAndStrikeFromAChosenSideEndTheBattle) {
   EXPECT_GT(far.Differences(shoot, ex - 16, ey - 32, 32, 64), 20);
   EXPECT_GT(shoot.Differences(strike, mx - 40, my - 32, 64, 64), 20);
   // The walkers left their hex, and the hex six along has them.
-  const auto [sx, sy] = Centre(137);
+  const auto [sx, sy] = HexCentre(137);
   EXPECT_GT(walk.Differences(round1, sx - 22, sy - 40, 44, 40), 100);
   EXPECT_GT(walk.Differences(round1, wx - 22, wy - 40, 44, 40), 100);
   // The box that names the winner stands in the middle.
@@ -92,8 +85,8 @@ TEST(BattleRun, DefendWaitAndAutoCombatByTheBarsKeys) {
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
   const std::string d = dir.path() + "/";
-  const auto [ex, ey] = Centre(100);
-  const auto [wx, wy] = Centre(143);
+  const auto [ex, ey] = HexCentre(100);
+  const auto [wx, wy] = HexCentre(143);
   std::string script = "wait 15000\nshot " + d + "start.bmp\n";
   script += At("move", wx, wy) + "wait 200\n" + At("click", wx, wy) + TURN;
   script += At("move", ex, ey) + "wait 200\n" + At("click", ex, ey) + TURN + "shot " + d + "round1.bmp\n";
@@ -173,7 +166,7 @@ TEST(BattleRun, TheCreatureWindowAndPopUpShowAStack) {
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
   const std::string d = dir.path() + "/";
-  const auto [ex, ey] = Centre(100);
+  const auto [ex, ey] = HexCentre(100);
   std::string script = "wait 15000\nmove 5 5\nwait 200\nshot " + d + "before.bmp\n";
   script += "key t\nwait 500\nshot " + d + "info.bmp\nkey Return\nwait 500\nshot " + d + "closed.bmp\n";
   script += At("rdown", ex, ey) + "wait 300\nshot " + d + "popup.bmp\n" + At("rup", ex, ey) + "wait 500\n";

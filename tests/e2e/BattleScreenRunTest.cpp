@@ -7,17 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "BattleRunKit.h"
 #include "GameRun.h"
 
 namespace {
 
+using e2e::At;
 using e2e::GameRun;
 using e2e::Shot;
 using e2e::WriteScript;
-
-std::string At(const char* command, int x, int y) {
-  return std::string(command) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 TEST(BattleScreenRun, BarsPopupsAndTheOptionsDialogOfABattleOnTheDemoMap) {
   TempDir dir;

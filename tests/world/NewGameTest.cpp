@@ -90,6 +90,13 @@ TEST_F(NewGameTest, DemoMapStartsComplete) {
     EXPECT_GE(g->towns[t].visitingHero, 0);
   }
   EXPECT_STREQ(g->heroes[1].name, "Sir Aldric");
+  // He carries a spell book for the scripted battles and walks: a strike on a stack and its
+  // neighbours (with the points to cast it), timed spells, sinking sand, a stone wall and a view
+  // of the land.
+  const Hero& knight = g->heroes[1];
+  EXPECT_TRUE(knight.HasArtifact(0));
+  for (int spell : {23, 46, 54, 10, 12, 3}) EXPECT_TRUE(knight.inBook[spell]) << spell;
+  EXPECT_GE(knight.spellPoints, knight.GetSpellCost(23, nullptr, false));
   EXPECT_EQ(g->heroPool[100], HERO_POOL_IN_OBJECT);
   // Towns: all named and of a type; the random town took its owner's type.
   ASSERT_EQ(g->towns.size(), 7u);

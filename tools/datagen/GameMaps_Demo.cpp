@@ -132,11 +132,16 @@ MapFileDef MakeDemoMap() {
   knight.heroId = 1;
   knight.name = "Sir Aldric";
   knight.experience = 600;
-  knight.skills = std::vector<std::pair<int, int>>{{6, 2}, {19, 1}};
+  knight.skills = std::vector<std::pair<int, int>>{{6, 2}, {19, 1}, {24, 3}};
   knight.army = ArmyDef{{0, 20}, {2, 8}};
   std::array<uint8_t, 18> worn;
   worn.fill(255);
   worn[6] = 7;  // a ring, on the right hand
+  // A spell book, and the tome of earth in a pocket: every earth spell, among them a strike on a
+  // stack and its neighbours, timed spells on stacks, sinking sand and a stone wall on the field,
+  // and a survey of the land on the map; expert intelligence gives the points to cast them.
+  worn[17] = 0;
+  worn[11] = 89;
   knight.worn = worn;
   knight.backpack = {12};
   b.Place(34, 0, 10, 8, 0, Hero(knight));
