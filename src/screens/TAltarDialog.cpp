@@ -52,22 +52,16 @@ const char* ArtifactName(int artifact) {
   return artifact >= 0 && artifact < NUM_ARTIFACTS ? artifactTraits[static_cast<size_t>(artifact)].name.c_str() : "";
 }
 
-void Show(TWidget* w, bool show) {
-  if (show)
-    w->flags |= WIDGET_VISIBLE;
-  else
-    w->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
-}
 
 // An artifact's picture on a control, its name the status text; none hides the control.
 void ShowArtifactInSlot(TSpriteWidget* control, int artifact) {
   if (artifact < 0) {
-    Show(control, false);
+    SetWidgetVisible(control, false);
     control->SetTexts("", nullptr, true);
     return;
   }
   control->SetFrame(artifact);
-  Show(control, true);
+  SetWidgetVisible(control, true);
   control->SetTexts(ArtifactName(artifact), nullptr, true);
 }
 
@@ -269,12 +263,12 @@ void TAltarDialog::ShowOffer(const OfferPlace& place, const AltarOffer& offer, i
   ShowArtifactInSlot(place.slot, offer.artifact.id);
   if (offer.Empty()) {
     place.slot->SetTexts(HelpCaption(emptyHelpRow), nullptr, true);
-    Show(place.value, false);
+    SetWidgetVisible(place.value, false);
     return;
   }
   place.value->SetText(FormatWithThousands(offer.experience).c_str());
   place.value->SetTexts(HelpCaption(HELP_FILLED_OFFER), nullptr, true);
-  Show(place.value, true);
+  SetWidgetVisible(place.value, true);
 }
 
 void TAltarDialog::RefreshWornSlot(int s) {
@@ -286,11 +280,11 @@ void TAltarDialog::RefreshWornSlot(int s) {
     // A place for the artifact in the hand: the mark over what the slot holds.
     ShowArtifactInSlot(w.under, worn);
     w.slot->SetFrame(ARTIFACT_SLOT_MARK);
-    Show(w.slot, true);
+    SetWidgetVisible(w.slot, true);
     w.slot->SetTexts(worn >= 0 ? w.under->Caption() : slotName, nullptr, true);
     return;
   }
-  Show(w.under, false);
+  SetWidgetVisible(w.under, false);
   ShowArtifactInSlot(w.slot, worn);
   if (worn < 0) w.slot->SetTexts(slotName, nullptr, true);
 }
@@ -317,7 +311,7 @@ void TAltarDialog::ShowArtifactsChanged() {
     ShowOffer(offerPlaces_[static_cast<size_t>(k)], offers_[static_cast<size_t>(k)], HELP_EMPTY_OFFER);
   ShowOffer(heldPlace_, held_, HELP_HELD);
   heldPlace_.value->SetText(FormatWithThousands(held_.Empty() ? 0 : held_.experience).c_str());
-  Show(heldPlace_.value, true);
+  SetWidgetVisible(heldPlace_.value, true);
   for (int s = 0; s < NUM_BODY_SLOTS; ++s) RefreshWornSlot(s);
   ShowBackpack();
   UpdateArtifactButtons();

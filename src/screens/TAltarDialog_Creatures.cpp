@@ -37,13 +37,6 @@ const char* PluralName(int type) {
   return type >= 0 && type < NUM_CREATURES ? creatureTraits[static_cast<size_t>(type)].namePlural.c_str() : "";
 }
 
-void Show(TWidget* w, bool show) {
-  if (!w) return;
-  if (show)
-    w->flags |= WIDGET_VISIBLE;
-  else
-    w->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
-}
 
 }  // namespace
 
@@ -123,15 +116,15 @@ int32_t TAltarDialog::AllowedMaximum(int slot) const { return AltarCreatureMaxim
 void TAltarDialog::ShowHighlights(int slot, bool show) {
   if (slot < 0 || slot >= ARMY_SLOTS) return;
   const AltarCreatureEntry& entry = entries_[static_cast<size_t>(slot)];
-  Show(entry.armyHighlight, show);
-  Show(entry.offerHighlight, show);
+  SetWidgetVisible(entry.armyHighlight, show);
+  SetWidgetVisible(entry.offerHighlight, show);
 }
 
 void TAltarDialog::ClearChoice() {
   ShowHighlights(entries_[CHOSEN_ENTRY].slot, false);
   entries_[CHOSEN_ENTRY].slot = -1;
   RefreshCreatureEntry(CHOSEN_ENTRY);
-  Show(infoText_, false);
+  SetWidgetVisible(infoText_, false);
   slider_->Reset(1);
   slider_->SetEnabled(false);
   max_->SetEnabled(false);
@@ -167,7 +160,7 @@ void TAltarDialog::RefreshCreatureEntry(int e) {
     if (entry.slot < 0) entry.offered = 0;
     for (TWidget* w : {static_cast<TWidget*>(entry.armyPortrait), static_cast<TWidget*>(entry.armyText),
                        static_cast<TWidget*>(entry.offerPortrait), static_cast<TWidget*>(entry.offerText)})
-      Show(w, false);
+      SetWidgetVisible(w, false);
     for (TAltarCreatureSlot* highlight : {entry.armyHighlight, entry.offerHighlight})
       if (highlight) highlight->SetTexts("", nullptr, true);
     return;
@@ -175,14 +168,14 @@ void TAltarDialog::RefreshCreatureEntry(int e) {
   const int type = army.types[slot];
   const int32_t offered = entry.offered;
   entry.armyPortrait->SetFrame(type + 2);
-  Show(entry.armyPortrait, true);
+  SetWidgetVisible(entry.armyPortrait, true);
   entry.armyText->SetText(FormatWithThousands(e == CHOSEN_ENTRY ? offered : army.counts[slot]).c_str());
-  Show(entry.armyText, true);
+  SetWidgetVisible(entry.armyText, true);
   entry.offerPortrait->SetFrame(type + 2);
-  Show(entry.offerPortrait, offered > 0);
+  SetWidgetVisible(entry.offerPortrait, offered > 0);
   const int32_t experience = CreatureSacrificeExperience(type, offered, hero_.GetLearningFactor());
   entry.offerText->SetText(FormatText(GeneralText(TEXT_EXPERIENCE), FormatWithThousands(experience)).c_str());
-  Show(entry.offerText, offered > 0);
+  SetWidgetVisible(entry.offerText, offered > 0);
   const std::string choose = FormatText(GeneralText(TEXT_CHOOSE), PluralName(type));
   for (TAltarCreatureSlot* highlight : {entry.armyHighlight, entry.offerHighlight})
     if (highlight) highlight->SetTexts(choose.c_str(), nullptr, true);
@@ -217,10 +210,10 @@ void TAltarDialog::PressCreatureSlot(int index, bool right, bool armySide) {
     const int type = army.types[static_cast<size_t>(index)];
     if (type != -1) {
       infoText_->SetText(FormatText(GeneralText(TEXT_HOW_MANY), PluralName(type)).c_str());
-      Show(infoText_, true);
+      SetWidgetVisible(infoText_, true);
       ShowHighlights(index, true);
     } else {
-      Show(infoText_, false);
+      SetWidgetVisible(infoText_, false);
     }
     const int32_t maximum = AllowedMaximum(index);
     slider_->Reset(maximum + 1);

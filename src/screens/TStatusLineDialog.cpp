@@ -71,3 +71,11 @@ void PopUpHelp(int section, int firstRow, int row) {
   ShowMessageBox(HelpRow(section, firstRow, row).help, MESSAGE_BOX_STYLE_POPUP, -1, -1, COMPONENT_NONE, 0,
                  COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
 }
+
+void SetWidgetVisible(TWidget* widget, bool visible) {
+  if (!widget) return;
+  if (visible)
+    widget->flags |= WIDGET_VISIBLE;
+  else
+    widget->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
+}

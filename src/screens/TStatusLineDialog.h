@@ -47,6 +47,9 @@ class TStatusLineDialog : public TStandardDialog {
 // right-click text, both empty outside the section or before the table is read.
 HelpTextPair HelpRow(int section, int firstRow, int row);
 
+// Shows or hides a control (nothing for none); a hidden control still takes presses.
+void SetWidgetVisible(TWidget* widget, bool visible);
+
 // The events a button's routine answers: the right-click that asks for its help, and the left
 // release that acts.
 bool IsHelpClick(const InputEvent& event);

@@ -234,7 +234,9 @@ TEST_F(Altar, EveryWayOutGivesBackWhatLayOnTheAltar) {
         case Way::Deleted:
           break;
       }
-      if (way != Way::Deleted) EXPECT_EQ(d.ExperienceOnOffer(), 0);
+      if (way != Way::Deleted) {
+        EXPECT_EQ(d.ExperienceOnOffer(), 0);
+      }
     }
     // Each artifact is back where it came from, or, when its slot is taken, in the first free
     // slot that fits it or at the end of the backpack.
