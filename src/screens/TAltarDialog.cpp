@@ -187,11 +187,13 @@ int TAltarDialog::Run(bool fadeIn) {
     ShowArtifactScreen();
   else
     ShowCreatureScreen();
+  // Drawn from now on: the modal loop keeps what lies under the window before it first draws.
+  open_ = true;
   return RunModal(fadeIn);
 }
 
 void TAltarDialog::RedrawAll() {
-  if (TWidget::Screen()) Redraw(true, -ALL_IDS, ALL_IDS);
+  if (open_ && TWidget::Screen()) Redraw(true, -ALL_IDS, ALL_IDS);
 }
 
 void TAltarDialog::UpdateExperienceTexts() {

@@ -250,6 +250,7 @@ class TAltarDialog : public TStatusLineDialog {
   TCallbackButton* toArtifacts_ = nullptr;
   TSlider* slider_ = nullptr;
   int nextId_ = 100;
+  bool open_ = false;  // true once the modal loop runs
 };
 
 // The visit of an altar by a human player's hero at this machine: the dialog centred, run and

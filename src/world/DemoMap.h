@@ -7,4 +7,4 @@
 #include <cstdint>
 
 constexpr const char* DEMO_MAP_NAME = "y7demo.y7m";
-constexpr uint32_t DEMO_MAP_CRC32 = 0xd792236d;
+constexpr uint32_t DEMO_MAP_CRC32 = 0xfe6e214e;

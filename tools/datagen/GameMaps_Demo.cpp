@@ -256,8 +256,8 @@ MapFileDef MakeDemoMap() {
   // A hill fort and an altar of sacrifice on the first hero's way south from Highmoor to the
   // university. Every object the game reads takes a draw from the random sequence, which also
   // decides the players' starting bonuses, so two trees gave way to them above.
-  b.Put(35, 0, 11, 14, 0, {});
-  b.Put(2, 0, 11, 17, 0, {});
+  b.Put(35, 0, 11, 11, 0, {});
+  b.Put(2, 0, 11, 14, 0, {});
 
   m.victory = Victory(6, true, false, Position(target.x, target.y, 0));
   m.loss = Loss(0, Position(starts[0].x - 1, starts[0].y, 0));
