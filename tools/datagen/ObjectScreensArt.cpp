@@ -151,9 +151,19 @@ void DrawAltar(IndexedCanvas& c, int x, int y, int w) {
 
 void AddAltarBackgrounds(DataSet& data) {
   IndexedCanvas art = DialogBackground(600, 593);
-  // The hero's worn slots around his outline, his backpack with its arrows.
-  art.FillRect(120, 60, 84, 220, Cube(3, 2, 1));
-  art.FillRect(140, 20, 44, 40, Cube(3, 2, 1));
+  // The hero's worn slots around his shadow, his backpack with its arrows.
+  const uint8_t shadow = Cube(3, 2, 2);
+  for (int y = 0; y < 40; ++y) {  // the head
+    const int half = 20 - (y - 20) * (y - 20) / 20;
+    art.FillRect(165 - half, 20 + y, 2 * half, 1, shadow);
+  }
+  art.FillRect(150, 60, 30, 12, shadow);   // the neck
+  art.FillRect(115, 72, 100, 16, shadow);  // the shoulders
+  art.FillRect(125, 88, 80, 110, shadow);  // the body
+  art.FillRect(95, 80, 20, 120, shadow);   // the arms
+  art.FillRect(215, 80, 20, 120, shadow);
+  art.FillRect(130, 198, 30, 120, shadow); // the legs
+  art.FillRect(170, 198, 30, 120, shadow);
   static constexpr int WORN[18][2] = {{143, 18},  {202, 230}, {143, 68},  {17, 57},   {196, 172}, {143, 119},
                                       {65, 57},   {244, 172}, {149, 283}, {17, 131},  {33, 181},  {49, 232},
                                       {65, 283},  {198, 18},  {244, 18},  {244, 64},  {244, 110}, {244, 299}};
