@@ -114,18 +114,24 @@ void AddHillFortButtons(DataSet& data) {
 
 // --- The creature transformation ---
 
-void AddTransformBackground(DataSet& data) {
-  IndexedCanvas c = DialogBackground(600, 485);
+// Two grids of seven creature cells, 3 x 2 and one below, each portrait with its count under
+// it (`countX` from the portrait's left).
+void ArmyGrids(IndexedCanvas& c, int countX) {
   for (int x0 : {45, 334}) {
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) {
         const int x = x0 + 83 * col, y = 109 + 98 * r;
         SunkenBox(c, x, y, 58, 64);
-        SunkenBox(c, x - 5, y + 68, 66, 16);
+        SunkenBox(c, x + countX, y + 68, 66, 16);
       }
     SunkenBox(c, x0 + 83, 305, 58, 64);
-    SunkenBox(c, x0 + 78, 373, 66, 16);
+    SunkenBox(c, x0 + 83 + countX, 373, 66, 16);
   }
+}
+
+void AddTransformBackground(DataSet& data) {
+  IndexedCanvas c = DialogBackground(600, 485);
+  ArmyGrids(c, -5);
   // A line between the rows, and an arrow from the army to the staging row.
   c.FillRect(299, 100, 2, 300, Cube(2, 1, 0));
   for (int y = -6; y <= 6; ++y) c.FillRect(294, 250 + y, 12 - 2 * (y < 0 ? -y : y), 1, Cube(2, 0, 0));
@@ -185,16 +191,7 @@ void AddAltarBackgrounds(DataSet& data) {
   data.AddBitmapEntry("AltarArt.pcx", WritePicture8(art));
 
   IndexedCanvas mon = DialogBackground(600, 593);
-  for (int x0 : {45, 334}) {
-    for (int r = 0; r < 2; ++r)
-      for (int col = 0; col < 3; ++col) {
-        const int x = x0 + 83 * col, y = 109 + 98 * r;
-        SunkenBox(mon, x, y, 58, 64);
-        SunkenBox(mon, x - 4, y + 68, 66, 16);
-      }
-    SunkenBox(mon, x0 + 83, 305, 58, 64);
-    SunkenBox(mon, x0 + 79, 373, 66, 16);
-  }
+  ArmyGrids(mon, -4);
   // The chosen stack on both sides of the altar, the experience boxes and the status line.
   for (int x : {149, 395}) {
     SunkenBox(mon, x, 421, 58, 64);
