@@ -4,6 +4,7 @@
 
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/ui/TPicture.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/TTextWidget.h"
 #include "world/Game.h"
 #include "world/Player.h"
@@ -56,4 +57,25 @@ HelpTextPair HelpRow(int section, int firstRow, int row) {
     return HelpTextPair{"", ""};
   const HelpTextPair& pair = helpTexts[section][index];
   return HelpTextPair{pair.caption ? pair.caption : "", pair.help ? pair.help : ""};
+}
+
+bool IsHelpClick(const InputEvent& event) {
+  return event.subtype == CMD_RIGHT_CLICK && (event.modifiers & MOD_RIGHT_BUTTON);
+}
+
+bool IsLeftRelease(const InputEvent& event) {
+  return event.subtype == CMD_RELEASED && !(event.modifiers & MOD_RIGHT_BUTTON);
+}
+
+void PopUpHelp(int section, int firstRow, int row) {
+  ShowMessageBox(HelpRow(section, firstRow, row).help, MESSAGE_BOX_STYLE_POPUP, -1, -1, COMPONENT_NONE, 0,
+                 COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
+}
+
+void SetWidgetVisible(TWidget* widget, bool visible) {
+  if (!widget) return;
+  if (visible)
+    widget->flags |= WIDGET_VISIBLE;
+  else
+    widget->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
 }

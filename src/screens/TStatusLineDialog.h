@@ -47,5 +47,15 @@ class TStatusLineDialog : public TStandardDialog {
 // right-click text, both empty outside the section or before the table is read.
 HelpTextPair HelpRow(int section, int firstRow, int row);
 
+// Shows or hides a control (nothing for none); a hidden control still takes presses.
+void SetWidgetVisible(TWidget* widget, bool visible);
+
+// The events a button's routine answers: the right-click that asks for its help, and the left
+// release that acts.
+bool IsHelpClick(const InputEvent& event);
+bool IsLeftRelease(const InputEvent& event);
+// The right-click text of a "Help.txt" row as a pop-up.
+void PopUpHelp(int section, int firstRow, int row);
+
 // Recolours a picture of a screen for the local player (nothing without a game or a picture).
 void RecolourForLocalPlayer(TPicture* picture);

@@ -48,17 +48,8 @@ const char* NameOf(int type, int count) {
   return count == 1 ? t.nameSingular.c_str() : t.namePlural.c_str();
 }
 
-bool IsRightClick(const InputEvent& event) {
-  return event.subtype == CMD_RIGHT_CLICK && (event.modifiers & MOD_RIGHT_BUTTON);
-}
-bool IsLeftRelease(const InputEvent& event) {
-  return event.subtype == CMD_RELEASED && !(event.modifiers & MOD_RIGHT_BUTTON);
-}
 
-void ShowHelp(int row) {
-  ShowMessageBox(HelpRow(HELP_SECTION, SECTION_FIRST_ROW, row).help, MESSAGE_BOX_STYLE_POPUP, -1, -1, COMPONENT_NONE, 0,
-                 COMPONENT_NONE, 0, -1, 0, COMPONENT_NONE, 0);
-}
+void ShowHelp(int row) { PopUpHelp(HELP_SECTION, SECTION_FIRST_ROW, row); }
 
 // A stack put into an army: into `column` when that is empty, else wherever the army takes it
 // (its stack of the same creature, else its first empty column).
@@ -218,7 +209,7 @@ void TTransformDialog::PressCell(int row, int column, bool right) {
 }
 
 int TTransformDialog::OnMoveAll(InputEvent& event) {
-  if (IsRightClick(event)) return ShowHelp(HELP_MOVE_ALL), EVENT_USED;
+  if (IsHelpClick(event)) return ShowHelp(HELP_MOVE_ALL), EVENT_USED;
   if (!IsLeftRelease(event)) return EVENT_UNUSED;
   Army& source = *rows_[0];
   for (int column = 0; column < ARMY_SLOTS; ++column) {
@@ -234,7 +225,7 @@ int TTransformDialog::OnMoveAll(InputEvent& event) {
 }
 
 int TTransformDialog::OnTransform(InputEvent& event) {
-  if (IsRightClick(event)) return ShowHelp(HELP_TRANSFORM), EVENT_USED;
+  if (IsHelpClick(event)) return ShowHelp(HELP_TRANSFORM), EVENT_USED;
   if (!IsLeftRelease(event)) return EVENT_UNUSED;
   for (int column = 0; column < ARMY_SLOTS; ++column) {
     int32_t& type = staging_.types[static_cast<size_t>(column)];
@@ -262,7 +253,7 @@ void TTransformDialog::ReturnStaged() {
 }
 
 int TTransformDialog::OnCancel(InputEvent& event) {
-  if (IsRightClick(event)) return ShowHelp(HELP_CANCEL), EVENT_USED;
+  if (IsHelpClick(event)) return ShowHelp(HELP_CANCEL), EVENT_USED;
   if (!IsLeftRelease(event)) return EVENT_UNUSED;
   ReturnStaged();
   return CloseWith(event, 0);

@@ -68,12 +68,6 @@ void ShowPopup(const std::string& text, int kind = COMPONENT_NONE, int value = 0
                  0);
 }
 
-bool IsRightClick(const InputEvent& event) {
-  return event.subtype == CMD_RIGHT_CLICK && (event.modifiers & MOD_RIGHT_BUTTON);
-}
-bool IsLeftRelease(const InputEvent& event) {
-  return event.subtype == CMD_RELEASED && !(event.modifiers & MOD_RIGHT_BUTTON);
-}
 
 }  // namespace
 
@@ -231,7 +225,7 @@ void TUniversityDialog::OfferSkill(int skill) {
 
 int TUniversityDialog::OnBuy(InputEvent& event) {
   const int skill = rows_[PURCHASE_ROW].skill;
-  if (IsRightClick(event)) {
+  if (IsHelpClick(event)) {
     const std::string text =
         FormatText(HelpRow(HELP_SECTION, SECTION_FIRST_ROW, HELP_BUY).help, BasicLevelName(), SkillName(skill), int{PRICE_GOLD});
     ShowPopup(text, COMPONENT_SECONDARY_SKILL, BasicFrame(skill));
@@ -253,7 +247,7 @@ int TUniversityDialog::OnBuy(InputEvent& event) {
 }
 
 int TUniversityDialog::OnCancel(InputEvent& event) {
-  if (IsRightClick(event)) {
+  if (IsHelpClick(event)) {
     ShowPopup(HelpRow(HELP_SECTION, SECTION_FIRST_ROW, HELP_CANCEL).help);
     return EVENT_USED;
   }
@@ -264,7 +258,7 @@ int TUniversityDialog::OnCancel(InputEvent& event) {
 }
 
 int TUniversityDialog::OnOk(InputEvent& event) {
-  if (IsRightClick(event)) {
+  if (IsHelpClick(event)) {
     ShowPopup(HelpRow(HELP_SECTION, SECTION_FIRST_ROW, HELP_OK).help);
     return EVENT_USED;
   }

@@ -75,6 +75,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {680, 683},
     // the university, the hill fort and the creature transformation
     {314, 317}, {345, 346}, {433, 433}, {482, 482}, {486, 492}, {603, 610}, {626, 626},
+    // the altar of sacrifice
+    {123, 123}, {476, 481}, {483, 485},
     // the network transfer and listener
     {40, 40}, {82, 82}, {99, 100}, {352, 352}, {359, 360}, {432, 432}, {471, 471},
     // a spell's damage changed by its target
@@ -172,8 +174,9 @@ TEST_F(PlayerTexts, NoLineTheGameReadsIsAStandIn) {
               ArrayText(r.section, i));
   // Help: the main menu, the selection window (its decorations, control 100,
   // say nothing), the adventure screen, the system and adventure options, the combat screen's
-  // bars, the creature window, the spell book, the recruitment and the marketplace's five modes.
-  for (int section : {0, 2, 4, 5, 6, 7, 9, 10, 13, 17, 18, 19, 20, 21})
+  // bars, the creature window, the spell book, the recruitment, the altar of sacrifice and the
+  // marketplace's five modes.
+  for (int section : {0, 2, 4, 5, 6, 7, 9, 10, 13, 15, 17, 18, 19, 20, 21})
     for (int i = section == 2 ? 1 : 0; i < helpSectionSizes[section]; ++i) {
       std::string where = "Help.txt section " + std::to_string(section) + " pair " + std::to_string(i);
       t.Check(where + " caption", helpTexts[section][i].caption);
@@ -333,8 +336,8 @@ TEST_F(PlayerTexts, TheHeroScreensLinesAreWrittenWithTheSpecifiersTheCodePasses)
   EXPECT_EQ(t.Report(), "");
 }
 
-// The university's, the hill fort's and the transformation's lines hold exactly the specifiers
-// their screens pass.
+// The university's, the hill fort's, the altar's and the transformation's lines hold exactly
+// the specifiers their screens pass.
 TEST_F(PlayerTexts, TheObjectScreensLinesHoldTheSpecifiersTheCodePasses) {
   struct Formatted {
     const char *table;
@@ -351,13 +354,17 @@ TEST_F(PlayerTexts, TheObjectScreensLinesHoldTheSpecifiersTheCodePasses) {
       {"genrltxt.txt 609", GeneralText(609), {"Basic", "Wisdom", 2000}},
       {"genrltxt.txt 610", GeneralText(610), {"Wisdom"}},
       {"Help.txt 564", helpTexts[22][2].help, {"Basic", "Wisdom", 2000}},
+      {"genrltxt.txt 123", GeneralText(123), {"1,500"}},
+      {"genrltxt.txt 273", GeneralText(273), {"Corwyn"}},
+      {"genrltxt.txt 485", GeneralText(485), {"Pikemen"}},
   };
   for (const Formatted &f : formatted) {
     const std::string text = FormatTextWith(f.text, f.args);
     EXPECT_EQ(text.find('%'), std::string::npos) << f.table;
     EXPECT_NE(text, f.text) << f.table;
   }
-  for (int line : {243, 314, 315, 316, 317, 345, 346, 433, 486, 487, 488, 489, 603, 604, 605, 606, 607, 626})
+  for (int line : {243, 314, 315, 316, 317, 345, 346, 433, 476, 477, 478, 479, 480, 481, 483, 484, 486, 487, 488, 489,
+                   603, 604, 605, 606, 607, 626})
     EXPECT_EQ(std::string(GeneralText(line)).find('%'), std::string::npos) << line;
 }
 

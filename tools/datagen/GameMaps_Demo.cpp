@@ -247,7 +247,10 @@ MapFileDef MakeDemoMap() {
   b.Place(103, 0, 32, 28, 0, {});
   b.Place(103, 0, 32, 26, 1, {});
   // Woods and hills.
-  for (int k = 0; k < 24; ++k) b.Place(118, k % 3, (k * 13) % 36 + 2, (k * 7) % 36 + 2, k % 4 == 3 ? 1 : 0, {});
+  for (int k = 0; k < 24; ++k) {
+    if (k == 15 || k == 19) continue;  // two trees of the cavern give way to the altar and the hill fort
+    b.Place(118, k % 3, (k * 13) % 36 + 2, (k * 7) % 36 + 2, k % 4 == 3 ? 1 : 0, {});
+  }
   for (int k = 0; k < 6; ++k) b.Place(119, k % 2, (k * 11) % 30 + 5, (k * 17) % 30 + 5, k % 2, {});
   // A day's ride east of the first hero: a one-way teleporter to the lake's west shore, where a
   // boat waits; a landing on the east shore.
@@ -255,6 +258,11 @@ MapFileDef MakeDemoMap() {
   b.Put(44, 2, 21, 17, 0, {});
   b.Put(8, 0, 24, 18, 0, {});
   b.map.Tile(32, 20, 0).flags |= 0x40;  // the landing: a hero in a boat may step ashore here
+  // A hill fort and an altar of sacrifice on the first hero's way south from Highmoor to the
+  // university. Every object the game reads takes a draw from the random sequence, which also
+  // decides the players' starting bonuses, so two trees gave way to them above.
+  b.Put(35, 0, 11, 11, 0, {});
+  b.Put(2, 0, 11, 14, 0, {});
 
   m.victory = Victory(6, true, false, Position(target.x, target.y, 0));
   m.loss = Loss(0, Position(starts[0].x - 1, starts[0].y, 0));

@@ -114,23 +114,101 @@ void AddHillFortButtons(DataSet& data) {
 
 // --- The creature transformation ---
 
-void AddTransformBackground(DataSet& data) {
-  IndexedCanvas c = DialogBackground(600, 485);
+// Two grids of seven creature cells, 3 x 2 and one below, each portrait with its count under
+// it (`countX` from the portrait's left).
+void ArmyGrids(IndexedCanvas& c, int countX) {
   for (int x0 : {45, 334}) {
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) {
         const int x = x0 + 83 * col, y = 109 + 98 * r;
         SunkenBox(c, x, y, 58, 64);
-        SunkenBox(c, x - 5, y + 68, 66, 16);
+        SunkenBox(c, x + countX, y + 68, 66, 16);
       }
     SunkenBox(c, x0 + 83, 305, 58, 64);
-    SunkenBox(c, x0 + 78, 373, 66, 16);
+    SunkenBox(c, x0 + 83 + countX, 373, 66, 16);
   }
+}
+
+void AddTransformBackground(DataSet& data) {
+  IndexedCanvas c = DialogBackground(600, 485);
+  ArmyGrids(c, -5);
   // A line between the rows, and an arrow from the army to the staging row.
   c.FillRect(299, 100, 2, 300, Cube(2, 1, 0));
   for (int y = -6; y <= 6; ++y) c.FillRect(294, 250 + y, 12 - 2 * (y < 0 ? -y : y), 1, Cube(2, 0, 0));
   SunkenBox(c, 8, 459, 585, 19);
   data.AddBitmapEntry("SkTrnBk.pcx", WritePicture8(c));
+}
+
+// --- The altar of sacrifice ---
+
+// A stone altar with a fire on it, its foot at (x, y) and as wide as `w`.
+void DrawAltar(IndexedCanvas& c, int x, int y, int w) {
+  const int h = w * 2 / 3;
+  c.FillRect(x, y - h / 3, w, h / 3, Cube(2, 2, 2));                      // the foot
+  c.FillRect(x + w / 8, y - h + h / 6, w - w / 4, h / 2, Cube(3, 3, 3));  // the block
+  c.FillRect(x - 2, y - h, w + 4, h / 6, Cube(4, 4, 4));                  // the top slab
+  c.FrameRect(x - 2, y - h, w + 4, h, Cube(1, 1, 1));
+  for (int row = 0; row < h / 2; ++row) {                                 // the fire
+    const int half = (w / 4) * (h / 2 - row) / (h / 2);
+    const int centre = x + w / 2 + (row % 3 == 0 ? 1 : 0);
+    c.FillRect(centre - half, y - h - 1 - row, 2 * half + 1, 1, row < h / 6 ? Cube(5, 2, 0) : Cube(5, 4, 0));
+  }
+}
+
+void AddAltarBackgrounds(DataSet& data) {
+  IndexedCanvas art = DialogBackground(600, 593);
+  // The hero's worn slots around his shadow, his backpack with its arrows.
+  const uint8_t shadow = Cube(3, 2, 2);
+  for (int y = 0; y < 40; ++y) {  // the head
+    const int half = 20 - (y - 20) * (y - 20) / 20;
+    art.FillRect(165 - half, 20 + y, 2 * half, 1, shadow);
+  }
+  art.FillRect(150, 60, 30, 12, shadow);   // the neck
+  art.FillRect(115, 72, 100, 16, shadow);  // the shoulders
+  art.FillRect(125, 88, 80, 110, shadow);  // the body
+  art.FillRect(95, 80, 20, 120, shadow);   // the arms
+  art.FillRect(215, 80, 20, 120, shadow);
+  art.FillRect(130, 198, 30, 120, shadow); // the legs
+  art.FillRect(170, 198, 30, 120, shadow);
+  static constexpr int WORN[18][2] = {{143, 18},  {202, 230}, {143, 68},  {17, 57},   {196, 172}, {143, 119},
+                                      {65, 57},   {244, 172}, {149, 283}, {17, 131},  {33, 181},  {49, 232},
+                                      {65, 283},  {198, 18},  {244, 18},  {244, 64},  {244, 110}, {244, 299}};
+  for (const auto& p : WORN) SunkenBox(art, p[0], p[1], 44, 44);
+  for (int i = 0; i < 5; ++i) SunkenBox(art, 43 + 44 * i, 352, 44, 44);
+  // The altar's places, each with its value below.
+  for (int k = 0; k < 22; ++k) {
+    const int x = k < 20 ? 314 + 54 * (k % 5) : 395 + 54 * (k - 20), y = k < 20 ? 50 + 70 * (k / 5) : 330;
+    SunkenBox(art, x, y, 44, 44);
+    SunkenBox(art, x - 2, y + 47, 48, 16);
+  }
+  // The hand, the experience boxes and the status line.
+  SunkenBox(art, 279, 440, 44, 44);
+  SunkenBox(art, 269, 492, 66, 16);
+  SunkenBox(art, 44, 468, 66, 16);
+  SunkenBox(art, 41, 536, 66, 16);
+  DrawAltar(art, 400, 512, 72);
+  SunkenBox(art, 8, 567, 584, 18);
+  data.AddBitmapEntry("AltarArt.pcx", WritePicture8(art));
+
+  IndexedCanvas mon = DialogBackground(600, 593);
+  ArmyGrids(mon, -4);
+  // The chosen stack on both sides of the altar, the experience boxes and the status line.
+  for (int x : {149, 395}) {
+    SunkenBox(mon, x, 421, 58, 64);
+    SunkenBox(mon, x - 4, 493, 66, 16);
+  }
+  DrawAltar(mon, 262, 470, 76);
+  SunkenBox(mon, 44, 468, 66, 16);
+  SunkenBox(mon, 41, 536, 66, 16);
+  SunkenBox(mon, 8, 567, 584, 18);
+  data.AddBitmapEntry("AltarMon.pcx", WritePicture8(mon));
+}
+
+void AddAltarButtons(DataSet& data) {
+  AddButtonSprite(data, "AltEmBk.def", 64, 32, 3, "Pack");
+  AddButtonSprite(data, "AltFill.def", 64, 32, 8, "All");
+  AddButtonSprite(data, "AltSacC.def", 64, 32, 11, "Army");
+  AddButtonSprite(data, "AltArt.def", 54, 32, 11, "Items");
 }
 
 }  // namespace
@@ -142,6 +220,8 @@ void AddObjectScreensArt(DataSet& data) {
   AddHillFortBackground(data);
   AddHillFortButtons(data);
   AddTransformBackground(data);
+  AddAltarBackgrounds(data);
+  AddAltarButtons(data);
   // Shared with the altar: every stack at once, and the giving over itself.
   AddButtonSprite(data, "AltArmy.def", 64, 32, 8, "All");
   AddButtonSprite(data, "AltSacr.def", 64, 32, 0, "Offer");

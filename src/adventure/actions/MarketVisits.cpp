@@ -1,11 +1,14 @@
 // The map's markets and schools: a trading post and an artifact merchant open the marketplace,
-// a university its skills and a hill fort its upgrades, for a human player's hero at this
-// machine; the university and the hill fort are then marked visited for the player's team.
+// a university its skills, a hill fort its upgrades and an altar of sacrifice its offerings,
+// for a human player's hero at this machine; the university and the hill fort are then marked
+// visited for the player's team.
 // Computer players trade, learn and upgrade by their own rules and see no screen.
 #include "adventure/actions/KnowledgeSites.h"
 #include "adventure/actions/Visits.h"
+#include "adventure/screen/AdvManager.h"
 #include "engine/ui/AutoPlay.h"
 #include "screens/MarketState.h"
+#include "screens/TAltarDialog.h"
 #include "screens/THillFortDialog.h"
 #include "screens/TUniversityDialog.h"
 #include "world/Game.h"
@@ -14,6 +17,7 @@
 #include "world/Player.h"
 
 namespace {
+constexpr int ALTAR_CLASS = 2;
 constexpr int ARTIFACT_MERCHANT_CLASS = 7;
 constexpr int TRADING_POST_CLASS = 99;
 constexpr int HILL_FORT_CLASS = 35;
@@ -44,6 +48,12 @@ void VisitHandlers::VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point
       MarkKindVisitedByTeam(*game, UNIVERSITY_KIND, currentPlayerIndex);
       break;
     }
+    case ALTAR_CLASS:
+      if (autoPlayFlag) return;
+      VisitAltar(hero);
+      // The army may have changed: the route is searched again.
+      if (advManager) advManager->InvalidateRouteSearch();
+      break;
     case HILL_FORT_CLASS:
       VisitHillFort(hero);
       MarkKindVisitedByTeam(*game, HILL_FORT_KIND, currentPlayerIndex);
