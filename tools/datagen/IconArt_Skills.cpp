@@ -484,7 +484,7 @@ namespace {
 // Each spell's emblem; its school gives the plate's colour, so spells of different schools may
 // share an emblem.
 constexpr int SPELL_MOTIFS[80] = {
-    5,     16,    11,    0,     GLAD,  3,    15,   BOOT,      13,    BOOT,   // ships, sight, travel
+    5,     16,    11,    0,     GLAD,  3,    15,   BOOT,      BOOT,  13,     // ships, sight, travel
     17,    14,    19,    19,    10,    BOLT, SNOWFLAKE, BOLT, 12,    25,     // traps, walls, bolts
     24,    7,     20,    STAR,  HEART, 12,   15,   SHIELD,    SHIELD, SHIELD, // blasts, wards
     26,    26,    26,    26,    8,     4,    2,    27,        27,    7,      // guards, cures

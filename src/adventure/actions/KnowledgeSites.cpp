@@ -21,7 +21,6 @@
 #include "world/GameMap.h"
 #include "world/MapPoint.h"
 #include "world/ObjectDataBits.h"
-#include "world/ObjectDataBits.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
 
@@ -81,8 +80,7 @@ bool AnswerForComputer(Hero& hero, MapCell& cell) {
       MarkKindVisitedByTeam(*game, HILL_FORT_KIND, currentPlayerIndex);
       return true;
     case UNIVERSITY:
-      // The university's record: object data bits 13-24.
-      if (ObjectDataBits(cell.data, 13, 12) < game->universities.size()) Computer().LearnSkills(cell, hero);
+      Computer().LearnSkills(cell, hero);
       return true;
     default:
       return false;
