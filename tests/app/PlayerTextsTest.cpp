@@ -58,6 +58,14 @@ class Texts {
   std::vector<std::string> failures_;
 };
 
+// The conversion letters of a line, in order ("sd" for "%s has %d").
+std::string Conversions(const std::string &text) {
+  std::string found;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '%') found += text[++i];
+  return found;
+}
+
 // General text lines the code reads by number, alone or as the first of a run.
 const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {1, 2},     {4, 12},    {14, 14},   {16, 20},   {31, 32},   {36, 36},   {48, 50},   {51, 52},   {55, 56},
@@ -108,6 +116,10 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // choosing a spell in battle and its target
     {24, 27}, {171, 172}, {178, 178}, {180, 180}, {182, 184}, {186, 186}, {537, 541}, {543, 544}, {549, 551},
     {684, 685},
+    // casting spells in battle: the damage, drain, raise, resist and cast lines, the refusal,
+    // the creatures' casts, the clone's lack of room and the summons
+    {89, 89}, {92, 92}, {112, 113}, {117, 118}, {144, 145}, {187, 190}, {196, 197}, {542, 542}, {552, 568},
+    {676, 676},
     // the world view, the puzzle map and the dig
     {57, 57}, {59, 61}, {98, 98}, {248, 248}, {464, 464}, {612, 626}};
 
@@ -548,13 +560,28 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
   Texts t;
   for (auto [line, conversions] : lines) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
-    std::string found;
-    const std::string text = GeneralText(line);
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-      if (text[i] == '%') found += text[++i];
-    EXPECT_EQ(found, conversions) << line << ": " << text;
+    EXPECT_EQ(Conversions(GeneralText(line)), conversions) << line << ": " << GeneralText(line);
   }
   EXPECT_EQ(t.Report(), "");
+}
+
+// The spell casting's lines: written, with exactly the conversions the cast passes, in order
+// (a creature's cast line is followed by the target's part when it has one).
+TEST_F(PlayerTexts, TheSpellCastLinesHoldTheConversionsTheCastPasses) {
+  const std::pair<int, const char *> lines[] = {
+      {89, "d"},   {92, "d"},   {112, "sd"}, {113, "sd"}, {117, "ds"}, {118, "ds"}, {144, ""},  {145, ""},
+      {187, "sd"}, {188, "d"},  {189, ""},   {190, "ss"}, {196, "sss"}, {197, "ss"}, {542, "s"}, {552, "sd"},
+      {553, "sd"}, {554, "s"},  {555, "s"},  {556, "s"},  {557, "s"},  {558, "s"},  {559, "s"},  {560, "s"},
+      {561, "s"},  {562, "s"},  {563, "s"},  {564, "s"},  {565, "s"},  {566, "ss"}, {567, "ss"}, {568, "s"},
+      {676, "sds"}};
+  Texts t;
+  for (auto [line, conversions] : lines) {
+    t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));
+    EXPECT_EQ(Conversions(GeneralText(line)), conversions) << line << ": " << GeneralText(line);
+  }
+  EXPECT_EQ(t.Report(), "");
+  // A resisted spell reads as one sentence with either verb.
+  EXPECT_EQ(FormatText(GeneralText(190), "Goblin", GeneralText(145)).find('%'), std::string::npos);
 }
 
 // The siege wall table's piece names: the towers' information box names the towers by them.

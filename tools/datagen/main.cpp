@@ -31,6 +31,7 @@
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "SpellBookArt.h"
+#include "SpellEffectArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);
   AddObstacleArt(data);
+  AddSpellEffectArt(data);
   AddCombatBarArt(data);
   AddCombatPopupArt(data);
   AddWorldViewArt(data);
