@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ai/CombatAI.h"
+#include "ai/CombatAI_Spells.h"
 #include "combat/BattlefieldPaths.h"
 #include "combat/CombatActionMsg.h"
 #include "combat/CombatManager.h"
@@ -34,7 +35,7 @@ void SetAction(CombatManager& cm, int kind, int p1, int p2) { cm.currentAction =
 
 // The action written is one the battle can run: a shot by a stack that can shoot, a strike on
 // an enemy next to a hex the stack reaches this turn, a move within its reach, a wall shot in a
-// siege. Anything else becomes a defence.
+// siege, an ability on a stack it may use it on. Anything else becomes a defence.
 bool IsLegalAction(CombatManager& cm, CombatStack& s) {
   const CombatAction& a = cm.currentAction;
   const bool tactics = cm.tacticsPhase != 0;
@@ -65,8 +66,9 @@ bool IsLegalAction(CombatManager& cm, CombatStack& s) {
     case ACTION_DEFEND:
     case ACTION_WAIT:
     case ACTION_SKIP:
-    case ACTION_CREATURE_ABILITY:
       return true;
+    case ACTION_CREATURE_ABILITY:
+      return s.CanUseAbilityAt(a.param2);
     default:
       return false;
   }
@@ -632,9 +634,73 @@ void AiMoveToAttack(CombatManager& cm, CombatStack& s, CombatStack& t) {
 }
 
 // --- Abilities ----------------------------------------------------------------------------------
-// The abilities creatures use as their whole action (spells cast by creatures 37 and 91, the
-// raising of creatures 13 and 51) have no casting in the battle yet: the stack fights instead.
+// Creatures 37 and 91 cast a spell on an own stack, creatures 13 and 51 bring fallen creatures
+// back: each as its whole action, through the battle's creature-ability action.
 
-bool AiTryCreatureSpell(CombatManager&, CombatStack&, int, const ForceEstimate&) { return false; }
+namespace {
 
-bool AiTryRaise(CombatManager&, CombatStack&, int, const ForceEstimate&) { return false; }
+constexpr int RANDOM_CASTER = 37;   // casts one of the spells that help the stack it aims at
+constexpr int RAISER = 51;          // raises the fallen as creature 48
+constexpr int RAISED_CREATURE = 48;
+constexpr int RAISING_SPELL = 38;   // the raisers aim as this spell does: at the living side's losses
+constexpr int GIVE_UP_CHANCE = 30;  // % of turns a caster with something else to do passes
+
+// The own stacks other than the deciding one, the last slot first.
+template <typename Visit>
+void ForOtherOwnStacks(CombatManager& cm, const CombatStack& s, int side, Visit visit) {
+  auto& own = cm.stacks[static_cast<size_t>(side & 1)];
+  for (auto it = own.rbegin(); it != own.rend(); ++it)
+    if (&*it != &s && it->creatureId >= 0) visit(*it);
+}
+
+}  // namespace
+
+bool AiTryCreatureSpell(CombatManager& cm, CombatStack& s, int best, const ForceEstimate& force) {
+  CombatAI ai(cm, force.side);
+  if (best != 0 && RandomInRange(1, 100) <= GIVE_UP_CHANCE) return false;
+  const int ownValue = s.GetFightValue(force.minAttackBonus, force.minDefenceBonus);
+  int target = -1;
+  ForOtherOwnStacks(cm, s, force.side, [&](const CombatStack& x) {
+    if (!x.IsAlive() || !s.CanUseAbilityAt(x.hex)) return;
+    // With something worth doing already, the caster spends its turn only on a stack worth more.
+    if (best > 0 && ownValue > x.GetFightValue(force.minAttackBonus, force.minDefenceBonus)) return;
+    const int worth = s.creatureId == RANDOM_CASTER ? AverageCreatureSpellValue(ai, x) : SpellAbilityValue(ai, x);
+    if (worth > 0 && worth > best) {
+      best = worth;
+      target = x.hex;
+    }
+  });
+  if (target < 0) return false;
+  SetAction(cm, ACTION_CREATURE_ABILITY, -1, target);
+  return true;
+}
+
+bool AiTryRaise(CombatManager& cm, CombatStack& s, int best, const ForceEstimate& force) {
+  if (s.traits.shots <= 0) return false;
+  const int side = force.side;
+  // Creature 51's raised are creature 48 led by its side's hero: one of them is the unit valued.
+  std::optional<CombatStack> raised;
+  if (s.creatureId == RAISER) {
+    raised.emplace();
+    raised->Init(RAISED_CREATURE, 1, cm.heroes[static_cast<size_t>(side & 1)], side, -1, -1);
+  }
+  const bool pressing = force.ownActive > force.enemyActive && force.expectedRounds <= 1;
+  int target = -1;
+  ForOtherOwnStacks(cm, s, side, [&](const CombatStack& x) {
+    if (s.creatureId == RAISER && !x.IsDead()) return;
+    const int hex = AiRaiseHex(cm, RAISING_SPELL, side, x);
+    // Only where the battle lets the ability be used (charges, a side free to cast, room to rise).
+    if (hex < 0 || !s.CanUseAbilityAt(hex)) return;
+    const CombatStack& unit = raised ? *raised : x;
+    const int n = s.GetRaiseCount(x);
+    int64_t worth = AiTrunc(unit.GetUnitFightValue(force.minAttackBonus, force.minDefenceBonus, unit.CanShoot(nullptr)) * n);
+    if (pressing) worth *= 2;
+    if (worth > best) {
+      best = static_cast<int>(std::min<int64_t>(worth, INT32_MAX));
+      target = hex;
+    }
+  });
+  if (target < 0) return false;
+  SetAction(cm, ACTION_CREATURE_ABILITY, -1, target);
+  return true;
+}

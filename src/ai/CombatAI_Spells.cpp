@@ -13,6 +13,7 @@
 
 #include "combat/CombatActionMsg.h"
 #include "combat/CombatManager.h"
+#include "combat/SiegeLayout.h"
 #include "ai/HeroValue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -52,6 +53,10 @@ constexpr int SHIELDED_CREATURE = 53;       // its own shield already returns 20
 constexpr int LUCK_STEPS = 24;
 
 bool InSlots(const CombatStack& s) { return s.slot >= 0 && s.slot < AI_STACK_SLOTS; }
+
+// Whether `p` is the stack `s` stands for: the stack itself, or the battle's stack a valuation
+// copy was taken of.
+bool IsStack(const CombatStack* p, const CombatStack& s) { return p && p->side == s.side && p->slot == s.slot; }
 
 // A raised attack: a melee stack's (spell 43 and the third part of 48), a shooter's (44), or any
 // stack's against the kinds of creature the spell's level names (55).
@@ -109,6 +114,104 @@ int LuckGain(const CombatAI& ai, const CombatStack& s, int raise, double share) 
   return below + above;
 }
 
+// What curing the damage on the top creature is worth (spell 37's heal): the hit points it gives
+// back, when the battle is still open or the top creature is about to be lost.
+int HealValue(const CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c) {
+  const int hp = AiHitPointsPerCreature(s);
+  const int heal = std::min(s.damageTaken, c.GetBaseDamage() + c.power * spellTraits[c.spell].power);
+  if (heal <= 0 || (ai.enemyDefeated && s.pendingDamage + s.damageTaken < hp)) return 0;
+  const double unit = s.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, s.CanShoot(nullptr));
+  return AiTrunc(unit * heal / hp);
+}
+
+// A slowed enemy: own stacks that now strike it first, and the rounds it loses on its way to
+// its target.
+double SlowValue(const CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c, double fv) {
+  if (s.GetControllingSide() == ai.side || !s.aiBestTarget || ai.enemyDefeated) return 0.0;
+  const int rounds = std::max(1, ai.force.expectedRounds);
+  const int turns = s.GetTurnsToReach(s.GetSpeed());
+  if (rounds < turns) return 0.0;
+  const int n = c.duration - (s.HasFlag(STACK_HAS_ACTED) ? 1 : 0);
+  if (n <= 0) return 0.0;
+  const int speed = s.GetSpeed();
+  const int slowed = std::max(1, speed * c.GetBaseDamage() / 100);
+  double value = 0.0;
+  if (turns == 1) {
+    int best = 0;
+    for (const CombatStack& p : ai.cm.stacks[ai.side]) {
+      if (!IsStack(p.aiBestTarget, s) || !p.IsAlive() || AiIsDisabled(p) || AiIsNonCombatant(p)) continue;
+      if (p.GetSpeed() > speed || p.GetSpeed() <= slowed) continue;
+      best = std::max(best, ai.force.MutualExchangeValue(p, s, 0) + ai.force.MutualExchangeValue(s, p, 0));
+    }
+    value = best;
+  }
+  if (!s.CanShoot(nullptr)) {
+    const int u = std::min(n, s.GetTurnsToReach(slowed) - turns);
+    if (u > 0) {
+      const int whole = AiTrunc(fv);
+      value += (rounds - turns + 1) * whole / rounds - whole * (rounds - std::min(rounds + 1, turns + u) + 1) / rounds;
+    }
+  }
+  return value;
+}
+
+// More retaliations: each melee attacker beyond those the stack already answers gets the blow
+// of the creatures its worst attacker leaves.
+double ExtraRetaliationValue(const CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c, double share) {
+  constexpr int UNLIMITED_RETALIATOR = 5, DOUBLE_RETALIATOR = 4;
+  if (ai.enemyDefeated || s.creatureId == UNLIMITED_RETALIATOR || !InSlots(s)) return 0.0;
+  const int retaliations = s.creatureId == DOUBLE_RETALIATOR ? 2 : 1;
+  const ThreatEntry& melee = ai.meleeThreats[s.slot];
+  const int extra = std::min(c.GetBaseDamage(), melee.attackerCount - retaliations);
+  const CombatStack* a = melee.attacker;
+  if (extra < 1 || !a) return 0.0;
+  const int blow = a->EstimateDamage(&s, false, a->count, false, 0);
+  const int left = std::max(0, s.GetTotalHitPoints(false) - blow);
+  const int r = EstimateDamageForHitPoints(s, left, a, false, 0);
+  const int strike = s.EstimateDamage(a, false, s.count, true, 0);
+  int64_t base = strike + static_cast<int64_t>(retaliations) * r;
+  if (s.HasFlag(STACK_STRIKES_TWICE) && !s.CanShoot(nullptr)) base += r;
+  if (base <= 0) return 0.0;
+  const double factor = static_cast<double>(base + static_cast<int64_t>(extra) * r) / static_cast<double>(base);
+  return DamageGainOn(ai, s, *a, strike, factor, share);
+}
+
+// An enemy stack turned to the deciding side's control for a few rounds: the worst exchange it
+// can have with a stack of its own side within its reach.
+int ControlValue(CombatAI& ai, const CombatStack& s, const SpellCastCandidate& c) {
+  constexpr int ROUNDS_BY_LEVEL[4] = {1, 1, 2, 3};
+  if (ai.enemyDefeated || !s.IsAlive() || AiIsDisabled(s) || s.IsWarMachine()) return 0;
+  const int rounds = std::min(std::max(1, ai.force.expectedRounds), ROUNDS_BY_LEVEL[std::clamp(c.schoolLevel, 0, 3)]) -
+                     (s.HasFlag(STACK_HAS_ACTED) ? 1 : 0);
+  if (rounds <= 0) return 0;
+  AiReach reach;
+  reach.Mark(ai.cm, s, ai.side, rounds * s.traits.speed, false, -1);
+  int best = 0;
+  for (const CombatStack& p : ai.cm.stacks[s.side & 1]) {
+    if (IsStack(&p, s) || !p.IsAlive() || p.GetControllingSide() == ai.side || reach.AttackDistance(s, p) < 0)
+      continue;
+    best = std::max(best, MutualLossValue(ai, s, p));
+  }
+  return best;
+}
+
+// Spell 35 on the own side; from school level 2 on the enemy side too: the better single
+// target, or in the mass form both sides' sums together.
+void EvaluateDispel(CombatAI& ai, SpellCastCandidate& c) {
+  EvaluateOnSide(ai, c, ai.side);
+  if (c.schoolLevel < 2) return;
+  SpellCastCandidate enemy = c;
+  enemy.value = 0;
+  enemy.target = -1;
+  EvaluateOnSide(ai, enemy, ai.enemySide);
+  if (!SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
+    c.value = AiTrunc(static_cast<double>(c.value) + enemy.value);
+    c.castNow = true;
+  } else if (enemy.value > c.value) {
+    c = enemy;
+  }
+}
+
 }  // namespace
 
 // --- The services -------------------------------------------------------------------------------
@@ -120,9 +223,8 @@ AiSpellServices& SpellServices() {
   return aiSpellServices ? *aiSpellServices : battle;
 }
 
-// Spells 20-23 strike and are valued over every centre; the chain (19) strikes too but has no
-// valuation yet.
-bool AiSpellServices::IsCastable(int spell) const { return spell >= 20 && spell <= 23; }
+// The spells the battle strikes with: the chain (19) and the area spells (20-23).
+bool AiSpellServices::IsCastable(int spell) const { return spell >= 19 && spell <= 23; }
 
 double AiSpellServices::EffectChance(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
   return cm.GetSpellEffectChance(spell, side, &target, false, true);
@@ -133,9 +235,20 @@ int AiSpellServices::ModifiedDamage(CombatManager& cm, int base, int spell, cons
   return cm.GetModifiedSpellDamage(base, spell, caster, targetHero, &target, false);
 }
 
-bool AiSpellServices::CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target) const {
-  return cm.CanSpellAffect(spell, side, &target, true);
+bool AiSpellServices::CanAffect(const CombatManager& cm, int spell, int side, const CombatStack& target,
+                                bool strict) const {
+  return cm.CanSpellAffect(spell, side, &target, strict);
 }
+
+const CombatStack* AiSpellServices::StackToRaise(CombatManager& cm, int spell, int side, int hex) const {
+  return spell == 39 ? cm.FindStackToReanimate(side, hex) : cm.FindStackToResurrect(side, hex);
+}
+
+bool AiSpellServices::CanSideSummon(const CombatManager& cm, int spell, int side) const {
+  return cm.CanSideSummon(spell, side);
+}
+
+int AiSpellServices::SummonedCreature(int spell) const { return CombatManager::SummonedCreatureOfSpell(spell); }
 
 // --- Entry --------------------------------------------------------------------------------------
 
@@ -232,6 +345,32 @@ void EvaluateCandidate(CombatAI& ai, SpellCastCandidate& c) {
     c.value = NetGain(ai, enemyLoss, ownLoss);
     c.castNow = true;
     return;
+  }
+  switch (spell) {
+    case 14:
+      EvaluateQuake(ai, c);
+      return;
+    case 19:
+      EvaluateChain(ai, c);
+      return;
+    case 35:
+      EvaluateDispel(ai, c);
+      return;
+    case 38:
+    case 39:
+      EvaluateResurrect(ai, c);
+      return;
+    case 40:
+      EvaluateSacrifice(ai, c);
+      return;
+    case 63:
+      EvaluateTeleport(ai, c);
+      return;
+    case 66: case 67: case 68: case 69:
+      EvaluateSummon(ai, c);
+      return;
+    default:
+      break;
   }
   const int flags = spellTraits[spell].flags;
   if (!(flags & FLAG_AIMED)) return;
@@ -353,7 +492,7 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       break;
     case 47: {
       bool someoneAims = false;
-      for (const CombatStack& own : ai.cm.stacks[ai.side]) someoneAims = someoneAims || own.aiBestTarget == &s;
+      for (const CombatStack& own : ai.cm.stacks[ai.side]) someoneAims = someoneAims || IsStack(own.aiBestTarget, s);
       if (!someoneAims || ai.force.outmatched) return 0;
       value = fv - fv * std::sqrt(std::max(0.0, 1.0 - 0.05 * v));
       break;
@@ -396,6 +535,21 @@ int EvaluateSpellOn(CombatAI& ai, const CombatStack& s, const SpellCastCandidate
       break;
     case 75:
       return ai.enemyDefeated ? 0 : AiTrunc(fv) / 3;
+    case 34:
+      return AiTrunc(static_cast<double>(DispelValue(ai, s, false)) +
+                     SpellProtectionValue(ai, s, ALL_SCHOOLS, v, c.duration, 0));
+    case 35:
+      return DispelValue(ai, s, false);
+    case 37:
+      return AiTrunc(static_cast<double>(DispelValue(ai, s, true)) + HealValue(ai, s, c));
+    case 54:
+      value = SlowValue(ai, s, c, fv);
+      break;
+    case 58:
+      value = ExtraRetaliationValue(ai, s, c, share);
+      break;
+    case 60:
+      return ControlValue(ai, s, c);
     default:
       return 0;
   }
@@ -410,24 +564,34 @@ double DurationShare(const CombatAI& ai, const CombatStack& s, int duration) {
   return std::max(0.0, share);
 }
 
+namespace {
+
+// The stacks of a side a spell is weighed on: alive and free to act, fighters, not under the
+// spell already, and affected by it.
+bool SpellEligible(CombatAI& ai, const SpellCastCandidate& c, const CombatStack& s) {
+  return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
+         SpellServices().CanAffect(ai.cm, c.spell, ai.side, s, true);
+}
+
+}  // namespace
+
 void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& c, int side) {
-  CombatManager& cm = ai.cm;
-  auto eligible = [&](const CombatStack& s) {
-    return s.IsAlive() && !AiIsDisabled(s) && !AiIsNonCombatant(s) && !s.HasEffect(c.spell) &&
-           SpellServices().CanAffect(cm, c.spell, ai.side, s);
-  };
-  if (!SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
-    // The mass form: every stack of the side it can take hold on.
-    c.value = 0;
-    for (const CombatStack& s : cm.stacks[side & 1])
-      if (eligible(s)) c.value += EvaluateSpellOn(ai, s, c);
-    c.castNow = true;
+  if (SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) {
+    BestSingleTarget(ai, c, side);
     return;
   }
+  // The mass form: every stack of the side it can take hold on.
+  c.value = 0;
+  for (const CombatStack& s : ai.cm.stacks[side & 1])
+    if (SpellEligible(ai, c, s)) c.value += EvaluateSpellOn(ai, s, c);
+  c.castNow = true;
+}
+
+void BestSingleTarget(CombatAI& ai, SpellCastCandidate& c, int side) {
   const CombatStack* target = nullptr;
   int best = c.value;
-  for (const CombatStack& s : cm.stacks[side & 1]) {
-    if (!eligible(s)) continue;
+  for (const CombatStack& s : ai.cm.stacks[side & 1]) {
+    if (!SpellEligible(ai, c, s)) continue;
     int b = EvaluateSpellOn(ai, s, c);
     if (s.GetControllingSide() != ai.side && s.HasEffect(EFFECT_REDIRECT) && b > 0 && c.spell != 35)
       b = static_cast<int>(static_cast<int64_t>(50 - s.params.redirectChance) * b * 2 / 100);
@@ -442,12 +606,7 @@ void EvaluateOnSide(CombatAI& ai, SpellCastCandidate& c, int side) {
   if ((side & 1) != ai.side) {
     c.castNow = CastNowAgainst(ai, *target);
   } else {
-    const CombatStack* acting = cm.GetStack(cm.actingStackSide, cm.actingStackSlot);
-    bool othersToAct = false;
-    for (const CombatStack& s : cm.stacks[ai.side])
-      if (&s != acting && s.IsAlive() && !s.IsWarMachine() && !AiIsDisabled(s) && !s.HasFlag(STACK_HAS_ACTED))
-        othersToAct = true;
-    c.castNow = target == acting || !othersToAct || (spellTraits[c.spell].flags & FLAG_CAST_AT_ONCE);
+    c.castNow = CastNowOnOwn(ai, *target) || (spellTraits[c.spell].flags & FLAG_CAST_AT_ONCE);
   }
   if (c.spell == EFFECT_HASTE) c.castNow = true;
 }
@@ -514,15 +673,29 @@ int AreaDamageValue(CombatAI& ai, int spell, int damage, int level, int hex) {
   return NetGain(ai, enemyLoss, ownLoss);
 }
 
+namespace {
+
+// Whether an own stack other than the acting one can still act this round.
+bool OthersToAct(const CombatAI& ai) {
+  const CombatManager& cm = ai.cm;
+  const CombatStack* acting = cm.GetStack(cm.actingStackSide, cm.actingStackSlot);
+  for (const CombatStack& s : cm.stacks[ai.side])
+    if (&s != acting && s.IsAlive() && !s.IsWarMachine() && !AiIsDisabled(s) && !s.HasFlag(STACK_HAS_ACTED))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool CastNowOnOwn(const CombatAI& ai, const CombatStack& target) {
+  return &target == ai.cm.GetStack(ai.cm.actingStackSide, ai.cm.actingStackSlot) || !OthersToAct(ai);
+}
+
 bool CastNowAgainst(const CombatAI& ai, const CombatStack& t) {
   if (ai.force.outmatched) return true;
   const CombatManager& cm = ai.cm;
   const CombatStack* acting = cm.GetStack(cm.actingStackSide, cm.actingStackSlot);
-  bool othersToAct = false;
-  for (const CombatStack& s : cm.stacks[ai.side])
-    if (&s != acting && s.IsAlive() && !s.IsWarMachine() && !AiIsDisabled(s) && !s.HasFlag(STACK_HAS_ACTED))
-      othersToAct = true;
-  if (!othersToAct) return true;
+  if (!OthersToAct(ai)) return true;
   if (acting && acting->GetControllingSide() == ai.side && acting->aiBestTarget == &t && t.slot >= 0 &&
       t.slot < AI_STACK_SLOTS && (acting->aiReachableMask & (1u << t.slot)) && !acting->CanShoot(nullptr) &&
       !acting->HasFlag(STACK_NO_RETALIATION))
@@ -533,4 +706,141 @@ bool CastNowAgainst(const CombatAI& ai, const CombatStack& t) {
     if (s.aiTurnKey > t.aiTurnKey) return false;
   }
   return true;
+}
+
+int ChainValue(CombatAI& ai, int power, int level, const CombatStack& first) {
+  constexpr int CHAIN_SPELL = 19;
+  constexpr int JUMPS[4] = {4, 4, 5, 5};
+  CombatManager& cm = ai.cm;
+  int damage = power * spellTraits[CHAIN_SPELL].power + spellTraits[CHAIN_SPELL].effect[std::clamp(level, 0, 3)];
+  // The bolt jumps as the battle's own chain does: to the nearest stack it can affect that it has
+  // not struck yet, by the battle's marks. The marks are the battle's, so they are kept aside
+  // and put back once the valuation is done.
+  const auto savedMarks = cm.stackMarks;
+  cm.ClearStackMarks();
+  int ownLoss = 0, enemyLoss = 0;
+  const CombatStack* s = &first;
+  for (int jump = 0; jump < JUMPS[std::clamp(level, 0, 3)] && s; ++jump) {
+    if (s->GetControllingSide() == ai.side)
+      ownLoss += SpellDamageValue(ai, CHAIN_SPELL, damage, ai.ownHero, *s);
+    else
+      enemyLoss += SpellDamageValue(ai, CHAIN_SPELL, damage, ai.enemyHero, *s);
+    if (s->side < 0 || s->side >= COMBAT_SIDES || s->slot < 0 || s->slot >= MAX_STACKS_PER_SIDE) break;
+    cm.stackMarks[static_cast<size_t>(s->side)][static_cast<size_t>(s->slot)] = 1;
+    const int next = cm.FindNearestChainTarget(*s, false);
+    s = next >= 0 ? cm.GetStackOnHex(next) : nullptr;
+    damage /= 2;
+  }
+  cm.stackMarks = savedMarks;
+  return NetGain(ai, enemyLoss, ownLoss);
+}
+
+void EvaluateChain(CombatAI& ai, SpellCastCandidate& c) {
+  for (const CombatStack& s : ai.cm.stacks[ai.enemySide]) {
+    if (!s.IsAlive() || !SpellServices().CanAffect(ai.cm, c.spell, ai.side, s, true)) continue;
+    const int value = ChainValue(ai, c.power, c.schoolLevel, s);
+    if (value > c.value) {
+      c.value = value;
+      c.target = s.hex;
+    }
+  }
+  c.castNow = true;
+}
+
+void EvaluateQuake(CombatAI& ai, SpellCastCandidate& c) {
+  CombatManager& cm = ai.cm;
+  if (ai.side != 0 || cm.siegeLevel <= 0 || ai.enemyDefeated) return;
+  // The walls a quake shakes are the parts the catapult aims at, as far as they are built.
+  int64_t total = 0;
+  int weakest = INT32_MAX;
+  for (const siege::Target& t : siege::TARGET_TABLE) {
+    if (cm.siegeLevel < t.minLevel) continue;
+    const int hp = std::max(0, cm.wallHitPoints[t.piece]);
+    total += hp;
+    weakest = std::min(weakest, hp);
+  }
+  if (total <= 0) return;
+  bool defenderBehind = false;
+  for (const CombatStack& d : cm.stacks[1])
+    defenderBehind = defenderBehind || (d.IsAlive() && IsFieldHex(d.hex) && cm.IsAtOrBeyondWallLine(d.hex));
+  if (!defenderBehind) return;
+  const int64_t cap = std::min<int64_t>(total, c.GetBaseDamage());
+  int64_t value = 0;
+  for (const CombatStack& s : cm.stacks[ai.side]) {
+    if (!s.IsAlive() || AiIsDisabled(s) || AiIsNonCombatant(s)) continue;
+    const int64_t fv = s.GetFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus);
+    if (!s.aiBestTarget) {
+      if (weakest > 0) value += fv;
+    } else if (s.CanShoot(nullptr) && cm.IsShotThroughWall(ai.side, s.hex, s.aiBestTarget->hex)) {
+      value += fv * cap / (3 * total);
+    }
+  }
+  c.value = static_cast<int>(std::clamp<int64_t>(value, 0, INT32_MAX));
+  c.castNow = true;
+}
+
+void EvaluateTeleport(CombatAI& ai, SpellCastCandidate& c) {
+  CombatManager& cm = ai.cm;
+  bool examined = false;
+  CombatStack* chosen = nullptr;
+  for (CombatStack& p : cm.stacks[ai.side]) {
+    if (!p.IsAlive() || p.HasFlag(STACK_HAS_ACTED) || p.CanShoot(nullptr) ||
+        !SpellServices().CanAffect(cm, c.spell, ai.side, p, true))
+      continue;
+    examined = true;
+    const int walking = AiMeleeOrMove(cm, p, false, false, ai.side);
+    const int teleported = AiMeleeOrMove(cm, p, true, false, ai.side);
+    const CombatAction& a = cm.currentAction;
+    if (a.kind != ACTION_MOVE_AND_ATTACK || a.param1 == -1 || a.param1 == p.hex) continue;
+    const int64_t gain = static_cast<int64_t>(teleported) - walking;
+    if (gain > c.value) {
+      c.value = static_cast<int>(std::min<int64_t>(gain, INT32_MAX));
+      c.target = p.hex;
+      c.secondTarget = a.param1;
+      chosen = &p;
+    }
+  }
+  if (chosen) c.castNow = AiIsDisabled(*chosen) || CastNowOnOwn(ai, *chosen);
+  if (examined) {
+    // The melee choices above changed the stacks' preferred targets: choose them again.
+    AiFindStackTargets(cm, 0, nullptr, false, ai.force);
+    AiFindStackTargets(cm, 1, nullptr, false, ai.force);
+  }
+}
+
+namespace {
+
+constexpr int CREATURE_SPELL_POWER = 6;
+constexpr int ABILITY_SPELL = 43;
+constexpr int FIRST_CREATURE_SPELL = 10;
+constexpr int LAST_CREATURE_SPELL = 69;
+
+SpellCastCandidate CreatureSpellCandidate(const CombatAI& ai, int spell) {
+  return SpellCastCandidate(spell, ai.cm.magicGround != 0 ? 3 : 2, CREATURE_SPELL_POWER, CREATURE_SPELL_POWER);
+}
+
+// The spell's worth cast by a creature: on the stack alone, or on the whole own side in its
+// mass form.
+int CreatureSpellValue(CombatAI& ai, const CombatStack& s, SpellCastCandidate c) {
+  if (SpellNeedsTargetAtLevel(c.spell, c.schoolLevel)) return EvaluateSpellOn(ai, s, c);
+  EvaluateOnSide(ai, c, ai.side);
+  return c.value;
+}
+
+}  // namespace
+
+int SpellAbilityValue(CombatAI& ai, const CombatStack& s) {
+  if (s.HasEffect(ABILITY_SPELL)) return 0;
+  return CreatureSpellValue(ai, s, CreatureSpellCandidate(ai, ABILITY_SPELL));
+}
+
+int AverageCreatureSpellValue(CombatAI& ai, const CombatStack& s) {
+  int64_t sum = 0;
+  int spells = 0;
+  for (int spell = FIRST_CREATURE_SPELL; spell <= LAST_CREATURE_SPELL; ++spell) {
+    if (!IsCreatureSpellUseful(spell, s)) continue;
+    sum += CreatureSpellValue(ai, s, CreatureSpellCandidate(ai, spell));
+    ++spells;
+  }
+  return spells > 0 ? static_cast<int>(sum / spells) : 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -612,6 +613,351 @@ TEST_F(CombatAITest, AShieldCountsTheBlowsItReturnsAndMadnessTheLossesAmongEnemi
   EXPECT_EQ(MutualLossValue(ai, mad, own), 0);
   EXPECT_GT(MutualLossValue(ai, mad, other), 0);
   EXPECT_EQ(EvaluateSpellOn(ai, mad, madness), MutualLossValue(ai, mad, other));
+}
+
+// The battle's answers about raising and summoning, as a test sets them.
+struct RaiseServices : AiSpellServices {
+  bool raises = true, summons = true;
+  const CombatStack* StackToRaise(CombatManager& cm, int, int side, int hex) const override {
+    const CombatStack* s = cm.GetStackOnHex(hex);
+    return raises && s && s->side == side && s->count < s->startCount ? s : nullptr;
+  }
+  bool CanSideSummon(const CombatManager&, int, int) const override { return summons; }
+};
+
+TEST_F(CombatAITest, RaisingAndSummoningAreWorthNothingWhenTheBattleSaysNo) {
+  RaiseServices services;
+  aiSpellServices = &services;
+  CombatStack& s = Put(0, 0, FOOT, 10, 35);
+  s.startCount = 20;  // ten lost
+  Put(1, 0, GUARD, 3, 100);
+  Acting(s);
+  SetSpellValues(38, {30, 30, 30, 30});
+  spellTraits[38].power = 10;
+  SetSpellValues(66, {2, 2, 2, 2});
+  creatureTraits[CombatManager::SummonedCreatureOfSpell(66)].aiValue = 50;
+  CombatAI ai(*manager, 0);
+  ASSERT_FALSE(ai.enemyDefeated);
+
+  // 2 x 10 + 30 hit points bring back five of the ten lost.
+  SpellCastCandidate raise(38, 2, 2, 2);
+  EvaluateResurrect(ai, raise);
+  EXPECT_EQ(raise.value, AiTrunc(s.GetUnitFightValue(ai.force.minAttackBonus, ai.force.minDefenceBonus, false) * 5));
+  EXPECT_EQ(raise.target, 35);
+  EXPECT_TRUE(raise.castNow) << "the acting stack itself";
+  SpellCastCandidate summon(66, 0, 3, 3);
+  EvaluateSummon(ai, summon);
+  EXPECT_EQ(summon.value, 2 * 3 * 50);
+
+  services.raises = services.summons = false;
+  for (int spell : {38, 39, 40, 66}) {
+    SpellCastCandidate c(spell, 2, 2, 2);
+    EvaluateCandidate(ai, c);
+    EXPECT_EQ(c.value, 0) << spell;
+  }
+  // Nothing is raised into a stack that lost nothing.
+  services.raises = true;
+  s.startCount = s.count;
+  SpellCastCandidate none(38, 2, 2, 2);
+  EvaluateResurrect(ai, none);
+  EXPECT_EQ(none.value, 0);
+}
+
+TEST_F(CombatAITest, TakingEffectsOffACopyLeavesTheBattlesStacksAlone) {
+  constexpr int AURA = 24;
+  SetCreature(AURA, {.hitPoints = 20, .attack = 6, .defence = 6, .damageMin = 2, .damageMax = 4, .speed = 4},
+              STACK_LIVING);
+  creatureTraits[AURA].fightValue = 200;
+  spellTraits[EFFECT_CONTROL].kind = -1;
+  spellTraits[EFFECT_AGING].kind = -1;
+  CombatStack& own = Put(0, 0, FOOT, 10, 35);
+  CombatStack& controlled = Put(1, 0, FOOT, 10, 52);
+  CombatStack& aura = Put(1, 1, AURA, 5, 53);
+  controlled.LinkAura();
+  aura.LinkAura();
+  controlled.ApplySpellEffect(EFFECT_CONTROL, 3, 0, nullptr);  // now fights for side 0
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  const auto covers = aura.auraCovers, sources = aura.auraSources, linked = controlled.auraSources;
+  const auto effects = controlled.effectRounds;
+  DispelValue(ai, controlled, false);
+  EXPECT_EQ(aura.auraCovers, covers) << "the copy was linked into a real stack's aura";
+  EXPECT_EQ(aura.auraSources, sources);
+  EXPECT_EQ(controlled.auraSources, linked);
+  EXPECT_EQ(controlled.effectRounds, effects);
+  EXPECT_TRUE(controlled.HasEffect(EFFECT_CONTROL));
+
+  // An effect that harms a stack is worth taking off one's own and leaving on the enemy's.
+  own.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+  CombatStack& enemy = Put(1, 2, FOOT, 10, 100);
+  enemy.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+  CombatAI again(*manager, 0);
+  EXPECT_GT(DispelValue(again, own, true), 0);
+  EXPECT_LT(DispelValue(again, enemy, false), 0);
+}
+
+// Each case: a situation, the spell, and the stack it is better cast on than the other.
+TEST_F(CombatAITest, EvaluatorsPreferTheStackTheSpellHelpsMore) {
+  spellTraits[EFFECT_AGING].kind = -1;
+  spellTraits[SPELL_CURE].kind = 1;
+  SetSpellValues(SPELL_CURE, {10, 10, 20, 20});
+  SetSpellValues(35, {0, 0, 0, 0});
+  SetSpellValues(EFFECT_SLOW, {50, 50, 50, 50});
+  struct Case {
+    const char* what;
+    int spell;
+    std::function<std::pair<CombatStack*, CombatStack*>()> build;  // better, worse
+  };
+  const Case cases[] = {
+      {"cure: the wounded and aged stack", SPELL_CURE,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         CombatStack& hurt = Put(0, 0, FOOT, 10, 35);
+         hurt.damageTaken = 6;
+         hurt.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         CombatStack& fresh = Put(0, 1, FOOT, 10, 69);
+         Put(1, 0, GUARD, 3, 100);
+         return {&hurt, &fresh};
+       }},
+      {"dispel: the own aged stack, not the aged enemy", 35,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         CombatStack& aged = Put(0, 0, FOOT, 10, 35);
+         aged.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         CombatStack& enemy = Put(1, 0, FOOT, 10, 100);
+         enemy.ApplySpellEffect(EFFECT_AGING, 3, 0, nullptr);
+         return {&aged, &enemy};
+       }},
+      {"slow: the walker on its way, not the shooter", EFFECT_SLOW,
+       [&]() -> std::pair<CombatStack*, CombatStack*> {
+         Put(0, 0, GUARD, 3, 35);
+         CombatStack& walker = Put(1, 0, FOOT, 10, 47);
+         CombatStack& shooter = Put(1, 1, ARCHER, 10, 100);
+         return {&walker, &shooter};
+       }},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    auto [better, worse] = c.build();
+    Acting(At(0, 0));
+    CombatAI ai(*manager, 0);
+    ai.force.expectedRounds = 5;
+    const SpellCastCandidate candidate(c.spell, 0, 3, 3);
+    const int b = EvaluateSpellOn(ai, *better, candidate), w = EvaluateSpellOn(ai, *worse, candidate);
+    EXPECT_GT(b, 0) << c.what;
+    EXPECT_GT(b, w) << c.what;
+  }
+}
+
+TEST_F(CombatAITest, AChainJumpsFurtherAtHigherLevelsWithHalvingDamage) {
+  spellTraits[19].power = 10;
+  SetSpellValues(19, {40, 40, 40, 40});
+  CombatStack& own = Put(0, 0, FOOT, 10, 18);
+  for (int i = 0; i < 5; ++i) Put(1, i, GUARD, 3, 104 + 2 * i);
+  Acting(own);
+  CombatAI ai(*manager, 0);
+  const CombatStack& first = At(1, 0);
+  const int four = ChainValue(ai, 2, 0, first), five = ChainValue(ai, 2, 2, first);
+  EXPECT_GT(four, 0);
+  EXPECT_GT(five, four) << "a fifth jump at the higher levels";
+  EXPECT_EQ(ChainValue(ai, 2, 1, first), four);
+  SpellCastCandidate chain(19, 0, 2, 2);
+  EvaluateCandidate(ai, chain);
+  EXPECT_GE(chain.value, four);
+  EXPECT_TRUE(chain.castNow);
+}
+
+// The bolt the AI values jumps where the battle's own bolt jumps: from the first guard the
+// two candidates are both two hexes away, but the one below is nearer on the screen, so the
+// battle strikes it second (the lower slot beside it would win a tie of hex distances). The
+// value equals the losses the battle's chain then deals, and the battle's marks are left alone.
+TEST_F(CombatAITest, TheChainIsValuedAlongTheBattlesOwnJumps) {
+  spellTraits[19].power = 10;
+  spellTraits[19].flags |= 0x1;
+  SetSpellValues(19, {40, 40, 40, 40});
+  CombatStack& own = Put(0, 0, GUARD, 40, 18);
+  CombatStack& first = Put(1, 0, GUARD, 3, 40);
+  const CombatStack& beside = Put(1, 1, FOOT, 10, 42);  // row 2: 88 pixels away
+  const CombatStack& below = Put(1, 2, GUARD, 3, 74);   // row 4: 84 pixels away
+  ASSERT_EQ(GetHexDistance(first.hex, beside.hex), GetHexDistance(first.hex, below.hex));
+  ASSERT_LT(std::abs(manager->hexes[74].y - manager->hexes[40].y), std::abs(manager->hexes[42].x - manager->hexes[40].x));
+  Acting(own);
+  manager->stackMarks[1][5] = 1;
+  const auto marks = manager->stackMarks;
+  CombatAI ai(*manager, 0);
+  for (int level : {0, 2}) {
+    SCOPED_TRACE(level);
+    const int value = ChainValue(ai, 2, level, first);
+    EXPECT_EQ(manager->stackMarks, marks);
+    manager->stackMarks[1][0] = 1;
+    ASSERT_EQ(manager->FindNearestChainTarget(first, false), below.hex);
+    manager->stackMarks = marks;
+
+    // The battle's chain on a copy of the battlefield: the losses it deals, valued as the AI does.
+    const auto saved = manager->stacks;
+    const auto savedHexes = manager->hexes;
+    manager->CastChainDamage(first.hex, level, 2);
+    int enemyLoss = 0, ownLoss = 0;
+    for (int side = 0; side < COMBAT_SIDES; ++side)
+      for (const CombatStack& was : saved[side]) {
+        if (was.creatureId < 0) continue;
+        const int lost = was.GetTotalHitPoints(false) - At(side, was.slot).GetTotalHitPoints(false);
+        if (lost > 0) (side == 0 ? ownLoss : enemyLoss) += ai.force.LossValue(was, false, lost, ai.force.outmatched);
+      }
+    manager->stacks = saved;
+    manager->hexes = savedHexes;
+    manager->stackMarks = marks;
+    EXPECT_GT(value, 0);
+    EXPECT_EQ(value, NetGain(ai, enemyLoss, ownLoss));
+  }
+
+  // The battle strikes with the chain now: a hero who knows it casts it.
+  Hero& hero = GiveHero(0);
+  hero.worn[17].id = 0;  // the spell book
+  hero.inBook[19] = 1;
+  hero.spellPoints = 100;
+  spellTraits[19].cost = {5, 5, 5, 5};
+  manager->heroSpellPower[0] = 2;
+  ASSERT_TRUE(AiTryHeroSpell(*manager));
+  EXPECT_EQ(manager->currentAction.kind, ACTION_CAST_SPELL);
+  EXPECT_EQ(manager->currentAction.param1, 19);
+}
+
+namespace {
+constexpr int REVIVER = 13, RAISED = 48, RAISER = 51, RANDOM_CASTER = 37, CASTER = 91;
+}  // namespace
+
+class CreatureAbilityTest : public CombatAITest {
+ protected:
+  void SetUp() override {
+    CombatAITest::SetUp();
+    SetCreature(REVIVER, {.hitPoints = 30, .attack = 6, .defence = 6, .damageMin = 2, .damageMax = 4, .speed = 5, .shots = 3},
+                STACK_LIVING);
+    SetCreature(RAISER, {.hitPoints = 30, .attack = 6, .defence = 6, .damageMin = 2, .damageMax = 4, .speed = 5, .shots = 3},
+                STACK_UNDEAD);
+    SetCreature(RAISED, {.hitPoints = 10, .attack = 4, .defence = 4, .damageMin = 1, .damageMax = 3, .speed = 4},
+                STACK_UNDEAD);
+    for (int id : {RANDOM_CASTER, CASTER})
+      SetCreature(id, {.hitPoints = 30, .attack = 6, .defence = 6, .damageMin = 2, .damageMax = 4, .speed = 5, .shots = 3},
+                  STACK_LIVING);
+    for (int id : {REVIVER, RAISER, RAISED, RANDOM_CASTER, CASTER}) creatureTraits[id].fightValue = 100;
+  }
+  int Unit(const CombatStack& s) const { return AiTrunc(s.GetUnitFightValue(0, 0, false)); }
+};
+
+TEST_F(CreatureAbilityTest, ARaiserBringsBackTheLossesWorthMostAndNothingWhereNoneAreLost) {
+  CombatStack& reviver = Put(0, 0, REVIVER, 10, 35);
+  CombatStack& foot = Put(0, 1, FOOT, 5, 69);
+  foot.startCount = 10;  // five lost
+  CombatStack& guard = Put(0, 2, GUARD, 1, 103);
+  guard.startCount = 3;  // two lost, each worth more
+  Put(1, 0, GUARD, 3, 100);
+  Acting(reviver);
+  ForceEstimate force(*manager, 0);
+  ASSERT_GT(Unit(guard) * 2, Unit(foot) * 5);
+  ASSERT_TRUE(AiTryRaise(*manager, reviver, 0, force));
+  EXPECT_EQ(manager->currentAction.kind, ACTION_CREATURE_ABILITY);
+  EXPECT_EQ(manager->currentAction.param2, guard.hex);
+  // Not when the turn is already worth more than what comes back.
+  EXPECT_FALSE(AiTryRaise(*manager, reviver, Unit(guard) * 2 + 1, force));
+  // The battle runs the action the computer chose.
+  manager->UseCreatureAbility(reviver, manager->currentAction.param2);
+  EXPECT_EQ(guard.count, 3);
+  EXPECT_EQ(reviver.traits.shots, 2);
+  // Then the foot; once nothing is lost, or no charges are left, there is nothing to do.
+  ASSERT_TRUE(AiTryRaise(*manager, reviver, 0, force));
+  EXPECT_EQ(manager->currentAction.param2, foot.hex);
+  foot.count = foot.startCount;
+  manager->currentAction = {};
+  EXPECT_FALSE(AiTryRaise(*manager, reviver, 0, force));
+  EXPECT_EQ(manager->currentAction.kind, 0);
+  foot.count = 5;
+  reviver.traits.shots = 0;
+  EXPECT_FALSE(AiTryRaise(*manager, reviver, 0, force));
+
+  // On its own turn, with the enemy far off, the reviver raises rather than walk.
+  reviver.traits.shots = 3;
+  EXPECT_EQ(Choose(reviver).kind, ACTION_CREATURE_ABILITY);
+  EXPECT_EQ(manager->currentAction.param2, foot.hex);
+}
+
+TEST_F(CreatureAbilityTest, ACorpseRaiserTakesOnlyTheFallenAndValuesWhatRises) {
+  CombatStack& raiser = Put(0, 0, RAISER, 10, 35);
+  CombatStack& wounded = Put(0, 1, FOOT, 5, 69);
+  wounded.startCount = 10;
+  CombatStack& fallen = Put(0, 2, FOOT, 4, 103);
+  Put(1, 0, GUARD, 3, 100);
+  Acting(raiser);
+  ForceEstimate force(*manager, 0);
+  EXPECT_FALSE(AiTryRaise(*manager, raiser, 0, force)) << "a living stack is not raised as the undead";
+  fallen.TakeDamage(fallen.GetTotalHitPoints(false));
+  fallen.Kill();
+  ASSERT_TRUE(fallen.IsDead());
+  const int raised = raiser.GetRaiseCount(fallen);
+  ASSERT_GT(raised, 0);
+  CombatStack unit;
+  unit.Init(RAISED, 1, nullptr, 0, -1, -1);
+  const int worth = AiTrunc(unit.GetUnitFightValue(force.minAttackBonus, force.minDefenceBonus, false) * raised);
+  EXPECT_FALSE(AiTryRaise(*manager, raiser, worth, force)) << "valued as the creatures that rise";
+  ASSERT_TRUE(AiTryRaise(*manager, raiser, worth - 1, force));
+  EXPECT_EQ(manager->currentAction.kind, ACTION_CREATURE_ABILITY);
+  EXPECT_EQ(manager->currentAction.param2, 103);
+}
+
+// Spell 40 gives up one own stack to bring back another's losses: never a stack the battle
+// refuses to give up (the undead).
+TEST_F(CreatureAbilityTest, TheSacrificeGivesUpOnlyAStackTheBattleLetsGo) {
+  SetSpellValues(40, {3, 3, 3, 3});
+  CombatStack& x = Put(0, 0, FOOT, 2, 35);
+  x.startCount = 10;
+  CombatStack& undead = Put(0, 1, RAISED, 4, 69);
+  Put(1, 0, GUARD, 3, 100);
+  Acting(x);
+  CombatAI ai(*manager, 0);
+  SpellCastCandidate c(40, 2, 2, 2);
+  EvaluateSacrifice(ai, c);
+  EXPECT_EQ(c.value, 0);
+  undead.traits.flags &= ~STACK_UNDEAD;
+  undead.traits.flags |= STACK_LIVING;
+  EvaluateSacrifice(ai, c);
+  EXPECT_GT(c.value, 0);
+  EXPECT_EQ(c.target, x.hex);
+  EXPECT_EQ(c.secondTarget, undead.hex);
+}
+
+TEST_F(CreatureAbilityTest, ACasterAimsItsSpellAtTheOwnStackItHelpsMost) {
+  // Only the cure is a creature's spell here: the stack it gives back most to is chosen.
+  for (int spell = 10; spell < 70; ++spell) spellTraits[spell].flags &= ~0x800;
+  spellTraits[SPELL_CURE].flags |= 0x800 | 0x10 | 0x1;
+  spellTraits[SPELL_CURE].kind = 1;
+  spellTraits[SPELL_CURE].power = 0;
+  SetSpellValues(SPELL_CURE, {20, 20, 20, 20});
+  CombatStack& caster = Put(0, 0, RANDOM_CASTER, 2, 35);
+  CombatStack& foot = Put(0, 1, FOOT, 10, 69);
+  foot.damageTaken = 6;
+  CombatStack& guard = Put(0, 2, GUARD, 3, 103);
+  guard.damageTaken = 20;
+  Put(0, 3, FOOT, 10, 137);  // unhurt: nothing to cure
+  Put(1, 0, GUARD, 3, 100);
+  Acting(caster);
+  ForceEstimate force(*manager, 0);
+  ASSERT_TRUE(AiTryCreatureSpell(*manager, caster, 0, force));
+  EXPECT_EQ(manager->currentAction.kind, ACTION_CREATURE_ABILITY);
+  EXPECT_EQ(manager->currentAction.param2, guard.hex);
+  CombatAI ai(*manager, 0);
+  EXPECT_EQ(AverageCreatureSpellValue(ai, guard), EvaluateSpellOn(ai, guard, SpellCastCandidate(SPELL_CURE, 2, 6, 6)));
+
+  // With something else worth doing, a caster worth more than every wounded stack keeps its turn.
+  caster.count = 100;
+  EXPECT_FALSE(AiTryCreatureSpell(*manager, caster, 1, force));
+  // Nobody wounded: nothing to cast.
+  caster.count = 2;
+  foot.damageTaken = guard.damageTaken = 0;
+  EXPECT_FALSE(AiTryCreatureSpell(*manager, caster, 0, force));
+  // The other caster's spell raises attack, which does not change the damage factor here:
+  // worth nothing, never cast.
+  CombatStack& other = Put(0, 4, CASTER, 2, 171);
+  Acting(other);
+  foot.damageTaken = 6;
+  EXPECT_FALSE(AiTryCreatureSpell(*manager, other, 0, force));
 }
 
 // The generated tables keep the estimates sound: every creature has a fight value, a speed and a
