@@ -533,13 +533,66 @@ class CombatManager : public Manager {
   void DrawLightningBolt(bool hideCursor, int x0, int y0, int x1, int y1, const LightningShape& shape,
                          int segmentLength, int thickness);
 
-  // --- The cast of a spell, in its least form (CombatManager_Spells.cpp) ---
-  // A creature's ability takes hold on the stack on `hex` with its effect for `power` rounds at
-  // the level; a hero pays for the spell and its area and chain damage spells strike.
-  void CastSpell(int spell, int hex, bool creatureCast, int secondTarget, int level, int power);
-  // Hazards of a hex a stack enters (fire wall, land mine): none are laid yet.
-  bool TriggerFireWall(int hex, CombatStack& stack, bool stopSound);
-  bool TriggerLandMine(int hex, CombatStack& stack, bool stopSound);
+  // --- The cast of a spell (CombatSpellCast*.cpp) ---
+  // One spell in battle. A hero's cast (creatureCast false; the level and power given are
+  // replaced by the hero's) needs a side that may cast, may be learned by the enemy hero, costs
+  // its points, can be resisted by the stack it is aimed at and feeds the enemy's creatures 43
+  // with a fifth of its cost. A creature's ability casts with level 2 and power 6, an effect a
+  // blow left pending with 0 and 3. `secondHex`: the stack sacrificed (40), the destination
+  // (63), or else the stack the spell was turned to; -1 none.
+  void CastSpell(int spell, int hex, bool creatureCast, int secondHex, int level, int power);
+  // What the cast worked out before its effect.
+  struct SpellCast {
+    int spell = -1;
+    int hex = -1;
+    int secondHex = -1;
+    int side = 0;                  // the acting side
+    int level = 0;                 // school level 0-3
+    int power = 0;                 // rounds of a timed effect, the multiplier of the power factor
+    int amount = 0;                // power factor x power + the level's value
+    bool creatureCast = false;
+    bool redirected = false;
+    Hero* caster = nullptr;        // none for a creature's cast
+    Hero* enemy = nullptr;
+    CombatStack* target = nullptr; // the stack aimed at; none for a mass or field spell
+  };
+  // The effect by spell id, once the cast was not resisted.
+  void ApplySpellEffectOfCast(const SpellCast& cast);
+  // Spells 15-18 on the stack: the projectile or flash, the damage, the log line, the fall.
+  void StrikeWithSpell(const SpellCast& cast, CombatStack& target);
+  // Spells 24 and 25: every stack rolled, the hit ones damaged and marked, one log line.
+  void CastFieldDamage(int spell, int amount, const Hero* caster);
+  // Spell 26 over the whole field.
+  void CastMassDamage(int level, int power);
+  // A timed effect on every stack not under another side's control that passes its roll;
+  // those are marked.
+  void ApplySpellToAllStacks(const Hero* caster, int spell, int level, int power, int side);
+  // The animation over the marked stacks with their hit or death groups; the fallen leave.
+  void AnimateMarkedStacks(int animation, bool flag);
+  // Dispel without a target: every stack it may reach loses its effects (not poison), and every
+  // trap and wall laid by spells goes.
+  void MassDispel(const SpellCast& cast);
+  // Spell 59: the stacks in the level's shape, each rolled.
+  void CastBerserkArea(const SpellCast& cast);
+  // Spell 47: the defence falls by the level's value (and the caster's specialty), not below 0.
+  void SplitDefence(const SpellCast& cast, CombatStack& target);
+  // Spell 63: the stack, freed from binding, appears on `destination`.
+  void TeleportStack(CombatStack& stack, int destination);
+  // Spell 43's glow over the marked stacks and spell 70's fade of a stack turning to stone.
+  void GlowMarkedStacks();
+  void FadeToStone(CombatStack& stack);
+  // The hero picture's casting pose: the hand raised, or (lower) lowered again.
+  void PlayHeroCastingPose(int side, bool lower);
+  // After a cast every stack's hit, effect and draw state is back to rest.
+  void ClearTransientStackState();
+  // Creatures 43 under the side's control, switched stacks counted where they serve.
+  int CountManaDrinkers(int side) const;
+  // The side's hero takes a fifth of the enemy's spell cost when it has creatures 43; the
+  // points gained (never past what a hero may hold).
+  int DrainSpellPoints(int side, int cost);
+  // The cast's log line (nothing while hidden), and the line itself.
+  void LogSpellCast(bool creatureCast, int spell, const CombatStack* target);
+  std::string FormatSpellCastLine(bool creatureCast, int spell, const CombatStack* target) const;
 
   // --- Actions (CombatManager_Actions.cpp) ---
   // Runs the pending action of the acting stack, whoever chose it: sent first to the other
@@ -877,6 +930,8 @@ class CombatManager : public Manager {
     int32_t state = 0;
     int32_t spell = -1;                  // -1 the field's
     uint8_t removed = 0;
+    int32_t duration = 0;                // rounds a force field or fire wall stands, 0 for good
+    int32_t removalAnimation = -1;       // effect animation played when a spell takes it away
   };
   std::vector<Obstacle> obstacles;     // their index is in the hexes they cover
   int32_t obstacleLayout = -1;         // the fixed layout placed, -1 none
@@ -913,10 +968,6 @@ class CombatManager : public Manager {
   // The side's living stack with losses on the hex, or under a corpse there when none stands
   // (the rules are FindStackToRaise's, CombatSpellTargeting.cpp).
   CombatStack* FindStackToResurrect(int side, int hex);
-  // Brings creatures back by hit points, a fallen stack standing up again; at most its losses.
-  void ResurrectHitPoints(CombatStack& stack, int hitPoints);
-  // The dead stack's corpse becomes a stack of creature 48 for the raiser's side.
-  void RaiseFromCorpse(CombatStack& raiser, CombatStack& dead);
 
   // --- Choosing a spell and its target (CombatSpellTargeting*.cpp) ---
   // The spell book of the acting side's hero: the chosen spell, or -1 when the side has no
@@ -1000,11 +1051,79 @@ class CombatManager : public Manager {
   // fire wall put up by the side at the target (the target first).
   std::vector<int> SpellAreaHexes(int spell, int centre, int level) const;
   static std::vector<int> SpellWallHexes(int spell, int level, int hex, int side);
+
+  // --- Spells that change the battlefield (CombatSpellField*.cpp) ---
+  // Quicksand (10) or land mines (11) laid by `side` on free hexes drawn from a bag: 4, 4, 6, 8
+  // by school level, fewer when fewer hexes are free; a mine holds the damage of `amount`.
+  // Each is hidden from the enemy unless the enemy has a stack on its native terrain. The
+  // hexes used, in the order laid.
+  std::vector<int> CastQuicksandOrMines(int spell, int level, int side, int amount);
+  // No edge column, none of hex flags 0x3F, no stack and no corpse.
+  bool IsFreeTrapHex(int hex) const;
+  // One spell obstacle of the spell's kind (force field by level) anchored at `hex`: its index
+  // in the list, -1 when the list has no room left.
+  int AddSpellObstacle(int spell, int level, int hex, int side, int damage);
+  // The force field (12) at the hex: 2 hexes below level 2, 3 from level 2.
+  void PlaceForceField(int hex, int level, int side);
+  // The fire wall (13): one burning obstacle per segment of the side's wall at the hex.
+  void PlaceFireWall(int hex, int level, int side, int amount);
+  // At a new round the force fields and fire walls age; those whose rounds are over go.
+  void AgeSpellObstacles();
+  // Spell 64: the obstacle on the hex goes, with its removal animation or a cross-fade.
+  void RemoveObstacleAt(int hex);
+  // Spell 14: the screen shakes, the level's hits are shared out over the standing wall
+  // sections and each section takes its hits when its explosion reaches frame 5.
+  void Earthquake(int level);
+  // The hits each of the eight wall sections gets: each hit goes to a section that can still
+  // take one, drawn evenly among those.
+  std::array<int, 8> DistributeEarthquakeHits(int hits);
+  // A stack entering a mine's or fire wall's hex: the mine spares its owner's stacks and
+  // strikes nobody while seen; the fire wall burns every stack. With `animate` the stack's
+  // movement sound stops for the hit and starts again when it lives. True when it struck.
+  bool MineTriggered(int hex, CombatStack& stack, bool animate);
+  bool FireWallTriggered(int hex, CombatStack& stack, bool animate);
+  // A sprite played once at each of the screen points at together (standing on them or
+  // centred), each frame told to `onFrame` before it is drawn; false (nothing played) while
+  // hidden or without the sprite.
+  bool PlaySpriteAtPoints(const char* sprite, bool atFeet, const std::vector<std::pair<int, int>>& points, int delay,
+                          const std::function<void(int)>& onFrame = {});
+  // Entry 0-81 of the effect animation table at a hex.
+  void PlayEffectAnimationAtHex(int effect, int hex);
+  // Drawn over the battlefield while such an animation plays.
+  void DrawFieldSpellOverlay();
+  Sprite* overlaySprite = nullptr;
+  int32_t overlayFrame = 0;
+  uint8_t overlayAtFeet = 0;
+  std::vector<std::pair<int, int>> overlayPoints;
+
+  // --- Raising, cloning and summoning (CombatSpellRaise*.cpp) ---
+  // Brings back creatures worth `hitPoints` (never above the start count); a fallen stack
+  // stands again on its hexes and its corpses go. Temporary ones leave when the battle ends.
+  // Logs the creatures gained. The number gained.
+  int RaiseStack(CombatStack& stack, int hitPoints, bool temporary);
+  // Spells 38 and 39 at the hex for the side with `hitPoints` already figured.
+  void CastRaising(int spell, int hex, int level, int side, int hitPoints);
+  // Spell 40: the victim on `victimHex` dies for the side's stack on `targetHex`.
+  void CastSacrifice(int targetHex, int victimHex, int level, int power, int side);
+  // Spell 65: a copy of the stack on the hex for its side beside it; false (and text 189)
+  // when no hex within ten rings has room.
+  bool CloneStack(int hex, int level);
+  int FindCloneHex(const CombatStack& stack) const;
+  // Spells 66-69: creatures for the side, placed from its own edge; null when no column has room.
+  CombatStack* SummonCreatures(int spell, int creature, int power, int level, int side);
+  int FindSummonHex(int creature, int side);
+  // The creature ability that makes a dead stack's corpse a stack of creature 48.
+  void RaiseCorpseAsCreature(CombatStack& raiser, CombatStack& dead);
+
   // Columns 0 and 16, where no stack stands and no spell is aimed.
   static bool IsInEdgeColumn(int hex) { return hex % COMBAT_COLUMNS == 0 || hex % COMBAT_COLUMNS == COMBAT_COLUMNS - 1; }
 };
 
 extern CombatManager* combatManager;
+
+// A box with OK over the battle; with no window manager (a test) the text goes to the box hook
+// alone.
+void ShowBattleMessage(const std::string& text);
 
 // True while no battle is displayed (also before the combat manager exists).
 inline bool IsBattleHidden() { return !combatManager || combatManager->IsHidden(); }

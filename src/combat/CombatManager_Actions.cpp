@@ -85,8 +85,7 @@ void CombatManager::RandomizeIdleAnimations() {
 
 void CombatManager::ShowBattleMessage(int line, const std::string& name) {
   if (IsHidden()) return;
-  const std::string text = FormatText(GeneralText(line), name.c_str());
-  ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, -1, 0, -1, 0, -1, 0, -1, 0);
+  ::ShowBattleMessage(FormatText(GeneralText(line), name.c_str()));
 }
 
 bool CombatManager::IsFromActingPeer(int senderPlayer, std::string& error) const {
@@ -357,5 +356,6 @@ void CombatManager::StartNewRound() {
   for (auto& side : stacks)
     for (CombatStack& s : side)
       if (s.IsAlive()) s.StartRound();
+  AgeSpellObstacles();
   if (!tacticsPhase) AddLogLine(TEXT_NEW_ROUND, {});
 }

@@ -642,6 +642,7 @@ bool CombatManager::DrawBattlefield(bool update, bool dirtyOnly, bool force, int
   }
 
   DrawSiegePieces(siege::HEX_LOWER_TOWER);
+  DrawFieldSpellOverlay();
 
   if (combatWindow && chatShowing) combatWindow->RefreshChatOverlay(false);
   // The popup beside the battlefield stays over it.

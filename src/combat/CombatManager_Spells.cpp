@@ -7,10 +7,6 @@
 // creatures' dispel, then for every other spell the stack's anti-magic, the dead, the side
 // rules and each spell's own conditions, and at last the creature's own resistance, lowered
 // beside a stack with an aura.
-//
-// The cast itself is here in its least form: a creature's ability takes hold with its effect,
-// a hero pays for the spell and its chain and area damage spells strike; the other spells of a
-// hero do nothing yet.
 #include <algorithm>
 #include <cstdint>
 
@@ -36,8 +32,6 @@ constexpr int SPELL_BERSERK = 59;
 constexpr int SPELL_HYPNOTISE = 60;
 constexpr int SPELL_CLONE = 65;
 constexpr int SPELL_CREATURE_DISPEL = 78;
-constexpr int SPELL_CHAIN = 19;
-constexpr int FIRST_AREA_SPELL = 20, LAST_AREA_SPELL = 23;
 constexpr int FIRST_EFFECT_SPELL = 10, LAST_EFFECT_SPELL = 79;
 constexpr int32_t SPELL_FLAG_CREATURE_ABILITY = 0x8;  // also: anti-magic does not stop it
 constexpr int32_t STACK_NOT_SACRIFICED = STACK_UNDEAD;
@@ -184,31 +178,3 @@ bool CombatManager::RollSpellEffect(int spell, int casterSide, const CombatStack
   const double chance = GetSpellEffectChance(spell, casterSide, target, redirected, true);
   return RandomInRange(1, 100) <= static_cast<int>(chance * 100.0);
 }
-
-// --- The cast ---------------------------------------------------------------------------------
-
-void CombatManager::CastSpell(int spell, int hex, bool creatureCast, int, int level, int power) {
-  if (!ValidSpell(spell)) return;
-  if (creatureCast) {
-    CombatStack* target = GetStackOnHex(hex);
-    if (!target || !target->IsAlive()) return;
-    target->ApplySpellEffect(spell, power, level, nullptr);
-    return;
-  }
-  const int side = actingSide & 1;
-  Hero* hero = heroes[static_cast<size_t>(side)];
-  if (!hero || !CanSideCastSpells(side, true)) return;
-  const bool forced = magicGround != 0;
-  const int schoolLevel = std::clamp(hero->GetSpellSchoolLevel(spell, forced), 0, 3);
-  hero->SpendSpellPoints(hero->GetSpellCost(spell, armies[static_cast<size_t>(1 - side)], forced));
-  heroHasCast[static_cast<size_t>(side)] = 1;
-  const int sidePower = heroSpellPower[static_cast<size_t>(side)];
-  if (spell == SPELL_CHAIN)
-    CastChainDamage(hex, schoolLevel, sidePower);
-  else if (spell >= FIRST_AREA_SPELL && spell <= LAST_AREA_SPELL)
-    CastAreaDamage(hex, spell, schoolLevel, sidePower);
-}
-
-bool CombatManager::TriggerFireWall(int, CombatStack&, bool) { return false; }
-
-bool CombatManager::TriggerLandMine(int, CombatStack&, bool) { return false; }

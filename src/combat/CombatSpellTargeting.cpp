@@ -94,14 +94,6 @@ bool ValidSpell(int spell) { return spell >= 0 && spell < NUM_SPELLS; }
 int Column(int hex) { return hex % COMBAT_COLUMNS; }
 int Row(int hex) { return hex / COMBAT_COLUMNS; }
 
-// A box with OK; with no window manager (a test) the text goes to the box hook alone.
-void Tell(const std::string& text) {
-  if (heroWindowManager)
-    ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
-                   COMPONENT_NONE, 0);
-  else if (messageBoxHooks.shown)
-    messageBoxHooks.shown(text);
-}
 
 const Hero* WearerOf(const CombatManager& cm, int artifact) {
   for (const Hero* h : cm.heroes)
@@ -111,6 +103,14 @@ const Hero* WearerOf(const CombatManager& cm, int artifact) {
 
 }  // namespace
 
+void ShowBattleMessage(const std::string& text) {
+  if (heroWindowManager)
+    ShowMessageBox(text.c_str(), MESSAGE_BOX_STYLE_OK, -1, -1, COMPONENT_NONE, 0, COMPONENT_NONE, 0, -1, 0,
+                   COMPONENT_NONE, 0);
+  else if (messageBoxHooks.shown)
+    messageBoxHooks.shown(text);
+}
+
 // --- The spell book ----------------------------------------------------------------------------
 
 int CombatManager::OpenCombatSpellBook() {
@@ -118,22 +118,22 @@ int CombatManager::OpenCombatSpellBook() {
   Hero* hero = heroes[static_cast<size_t>(side)];
   if (!hero) return -1;
   if (cursedGround) {
-    Tell(GeneralText(TEXT_CURSED_FIELD));
+    ::ShowBattleMessage(GeneralText(TEXT_CURSED_FIELD));
     return -1;
   }
   if (spellsBlocked) {
-    Tell(GeneralText(TEXT_FIELD_FORBIDS));
+    ::ShowBattleMessage(GeneralText(TEXT_FIELD_FORBIDS));
     return -1;
   }
   if (const Hero* wearer = WearerOf(*this, ARTIFACT_NO_MAGIC)) {
-    Tell(FormatText(GeneralText(TEXT_NO_MAGIC), wearer->name, artifactTraits[ARTIFACT_NO_MAGIC].name));
+    ::ShowBattleMessage(FormatText(GeneralText(TEXT_NO_MAGIC), wearer->name, artifactTraits[ARTIFACT_NO_MAGIC].name));
     return -1;
   }
   const int chosen = runSpellBook ? runSpellBook(*hero, armies[static_cast<size_t>(1 - side)], magicGround != 0)
                                   : BOOK_CLOSED;
   if (chosen == BOOK_CLOSED || !ValidSpell(chosen)) return -1;
   if (spellTraits[static_cast<size_t>(chosen)].level >= LOW_MAGIC_LEVEL && WearerOf(*this, ARTIFACT_LOW_MAGIC)) {
-    Tell(FormatText(GeneralText(TEXT_LOW_MAGIC), artifactTraits[ARTIFACT_LOW_MAGIC].name, hero->name));
+    ::ShowBattleMessage(FormatText(GeneralText(TEXT_LOW_MAGIC), artifactTraits[ARTIFACT_LOW_MAGIC].name, hero->name));
     return -1;
   }
   return chosen;
@@ -174,7 +174,7 @@ void CombatManager::SelectSpell(int spell) {
   // some hex qualifies.
   auto search = [&]() {
     if (FindFirstSpellTarget(spell, level, side) < 0) {
-      Tell(GeneralText(TEXT_NO_TARGET));
+      ::ShowBattleMessage(GeneralText(TEXT_NO_TARGET));
       return false;
     }
     currentAction = complete;
@@ -190,7 +190,7 @@ void CombatManager::SelectSpell(int spell) {
       // Mines are refused while an enemy stands on its home ground, the earthquake outside a siege.
       const bool refusedHere = spell == SPELL_MINES ? nativeTerrain[static_cast<size_t>(1 - side)] != 0 : siegeLevel == 0;
       if (refusedHere)
-        Tell(GeneralText(spell == SPELL_MINES ? TEXT_NO_TARGET : TEXT_NO_SIEGE));
+        ::ShowBattleMessage(GeneralText(spell == SPELL_MINES ? TEXT_NO_TARGET : TEXT_NO_SIEGE));
       else
         currentAction = complete;
       break;
@@ -224,7 +224,7 @@ void CombatManager::SelectSpell(int spell) {
       break;
     case SPELL_MIRROR:
       if (stackCounts[static_cast<size_t>(side)] >= MOST_STACKS) {
-        Tell(FormatText(GeneralText(TEXT_TOO_MANY_STACKS), stackCounts[static_cast<size_t>(side)]));
+        ::ShowBattleMessage(FormatText(GeneralText(TEXT_TOO_MANY_STACKS), stackCounts[static_cast<size_t>(side)]));
         refused = true;
       } else {
         refused = !search() || !RunSpellPicker(PICK_GENERAL, spell, level);
@@ -240,7 +240,7 @@ void CombatManager::SelectSpell(int spell) {
         const Hero* hero = heroes[static_cast<size_t>(side)];
         const int summoned = summonedKind[static_cast<size_t>(side)];
         const bool his = !hero || hero->id < 0 || hero->id >= NUM_HEROES || heroTraits[hero->id].battleVariant == 0;
-        Tell(FormatText(GeneralText(TEXT_OTHER_SUMMONED), hero ? hero->name : "",
+        ::ShowBattleMessage(FormatText(GeneralText(TEXT_OTHER_SUMMONED), hero ? hero->name : "",
                         summoned >= 0 ? GetCreatureName(summoned, 2) : std::string(),
                         GeneralText(his ? TEXT_HIS : TEXT_HER)));
       }

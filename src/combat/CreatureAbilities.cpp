@@ -2,7 +2,7 @@
 // a living stack back, creature 51 raises the fallen as creature 48, creature 37 casts a random
 // spell that helps the stack it aims at, and creature 91 casts spell 43. Each use spends one of
 // the charges the creature's shots field holds. Also the battle's services these need: who may
-// cast, what a spell can affect, the stack a raise aims at, and the raise itself.
+// cast and what a spell can affect.
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +35,6 @@ constexpr int FIRST_COMBAT_SPELL = 10, LAST_COMBAT_SPELL = 69;
 constexpr int32_t SPELL_FLAG_CREATURE_CAST = 0x800;
 constexpr int ARTIFACT_SPELL_BOOK = 0;
 constexpr int ARTIFACT_NO_MAGIC = 126;
-constexpr int TEXT_RAISED_MANY = 117;
-constexpr int TEXT_RAISED_ONE = 118;
 constexpr int SOUND_SHOT = 3;
 constexpr int SOUND_WAIT_MS = 3000;
 constexpr double STEEP_DEGREES = 25.0;
@@ -87,67 +85,6 @@ bool CombatManager::CanSideCastSpells(int side, bool needsSpellBook) const {
 
 bool CombatManager::CanSpellAffect(int spell, int side, const CombatStack* stack, bool strict) const {
   return GetSpellEffectChance(spell, side, stack, false, strict) > 0.0;
-}
-
-namespace {
-
-// Takes the stack's corpse off the hexes it lay on.
-void RemoveCorpse(CombatManager& cm, const CombatStack& dead) {
-  for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
-    CombatHex& cell = cm.hexes[static_cast<size_t>(h)];
-    int kept = 0;
-    for (int i = 0; i < std::min(cell.corpseCount, MAX_CORPSES_PER_HEX); ++i) {
-      const CombatCorpse c = cell.corpses[static_cast<size_t>(i)];
-      if (c.side == dead.side && c.slot == dead.slot) continue;
-      cell.corpses[static_cast<size_t>(kept++)] = c;
-    }
-    cell.corpseCount = kept;
-  }
-}
-
-}  // namespace
-
-void CombatManager::ResurrectHitPoints(CombatStack& stack, int hitPoints) {
-  const int each = stack.traits.hitPoints;
-  if (hitPoints <= 0 || each <= 0 || stack.creatureId < 0) return;
-  if (stack.IsDead()) {
-    // A fallen stack stands up again on its own hexes, when they are free.
-    auto taken = [&](int h) {
-      const CombatStack* there = GetStackOnHex(h);
-      return !IsFieldHex(h) || (there && there != &stack);
-    };
-    if (taken(stack.hex) || (stack.IsTwoHex() && taken(stack.GetSecondHex()))) return;
-    RemoveCorpse(*this, stack);
-    stack.traits.flags &= ~STACK_DEAD;
-    stack.count = 0;
-    stack.damageTaken = 0;
-    PutStackOnHexes(stack, stack.hex);
-  }
-  const int64_t most = static_cast<int64_t>(stack.startCount) * each;
-  const int64_t now = static_cast<int64_t>(stack.count) * each - stack.damageTaken;
-  const int64_t total = std::min(most, now + hitPoints);
-  stack.count = static_cast<int32_t>((total + each - 1) / each);
-  stack.damageTaken = static_cast<int32_t>(static_cast<int64_t>(stack.count) * each - total);
-  if (!IsHidden()) {
-    PlayEffectAnimation(spellTraits[SPELL_REVIVE].animation, &stack);
-    DrawBattlefield(true);
-  }
-}
-
-void CombatManager::RaiseFromCorpse(CombatStack& raiser, CombatStack& dead) {
-  const int raised = raiser.GetRaiseCount(dead);
-  const int hex = dead.hex;
-  const CombatStack* there = GetStackOnHex(hex);
-  if (raised <= 0 || !IsFieldHex(hex) || (there && there != &dead)) return;
-  if (there) ClearStackFromHexes(dead);
-  RemoveCorpse(*this, dead);
-  CombatStack* risen = AddStack(raiser.GetControllingSide(), CREATURE_RAISED, raised, hex, 0, !IsHidden());
-  if (!risen) return;
-  risen->armySlot = dead.armySlot;
-  dead.armySlot = -1;
-  if (!IsHidden()) DrawBattlefield(true);
-  AddLogText(FormatTextWith(GeneralText(raised == 1 ? TEXT_RAISED_ONE : TEXT_RAISED_MANY),
-                            {raised, GetCreatureName(CREATURE_RAISED, raised)}));
 }
 
 // --- What the abilities aim at ------------------------------------------------------------------------
@@ -250,11 +187,11 @@ void CombatStack::RaiseAt(int targetHex) {
     SoundPlay sound;
     if (!cm.IsHidden()) sound = ::PlaySound("Resurect.wav");
     const int perCreature = creatureId == CREATURE_REVIVER ? REVIVER_HIT_POINTS : RAISER_HIT_POINTS;
-    cm.ResurrectHitPoints(*target, count * perCreature);
+    cm.RaiseStack(*target, count * perCreature, false);
     if (sound.sample) WaitForSoundAndRelease(SOUND_WAIT_MS, sound.sample, sound.handle);
     return;
   }
-  cm.RaiseFromCorpse(*this, *target);
+  cm.RaiseCorpseAsCreature(*this, *target);
 }
 
 void CombatStack::CastRandomSpellAt(int targetHex) {

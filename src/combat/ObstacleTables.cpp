@@ -119,6 +119,12 @@ const std::array<ObstacleLayout, NUM_OBSTACLE_LAYOUTS> OBSTACLE_LAYOUTS = {{
 // clang-format on
 
 const ObstacleKind MOAT_MINE_KIND = {0, 0, 1, 1, OBSTACLE_DRAW_FLAT, {0}, "C09spF1.def"};
+const ObstacleKind QUICKSAND_KIND = {0, 0, 1, 1, OBSTACLE_DRAW_FLAT, {0}, "C17SPE1.DEF"};
+const std::array<ObstacleKind, 2> FORCE_FIELD_KINDS = {{
+    {0, 0, 2, 2, OBSTACLE_DRAW_STANDING, {0, -16}, "C15spE1.def"},
+    {0, 0, 2, 3, OBSTACLE_DRAW_STANDING, {0, -16, -34}, "C15spE10.def"},
+}};
+const ObstacleKind FIRE_WALL_KIND = {0, 0, 1, 1, OBSTACLE_DRAW_STANDING, {0}, "C07spF61.def"};
 
 const std::array<int16_t, 32> SHIP_TO_SHIP_HEXES = {6,   7,   8,   9,   24,  25,  26,  58,  59,  60,  75,
                                                     76,  77,  92,  93,  94,  109, 110, 111, 126, 127, 128,

@@ -51,8 +51,13 @@ struct ObstacleLayout {
 
 extern const std::array<ObstacleKind, NUM_OBSTACLE_KINDS> OBSTACLE_KINDS;
 extern const std::array<ObstacleLayout, NUM_OBSTACLE_LAYOUTS> OBSTACLE_LAYOUTS;
-// The one-cell kind of a mine laid in a moat.
+// The one-cell kind of a mine laid in a moat (the land-mine spell lays the same).
 extern const ObstacleKind MOAT_MINE_KIND;
+// The kinds spells lay: quicksand, the force field below and from school level 2 (its hexes
+// leaning up toward the enemy) and one hex of a fire wall.
+extern const ObstacleKind QUICKSAND_KIND;
+extern const std::array<ObstacleKind, 2> FORCE_FIELD_KINDS;
+extern const ObstacleKind FIRE_WALL_KIND;
 // Hexes a battle between two ships blocks: the rails and the water between the decks.
 extern const std::array<int16_t, 32> SHIP_TO_SHIP_HEXES;
 

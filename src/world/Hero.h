@@ -24,6 +24,8 @@ struct Town;
 constexpr int MAX_HERO_SKILLS = 8;
 constexpr int BACKPACK_SIZE = 64;
 constexpr int HERO_NAME_SIZE = 13;
+// The most spell points a hero may be given; one already above keeps what he has.
+constexpr int HERO_MAX_SPELL_POINTS = 999;
 constexpr size_t HERO_WIRE_SIZE = 1122;
 constexpr size_t HERO_MESSAGE_SIZE = 1120;
 constexpr size_t HERO_SAVED_SIZE = 1065;

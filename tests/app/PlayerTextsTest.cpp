@@ -68,6 +68,8 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     {438, 438}, {443, 443}, {445, 445}, {456, 456}, {466, 467}, {469, 469}, {493, 503}, {506, 524}, {530, 531},
     {535, 536}, {580, 592}, {595, 595}, {598, 598}, {631, 654}, {656, 658}, {660, 660},
     {663, 665}, {669, 669}, {671, 671}, {674, 674}, {678, 679}, {686, 686}, {688, 696}, {709, 709},
+    // battlefield spells, clones and summons
+    {189, 189},
     // the creature screens
     {13, 13}, {194, 194}, {199, 201}, {204, 204}, {208, 208}, {257, 258}, {389, 389}, {446, 446}, {611, 611},
     {680, 683},
@@ -387,6 +389,8 @@ TEST_F(PlayerTexts, TheBattleScreensLinesHoldTheSpecifiersTheCodePasses) {
       {27, {"Curse"}}, {171, {"Shield Breaker", "Goblins"}}, {172, {"Curse"}}, {178, {"Bless"}},
       {180, {"Revive", "Goblins"}}, {182, {"Fire Wall"}}, {184, {20}}, {537, {"Orb", "Ayla"}},
       {539, {"Ayla", "Sparks", "his"}}, {550, {"Goblins"}}, {684, {"Ayla", "Orb"}},
+      // summoning
+      {676, {"Ayla", 12, "Sparks"}},
   };
   for (const Formatted &f : formatted) {
     t.Check("genrltxt.txt " + std::to_string(f.line), GeneralText(f.line));

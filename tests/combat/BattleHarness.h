@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combat/CombatManager.h"
+#include "engine/res/StartupTexts.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/tables/CreatureTraits.h"
@@ -26,6 +27,28 @@ struct CreatureStats {
   int damageMax = 3;
   int speed = 5;
   int shots = 0;
+};
+
+// While it lives, its lines stand in for the general text table (all "" until a test sets them).
+class GeneralTextsForTest {
+ public:
+  GeneralTextsForTest() {
+    texts.fill("");
+    generalText = texts.data();
+    generalTextCount = static_cast<int>(texts.size());
+  }
+  ~GeneralTextsForTest() {
+    generalText = saved;
+    generalTextCount = savedCount;
+  }
+  GeneralTextsForTest(const GeneralTextsForTest&) = delete;
+  GeneralTextsForTest& operator=(const GeneralTextsForTest&) = delete;
+
+  std::array<const char*, 700> texts;
+
+ private:
+  const char* const* saved = generalText;
+  int savedCount = generalTextCount;
 };
 
 class BattleTest : public ::testing::Test {

@@ -273,7 +273,7 @@ class DamageLineTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    texts.fill("");
+    auto& texts = lines.texts;
     texts[43] = "creature";
     texts[44] = "creatures";
     texts[377] = "The %s does %d damage.";
@@ -281,19 +281,8 @@ class DamageLineTest : public BattleTest {
     texts[379] = " One %s perishes.";
     texts[380] = " %d %s perish.";
     texts[668] = " The %s is destroyed.";
-    savedTexts = generalText;
-    savedCount = generalTextCount;
-    generalText = texts.data();
-    generalTextCount = static_cast<int>(texts.size());
   }
-  void TearDown() override {
-    generalText = savedTexts;
-    generalTextCount = savedCount;
-    BattleTest::TearDown();
-  }
-  std::array<const char*, 700> texts;
-  const char* const* savedTexts = nullptr;
-  int savedCount = 0;
+  GeneralTextsForTest lines;
 };
 
 TEST_F(DamageLineTest, WhatTheBlowDidAndWhatItKilled) {

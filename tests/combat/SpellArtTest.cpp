@@ -90,26 +90,23 @@ TEST(SpellArt, EveryEffectOfTheTableHasFramesSizedForItsPlacement) {
 }
 
 TEST(SpellArt, SpellObstaclesCoverTheirCells) {
-  struct Kind {
-    const char* name;
-    int cells;
-  };
-  for (const Kind& k : {Kind{"C17SPE1.DEF", 1}, Kind{"C09spF1.def", 1}, Kind{"C15spE1.def", 2},
-                        Kind{"C15spE10.def", 3}, Kind{"C07spF61.def", 1}}) {
-    SCOPED_TRACE(k.name);
-    Sprite* s = Art().Get(k.name);
+  for (const ObstacleKind* kind : {&QUICKSAND_KIND, &MOAT_MINE_KIND, &FORCE_FIELD_KINDS[0], &FORCE_FIELD_KINDS[1],
+                                   &FIRE_WALL_KIND}) {
+    SCOPED_TRACE(kind->sprite);
+    Sprite* s = Art().Get(kind->sprite);
     ASSERT_TRUE(s);
     ASSERT_GE(s->FrameCount(0), 1);
     const SpriteFrame* f = s->Frame(0, 0);
     EXPECT_EQ(f->FullWidth(), OBSTACLE_FRAME_WIDTH);
     EXPECT_EQ(f->FullHeight(), OBSTACLE_FRAME_HEIGHT);
-    // Drawn about the anchor hex (its reference point is the obstacle's origin), and the wider
-    // force field reaches a row higher than the narrow one.
+    // Drawn about the anchor hex (its reference point is the obstacle's origin), and up to the
+    // row of its last cell.
     EXPECT_LT(f->Left(), OBSTACLE_ORIGIN_X);
     EXPECT_GT(f->Left() + f->StoredWidth(), OBSTACLE_ORIGIN_X);
-    EXPECT_LT(f->Top(), OBSTACLE_ORIGIN_Y - 16 - 42 * (k.cells - 1));
+    EXPECT_LT(f->Top(), OBSTACLE_ORIGIN_Y - 16 - 42 * (kind->cellCount - 1));
   }
-  EXPECT_LT(Art().Get("C15spE10.def")->Frame(0, 0)->Top(), Art().Get("C15spE1.def")->Frame(0, 0)->Top());
+  EXPECT_LT(Art().Get(FORCE_FIELD_KINDS[1].sprite)->Frame(0, 0)->Top(),
+            Art().Get(FORCE_FIELD_KINDS[0].sprite)->Frame(0, 0)->Top());
 }
 
 TEST(SpellArt, FlightsRiseFallAndLieLevelAsTheirAnglesSay) {

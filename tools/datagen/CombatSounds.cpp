@@ -355,6 +355,15 @@ std::vector<Named> BattleSamples() {
          Thump(b, 0, 40, 1.0, 0.5);
          Hiss(b, 0, 0.8, 3000, 150, 1.0, 79, 0.001);
        }},
+      {"Quiksand", [](Buffer& b) {
+         Hiss(b, 0, 0.9, 600, 120, 0.7, 80, 0.1, true);
+         Tone(b, 0.1, 0.7, 180, 70, 0.3, 0.4, 0.1, 0.2);
+       }},
+      {"landmine", [](Buffer& b) {
+         Clank(b, 0, 700, 0.5, 0.05);
+         Thump(b, 0.08, 90, 0.4, 0.15);
+         Hiss(b, 0.08, 0.3, 1500, 400, 0.3, 81, 0.02);
+       }},
   };
   for (int n = 0; n < 8; ++n) {
     char name[16];

@@ -340,6 +340,7 @@ void AddObstacleArt(DataSet& data) {
   const Art mine{MINE, IRON, DARK_STONE, IRON};
   const Inks mineInks = InksOf(mine);
   AddPlainSprite(data, MOAT_MINE_KIND.sprite, mineInks.Palette(), {PaintObstacle(MOAT_MINE_KIND, mine, mineInks, 7)});
+  // The spells' obstacles are drawn with the spells' art (SpellEffectArt.cpp).
   // A layout that repeats another shares its picture.
   std::set<std::string> drawn;
   for (int l = 0; l < NUM_OBSTACLE_LAYOUTS; ++l) {

@@ -724,10 +724,9 @@ std::vector<Point> CellMiddles(const std::vector<int>& offsets) {
 
 using CellDrawing = std::function<void(Painter&, Point cell, int index, int frame)>;
 
-void AddSpellObstacle(DataSet& data, const char* name, const Look& look, const std::vector<int>& offsets,
-                      const CellDrawing& draw) {
+void AddSpellObstacle(DataSet& data, const ObstacleKind& kind, const Look& look, const CellDrawing& draw) {
   Inks inks({look.main, look.second, look.dark, look.light}, 40);
-  std::vector<Point> cells = CellMiddles(offsets);
+  std::vector<Point> cells = CellMiddles({kind.offsets.begin(), kind.offsets.begin() + kind.cellCount});
   // Back rows first, so that the nearer cells cover them.
   std::sort(cells.begin(), cells.end(), [](Point a, Point b) { return a.second < b.second; });
   std::vector<FramePicture> frames;
@@ -738,7 +737,7 @@ void AddSpellObstacle(DataSet& data, const char* name, const Look& look, const s
     p.Finish(false, false);
     frames.push_back(pic);
   }
-  AddPlainSprite(data, name, inks.Palette(), frames);
+  AddPlainSprite(data, kind.sprite, inks.Palette(), frames);
 }
 
 // A pool of sinking sand turning slowly.
@@ -831,12 +830,11 @@ void AddSpellEffectArt(DataSet& data) {
   using namespace datagen::combatart;
   for (const SpellEffect& e : SpellEffects()) AddSpellEffect(data, e);
   const Colour white = C(255, 255, 245);
-  AddSpellObstacle(data, "C17SPE1.DEF", {C(200, 170, 110), C(230, 205, 150), C(90, 66, 36), C(250, 236, 200)}, {0},
+  AddSpellObstacle(data, QUICKSAND_KIND, {C(200, 170, 110), C(230, 205, 150), C(90, 66, 36), C(250, 236, 200)},
                    Quicksand);
   const Look force{C(150, 120, 240), C(190, 170, 255), C(50, 30, 100), white};
-  AddSpellObstacle(data, "C15spE1.def", force, {0, -16}, ForceFieldCell);
-  AddSpellObstacle(data, "C15spE10.def", force, {0, -16, -34}, ForceFieldCell);
-  AddSpellObstacle(data, "C07spF61.def", {C(255, 110, 30), C(255, 200, 70), C(90, 30, 10), C(255, 250, 200)}, {0},
+  for (const ObstacleKind& kind : FORCE_FIELD_KINDS) AddSpellObstacle(data, kind, force, ForceFieldCell);
+  AddSpellObstacle(data, FIRE_WALL_KIND, {C(255, 110, 30), C(255, 200, 70), C(90, 30, 10), C(255, 250, 200)},
                    FireWallCell);
   AddFlightSet(data, ARCANE_BOLT_PICTURES, {C(120, 160, 255), C(190, 210, 255), C(30, 40, 120), white}, false);
   AddFlightSet(data, FROST_LANCE_PICTURES, {C(160, 215, 255), C(220, 240, 255), C(40, 80, 150), white}, true);

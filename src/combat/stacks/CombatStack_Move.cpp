@@ -253,8 +253,8 @@ bool CombatStack::CheckHexHazards(bool moreSteps) {
   for (int h : {hex, second != hex ? second : -1}) {
     if (!IsFieldHex(h)) continue;
     // Each hazard strikes once per hex entered; a stack the first one killed meets no more.
-    if (count > 0 && combatManager->TriggerFireWall(h, *this, moreSteps)) struck = true;
-    if (count > 0 && combatManager->TriggerLandMine(h, *this, moreSteps)) struck = true;
+    if (count > 0 && combatManager->FireWallTriggered(h, *this, moreSteps)) struck = true;
+    if (count > 0 && combatManager->MineTriggered(h, *this, moreSteps)) struck = true;
   }
   return struck;
 }
