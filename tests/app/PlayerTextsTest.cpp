@@ -112,6 +112,10 @@ const std::vector<std::pair<int, int>> GENERAL_TEXTS_READ = {
     // choosing a spell in battle and its target
     {24, 27}, {171, 172}, {178, 178}, {180, 180}, {182, 184}, {186, 186}, {537, 541}, {543, 544}, {549, 551},
     {684, 685},
+    // casting spells in battle: the damage, drain, raise, resist and cast lines, the refusal,
+    // the creatures' casts, the clone's lack of room and the summons
+    {89, 89}, {92, 92}, {112, 113}, {117, 118}, {144, 145}, {187, 190}, {196, 197}, {542, 542}, {552, 568},
+    {676, 676},
     // the world view, the puzzle map and the dig
     {57, 57}, {59, 61}, {98, 98}, {248, 248}, {464, 464}, {612, 626}};
 
@@ -555,7 +559,14 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
       {128, ""},   {129, ""},   {130, "sd"}, {137, "s"},  {138, "s"},   {155, "s"},  {156, "sddd"}, {222, "ss"},
       {303, ""},   {304, ""},   {305, ""},   {306, "sd"}, {307, "s"},   {308, "s"},  {309, "s"},  {310, ""},
       {311, ""},   {312, ""},   {341, "s"},  {342, "s"},  {374, "ss"},  {375, "ss"}, {413, ""},   {414, "s"},
-      {415, "ssd"}, {416, "s"}, {417, "s"}};
+      {415, "ssd"}, {416, "s"}, {417, "s"},
+      // casting spells: damage, drain, raise, resist and cast lines, the refusal, the creatures'
+      // casts (followed by the target's part when there is one), the clone and the summons
+      {89, "d"},   {92, "d"},   {112, "sd"}, {113, "sd"}, {117, "ds"}, {118, "ds"}, {144, ""},  {145, ""},
+      {187, "sd"}, {188, "d"},  {189, ""},   {190, "ss"}, {196, "sss"}, {197, "ss"}, {542, "s"}, {552, "sd"},
+      {553, "sd"}, {554, "s"},  {555, "s"},  {556, "s"},  {557, "s"},  {558, "s"},  {559, "s"},  {560, "s"},
+      {561, "s"},  {562, "s"},  {563, "s"},  {564, "s"},  {565, "s"},  {566, "ss"}, {567, "ss"}, {568, "s"},
+      {676, "sds"}};
   Texts t;
   for (auto [line, conversions] : lines) {
     t.Check("genrltxt.txt " + std::to_string(line), GeneralText(line));

@@ -394,7 +394,8 @@ TEST(GeneratedCombatData, EveryCreatureAndBattleSampleIsThere) {
   }
   for (int n = 0; n < 8; ++n) EXPECT_TRUE(have("battle0" + std::to_string(n)));
   for (const char* name : {"goodluck", "Poison", "Regener", "Deathblo", "DrainLif", "LightBlt", "ManaDrai", "GoodMrle",
-                           "BadMrle", "Resurect", "WallHit", "WallMiss", "drawbrg", "landkill"})
+                           "BadMrle", "Resurect", "WallHit", "WallMiss", "drawbrg", "landkill", "MagicRes", "IceRayEx",
+                           "MagChDrn", "MagChFil"})
     EXPECT_TRUE(have(name)) << name;
   // Every spell cast in battle, by heroes and by the creatures' abilities (a name longer than
   // the others or without its extension is stored under the name the cache looks for).

@@ -314,6 +314,28 @@ std::vector<Named> BattleSamples() {
          Tone(b, 0, 0.6, 1200, 150, 0.6, 0.3, 0.05, 0.05);
          Hiss(b, 0, 0.6, 5000, 200, 0.3, 75, 0.05, true);
        }},
+      // A spell glancing off its target: a bright ring bent upward and a brief shimmer.
+      {"MagicRes", [](Buffer& b) {
+         Tone(b, 0, 0.35, 880, 1320, 0.5, 0.2, 0.02, 0.005);
+         Clank(b, 0, 1500, 0.35, 0.3);
+         Hiss(b, 0.02, 0.3, 6000, 3000, 0.25, 82, 0.01, true);
+       }},
+      // The lance of ice shattering on its target: a crack and tinkling splinters.
+      {"IceRayEx", [](Buffer& b) {
+         Hiss(b, 0, 0.15, 9000, 4000, 1.0, 83, 0.001);
+         for (int k = 0; k < 6; ++k) Clank(b, 0.05 + k * 0.05, 1800 + 400 * (k % 3), 0.3, 0.15);
+       }},
+      // Spell power drawn away from the caster (a falling sigh) and gathering at the other
+      // corner (a rising shimmer).
+      {"MagChDrn", [](Buffer& b) {
+         Tone(b, 0, 0.7, 900, 260, 0.5, 0.4, 0.06, 0.05);
+         Hiss(b, 0, 0.7, 4000, 400, 0.35, 84, 0.1, true);
+       }},
+      {"MagChFil", [](Buffer& b) {
+         Tone(b, 0, 0.7, 300, 1000, 0.5, 0.4, 0.04, 0.1);
+         Tone(b, 0.1, 0.6, 450, 1500, 0.3, 0, 0.04, 0.1);
+         Hiss(b, 0, 0.7, 600, 5000, 0.3, 85, 0.1, true);
+       }},
       {"Resurect", [](Buffer& b) {
          for (double r : {1.0, 1.26, 1.5, 2.0}) Tone(b, 0, 1.0, 262 * r, 262 * r, 0.3, 0.8, 0.015, 0.3);
        }},

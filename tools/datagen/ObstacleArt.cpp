@@ -340,18 +340,7 @@ void AddObstacleArt(DataSet& data) {
   const Art mine{MINE, IRON, DARK_STONE, IRON};
   const Inks mineInks = InksOf(mine);
   AddPlainSprite(data, MOAT_MINE_KIND.sprite, mineInks.Palette(), {PaintObstacle(MOAT_MINE_KIND, mine, mineInks, 7)});
-  // The spells' obstacles: a sinking pool of sand, a wall of shimmering crystal, a tongue of flame.
-  const Art sand{POOL, SAND_GOLD, EARTH, SAND_STONE};
-  const Inks sandInks = InksOf(sand);
-  AddPlainSprite(data, QUICKSAND_KIND.sprite, sandInks.Palette(), {PaintObstacle(QUICKSAND_KIND, sand, sandInks, 11)});
-  const Art field{CRYSTALS, ICE, SNOW_WHITE, CRYSTAL};
-  const Inks fieldInks = InksOf(field);
-  for (size_t i = 0; i < FORCE_FIELD_KINDS.size(); ++i)
-    AddPlainSprite(data, FORCE_FIELD_KINDS[i].sprite, fieldInks.Palette(),
-                   {PaintObstacle(FORCE_FIELD_KINDS[i], field, fieldInks, 12 + static_cast<int>(i))});
-  const Art flame{SPIRES, LAVA_GLOW, CAP, SAND_GOLD};
-  const Inks flameInks = InksOf(flame);
-  AddPlainSprite(data, FIRE_WALL_KIND.sprite, flameInks.Palette(), {PaintObstacle(FIRE_WALL_KIND, flame, flameInks, 14)});
+  // The spells' obstacles are drawn with the spells' art (SpellEffectArt.cpp).
   // A layout that repeats another shares its picture.
   std::set<std::string> drawn;
   for (int l = 0; l < NUM_OBSTACLE_LAYOUTS; ++l) {

@@ -32,6 +32,7 @@
 #include "RecruitArt.h"
 #include "SavedGames.h"
 #include "SpellBookArt.h"
+#include "SpellEffectArt.h"
 #include "TownArt.h"
 #include "TownDialogArt.h"
 #include "TownShopArt.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
   datagen::combatart::AddHoldingIcons(data);
   AddCombatArt(data);
   AddObstacleArt(data);
+  AddSpellEffectArt(data);
   AddCombatBarArt(data);
   AddCombatPopupArt(data);
   AddWorldViewArt(data);
