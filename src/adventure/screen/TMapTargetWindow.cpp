@@ -48,6 +48,8 @@ TCellTargetWindow::TCellTargetWindow() : TStandardDialog(0, 0, 800, 600, WINDOW_
                      MAP_AREA, CLICK_TYPE));
 }
 
+TCellTargetWindow::~TCellTargetWindow() { DeleteWidgets(); }
+
 bool TCellTargetWindow::IsTarget(uint32_t point) const {
   const MapCell* cell = game ? game->GetCell(point) : nullptr;
   return cell && !(cell->flags & (CELL_BLOCKED | CELL_ENTRANCE));

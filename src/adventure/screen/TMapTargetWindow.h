@@ -14,6 +14,7 @@ class TCellTargetWindow : public TStandardDialog {
   static constexpr int CELL_CURSOR = 41;
   static constexpr int BOAT_CURSOR = 42;
   TCellTargetWindow();
+  ~TCellTargetWindow() override;
   int HandleEvent(InputEvent& event) override;
   // Whether the map cell at the packed point may be picked.
   virtual bool IsTarget(uint32_t point) const;
