@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
@@ -18,20 +19,15 @@
 #include "world/Hero.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
 constexpr int ARTIFACT_HIGH_SPELL_BAN = 83;   // either side's wearer: spells of level 3 and up fail
 constexpr int ARTIFACT_DISPEL_WARD = 92;      // its wearer's stacks cannot be dispelled
 constexpr int HIGH_SPELL_LEVEL = 3;
 constexpr int SPELL_ANTI_MAGIC = 34;
-constexpr int SPELL_DISPEL = 35;
-constexpr int SPELL_MEND = 38;
-constexpr int SPELL_RAISE = 39;
-constexpr int SPELL_SACRIFICE = 40;
-constexpr int SPELL_BERSERK = 59;
 constexpr int SPELL_HYPNOTISE = 60;
-constexpr int SPELL_CLONE = 65;
-constexpr int SPELL_CREATURE_DISPEL = 78;
 constexpr int FIRST_EFFECT_SPELL = 10, LAST_EFFECT_SPELL = 79;
 constexpr int32_t SPELL_FLAG_CREATURE_ABILITY = 0x8;  // also: anti-magic does not stop it
 constexpr int32_t STACK_NOT_SACRIFICED = STACK_UNDEAD;

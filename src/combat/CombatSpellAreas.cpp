@@ -13,13 +13,14 @@
 #include <cstdlib>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "world/Hero.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
-constexpr int SPELL_FIRST_AREA = 20;
-constexpr int SPELL_LAST_AREA = 23;
 constexpr std::array<int, 4> SHAPE_RADIUS = {0, 0, 1, 2};
 constexpr int ANIMATION_DELAY = 100;
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/PixelFormat.h"
@@ -21,9 +22,10 @@
 #include "platform/Clock.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
-constexpr int SPELL_CHAIN = 19;
 constexpr std::array<int, 4> CHAIN_JUMPS = {4, 4, 5, 5};
 constexpr int REACTING_TARGETS = 3;      // the first targets that make their own hero react
 constexpr int ANIMATION_FIRST_STRIKE = 37;

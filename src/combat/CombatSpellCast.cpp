@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "combat/TCombatWindow.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
@@ -25,15 +26,13 @@
 #include "world/Hero.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
 constexpr int SKILL_EAGLE_EYE = 11;
 constexpr int32_t SPELL_FLAG_DURATION_BONUS = 0x4;
 constexpr int SPELL_REDIRECT = 36;
-constexpr int SPELL_MEND = 38;
-constexpr int SPELL_RAISE = 39;
-constexpr int SPELL_SACRIFICE = 40;
-constexpr int SPELL_TELEPORT = 63;
 constexpr int ANIM_RESISTED = 78;
 constexpr int ANIM_DRAIN = 76, ANIM_FILL = 75;
 constexpr int CREATURE_MANA_DRINKER = 43;
@@ -72,7 +71,6 @@ constexpr CreatureCastLine CREATURE_CAST_LINES[] = {
     {42, 558, 558}, {62, 557, 557}, {70, 559, 560}, {71, 562, 563}, {72, 561, 561},
     {73, 554, 555}, {74, 564, 565}, {75, 552, 553}, {78, 556, 556},
 };
-constexpr int SPELL_AGING = 75;
 
 bool ValidSpell(int spell) { return spell >= 0 && spell < NUM_SPELLS; }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Sprite.h"
@@ -15,9 +16,10 @@
 #include "engine/res/ResourceManager.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
-constexpr int SPELL_EARTHQUAKE = 14;
 constexpr int SECTIONS = siege::TARGETS;
 constexpr int SHAKE_ROUNDS = 3;
 constexpr int SHAKE_STEP_MS = 15;
