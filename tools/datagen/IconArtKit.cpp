@@ -47,6 +47,12 @@ uint16_t Dither(Colour c, int x, int y) {
 
 FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop) {
   FramePicture out(at.width, at.height);
+  ShrinkColours(drawing, at, backdrop, [&out](int x, int y, Colour c) { out.At(x, y) = Dither(c, x, y); });
+  return out;
+}
+
+void ShrinkColours(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop,
+                   const std::function<void(int x, int y, Colour c)>& put) {
   const bool drawn = drawing && !drawing->Empty();
   double scale = 1, cx = 0, anchor = 0, anchorAt = 0;
   if (drawn) {
@@ -87,9 +93,8 @@ FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Back
           keep = true;
         }
       }
-      if (keep) out.At(x, y) = Dither(c, x, y);
+      if (keep) put(x, y, c);
     }
-  return out;
 }
 
 void OutlinePicture(FramePicture& f) {

@@ -28,8 +28,6 @@ LargeDrawing DrawFigure(int id) {
   });
 }
 
-namespace {
-
 // The backdrop's colour by town (0-7) and for creatures of no town.
 Colour TownTint(int town) {
   static const Colour tints[9] = {
@@ -58,8 +56,6 @@ Backdrop TownBackdrop(int town, int w, int h) {
     return mapart::Mix(ground, black, 0.15 + 0.35 * (y - horizon) / (h - horizon));
   };
 }
-
-}  // namespace
 
 FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner) {
   // Long, low creatures may reach past the sides rather than shrink to a sliver.
