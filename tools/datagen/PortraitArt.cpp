@@ -35,27 +35,32 @@ IndexedCanvas Palettised(int width, int height, const std::vector<Colour>& pixel
   std::map<uint32_t, int> counts;
   for (const Colour& c : pixels) ++counts[Key(c)];
   std::vector<std::pair<uint32_t, int>> colours(counts.begin(), counts.end());
+  // Each box keeps the channel its colours spread most along, and by how much.
   struct Box {
     size_t begin, end;
-  };
-  std::vector<Box> boxes{{0, colours.size()}};
-  while (boxes.size() < 255) {
-    size_t widest = boxes.size();
     int spread = 0, channel = 0;
-    for (size_t b = 0; b < boxes.size(); ++b)
-      for (int k = 0; k < 3; ++k) {
-        auto [lo, hi] = std::minmax_element(colours.begin() + static_cast<long>(boxes[b].begin),
-                                            colours.begin() + static_cast<long>(boxes[b].end),
-                                            [k](const auto& a, const auto& z) { return Channel(a.first, k) < Channel(z.first, k); });
-        const int s = Channel(hi->first, k) - Channel(lo->first, k);
-        if (s > spread) {
-          spread = s;
-          widest = b;
-          channel = k;
-        }
+  };
+  auto measure = [&colours](size_t begin, size_t end) {
+    Box box{begin, end};
+    for (int k = 0; k < 3; ++k) {
+      int lo = 255, hi = 0;
+      for (size_t i = begin; i < end; ++i) {
+        lo = std::min(lo, Channel(colours[i].first, k));
+        hi = std::max(hi, Channel(colours[i].first, k));
       }
-    if (widest == boxes.size()) break;  // every box holds one colour
-    const Box box = boxes[widest];
+      if (hi - lo > box.spread) {
+        box.spread = hi - lo;
+        box.channel = k;
+      }
+    }
+    return box;
+  };
+  std::vector<Box> boxes{measure(0, colours.size())};
+  while (boxes.size() < 255) {
+    auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& z) { return a.spread < z.spread; });
+    if (widest->spread == 0) break;  // every box holds one colour
+    const Box box = *widest;
+    const int channel = box.channel;
     auto first = colours.begin() + static_cast<long>(box.begin), last = colours.begin() + static_cast<long>(box.end);
     std::sort(first, last, [channel](const auto& a, const auto& z) {
       return std::make_pair(Channel(a.first, channel), a.first) < std::make_pair(Channel(z.first, channel), z.first);
@@ -68,8 +73,8 @@ IndexedCanvas Palettised(int width, int height, const std::vector<Colour>& pixel
       split = i + 1;
       if (2 * seen >= total) break;
     }
-    boxes[widest] = {box.begin, split};
-    boxes.push_back({split, box.end});
+    *widest = measure(box.begin, split);
+    boxes.push_back(measure(split, box.end));
   }
   IndexedCanvas out(width, height, 0);
   std::map<uint32_t, uint8_t> entryOf;

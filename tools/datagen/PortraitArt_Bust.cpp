@@ -401,8 +401,11 @@ void DrawHeadgear(Painter& p, const Look& L) {
   switch (L.dress.head) {
     case HOOD:
       Crescent(p, {0, HY - 2}, w + 6.5, h + 7, {0, HY + 2}, w + 1.2, h + 1.6, 0.5, CLOTH, 0.55);
-      for (const Point& q : Arc(0, HY + 2, w + 1.6, h + 2.0, PI - 0.45, 2 * PI + 0.45, 16))
-        p.Ball(q.first, q.second, 1.0, 1.0, TRIM);
+      {
+        const std::vector<Point> rim = Arc(0, HY + 2, w + 1.6, h + 2.0, PI - 0.45, 2 * PI + 0.45, 16);
+        for (size_t k = 0; k + 1 < rim.size(); ++k)
+          p.Limb(rim[k].first, rim[k].second, rim[k + 1].first, rim[k + 1].second, 0.9, 0.9, TRIM);
+      }
       break;
     case HELM: {
       Crescent(p, {0, HY - 2.5}, w + 2.4, h + 3.2, {0, HY + 7}, w - 1.6, 11.5, 0.85, METAL, 0.6);
