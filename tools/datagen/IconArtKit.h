@@ -64,10 +64,8 @@ void PaintIntoPanel(IndexedCanvas& c, const FramePicture& f, int x0, int y0);
 
 // A creature's battle figure drawn large, standing (IconArt_Portraits.cpp).
 LargeDrawing DrawFigure(int id);
-// The backdrop colour of a town (0-7; -1 no town), and a sky in it lightening toward a glow
-// above a horizon of ground, for a w x h picture (IconArt_Portraits.cpp).
+// The backdrop colour of a town (0-7; -1 no town) (IconArt_Portraits.cpp).
 Colour TownTint(int town);
-Backdrop TownBackdrop(int town, int w, int h);
 // A w x h portrait whose picture is `inner` wide (the rest clear), of `figure` or, without
 // one, the empty backdrop, over the colours of the town (0-7, -1 none); framed by a dark edge
 // with a light bevel inside it.

@@ -44,6 +44,8 @@ Colour TownTint(int town) {
   return tints[std::clamp(town + 1, 0, 8)];
 }
 
+namespace {
+
 // A sky lightening toward a glow behind the figure, and ground below the horizon.
 Backdrop TownBackdrop(int town, int w, int h) {
   return [town, w, h](double x, double y) {
@@ -56,6 +58,8 @@ Backdrop TownBackdrop(int town, int w, int h) {
     return mapart::Mix(ground, black, 0.15 + 0.35 * (y - horizon) / (h - horizon));
   };
 }
+
+}  // namespace
 
 FramePicture Portrait(const LargeDrawing* figure, int town, int w, int h, int inner) {
   // Long, low creatures may reach past the sides rather than shrink to a sliver.
