@@ -1,8 +1,7 @@
 // The adventure window's art: the screen frame "AdvMap.pcx" (its trim in the player-colour
-// entries 224-255, which the game recolours for the local player), the empty hero row and the
-// selection frame drawn over a portrait (the portraits themselves are painted in
-// PortraitArt.cpp), the command and scroll buttons, the movement and spell-point bars and the
-// town pictures of the town list.
+// entries 224-255, which the game recolours for the local player), the empty hero row and the selection frame drawn over a portrait, the small hero
+// portraits of the list, the command and scroll buttons, the movement and spell-point bars and
+// the town pictures of the town list.
 #include "AdventureWindowArt.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "DataSet.h"
 #include "PictureWriter.h"
+#include "PortraitArt.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
 
@@ -306,6 +306,7 @@ void AddAdventureWindowArt(DataSet& data) {
   data.AddBitmapEntry("AdvMap.pcx", AdventureFrame());
   data.AddBitmapEntry("hpsxxx.pcx", EmptyHeroRow());
   data.AddBitmapEntry("hpsyyy.pcx", HeroSelectionFrame());
+  datagen::combatart::AddHeroPortraits(data);
 
   struct Button {
     const char* name;

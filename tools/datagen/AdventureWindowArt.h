@@ -1,5 +1,5 @@
 // The adventure window's pictures and sprites: the screen frame, the status line, the list
-// rows (empty row, selection frame, bars, town pictures) and the
+// rows (empty row, selection frame, small hero portraits, bars, town pictures) and the
 // command and scroll buttons.
 #pragma once
 

@@ -131,6 +131,8 @@ std::vector<uint8_t> HeroPortrait(LargeDrawing bust, int hero, bool large) {
 
 void AddHeroPortraits(DataSet& data) {
   for (int hero = 0; hero < NUM_HEROES; ++hero) {
+    if (data.bitmapArchive.count(heroTraits[hero].smallPortrait) && data.bitmapArchive.count(heroTraits[hero].largePortrait))
+      continue;
     const LargeDrawing bust = DrawHeroBust(hero);
     data.AddBitmapEntry(heroTraits[hero].smallPortrait, HeroPortrait(bust, hero, false));
     data.AddBitmapEntry(heroTraits[hero].largePortrait, HeroPortrait(bust, hero, true));

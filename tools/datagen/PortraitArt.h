@@ -28,7 +28,8 @@ LargeDrawing DrawHeroBust(int hero);
 // The bust as an 8-bit picture entry, small (the head and the top of the shoulders) or large
 // (the head and shoulders).
 std::vector<uint8_t> HeroPortrait(LargeDrawing bust, int hero, bool large);
-// Both portraits of every hero.
+// Both portraits of every hero, painted once: the adventure window's art and the status
+// panel's both call this, and whichever comes second finds them there.
 void AddHeroPortraits(DataSet& data);
 
 }  // namespace datagen::combatart

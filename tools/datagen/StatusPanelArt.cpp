@@ -7,6 +7,7 @@
 #include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "PortraitArt.h"
 #include "SpritesAndFonts.h"
 
 namespace {
@@ -278,4 +279,5 @@ void AddStatusPanelArt(DataSet& data) {
   AddResourceBars(data, ResourceLetter);
   AddHeroPanel(data, HeroPanelCaption);
   AddPanelSprites(data);
+  datagen::combatart::AddHeroPortraits(data);
 }

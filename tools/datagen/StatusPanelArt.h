@@ -1,7 +1,7 @@
 // The art of the adventure screen's status panels and resource bar, drawn by code: the five
 // panel backgrounds with frames where their controls go, the new-day and new-week animations,
 // the hourglass, the hall, fort, flag, morale, luck, resource and creature icons, the town
-// pictures and the two resource bar strips (in player 0's colours,
+// pictures, the heroes' large portraits and the two resource bar strips (in player 0's colours,
 // entries 224-255, which the game recolours for the viewing player).
 #pragma once
 

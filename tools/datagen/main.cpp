@@ -20,7 +20,6 @@
 #include "MultiplayerArt.h"
 #include "MediaData.h"
 #include "ObstacleArt.h"
-#include "PortraitArt.h"
 #include "OverviewArt.h"
 #include "SelectionWindowArt.h"
 #include "SystemScreensArt.h"
@@ -134,8 +133,6 @@ int main(int argc, char** argv) {
   datagen::combatart::AddTownPictures(data);
   datagen::combatart::AddCommandButtons(data);
   datagen::combatart::AddScenarioPictures(data);
-  // The heroes' painted portraits, small and large.
-  datagen::combatart::AddHeroPortraits(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;
