@@ -17,6 +17,7 @@ namespace {
 using e2e::GameRun;
 using e2e::Shot;
 using e2e::WriteScript;
+using namespace e2e::areas;
 
 struct Cell {
   int x = -1, y = -1;
@@ -102,8 +103,6 @@ TEST(MapKnowledgeRun, TheHeroWalksOntoASignAndReadsIt) {
 // the one V opens, with the resources shown also on land nobody has explored yet; Esc closes it
 // and the map comes back, the hero's points spent.
 TEST(MapKnowledgeRun, TheHeroCastsSurveyLandAndSeesTheWorldView) {
-  constexpr int MAP_X = 8, MAP_Y = 8, MAP_W = 592, MAP_H = 544;
-  constexpr int LEGEND_X = 607, LEGEND_Y = 195, LEGEND_W = 190, LEGEND_H = 381;
   // The book stands at (90, 2); its first place at (117, 89); the hero's spell points in the
   // status panel.
   constexpr int SURVEY_X = 90 + 117 + 39, SURVEY_Y = 2 + 89 + 32;
