@@ -24,18 +24,18 @@ constexpr int ENEMY = 100, INSIDE = 116, OUTSIDE = 98;
 // the earth tab's second spread.
 constexpr int EARTH_TAB_X = 90 + 523 + 40, EARTH_TAB_Y = 2 + 145 + 21;
 constexpr int STARFALL_X = 90 + 203 + 39, STARFALL_Y = 2 + 281 + 32;
-// The lines of a new game on the demo map up to the first turn of the battle with the monster:
-// the monster stands five cells east of the hero, a press shows the route and a second walks
-// it; the battle opens with the tactics hint and the placement, which Enter ends.
 // Ironhide in the last row of the earth tab's first spread, under the school's picture; Stone
 // Wall in the second row of its right page.
 constexpr int IRONHIDE_X = 90 + 117 + 39, IRONHIDE_Y = 2 + 281 + 32;
 constexpr int STONE_WALL_X = 90 + 333 + 39, STONE_WALL_Y = 2 + 185 + 32;
 // The spearmen start at hex 35; the wall goes up at hex 25, in the empty second row. Before a
-// round's cast the pointer rests over the sky, off the field (the status line stands empty
-// there); after it, it stays where it pressed, and the status line shows the log.
+// round's cast the pointer rests over the sky, off the field; after it, it stays where it
+// pressed, and the status line shows the cast's log line.
 constexpr int SPEARMEN = 35, WALL = 25, REST_X = 740, REST_Y = 30;
 
+// The lines of a new game on the demo map up to the first turn of the battle with the monster:
+// the monster stands five cells east of the hero, a press shows the route and a second walks
+// it; the battle opens with the tactics hint and the placement, which Enter ends.
 std::string RideIntoTheBattle() {
   std::string script = e2e::NEW_DEMO_GAME;
   script += At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
