@@ -209,10 +209,11 @@ void Bird(ClipPicture& p, double x, double y, double size, double phase, Colour 
 
 void AddTune(SmackerClip& clip, const std::vector<double>& notes) {
   constexpr int RATE = 22050;
+  if (notes.empty()) return;
   clip.audioRate = RATE;
   const int perFrame = RATE * clip.frameMs / 1000;
   const size_t total = clip.frames.size() * static_cast<size_t>(perFrame);
-  const size_t noteLength = total / std::max<size_t>(1, notes.size());
+  const size_t noteLength = std::max<size_t>(1, total / std::max<size_t>(1, notes.size()));
   std::vector<int16_t> pcm(total, 0);
   for (size_t i = 0; i < total; ++i) {
     const size_t n = std::min(i / noteLength, notes.size() - 1);

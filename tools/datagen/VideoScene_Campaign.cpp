@@ -43,10 +43,12 @@ void Sky(ClipPicture& p, const Mood& m, int f, int seed) {
     p.Glow(20 + seed % 80, 22, 26, 0.45, {m.sun.r * 0.5, m.sun.g * 0.4, m.sun.b * 0.2});
     p.Ellipse(20 + seed % 80, 22, 6, 6, m.sun);
   }
-  for (int k = 0; k < 2; ++k) {  // clouds drifting across and round
-    const double x = std::fmod(seed % 50 + k * 64 + f * 64.0 / FRAMES, 150) - 12;
+  // Two like clouds drifting across: each run moves one into the other's place, so a loop clip
+  // runs round without a jump.
+  for (int k = 0; k < 2; ++k) {
+    const double x = std::fmod(seed % 50 + k * 64 + f * 64.0 / FRAMES, 128) - 12;
     for (int b = 0; b < 3; ++b)
-      p.Haze(x + b * 7, 12 + k * 12 - (b == 1) * 3, 9, 4, Mix(m.skyLow, {255, 255, 255}, m.evil ? 0 : 0.6), m.evil ? 0.5 : 0.7);
+      p.Haze(x + b * 7, 14 - (b == 1) * 3, 9, 4, Mix(m.skyLow, {255, 255, 255}, m.evil ? 0 : 0.6), m.evil ? 0.5 : 0.7);
   }
   if (m.evil && f % 6 == 3) {  // lightning now and then
     double x = 30 + seed % 70, y = 0;
@@ -101,7 +103,7 @@ SmackerClip DrawCampaignClip(const std::string& name) {
         Tower(p, m, 30 + seed % 20, RidgeHeight(30 + seed % 20, 58, 7, seed) + 3, 30, phase * 2);
         Tower(p, m, 96 - seed % 16, RidgeHeight(96 - seed % 16, 58, 7, seed) + 3, 22, phase * 2 + 1);
         Hills(p, 78, 5, seed + 3, m.near);
-        Bird(p, 50 + f * 3, 28, 3, phase * 3, Mix(m.skyTop, {0, 0, 0}, 0.6));
+        Bird(p, 62 + 18 * std::cos(phase), 30 + 4 * std::sin(phase), 3, phase * 3, Mix(m.skyTop, {0, 0, 0}, 0.6));
         break;
       case 2: {  // a rider passes a castle on its hill
         std::vector<Point> tops;
