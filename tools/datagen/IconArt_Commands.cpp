@@ -8,8 +8,11 @@
 // - the adventure options (49x51): an eye over the world, a puzzle piece, a spade, the sealed
 //   scroll of the scenario's information and an hourglass to replay the last turn;
 // - the creature window's upgrade (a gold arrow up) and dismiss (a red cross) buttons (32x32);
-// - the hero screen's dismiss (52x36), the backpack's arrows (22x46) and the tactics banner
-//   (54x32); the scenario options' arrows (11x24).
+// - the hero screen's dismiss (52x36) and quest log (the quill), the backpack's arrows (22x46),
+//   the tactics banner, the army's spread and grouped formations and the split of a stack
+//   (54x32); the scenario options' arrows (11x24);
+// - the battle's command bar (48x36): a flag of truce, the winged boot, the cog, crossed
+//   swords, the spell book, the hourglass and the shield.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,6 +133,37 @@ void UpArrow(Painter& p) {
   p.Shape({{0, -24}, {20, 0}, {8, 0}, {8, 22}, {-8, 22}, {-8, 0}, {-20, 0}}, GOLD, 0.6);
 }
 
+// A flag of truce on its staff.
+void WhiteFlag(Painter& p) {
+  p.Limb(-16, 28, -16, -26, 1.8, 1.6, WOOD);
+  p.Ball(-16, -28, 2.6, 2.6, GOLD);
+  p.Shape({{-14, -24}, {2, -28}, {20, -22}, {22, -6}, {6, -2}, {-14, -6}}, WHITE, 0.6);
+}
+
+// Soldiers on a strip of ground, wide apart or in a close block; the strip is as wide in both,
+// so the two pictures keep one size.
+void Formation(Painter& p, bool spread) {
+  p.Shape({{-46, 16}, {46, 16}, {46, 22}, {-46, 22}}, GREEN, 0.45);
+  std::vector<Point> places;
+  if (spread)
+    places = {{-36, -4}, {-12, -4}, {12, -4}, {36, -4}, {-24, 12}, {0, 12}, {24, 12}};
+  else
+    places = {{-12, -4}, {-4, -4}, {4, -4}, {12, -4}, {-8, 12}, {0, 12}, {8, 12}};
+  for (auto [x, y] : places) {
+    p.Shape({{x - 5, y + 6}, {x + 5, y + 6}, {x + 3.5, y - 4}, {x - 3.5, y - 4}}, BLUE, 0.5);
+    p.Ball(x, y - 8, 3.8, 3.8, METAL);
+  }
+}
+
+// One arrow forking into two: a stack parted in two.
+void Fork(Painter& p) {
+  p.Limb(-30, 0, -6, 0, 3, 3, GOLD);
+  for (double side : {-1.0, 1.0}) {
+    p.Limb(-8, 0, 14, 16 * side, 3, 3, GOLD);
+    p.Shape({{26, 24 * side}, {8, 22 * side}, {20, 6 * side}}, GOLD, 0.6);
+  }
+}
+
 void Cross(Painter& p) {
   p.Limb(-18, -18, 18, 18, 5, 5, RED);
   p.Limb(18, -18, -18, 18, 5, 5, RED);
@@ -145,16 +179,6 @@ Backdrop Face(Colour face, int h) {
 Colour PaletteColour(uint16_t v) {
   const auto& pal = ButtonPalette();
   return {static_cast<double>(pal[3 * v]), static_cast<double>(pal[3 * v + 1]), static_cast<double>(pal[3 * v + 2])};
-}
-
-// Entries 224 and 225 of the cube may take a player's colours: their colours move to 8 and 9.
-void KeepOffPlayerEntries(FramePicture& f) {
-  for (int y = 0; y < f.height; ++y)
-    for (int x = 0; x < f.width; ++x) {
-      uint16_t& v = f.At(x, y);
-      if (v == 224) v = 9;
-      else if (v == 225) v = 8;
-    }
 }
 
 void Rim(FramePicture& f, bool pressed, bool playerRim) {
@@ -173,6 +197,16 @@ void Rim(FramePicture& f, bool pressed, bool playerRim) {
 }  // namespace
 
 LargeDrawing DrawHourglass() { return Draw(Hourglass); }
+
+void KeepOffPlayerEntries(FramePicture& f) {
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      uint16_t& v = f.At(x, y);
+      if (v == 224) v = 9;
+      else if (v == 225) v = 8;
+    }
+}
+
 
 const mapart::Palette& ButtonPalette() {
   static const mapart::Palette palette = [] {
@@ -251,6 +285,22 @@ void AddCommandButtons(DataSet& data) {
   AddPictureButton(data, "hsbtns3.def", left, 22, 46, stone, false);
   AddPictureButton(data, "hsbtns5.def", right, 22, 46, stone, false);
   AddPictureButton(data, "hsbtns8.def", DrawMotifLarge(6), 54, 32, stone, false);
+  // The hero screen's quest log (the quill, as on the adventure screen), the army's spread and
+  // grouped formations and the split of a stack.
+  AddPictureButton(data, "hsbtns4.def", DrawMotifLarge(18), 52, 36, wood, false);
+  AddPictureButton(data, "hsbtns6.def", Draw([](Painter& p) { Formation(p, true); }), 54, 32, stone, false);
+  AddPictureButton(data, "hsbtns7.def", Draw([](Painter& p) { Formation(p, false); }), 54, 32, stone, false);
+  AddPictureButton(data, "hsbtns9.def", Draw(Fork), 54, 32, stone, false);
+  // The battle's command bar: a flag of truce to surrender, the winged boot to retreat, the cog
+  // of the options, crossed swords to let the battle fight itself, the spell book, the
+  // hourglass to wait and the shield to defend.
+  const Command battle[] = {
+      {"icm001.def", Draw(WhiteFlag), stone},        {"icm002.def", DrawMotifLarge(BOOT), stone},
+      {"icm003.def", Draw(Cog), stone},              {"icm004.def", DrawCrossedSwords(), {120, 50, 45}},
+      {"icm005.def", DrawMotifLarge(BOOK), wood},    {"icm006.def", Draw(Hourglass), night},
+      {"icm007.def", DrawMotifLarge(SHIELD), stone},
+  };
+  for (const Command& c : battle) AddPictureButton(data, c.name, c.picture, 48, 36, c.face, false);
   // The scenario options' arrows; the right one's window shows frame 1 at rest and frame 0
   // pressed.
   AddPictureButton(data, "adoplfa.def", left, 11, 24, stone, false);

@@ -365,6 +365,8 @@ FramePicture Crest(int player) {
 
 }  // namespace
 
+Colour PlayerColour(int player) { return PLAYER_COLOURS[player]; }
+
 LargeDrawing DrawColourFlag(int player) {
   return DrawCentred({PLAYER_COLOURS[player], {125, 82, 45}, {226, 186, 72}}, 5, [](Painter& p) {
     p.Limb(-14, 30, -14, -30, 1.6, 1.4, 1);
