@@ -19,9 +19,9 @@ namespace datagen::combatart {
 
 namespace {
 
-enum : int { NIGHT, SILVER, DIM_MOON, GOLD, CRIMSON, WHITE, DARK_GOLD };
-const std::vector<Colour> BANNER_INKS = {{30, 50, 120},  {228, 230, 238}, {78, 88, 118}, {232, 186, 62},
-                                         {165, 28, 40},  {245, 242, 230}, {150, 105, 30}};
+enum : int { NIGHT, SILVER, DIM_MOON, GOLD, CRIMSON, WHITE, DARK_GOLD, MARE };
+const std::vector<Colour> BANNER_INKS = {{30, 50, 120},  {228, 230, 238}, {78, 88, 118},  {232, 186, 62},
+                                         {165, 28, 40},  {245, 242, 230}, {150, 105, 30}, {178, 182, 198}};
 
 constexpr int W = 175, H = 166;
 constexpr int CLOTH_X = 51, CLOTH_Y = 43, CLOTH_W = 73, CLOTH_H = 104;
@@ -50,7 +50,14 @@ void Moon(Painter& p, double x, double y, double r, double k, bool waxing) {
   const std::array<std::array<double, 3>, 5> seas = {
       {{0.35, -0.3, 0.2}, {0.55, 0.3, 0.15}, {0.15, 0.45, 0.12}, {-0.4, -0.2, 0.22}, {-0.2, 0.45, 0.14}}};
   for (const auto& [across, down, size] : seas)
-    if (across - size > k * std::sqrt(1 - down * down)) p.Ball(x + side * across * r, y + down * r, size * r, size * r * 0.8, DIM_MOON);
+    if (across - size > k * std::sqrt(1 - down * down)) {
+      std::vector<Point> mare;
+      for (int i = 0; i < 12; ++i) {
+        const double a = i * PI / 6, wobble = 1 + 0.18 * std::sin(3 * a + across * 7);
+        mare.push_back({x + (side * across + size * wobble * std::cos(a)) * r, y + (down + 0.75 * size * wobble * std::sin(a)) * r});
+      }
+      p.Shape(mare, MARE, 0.6);
+    }
 }
 
 void Twinkle(Painter& p, double x, double y, double s, int material) {
@@ -70,7 +77,7 @@ LargeDrawing Cloth(int week) {
       p.Shape({{-14, -20}, {14, -20}, {16, -36}, {8, -28}, {0, -40}, {-8, -28}, {-16, -36}}, GOLD, 0.62);
       p.Shape({{-14, -20}, {14, -20}, {14, -16}, {-14, -16}}, DARK_GOLD, 0.5);
       for (double x : {-16.0, 0.0, 16.0}) p.Ball(x, x == 0 ? -41 : -37, 2.2, 2.2, WHITE);
-      Moon(p, 0, 4, 15, 0.55, true);
+      Moon(p, 0, 4, 15, 0.7, true);
       Twinkle(p, -19, 22, 2, GOLD);
       Twinkle(p, 19, 20, 2, GOLD);
     } else {
