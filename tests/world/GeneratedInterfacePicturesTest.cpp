@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DataSet.h"
@@ -88,14 +89,19 @@ TEST(GeneratedInterfacePictures, KeepTheFramesTheScreensPickAndTellThemApart) {
 
 TEST(GeneratedInterfacePictures, TownViewsFollowTheTownsPortraitFrame) {
   // Frame 2 x type + built today + 16 without a fort: the eight types differ, and so do a town
-  // with and without its fort and before and after building today.
-  const Sprite& s = *Data().sprites.at("itpt.def");
-  auto frame = [&](int f) { return Render(s, f, 58, 64); };
-  for (int type = 0; type < 8; ++type) {
-    SCOPED_TRACE(type);
-    EXPECT_NE(frame(2 * type), frame(2 * type + 1));
-    EXPECT_NE(frame(2 * type), frame(2 * type + 16));
-    EXPECT_NE(frame(2 * type), frame(2 * ((type + 1) % 8)));
+  // with and without its fort and before and after building today. The town lists' rows show
+  // the same views two frames later, after the empty row and the selection's frame.
+  for (const auto& [name, first, w, h] : {std::tuple{"itpt.def", 0, 58, 64}, std::tuple{"itpa.def", 2, 48, 32}}) {
+    SCOPED_TRACE(name);
+    const Sprite& s = *Data().sprites.at(name);
+    ASSERT_EQ(s.FrameCount(0), first + 32 + (first ? 0 : 4));
+    auto frame = [&](int f) { return Render(s, first + f, w, h); };
+    for (int type = 0; type < 8; ++type) {
+      SCOPED_TRACE(type);
+      EXPECT_NE(frame(2 * type), frame(2 * type + 1));
+      EXPECT_NE(frame(2 * type), frame(2 * type + 16));
+      EXPECT_NE(frame(2 * type), frame(2 * ((type + 1) % 8)));
+    }
   }
 }
 

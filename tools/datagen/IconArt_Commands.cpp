@@ -135,9 +135,13 @@ void UpArrow(Painter& p) {
 
 // A flag of truce on its staff.
 void WhiteFlag(Painter& p) {
-  p.Limb(-16, 28, -16, -26, 1.8, 1.6, WOOD);
-  p.Ball(-16, -28, 2.6, 2.6, GOLD);
-  p.Shape({{-14, -24}, {2, -28}, {20, -22}, {22, -6}, {6, -2}, {-14, -6}}, WHITE, 0.6);
+  p.Limb(-20, 30, -20, -28, 2.4, 2.2, WOOD);
+  p.Ball(-20, -30, 3.4, 3.4, GOLD);
+  std::vector<Point> cloth;
+  for (int k = 0; k <= 8; ++k) cloth.push_back({-18 + 5 * k, -27 + 3 * std::sin(k * 0.9)});
+  for (int k = 8; k >= 0; --k) cloth.push_back({-18 + 5 * k, -1 + 3 * std::sin(k * 0.9 + 0.6)});
+  p.Shape(cloth, WHITE, 0.62);
+  for (int k = 1; k < 4; ++k) p.Limb(-18 + 10 * k, -24, -18 + 10 * k, -4, 0.8, 0.8, METAL);  // its folds
 }
 
 // Soldiers on a strip of ground, wide apart or in a close block; the strip is as wide in both,
