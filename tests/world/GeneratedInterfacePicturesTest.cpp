@@ -106,9 +106,10 @@ TEST(GeneratedInterfacePictures, TownViewsFollowTheTownsPortraitFrame) {
 }
 
 TEST(GeneratedInterfacePictures, WeekBannersUnrollBelowThePanelsCaption) {
-  // The status panel plays a week's banner once and keeps its last frame, with the caption
-  // written over the top rows: every frame moves on from the one before, the top stays clear,
-  // and the four weeks end on different banners.
+  // The status panel plays a week's banner once and keeps its last frame, drawing each frame
+  // over the one before and the caption over the top rows: every frame moves on from the one
+  // before and covers all it drew, the top stays clear, and the four weeks end on different
+  // banners.
   std::set<std::vector<uint16_t>> ends;
   for (int week = 1; week <= 4; ++week) {
     SCOPED_TRACE(week);
@@ -123,6 +124,11 @@ TEST(GeneratedInterfacePictures, WeekBannersUnrollBelowThePanelsCaption) {
       const std::vector<uint16_t> px = Render(s, f, 175, 166);
       EXPECT_EQ(std::count(px.begin(), px.begin() + 175 * 27, 0x0841), 175 * 27) << "frame " << f;
       EXPECT_NE(px, before) << "frame " << f;
+      for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != 0x0841 && px[i] == 0x0841) {
+          ADD_FAILURE() << "frame " << f << " leaves (" << i % 175 << ", " << i / 175 << ") of the one before";
+          break;
+        }
       before = px;
     }
     ends.insert(before);
