@@ -11,6 +11,8 @@
 // - the hero screen's dismiss (52x36) and quest log (the quill), the backpack's arrows (22x46),
 //   the tactics banner, the army's spread and grouped formations and the split of a stack
 //   (54x32); the scenario options' arrows (11x24);
+// - the system options' speeds (46x32): one to four chevrons, and a closed eye for the
+//   computer's hidden moves;
 // - the battle's command bar (48x36): a flag of truce, the winged boot, the cog, crossed
 //   swords, the spell book, the hourglass and the shield.
 #include <algorithm>
@@ -168,6 +170,25 @@ void Fork(Painter& p) {
   }
 }
 
+// A speed of 1-4: as many chevrons over a track, the track as long at every speed so the
+// chevrons keep one size.
+void Speed(Painter& p, int chevrons) {
+  p.Shape({{-42, 16}, {42, 16}, {42, 20}, {-42, 20}}, DARK, 0.5);
+  for (int k = 0; k < chevrons; ++k) {
+    const double x = (k - (chevrons - 1) / 2.0) * 18;
+    p.Shape({{x - 8, -12}, {x, -12}, {x + 10, 0}, {x, 12}, {x - 8, 12}, {x + 2, 0}}, GOLD, 0.6);
+  }
+}
+
+// A closed eye: the computer's moves are not shown.
+void ClosedEye(Painter& p) {
+  for (int k = 0; k < 12; ++k) {
+    const double a = PI * k / 12, b = PI * (k + 1) / 12;
+    p.Limb(-24 * std::cos(a), 10 * std::sin(a) - 4, -24 * std::cos(b), 10 * std::sin(b) - 4, 2, 2, WHITE);
+  }
+  for (double x : {-14.0, -5.0, 5.0, 14.0}) p.Limb(x, 6 - std::abs(x) * 0.2, x * 1.3, 14 - std::abs(x) * 0.2, 1.2, 0.8, WHITE);
+}
+
 void Cross(Painter& p) {
   p.Limb(-18, -18, 18, 18, 5, 5, RED);
   p.Limb(18, -18, -18, 18, 5, 5, RED);
@@ -305,6 +326,14 @@ void AddCommandButtons(DataSet& data) {
       {"icm007.def", DrawMotifLarge(SHIELD), stone},
   };
   for (const Command& c : battle) AddPictureButton(data, c.name, c.picture, 48, 36, c.face, false);
+  // The system options' speeds of the hero's walk (1-4) and of the computer's moves (1-3, and
+  // hidden): option buttons, whose selected look (frame 2) is the highlighted one.
+  for (int i = 0; i < 8; ++i) {
+    const LargeDrawing d = i == 7 ? Draw(ClosedEye) : Draw([i](Painter& p) { Speed(p, i % 4 + 1); });
+    std::vector<FramePicture> option = PictureButton(d, 46, 32, i < 4 ? Colour{50, 90, 110} : Colour{80, 50, 110}, false);
+    option[2] = option[3];
+    AddPlainSprite(data, "sysopb" + std::to_string(1 + i) + ".def", ButtonPalette(), option, 71, 1);
+  }
   // The scenario options' arrows; the right one's window shows frame 1 at rest and frame 0
   // pressed.
   AddPictureButton(data, "adoplfa.def", left, 11, 24, stone, false);
