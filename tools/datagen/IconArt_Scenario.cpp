@@ -13,8 +13,8 @@
 //   resource or its spell's emblem on its school's colour;
 // - the option rows' pictures "hpsrand*.pcx" (48x32) of a random choice (dice), a random town
 //   (a castle), a random hero (a helm) and no hero (a barred circle), and "adopflg?.pcx" (40x40),
-//   each colour's flag, and the handicap buttons "adopb2?.def" (50x24): a pair of scales on the
-//   colour's face;
+//   each colour's flag, and the handicap buttons "adopb2?.def" (50x24): a pair of scales
+//   engraved in the colour's face;
 // - the scenario list's sort buttons: the players (two figures), the size, victory and loss, and
 //   its size filters (the islands);
 //   the difficulty buttons (a gauge of five bars) and the high scores' campaign and standard
@@ -265,13 +265,18 @@ void AddScenarioPictures(DataSet& data) {
     }
   }
 
-  // The handicap buttons of the option rows: the scales on the colour's own face.
+  // The handicap buttons of the option rows: the scales engraved in the colour's own face, faint
+  // enough for the handicap's name that a network or hot-seat table writes over them.
   {
-    const LargeDrawing scales = Draw(Scales);
     const char letters[] = "rbygopts";
-    for (int colour = 0; colour < 8; ++colour)
-      AddPictureButton(data, std::string("adopb2") + letters[colour] + ".def", scales, 50, 24,
-                       mapart::Mix(PlayerColour(colour), {0, 0, 0}, 0.45), false);
+    for (int colour = 0; colour < 8; ++colour) {
+      const Colour face = mapart::Mix(PlayerColour(colour), {0, 0, 0}, 0.45);
+      std::vector<Colour> inks = SCENARIO_INKS;
+      inks[GOLDEN] = mapart::Mix(face, {255, 255, 255}, 0.3);
+      inks[STEEL] = mapart::Mix(face, {255, 255, 255}, 0.2);
+      AddPictureButton(data, std::string("adopb2") + letters[colour] + ".def", DrawCentred(inks, 5, Scales), 50, 24, face,
+                       false);
+    }
   }
 
   // The scenario list's sort buttons: players, size, victory, loss (the name's keeps its word).
