@@ -68,7 +68,7 @@ TEST(GeneratedInterfacePictures, KeepTheFramesTheScreensPickAndTellThemApart) {
       {"iam002.def", 4, 32, 32, 4},    {"iam012.def", 4, 64, 16, 4},   {"AdvView.def", 4, 49, 51, 4},
       {"scbutt1.def", 4, 31, 28, 4},   {"gspbut3.def", 4, 30, 46, 4},  {"HiScCam.def", 4, 41, 199, 4},
       {"AOFLGBR.DEF", 4, 42, 50, 4},    {"adopb2r.def", 4, 50, 24, 4},  {"hsbtns6.def", 4, 54, 32, 4},
-      {"icm001.def", 4, 48, 36, 4},    {"sysopb1.def", 4, 46, 32, 2},
+      {"icm001.def", 4, 48, 36, 4},    {"sysopb1.def", 4, 46, 32, 2},  {"tsbtns.def", 7, 48, 30, 7},
   };
   for (const Set& set : sets) {
     SCOPED_TRACE(set.name);

@@ -11,6 +11,7 @@
 // - the hero screen's dismiss (52x36) and quest log (the quill), the backpack's arrows (22x46),
 //   the tactics banner, the army's spread and grouped formations and the split of a stack
 //   (54x32); the scenario options' arrows (11x24);
+// - the town screen's split (the forking arrow) and exit (a doorway) (48x30);
 // - the system options' speeds (46x32): one to four chevrons, and a closed eye for the
 //   computer's hidden moves;
 // - the battle's command bar (48x36): a flag of truce, the winged boot, the cog, crossed
@@ -170,6 +171,21 @@ void Fork(Painter& p) {
   }
 }
 
+// A doorway under a stone arch, its door swung open: leaving the town.
+void Door(Painter& p) {
+  auto arch = [](double half, double bottom) {
+    std::vector<Point> points = {{-half, bottom}};
+    for (int k = 0; k <= 12; ++k) points.push_back({-half * std::cos(k * PI / 12), -8 - half * std::sin(k * PI / 12)});
+    points.push_back({half, bottom});
+    return points;
+  };
+  p.Shape(arch(20, 28), METAL, 0.5);
+  p.Shape(arch(14, 28), DARK, 0.3);
+  p.Shape({{-14, -12}, {-3, -6}, {-3, 30}, {-14, 28}}, WOOD, 0.55);
+  for (double y : {-2.0, 16.0}) p.Limb(-13, y, -4, y + 3, 1, 1, METAL);
+  p.Ball(-6, 10, 1.5, 1.5, GOLD);
+}
+
 // A speed of 1-4: as many chevrons over a track, the track as long at every speed so the
 // chevrons keep one size.
 void Speed(Painter& p, int chevrons) {
@@ -326,6 +342,12 @@ void AddCommandButtons(DataSet& data) {
       {"icm007.def", DrawMotifLarge(SHIELD), stone},
   };
   for (const Command& c : battle) AddPictureButton(data, c.name, c.picture, 48, 36, c.face, false);
+  // The town screen's split (the forking arrow) and exit (the doorway) in one sprite: frames 0-3
+  // the split's normal, pressed, dimmed and lit looks, 4-6 the exit's normal, pressed and dimmed.
+  std::vector<FramePicture> town = PictureButton(Draw(Fork), 48, 30, {90, 50, 120}, false);
+  const std::vector<FramePicture> leave = PictureButton(Draw(Door), 48, 30, {130, 40, 40}, false);
+  town.insert(town.end(), leave.begin(), leave.begin() + 3);
+  AddPlainSprite(data, "tsbtns.def", ButtonPalette(), town, 71, 1);
   // The system options' speeds of the hero's walk (1-4) and of the computer's moves (1-3, and
   // hidden): option buttons, whose selected look (frame 2) is the highlighted one.
   for (int i = 0; i < 8; ++i) {
