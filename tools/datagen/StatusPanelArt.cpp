@@ -282,18 +282,23 @@ void AddPanelSprites(DataSet& data) {
 
 void AddPlayerFlagIcons(DataSet& data) { AddInterfaceSprite(data, "itgflags.def", FlagFrames(), 1); }
 
+namespace {
+constexpr int HERO_SKILL_X[4] = {65, 92, 120, 148};
+}  // namespace
+
+void PaintHeroSummaryPictures(IndexedCanvas& c, int dx, int dy, const PanelPicture& picture) {
+  for (int k = 0; k < 4; ++k) picture(c, k, dx + HERO_SKILL_X[k], dy + 22, 23, 27);
+  picture(c, 4, dx + 145, dy + 74, 27, 18);
+}
+
 void AddHeroPanel(DataSet& data, const PanelPicture& picture) {
   IndexedCanvas c = PanelCanvas();
   Box(c, 3, 2, 58, 64);
-  const int skillX[4] = {65, 92, 120, 148};
-  for (int k = 0; k < 4; ++k) {
-    Box(c, skillX[k], 51, 23, 16);
-    picture(c, k, skillX[k], 22, 23, 27);
-  }
+  for (int x : HERO_SKILL_X) Box(c, x, 51, 23, 16);
   Box(c, 5, 74, 22, 12);
   Box(c, 5, 91, 22, 12);
   Box(c, 145, 93, 27, 14);
-  picture(c, 4, 145, 74, 27, 18);
+  PaintHeroSummaryPictures(c, 0, 0, picture);
   ArmySlots(c);
   data.AddBitmapEntry("AdStatHr.pcx", WritePicture8(c));
 }
