@@ -476,10 +476,9 @@ bool CombatManager::DrawGridAndShading(bool resetGrid, bool recompute) {
   }
   if (!backdrop || !gridClean) return false;
   const bool shading = settings.combatShadeLevel || tacticsPhase;
-  if (!shading && !settings.showCombatGrid) {
-    previousShade = movementShade;
-    return false;
-  }
+  // With neither shading nor grid there is nothing to draw, but marks left from before (the
+  // placement's, once the tactics phase is over) are still erased below.
+  if (!shading && !settings.showCombatGrid && movementShade == previousShade) return false;
   bool changed = false;
   if (shading || movementShade != previousShade) {
     // Erase the hexes whose marks changed from the clean copy, then shade every marked hex.

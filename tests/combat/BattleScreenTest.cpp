@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "BattleHarness.h"
 #include "TestSprites.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap16.h"
+#include "engine/gfx/Bitmap8.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/res/StartupTexts.h"
 #include "platform/Clock.h"
@@ -273,6 +275,37 @@ TEST_F(BattlefieldDrawTest, NothingIsDrawnHiddenOrOnceTheBattleIsOver) {
   manager->displayed = 0;
   EXPECT_FALSE(manager->DrawBattlefield(false));
   EXPECT_EQ(surface.Pixel(X(86) - 30, Y(86) - 10), 0) << "the surface is untouched";
+}
+
+// The placement's shading is taken off the field when the tactics phase ends, also when the
+// player has switched both the shading and the grid off.
+TEST_F(BattlefieldDrawTest, ThePlacementsShadingGoesWithTheTacticsPhase) {
+  const int32_t savedShade = settings.combatShadeLevel, savedGrid = settings.showCombatGrid;
+  settings.combatShadeLevel = settings.showCombatGrid = 0;
+  constexpr uint16_t SHADE = 0x1234;
+  std::array<uint16_t, 256> colours{};
+  colours[1] = SHADE;
+  const std::vector<uint8_t> ones(44 * 52, 1);
+  Bitmap8 shade(nullptr, 44, 52, ones.data(), Palette(colours));
+  manager->cellShade = &shade;
+  manager->gridClean = std::make_unique<Bitmap16>(683, 472);
+  manager->gridClean->FillRect(0, 0, 683, 472, WHITE);
+  const int hex = 86;
+  const int x = manager->hexes[hex].left + 22, y = manager->hexes[hex].top + 26;
+
+  manager->tacticsPhase = 1;
+  manager->movementShade[hex] = 1;
+  EXPECT_TRUE(manager->DrawGridAndShading(false, false));
+  EXPECT_EQ(manager->backdrop->Pixel(x, y), SHADE);
+  manager->tacticsPhase = 0;
+  manager->movementShade.fill(0);
+  EXPECT_TRUE(manager->DrawGridAndShading(false, false));
+  EXPECT_EQ(manager->backdrop->Pixel(x, y), WHITE) << "the mark is erased";
+  EXPECT_FALSE(manager->DrawGridAndShading(false, false)) << "nothing left to draw";
+
+  manager->cellShade = nullptr;
+  settings.combatShadeLevel = savedShade;
+  settings.showCombatGrid = savedGrid;
 }
 
 TEST_F(BattlefieldDrawTest, TheMouseMarkerIsCutAtTheBattlefieldsBottom) {

@@ -1,8 +1,10 @@
-// A spell cast in battle as a player casts it: a new game on the demo map from the main menu;
+// Spells cast in battle as a player casts them: a new game on the demo map from the main menu;
 // the knight rides at the monster east of Highmoor and, once his placement is over, C opens his
-// spell book. The earth tab and its second spread are turned to, Starfall is picked, and the
-// pointer over the enemy stack shows the spell's cursor, the status line and the marks of the
-// hexes the stones will strike. A press casts it, and the battle's log tells what it killed.
+// spell book. In one game the earth tab and its second spread are turned to, Starfall is picked,
+// and the pointer over the enemy stack shows the spell's cursor, the status line and the marks
+// of the hexes the stones will strike. A press casts it, and the battle's log tells what it
+// killed. In another he casts Ironhide on his spearmen in the first round and, a hero casting
+// once a round, a stone wall on the field in the second.
 #include <fstream>
 
 #include "BattleRunKit.h"
@@ -22,6 +24,23 @@ constexpr int ENEMY = 100, INSIDE = 116, OUTSIDE = 98;
 // the earth tab's second spread.
 constexpr int EARTH_TAB_X = 90 + 523 + 40, EARTH_TAB_Y = 2 + 145 + 21;
 constexpr int STARFALL_X = 90 + 203 + 39, STARFALL_Y = 2 + 281 + 32;
+// Ironhide in the last row of the earth tab's first spread, under the school's picture; Stone
+// Wall in the second row of its right page.
+constexpr int IRONHIDE_X = 90 + 117 + 39, IRONHIDE_Y = 2 + 281 + 32;
+constexpr int STONE_WALL_X = 90 + 333 + 39, STONE_WALL_Y = 2 + 185 + 32;
+// The spearmen start at hex 35; the wall goes up at hex 25, in the empty second row. Before a
+// round's cast the pointer rests over the sky, off the field; after it, it stays where it
+// pressed, and the status line shows the cast's log line.
+constexpr int SPEARMEN = 35, WALL = 25, REST_X = 740, REST_Y = 30;
+
+// The lines of a new game on the demo map up to the first turn of the battle with the monster:
+// the monster stands five cells east of the hero, a press shows the route and a second walks
+// it; the battle opens with the tactics hint and the placement, which Enter ends.
+std::string RideIntoTheBattle() {
+  std::string script = e2e::NEW_DEMO_GAME;
+  script += At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
+  return script + "key Return\nwait 2000\nkey Return\nwait 2000\nkey Return\nwait 15000\n";
+}
 
 TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) {
   TempDir dir;
@@ -31,11 +50,7 @@ TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) 
   std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Show Combat Mouse Hex=1\n";
   const std::string d = dir.path() + "/";
   const auto [ex, ey] = HexCentre(ENEMY);
-  std::string script = e2e::NEW_DEMO_GAME;
-  // The monster stands five cells east of the hero: a press shows the route, a second walks it.
-  // The battle opens with the tactics hint and the placement, which Enter ends.
-  script += At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
-  script += "key Return\nwait 2000\nkey Return\nwait 2000\nkey Return\nwait 15000\n";
+  std::string script = RideIntoTheBattle();
   script += At("move", 400, 300) + "wait 500\nshot " + d + "field.bmp\n";
   script += "key c\nwait 1500\nshot " + d + "book.bmp\n";
   script += At("click", EARTH_TAB_X, EARTH_TAB_Y) + "wait 1500\nshot " + d + "earth.bmp\n";
@@ -75,6 +90,53 @@ TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) 
   EXPECT_EQ(aim.Differences(field, ox - 20, oy - 20, 40, 40), 0);
   // The battle is over: the results window stands over the field.
   EXPECT_GT(after.Differences(aim, 300, 250, 200, 100), 10000);
+}
+
+// The bowmen have the first turn of a round, then the monster, then the spearmen; both stand
+// guard in the first round, after the hero's Ironhide on the spearmen. In the second round the
+// book (15 points left of 20; Ironhide costs 5, Stone Wall 8) raises the wall.
+TEST(BattleSpellRun, TheKnightCastsIronhideAndAStoneWallInTwoRounds) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string d = dir.path() + "/";
+  const auto [sx, sy] = HexCentre(SPEARMEN);
+  const auto [wx, wy] = HexCentre(WALL);
+  const std::string rest = At("move", REST_X, REST_Y) + "wait 500\n";
+  const std::string earthTab = "key c\nwait 1500\n" + At("click", EARTH_TAB_X, EARTH_TAB_Y) + "wait 1500\n";
+  std::string script = RideIntoTheBattle() + rest + "shot " + d + "round1.bmp\n";
+  script += earthTab + At("click", IRONHIDE_X, IRONHIDE_Y) + "wait 1500\n";
+  script += At("click", sx, sy) + "wait 5000\nshot " + d + "ironhide.bmp\n";
+  script += "key d\nwait 20000\nkey d\nwait 20000\n" + rest + "shot " + d + "round2.bmp\n";
+  script += earthTab + At("click", STONE_WALL_X, STONE_WALL_Y) + "wait 1500\n";
+  script += At("click", wx, wy) + "wait 5000\nshot " + d + "wall.bmp\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  // The log: Ironhide on the spearmen in the first round, the wall in the second.
+  const size_t ironhide = err.find("tarnholt: battle log: Sir Aldric casts Ironhide on the Spearmen.\n");
+  const size_t wall = err.find("tarnholt: battle log: Sir Aldric casts Stone Wall.\n");
+  const std::string round = "tarnholt: battle log: A new round begins.\n";
+  ASSERT_NE(ironhide, std::string::npos) << err;
+  ASSERT_NE(wall, std::string::npos) << err;
+  const size_t second = err.find(round, err.find(round) + 1);
+  ASSERT_NE(second, std::string::npos) << err;
+  EXPECT_LT(ironhide, second);
+  EXPECT_LT(second, wall);
+  EXPECT_EQ(e2e::Count(err, "Sir Aldric casts"), 2u) << err;
+
+  const Shot round1(d + "round1.bmp"), shielded(d + "ironhide.bmp"), round2(d + "round2.bmp"), walled(d + "wall.bmp");
+  for (const Shot* s : {&round1, &shielded, &round2, &walled}) ASSERT_TRUE(s->Valid());
+  // Each cast's line on the status bar, and the spearmen's count in the colour of a stack under a
+  // helpful spell.
+  EXPECT_GT(shielded.Differences(round1, 216, 562, 396, 34), 100);
+  EXPECT_GT(shielded.Differences(round1, sx + 20, sy, 34, 14), 100);
+  EXPECT_GT(walled.Differences(round2, 216, 562, 396, 34), 100);
+  // The wall stands on its hex and reaches up from it (above the pointer); the field away from
+  // it is as it was.
+  EXPECT_GT(walled.Differences(round2, wx - 22, wy - 120, 60, 90), 1500);
+  EXPECT_EQ(walled.Differences(round2, 450, 100, 150, 100), 0);
 }
 
 }  // namespace

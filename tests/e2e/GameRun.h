@@ -167,6 +167,12 @@ inline size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The adventure screen's map view, and the world view's legend where the status panel stands.
+namespace areas {
+constexpr int MAP_X = 8, MAP_Y = 8, MAP_W = 592, MAP_H = 544;
+constexpr int LEGEND_X = 607, LEGEND_Y = 195, LEGEND_W = 190, LEGEND_H = 381;
+}  // namespace areas
+
 // The script's start of a new game on the demo map from the main menu: past the logos, the
 // main menu's new-game key, the adventure screen up.
 constexpr const char* NEW_DEMO_GAME = "wait 10\nkey Escape\nwait 300\nkey n\nwait 3000\n";

@@ -9,9 +9,7 @@ namespace {
 using e2e::GameRun;
 using e2e::Shot;
 using e2e::WriteScript;
-
-constexpr int MAP_X = 8, MAP_Y = 8, MAP_W = 592, MAP_H = 544;
-constexpr int LEGEND_X = 607, LEGEND_Y = 195, LEGEND_W = 190, LEGEND_H = 381;
+using namespace e2e::areas;
 
 TEST(OverviewScreensRun, WorldViewZoomsAndPuzzleOpenAndClose) {
   TempDir dir;

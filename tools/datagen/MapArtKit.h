@@ -71,8 +71,12 @@ inline uint16_t Ramp(double t) {
   return static_cast<uint16_t>(RAMP + std::clamp(static_cast<int>(std::lround(t * (RAMP_SIZE - 1))), 0, RAMP_SIZE - 1));
 }
 
+// The shapes below draw on any picture with `width`, `height` and `At(x, y)`: a sprite frame of
+// palette indices, or a clip's picture of colours.
+
 // A line of the given width with round ends.
-inline void DrawLine(FramePicture& p, double x0, double y0, double x1, double y1, double width, uint16_t v) {
+template <class Picture, class Value>
+void DrawLine(Picture& p, double x0, double y0, double x1, double y1, double width, Value v) {
   int left = std::max(0, static_cast<int>(std::min(x0, x1) - width)), right = std::min(p.width, static_cast<int>(std::max(x0, x1) + width) + 1);
   int top = std::max(0, static_cast<int>(std::min(y0, y1) - width)), bottom = std::min(p.height, static_cast<int>(std::max(y0, y1) + width) + 1);
   for (int y = top; y < bottom; ++y)
@@ -83,7 +87,8 @@ inline void DrawLine(FramePicture& p, double x0, double y0, double x1, double y1
     }
 }
 
-inline void FillEllipse(FramePicture& p, double cx, double cy, double rx, double ry, uint16_t v) {
+template <class Picture, class Value>
+void FillEllipse(Picture& p, double cx, double cy, double rx, double ry, Value v) {
   for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(p.height, static_cast<int>(cy + ry) + 1); ++y)
     for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(p.width, static_cast<int>(cx + rx) + 1); ++x) {
       double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
@@ -92,7 +97,8 @@ inline void FillEllipse(FramePicture& p, double cx, double cy, double rx, double
 }
 
 // A filled polygon (even-odd rule, sampled at pixel centres).
-inline void FillPolygon(FramePicture& p, const std::vector<std::pair<double, double>>& points, uint16_t v) {
+template <class Picture, class Value>
+void FillPolygon(Picture& p, const std::vector<std::pair<double, double>>& points, Value v) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       double px = x + 0.5, py = y + 0.5;

@@ -2,6 +2,9 @@
 // (a byte range of the video archive), and compared pixel by pixel with what was drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "MediaData.h"
 #include "TempDir.h"
 #include "engine/media/MediaArchive.h"
@@ -67,6 +70,26 @@ TEST(ClipDecode, TheProgressClipHoldsTwentyOnePicturesOf160x160) {
     return;
   }
   ADD_FAILURE() << "no ProgressBar clip";
+}
+
+// Every clip is a drawn, moving scene: its frames change, and no one colour covers half of a
+// picture the way a plain ground with a label on it would. The progress ring (whose middle stays
+// plain for the game's text) and the page turns (a blank leaf over the book) are plain by design.
+TEST(ClipDecode, EveryClipIsAMovingPictureRatherThanAPlainGround) {
+  for (const GeneratedClip& c : DrawClips()) {
+    if (c.fileName == "ProgressBar.smk" || c.fileName.rfind("PgTrn", 0) == 0) continue;
+    SCOPED_TRACE(c.fileName);
+    const auto& frames = c.clip.frames;
+    ASSERT_GE(frames.size(), 2u);
+    bool moves = false;
+    for (const auto& frame : frames) moves = moves || frame != frames.front();
+    EXPECT_TRUE(moves) << "every frame is the same";
+    std::map<uint8_t, size_t> counts;
+    for (uint8_t index : frames[frames.size() / 2]) ++counts[index];
+    size_t most = 0;
+    for (const auto& [index, count] : counts) most = std::max(most, count);
+    EXPECT_LT(most * 2, frames[frames.size() / 2].size()) << "one colour covers half the picture";
+  }
 }
 
 }  // namespace
