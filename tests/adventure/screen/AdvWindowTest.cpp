@@ -521,6 +521,34 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   adventureTurnScreen.showBox = nullptr;
 }
 
+// A hot-seat game loaded with fewer people at the table than it had: a colour nobody holds now
+// moves as a computer, and the screen opens without calling anyone to it.
+TEST_F(AdvWindowTest, HotSeatScreenOpensWithAHandOverOnlyForAHumanToMove) {
+  ResourceManager::SetStrict(false);  // the map's terrain art is not part of this folder
+  gameType = GAME_TYPE_HOT_SEAT;
+  game->players[1].isHuman = game->players[1].isLocal = 1;
+  std::snprintf(game->players[1].name, sizeof game->players[1].name, "Bren");
+  std::vector<std::string> boxes;
+  adventureTurnScreen.showBox = [&](const ScreenMessage& m) {
+    boxes.push_back(m.text);
+    return MESSAGE_ANSWER_OK;
+  };
+  for (auto [mover, expected] : {std::pair<int, const char*>{2, nullptr}, {1, "Bren, your turn has come."}}) {
+    boxes.clear();
+    SetCurrent(mover);
+    adv.Open(0);
+    if (expected) {
+      EXPECT_EQ(boxes, std::vector<std::string>{expected}) << mover;
+    } else {
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+    EXPECT_FALSE(mapHidden);
+  }
+  adv.ReleaseMapSprites();  // before the toolkit empties its cache
+  adventureTurnScreen.showBox = nullptr;
+  gameType = 0;
+}
+
 }  // namespace
 
 namespace {
