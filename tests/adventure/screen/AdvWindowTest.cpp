@@ -11,6 +11,7 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapActions.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/StatusModePanels.h"
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TResourceBar.h"
@@ -496,6 +497,11 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   GiveHeroes(2);
   game->players[0].selectedHero = 0;
   turnScreen = &adventureTurnScreen;
+  // A computer player moved last: the panel waits with its crest.
+  SetCurrent(2);
+  adventureTurnScreen.BeginComputerTurn();
+  adventureTurnScreen.EndComputerTurnSetup();
+  SetCurrent(0);
   int shown = 0;
   adventureTurnScreen.showBox = [&](const ScreenMessage& m) -> int {
     ++shown;
@@ -508,6 +514,9 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
     EXPECT_TRUE(mapHidden);
     for (int r = 0; r < 5; ++r) EXPECT_FALSE(Active(15 + r));
     EXPECT_EQ(adv.statusPanelKind, AdvManager::STATUS_TURN_WAIT);
+    // The panel shows whose turn it now is, not the computer that moved last.
+    auto* panel = dynamic_cast<TTurnWaitPanel*>(win->StatusPanel());
+    EXPECT_TRUE(panel && panel->playerShown == 0 && panel->crest->frame == 0);
     return MESSAGE_ANSWER_OK;
   };
   adventureTurnScreen.BeginHumanTurn("Blue, your turn has come.", 0);
