@@ -336,6 +336,9 @@ void CombatManager::UpdateControlBar() {
   // Enabling clears, disabling sets the bar control's no-hit flag.
   for (const auto& [id, on] : ControlBarStates())
     heroWindowManager->SendEvent(EVENT_COMMAND, on ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, id, WIDGET_NO_HIT);
+  // Those flags change no picture by themselves: the bar is drawn again so that a button that came
+  // back (the spell book in a new round) no longer looks dimmed, nor a dimmed one live.
+  if (combatWindow && combatWindow->bar) combatWindow->bar->RedrawBar(false);
   heroWindowManager->UpdateScreenRect(0, FIELD_BOTTOM + 1, FIELD_WIDTH, 44);
 }
 
