@@ -278,6 +278,36 @@ TEST_F(CombatWindowTest, TheBarIsDrawnAgainWhenItsButtonsChange) {
   heroWindowManager = savedWindows;
 }
 
+// The bar's colour and buttons are the battle window's own business: the window below the battle
+// (the adventure screen, whose status panel uses the same ids) keeps its pictures' colours and its
+// controls undimmed, also while the battle's window is not open yet.
+TEST_F(CombatWindowTest, TheBarsCommandsStayOnTheBattleWindow) {
+  HeroWindowManager windows;
+  windows.screen = std::make_unique<Bitmap16>(800, 600);
+  HeroWindowManager* savedWindows = heroWindowManager;
+  heroWindowManager = &windows;
+  TWindow below(0, 0, 800, 600, WINDOW_BASE);
+  auto* panelText = below.Own(new TTextWidget(0, 50, 40, 20, "8", "smalfont.fnt", 1, COMBAT_CAST, 0, 0));
+  below.AttachAllWidgets();
+  windows.AddWindow(&below, -1, false);
+  manager->sideIsHuman = {1, 0};
+  manager->sideIsLocalHuman = {1, 0};
+  manager->owners = {1, -1};
+  Acting(Put(0, 0, 2, 5, 35));  // no spell book: the bar's Cast is dimmed
+  Put(1, 0, 2, 5, 49);
+  manager->UpdateControlBar();  // the first stack is chosen before the battle's window opens
+  EXPECT_FALSE(panelText->flags & WIDGET_DIMMED);
+  TCombatWindow& w = Open();
+  windows.AddWindow(&w, -1, false);
+  manager->UpdateControlBar();
+  EXPECT_TRUE(w.bar->Control(COMBAT_CAST)->flags & WIDGET_DIMMED);
+  EXPECT_FALSE(w.bar->Control(COMBAT_WAIT)->flags & WIDGET_DIMMED);
+  EXPECT_FALSE(panelText->flags & WIDGET_DIMMED);
+  windows.RemoveWindow(&w);
+  windows.RemoveWindow(&below);
+  heroWindowManager = savedWindows;
+}
+
 // ---- The popups ----
 
 int FrameOf(const TCombatPopup& popup, int id) {
