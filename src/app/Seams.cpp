@@ -16,6 +16,7 @@
 #include "ai/CombatAI.h"
 #include "app/RunMain.h"
 #include "combat/CombatBattleScreen.h"
+#include "combat/CombatManager.h"
 #include "engine/loop/Executive.h"
 #include "engine/loop/GameMediaHost.h"
 #include "engine/loop/HeroWindowManager.h"
@@ -74,6 +75,17 @@ bool ScriptConditionReached(const std::string& condition) {
   if (condition == "screen adventure") return TopGameScreenKind() == MANAGER_ADVENTURE;
   if (condition == "screen town") return TopGameScreenKind() == MANAGER_TOWN;
   if (condition == "screen battle") return TopGameScreenKind() == MANAGER_COMBAT;
+  // What `await turn LIMIT_MS answering` answers: a battle whose acting stack is this
+  // machine's player's and waits for an order, with no window over the battle; a window or box
+  // over a game screen that waits while another player has the turn.
+  const bool windowOpen = heroWindowManager && heroWindowManager->modalDepth > 0;
+  if (condition == "answer battle") {
+    const CombatManager* m = combatManager;
+    return TopGameScreenKind() == MANAGER_COMBAT && !windowOpen && m && !m->battleOver && !m->autoCombat &&
+           !m->IsHidden() && m->IsActingSideLocal() && m->sideIsLocalHuman[static_cast<size_t>(m->actingSide & 1)];
+  }
+  if (condition == "answer box")
+    return windowOpen && TopGameScreenKind() != 0 && game && currentPlayer && !currentPlayer->IsLocalHuman();
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/res/StartupTexts.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TSlider.h"
+#include "engine/ui/TTextButton.h"
 #include "engine/ui/TTextWidget.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/InfoPopups.h"
@@ -58,8 +59,9 @@ void TSingleSelectionWindow::BuildOptionControls() {
                        0, 1, false, 0, 0));
     hidden(new TTextWidget(62, ROW_Y + 18, 46, 24, GeneralText(TEXT_CAPABILITY_START), "tiny.fnt", 1,
                            SEL_CAPABILITY_FIRST + i, TEXT_ALIGN_CENTRE, 0));
-    hidden(new TButton(110, ROW_Y + 18, 50, 24, ID_HANDICAP + i, FormatString("adopb2%c.def", PANEL_LETTERS[i]).c_str(),
-                       0, 1, false, 0, 0));
+    // A text button: a network or hot-seat table writes the colour's handicap on it (below).
+    hidden(new TTextButton(110, ROW_Y + 18, 50, 24, ID_HANDICAP + i, FormatString("adopb2%c.def", PANEL_LETTERS[i]).c_str(),
+                           "", "tiny.fnt", 0, 1, false, 0, 0, 1));
     const int arrowX[3][2] = {{164, 225}, {240, 301}, {316, 377}};
     const int arrowIds[3][2] = {{ID_TOWN_LEFT, ID_TOWN_RIGHT}, {ID_HERO_LEFT, ID_HERO_RIGHT},
                                 {ID_BONUS_LEFT, ID_BONUS_RIGHT}};
@@ -174,6 +176,11 @@ void TSingleSelectionWindow::DrawOptionsPanel(Bitmap16& screen) {
     const int colour = colours[row];
     SendEvent(EVENT_COMMAND, CMD_SET_TEXT, SEL_NAME_FIRST + colour,
               reinterpret_cast<intptr_t>(playerSetup->RowName(colour).c_str()));
+    // A network or hot-seat table writes each colour's handicap on its button.
+    const std::string handicap = playerSetup->kind == TABLE_SINGLE
+                                     ? std::string()
+                                     : ArrayTextLine(ARRAY_TEXT_HANDICAP + playerSetup->RecordOfColour(colour).handicap);
+    SendEvent(EVENT_COMMAND, CMD_SET_TEXT, ID_HANDICAP + colour, reinterpret_cast<intptr_t>(handicap.c_str()));
     DrawOptionRow(*playerSetup, screen, optionArt_, colour, static_cast<int>(row));
     // The row's own controls lie over its panel picture.
     for (int first : ROW_CONTROLS) Redraw(false, first + colour, first + colour);

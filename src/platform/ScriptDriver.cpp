@@ -28,6 +28,9 @@ constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
 
 // The longest `await players` may wait, in real time.
 constexpr long kMaxAwaitMs = 10L * 60 * 1000;
+// While `await turn LIMIT_MS answering` runs, the script answers at most this often (script
+// time), so that the game has seen one answer before the next is sent.
+constexpr uint32_t kAnswerGapMs = 500;
 
 enum class Command { Wait, Await, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Quit };
 
@@ -36,6 +39,7 @@ struct ScriptLine {
   long number = 0;       // wait: milliseconds; await: the number of players
   long limit = 0;        // await: real milliseconds before it gives up
   std::string condition; // await: "players", "turn" or "screen NAME"
+  bool answering = false; // await turn: answers battles and boxes meanwhile
   int x = 0;             // move, click, rclick
   int y = 0;
   int scanCode = 0;      // key
@@ -52,6 +56,8 @@ struct ScriptState {
   bool awaiting = false;    // an `await` line runs
   long awaitPlayers = 0;
   std::string awaitCondition;  // "players", "turn" or "screen NAME"
+  bool awaitAnswering = false;
+  uint32_t lastAnswer = 0;     // the script time of the last answer sent
   std::chrono::steady_clock::time_point awaitDeadline;
   size_t textDone = 0;      // characters of the running `text` line already typed
   bool running = false;
@@ -152,16 +158,17 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   }
   if (name == "await") {
     line.command = Command::Await;
-    const std::string usage = "await needs \"players N LIMIT_MS\" (N from 0 to 8), \"turn LIMIT_MS\" or \"screen NAME "
-                              "LIMIT_MS\", with LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
+    const std::string usage = "await needs \"players N LIMIT_MS\" (N from 0 to 8), \"turn LIMIT_MS\" (with \"answering\" "
+                              "after it) or \"screen NAME LIMIT_MS\", with LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
     const std::vector<std::string>& screens = ScriptScreenNames();
     bool ok = false;
     if (!args.empty() && args[0] == "players" && args.size() == 3) {
       ok = ParseNumber(args[1], 0, 8, line.number) && ParseNumber(args[2], 1, kMaxAwaitMs, line.limit);
       line.condition = "players";
-    } else if (!args.empty() && args[0] == "turn" && args.size() == 2) {
+    } else if (!args.empty() && args[0] == "turn" && (args.size() == 2 || (args.size() == 3 && args[2] == "answering"))) {
       ok = ParseNumber(args[1], 1, kMaxAwaitMs, line.limit);
       line.condition = "turn";
+      line.answering = args.size() == 3;
     } else if (!args.empty() && args[0] == "screen" && args.size() == 3) {
       ok = std::find(screens.begin(), screens.end(), args[1]) != screens.end() &&
            ParseNumber(args[2], 1, kMaxAwaitMs, line.limit);
@@ -255,6 +262,18 @@ void SendKey(int scanCode, bool shift, bool ctrl = false) {
   DeliverMessage(m);
 }
 
+// While the turn is elsewhere, what the game asks of this machine's player: auto combat when a
+// stack of the player's has the turn in a battle, Enter when a box or window waits (the
+// results of a battle, a notice). One answer at a time, with a pause between them.
+void AnswerForThePlayer(ScriptState& s) {
+  if (s.clock.Now() - s.lastAnswer < kAnswerGapMs) return;
+  const char* key = ConditionHolds("answer battle") ? "a" : ConditionHolds("answer box") ? "Return" : nullptr;
+  if (!key) return;
+  s.lastAnswer = s.clock.Now();
+  std::fprintf(stderr, "script: answered with %s\n", key);
+  SendKey(ScanCodeFromKeyName(key), false);
+}
+
 }  // namespace
 
 bool LoadScriptText(const std::string& text, const std::string& name, std::string& error) {
@@ -322,6 +341,7 @@ void StepScript() {
       std::fprintf(stderr, "script: await %s gave up\n", s.awaitCondition.c_str());
       s.awaiting = false;
     } else {
+      if (s.awaitAnswering) AnswerForThePlayer(s);
       PassTime(s, kWaitStepMs);
     }
     return;
@@ -361,6 +381,8 @@ void StepScript() {
       s.awaiting = true;
       s.awaitPlayers = line.number;
       s.awaitCondition = line.condition;
+      s.awaitAnswering = line.answering;
+      s.lastAnswer = s.clock.Now();
       s.awaitDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(line.limit);
       break;
     case Command::Move:

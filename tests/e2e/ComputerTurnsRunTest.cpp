@@ -17,6 +17,9 @@ using e2e::LoadSaved;
 using e2e::SaveAs;
 using e2e::WriteScript;
 
+// The whole run's bound in real time: far more than sixteen turns take under the sanitizers.
+constexpr int kRunLimitMs = 8 * 60 * 1000;
+
 int ComputerMines(const Game& g) {
   int n = 0;
   for (const Mine& m : g.mines) n += m.owner > 0;
@@ -24,10 +27,10 @@ int ComputerMines(const Game& g) {
 }
 
 TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObjects) {
-  // The demo map's computer heroes now march on Highmoor within the first week, and the battle
-  // screen of that attack takes the keys this script sends to end the turns; the run waits for a
-  // script that answers the battle.
-  GTEST_SKIP() << "a computer attack on the human's town takes the script's keys";
+  // The script answers the computer's attack on Highmoor now, but the town falls on day 7 to
+  // the hero of the player who lost his own town (auto combat against a Tusker and lizards),
+  // and the scenario is lost with Highmoor: the run waits for a defence of the town.
+  GTEST_SKIP() << "the human loses Highmoor, and with it the game, on day 7";
   TempDir dir;
   GameRun game(dir);
   e2e::PrepareDemoGame(dir);
@@ -35,9 +38,15 @@ TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObject
   std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 400 300\nwait 300\nshot " + p + "day1.bmp\n" +
                        SaveAs("First");
   // A box that waits for the player (a week's announcement, a map event) takes the next keys.
-  for (int turn = 1; turn <= 16; ++turn) script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 90000\n";
+  // The computer heroes march on Highmoor within the first week: while the turn is theirs the
+  // script answers the attack (the notice, auto combat, the results).
+  for (int turn = 1; turn <= 16; ++turn)
+    script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
   script += "wait 500\nshot " + p + "last.bmp\n";
-  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  // A turn that does not come back ends the run at once.
+  const int code = game.RunUnlessStalled({"--script", WriteScript(dir, script)}, "script: await turn gave up", kRunLimitMs);
+  ASSERT_EQ(code, 0) << "the turn did not come back (-1: stopped after "
+                     << e2e::Count(game.Stderr(), "script: turn\n") << " turns)\n" << game.Stderr();
   const std::string err = game.Stderr();
   EXPECT_EQ(err.find("AI player has"), std::string::npos) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;

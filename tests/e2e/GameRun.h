@@ -118,6 +118,25 @@ class GameRun {
 
   int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
 
+  // Runs the game as Run does, but stops it once its standard error shows `stall` or `limitMs`
+  // of real time have passed, and answers -1 then: a run that stalls fails at once instead of
+  // waiting out every later line.
+  int RunUnlessStalled(const std::vector<std::string>& args, const std::string& stall, int limitMs) {
+    const pid_t pid = Start(args);
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      if (Stderr().find(stall) != std::string::npos ||
+          std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+
   std::string Stderr() const {
     std::ifstream in(stderrPath_);
     std::stringstream s;

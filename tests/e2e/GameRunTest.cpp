@@ -273,19 +273,23 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
 // the next end-of-turn keys go to it and close it, and play goes on. The first shot of the
 // second week shows the announcement's box.
 TEST(GameRunTest, TheFirstNewWeekShowsItsAnnouncement) {
-  // The demo map's computer heroes now march on Highmoor within the first week, and the battle
-  // screen of that attack takes the keys this script sends to end the turns; the run waits for a
-  // script that answers the battle.
-  GTEST_SKIP() << "a computer attack on the human's town takes the script's keys";
+  // The script answers the computer's attack on Highmoor now, but the town falls on day 7 and
+  // the scenario is lost with it, before the second week begins: the run waits for a defence of
+  // the town.
+  GTEST_SKIP() << "the human loses Highmoor, and with it the game, on day 7";
   TempDir dir;
   GameRun game(dir);
   e2e::PrepareDemoGame(dir);
   const std::string p = dir.path() + "/";
   constexpr int kTurns = 10;  // more than a week's worth: a key now and then lands while the day changes
   std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 400 300\nwait 300\nshot " + p + "day1.bmp\n";
+  // While the computer players have the turn the script answers their attacks (the notice,
+  // auto combat, the results); a turn that does not come back ends the run at once.
   for (int turn = 1; turn <= kTurns; ++turn)
-    script += "key e\nwait 300\nkey Return\nwait 3000\nshot " + p + "turn" + std::to_string(turn) + ".bmp\n";
-  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+    script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\nwait 500\nshot " + p + "turn" +
+              std::to_string(turn) + ".bmp\n";
+  ASSERT_EQ(game.RunUnlessStalled({"--script", WriteScript(dir, script)}, "script: await turn gave up", 8 * 60 * 1000), 0)
+      << game.Stderr();
   const std::string err = game.Stderr();
   // The boxes' texts: one announcement of the week, in real words.
   std::vector<std::string> announcements;

@@ -18,10 +18,13 @@
 #include "engine/loop/MouseManager.h"
 #include "engine/res/ResourceManager.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/TButton.h"
 #include "engine/ui/TEditBox.h"
 #include "frontend/BusyCursor.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/InfoPopups.h"
+#include "frontend/PlayerSetup.h"
+#include "frontend/THotSeatNamesDialog.h"
 #include "frontend/TInfoClickArea.h"
 #include "frontend/TSingleSelectionWindow.h"
 #include "platform/Paths.h"
@@ -162,8 +165,8 @@ TEST_F(SelectionWindowTest, AWonCampaignScenarioIsSavedWithoutBack) {
   campaignGameFlag = false;
 }
 
-TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
-  ResourceManager::SetStrict(false);  // the hero portraits come with the adventure screen's art
+// The only map of the folder: two colours that humans and the computer can play.
+void WriteTwoRiversMap() {
   const std::string maps = toolkit_test::GameFolder::Get().Path() + "/MAPS";
   std::filesystem::remove_all(maps);
   std::filesystem::create_directories(maps);
@@ -179,6 +182,11 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   }
   const std::vector<uint8_t> bytes = datagen::WriteMapFile(map);
   ASSERT_TRUE(platform::WriteFileAtomically(maps + "/rivers.y7m", bytes.data(), bytes.size()));
+}
+
+TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
+  ResourceManager::SetStrict(false);  // the hero portraits come with the adventure screen's art
+  WriteTwoRiversMap();
 
   TSingleSelectionWindow window(SELECT_NEW_GAME);
   EXPECT_FALSE(window.listShown);
@@ -209,6 +217,8 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   EXPECT_FALSE(Shown(window, ID_COLOUR_FLAG + 2));
   EXPECT_EQ(window.FindWidget(ID_COLOUR_FLAG + 1)->y, 133 + 50 - 3);
   EXPECT_TRUE(Shown(window, SEL_TURN_SLIDER));
+  // Alone at the table the player has no handicap to choose: its button says nothing.
+  EXPECT_EQ(dynamic_cast<TButton*>(window.FindWidget(ID_HANDICAP + 0))->caption, "");
 
   window.OnControlReleased(SEL_SHOW_LIST, &close);
   EXPECT_TRUE(window.listShown);
@@ -227,6 +237,29 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   ASSERT_GE(localPlayerIndex, 0);
   EXPECT_TRUE(game->players[static_cast<size_t>(localPlayerIndex)].IsLocalHuman());
   EXPECT_EQ(game->day, 1);
+}
+
+TEST_F(SelectionWindowTest, AHotSeatTableWritesEachHandicapOnItsButton) {
+  ResourceManager::SetStrict(false);  // the hero portraits come with the adventure screen's art
+  WriteTwoRiversMap();
+  gameType = GAME_TYPE_HOT_SEAT;
+  hotSeatNames = std::make_unique<HotSeatNames>();
+  hotSeatNames->Add("Ayla");
+  hotSeatNames->Add("Bren");
+  TSingleSelectionWindow window(SELECT_NEW_GAME);
+  bool close = false;
+  window.OnControlReleased(SEL_SHOW_OPTIONS, &close);
+  ASSERT_TRUE(window.optionsShown);
+  auto caption = [&window](int colour) { return dynamic_cast<TButton*>(window.FindWidget(ID_HANDICAP + colour))->caption; };
+  EXPECT_EQ(caption(0), ArrayTextLine(ARRAY_TEXT_HANDICAP));
+  EXPECT_EQ(caption(1), ArrayTextLine(ARRAY_TEXT_HANDICAP));
+  // A press steps the colour's handicap on, round to none again, and its button says so.
+  for (int handicap : {1, 2, 0}) {
+    window.OnControlReleased(ID_HANDICAP + 1, &close);
+    EXPECT_EQ(caption(1), ArrayTextLine(ARRAY_TEXT_HANDICAP + handicap));
+  }
+  EXPECT_EQ(caption(0), ArrayTextLine(ARRAY_TEXT_HANDICAP));
+  EXPECT_NE(ArrayTextLine(ARRAY_TEXT_HANDICAP), ArrayTextLine(ARRAY_TEXT_HANDICAP + 1));
 }
 
 TEST_F(SelectionWindowTest, AnEmptyFolderSaysSoOnceAndDisablesLoad) {

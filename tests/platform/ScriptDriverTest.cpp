@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/Paths.h"
 #include "platform/WindowMessages.h"
 
@@ -66,6 +67,7 @@ TEST_F(ScriptDriverTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"await screen adventure\n", "s.txt, line 1: await needs"},
       {"await screen castle 100\n", "s.txt, line 1: await screen knows no screen \"castle\""},
       {"await dawn 100\n", "s.txt, line 1: await needs"},
+      {"await turn 100 fighting\n", "s.txt, line 1: await needs"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -221,4 +223,37 @@ TEST_F(ScriptDriverTest, AnAwaitGivesUpAfterItsLimitAndTheScriptGoesOn) {
   while (seen.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) platform::StepScript();
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0].kind, MessageKind::KeyDown);
+}
+
+// While the turn is elsewhere, an answering await presses auto combat for a battle that waits
+// for the player's stack and Enter for a box, one answer per half second of script time, and
+// nothing once the turn has come back.
+TEST_F(ScriptDriverTest, AnAnsweringAwaitAnswersBattlesAndBoxesUntilTheTurnComes) {
+  std::string asks = "none";
+  bool turn = false;
+  platform::SetScriptConditionHook([&](const std::string& condition) {
+    if (condition == "turn") return turn;
+    return condition == "answer " + asks;
+  });
+  ASSERT_TRUE(Load("await turn 600000 answering\nkey Escape\n"));
+  auto keysAfter = [&](int steps) {
+    seen.clear();
+    for (int i = 0; i < steps; ++i) platform::StepScript();
+    std::vector<int> keys;
+    for (const platform::WindowMessage& m : seen)
+      if (m.kind == MessageKind::KeyDown) keys.push_back(m.scanCode);
+    return keys;
+  };
+  platform::StepScript();  // the await starts
+  EXPECT_TRUE(keysAfter(100).empty());
+  const std::vector<int> autoCombat{platform::ScanCodeFromKeyName("a")}, enter{platform::ScanCodeFromKeyName("Return")};
+  asks = "battle";
+  EXPECT_EQ(keysAfter(1), autoCombat);
+  EXPECT_EQ(keysAfter(49), std::vector<int>{});  // half a second before the next answer
+  EXPECT_EQ(keysAfter(1), autoCombat);            // the battle still waits
+  asks = "box";
+  EXPECT_EQ(keysAfter(49), std::vector<int>{});
+  EXPECT_EQ(keysAfter(1), enter);
+  turn = true;
+  EXPECT_EQ(keysAfter(100), std::vector<int>{platform::ScanCodeFromKeyName("Escape")});  // the script goes on
 }

@@ -234,13 +234,7 @@ std::vector<FramePicture> NamedPlates(const std::vector<std::string>& names, int
 }
 
 // A popup background: stone with a player-coloured border.
-std::vector<uint8_t> PopupBackground(int width, int height) {
-  IndexedCanvas c(width, height, kStone + 3);
-  c.palette = WindowPalette();
-  for (int i = 0; i < 4; ++i) c.FrameRect(i, i, width - 2 * i, height - 2 * i, static_cast<uint8_t>(kPlayer + 12 + 4 * i));
-  c.FrameRect(4, 4, width - 8, height - 8, kGold + 6);
-  return WritePicture8(c);
-}
+std::vector<uint8_t> PopupBackground(int width, int height) { return WritePicture8(PopupCanvas(width, height)); }
 
 // A status bar: dark stone in a gold line.
 std::vector<uint8_t> StatusBar(int width, int height) {
@@ -286,6 +280,14 @@ void AddCreatureScreenArt(DataSet& data) {
 }
 
 }  // namespace
+
+IndexedCanvas PopupCanvas(int width, int height) {
+  IndexedCanvas c(width, height, kStone + 3);
+  c.palette = WindowPalette();
+  for (int i = 0; i < 4; ++i) c.FrameRect(i, i, width - 2 * i, height - 2 * i, static_cast<uint8_t>(kPlayer + 12 + 4 * i));
+  c.FrameRect(4, 4, width - 8, height - 8, kGold + 6);
+  return c;
+}
 
 PaletteColours WindowPalette() {
   PaletteColours p{};

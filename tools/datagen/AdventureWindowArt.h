@@ -11,6 +11,8 @@ struct DataSet;
 // gold, 40-49 green, 50-59 blue (each dark to light), 64-127 the 16 interface hues in 4 shades,
 // 224-255 the player ramp that the game recolours.
 PaletteColours WindowPalette();
+// A pop-up's background: stone in a frame of the player's ramp and a gold line.
+IndexedCanvas PopupCanvas(int width, int height);
 
 void AddAdventureWindowArt(DataSet& data);
 // Stand-in art of the dialogs and quick views whose resources the adventure screen keeps

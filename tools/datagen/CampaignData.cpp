@@ -10,6 +10,7 @@
 
 #include "DataSet.h"
 #include "GameMapsKit.h"
+#include "IconArtKit.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
 #include "engine/core/BinaryReader.h"
@@ -20,6 +21,7 @@
 #include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/ScenarioSetup.h"
+#include "world/tables/CreatureTraits.h"
 
 namespace datagen {
 
@@ -260,11 +262,44 @@ PaletteColours RegionPalette(int hue) {
   p[21] = {40, 30, 20};     // the outline
   p[22] = {120, 120, 120};  // a won region's grey
   p[23] = {255, 215, 60};   // the selected region's rim
+  // A colour cube (six reds, six greens, five blues) for the painted pictures on the plates.
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 5; ++b)
+        p[static_cast<size_t>(30 + 30 * r + 5 * g + b)] = {static_cast<uint8_t>(51 * r), static_cast<uint8_t>(51 * g),
+                                                           static_cast<uint8_t>(255 * b / 4)};
   return p;
 }
 
-// A region: an irregular blob (its click shape) with the stem's letters on it.
-void AddRegionPictures(DataSet& data, const CampaignRegion& region, int hue) {
+// A drawing shrunk into the w x h box at (x, y) of a plate, outlined, in the plate's colours.
+void PaintDrawing(IndexedCanvas& c, const combatart::LargeDrawing& d, int x, int y, int w, int h) {
+  FramePicture f = combatart::Shrink(&d, {w, h, w, 1, false, 1}, nullptr);
+  combatart::OutlinePicture(f);
+  combatart::PaintIntoPanel(c, f, x, y);
+}
+
+// What a starting bonus gives, drawn: its first gift (a chest of treasure for several
+// resources); a bonus that chooses a side for the player, a champion's helm, or for the
+// council's choice (the third) a four-leaf clover of fortune.
+combatart::LargeDrawing GiftDrawing(const std::vector<campaign::BonusGift>& gifts, int bonus) {
+  using Kind = campaign::BonusGift::Kind;
+  constexpr int HEAD_SLOT = 0, CLOVER = 9, CHEST = 7;
+  if (gifts.empty())
+    return bonus < 2 ? combatart::DrawArtifactPicture(combatart::ArtifactWornOn(HEAD_SLOT)) : combatart::DrawMotifLarge(CLOVER);
+  const campaign::BonusGift& g = gifts[0];
+  switch (g.kind) {
+    case Kind::Artifact: return combatart::DrawArtifactPicture(g.what);
+    case Kind::Creatures: return combatart::DrawFigure(std::clamp(g.what, 0, NUM_CREATURES - 1));
+    case Kind::Scroll: return combatart::DrawSpellEmblem(g.what);
+    case Kind::Skill: return combatart::DrawMotifLarge(std::clamp(g.what, 0, 27));
+    case Kind::Building: return combatart::DrawHallPicture(1);
+    case Kind::Resource: return combatart::DrawResource(gifts.size() > 1 ? CHEST : std::clamp(g.what, 0, 6));
+  }
+  return combatart::DrawResource(CHEST);
+}
+
+// A region: an irregular blob (its click shape) with a stronghold of the land on it.
+void AddRegionPictures(DataSet& data, const CampaignRegion& region, int hue, const combatart::LargeDrawing& stronghold) {
   constexpr int W = 96, H = 72;
   for (int kind = 0; kind < 3; ++kind) {
     IndexedCanvas c(W, H, 0);
@@ -281,8 +316,7 @@ void AddRegionPictures(DataSet& data, const CampaignRegion& region, int hue) {
         if (rim) index = kind == 1 ? 23 : 21;
         c.Put(x, y, index);
       }
-    const std::string label = region.stem;
-    c.Text(W / 2 - TextWidth(14, label, true) / 2, H / 2 - 9, 14, label, 20, true);
+    PaintDrawing(c, stronghold, W / 2 - 20, H / 2 - 19, 40, 36);
     data.AddBitmapEntry(CampaignRegionPicture(region, kind), WritePicture8(c));
   }
 }
@@ -308,29 +342,12 @@ void AddBackground(DataSet& data, int layout, const CampaignLayout& l) {
   data.AddBitmapEntry(l.background, WritePicture24(c));
 }
 
-const char* BonusWord(campaign::BonusGift::Kind kind) {
-  switch (kind) {
-    case campaign::BonusGift::Kind::Artifact: return "Relic";
-    case campaign::BonusGift::Kind::Creatures: return "Troops";
-    case campaign::BonusGift::Kind::Scroll: return "Scroll";
-    case campaign::BonusGift::Kind::Skill: return "Skill";
-    case campaign::BonusGift::Kind::Building: return "Build";
-    case campaign::BonusGift::Kind::Resource: return "Riches";
-  }
-  return "";
-}
-
 void AddBonusPicture(DataSet& data, int c, int s, int b) {
   IndexedCanvas p(58, 64, 1);
   p.palette = RegionPalette(3 + 2 * b);
   p.FillRect(2, 2, 54, 60, static_cast<uint8_t>(6 + 3 * b));
   p.FrameRect(0, 0, 58, 64, 21, 2);
-  const std::vector<campaign::BonusGift>& gifts = campaign::StartingBonusGifts(c, s, b);
-  // Bonuses that act through the scenario's own choices name the side they choose.
-  const std::string word = gifts.empty() ? (b == 0 ? "Hero" : b == 1 ? "Rival" : "Fate") : BonusWord(gifts[0].kind);
-  p.Text(29 - TextWidth(11, word, true) / 2, 24, 11, word, 20, true);
-  const std::string number = std::to_string(b + 1);
-  p.Text(29 - TextWidth(12, number, true) / 2, 42, 12, number, 20, true);
+  PaintDrawing(p, GiftDrawing(campaign::StartingBonusGifts(c, s, b), b), 4, 4, 50, 56);
   char name[32];
   std::snprintf(name, sizeof name, "cbon%s%c%1d.pcx", campaignCatalogue[static_cast<size_t>(c)].prefix, 'a' + s, b + 1);
   data.AddBitmapEntry(name, WritePicture8(p));
@@ -353,7 +370,9 @@ void AddCampaignData(DataSet& data) {
   for (int layout : layouts) {
     const CampaignLayout& l = campaignLayouts[static_cast<size_t>(layout)];
     AddBackground(data, layout, l);
-    for (int r = 0; r < l.scenarioCount; ++r) AddRegionPictures(data, l.regions[static_cast<size_t>(r)], 2 + r % 6);
+    // The regions' strongholds: a palisade, a citadel or a castle in turn.
+    for (int r = 0; r < l.scenarioCount; ++r)
+      AddRegionPictures(data, l.regions[static_cast<size_t>(r)], 2 + r % 6, combatart::DrawFortPicture(r % 3));
   }
   for (int c = 0; c < CAMPAIGN_COUNT; ++c)
     for (int s = 0; s < REAL_SCENARIOS[c]; ++s)

@@ -91,9 +91,13 @@ int ArtifactWornOn(int slot);
 // 3 none yet) drawn large (IconArt_Towns.cpp); an hourglass (IconArt_Commands.cpp).
 // The flag of player colour 0-7 on its pole (IconArt_Towns.cpp).
 LargeDrawing DrawColourFlag(int player);
+// The colour of player 0-7 (8 no player's grey).
+Colour PlayerColour(int player);
 LargeDrawing DrawHallPicture(int level);
 LargeDrawing DrawFortPicture(int level);
 LargeDrawing DrawHourglass();
+// Two swords crossed (IconArt_Scenario.cpp).
+LargeDrawing DrawCrossedSwords();
 
 // Push buttons with a picture on the face (IconArt_Commands.cpp): frames normal, pressed (the
 // picture moved down a pixel, the bevel turned in), disabled (greyed) and highlighted (a gold
@@ -101,6 +105,9 @@ LargeDrawing DrawHourglass();
 // entries 226-255, which take the player's colours. The palette keeps the cube's two lightest
 // colours out of the player entries.
 const mapart::Palette& ButtonPalette();
+// Entries 224 and 225 of the cube may take a player's colours: pixels in them move to 8 and 9,
+// which hold the same colours in the button palette.
+void KeepOffPlayerEntries(FramePicture& f);
 std::vector<FramePicture> PictureButton(const LargeDrawing& d, int w, int h, Colour face, bool playerRim);
 void AddPictureButton(DataSet& data, const std::string& name, const LargeDrawing& d, int w, int h, Colour face,
                       bool playerRim);

@@ -8,8 +8,14 @@
 // - the adventure options (49x51): an eye over the world, a puzzle piece, a spade, the sealed
 //   scroll of the scenario's information and an hourglass to replay the last turn;
 // - the creature window's upgrade (a gold arrow up) and dismiss (a red cross) buttons (32x32);
-// - the hero screen's dismiss (52x36), the backpack's arrows (22x46) and the tactics banner
-//   (54x32); the scenario options' arrows (11x24).
+// - the hero screen's dismiss (52x36) and quest log (the quill), the backpack's arrows (22x46),
+//   the tactics banner, the army's spread and grouped formations and the split of a stack
+//   (54x32); the scenario options' arrows (11x24);
+// - the town screen's split (the forking arrow) and exit (a doorway) (48x30);
+// - the system options' speeds (46x32): one to four chevrons, and a closed eye for the
+//   computer's hidden moves;
+// - the battle's command bar (48x36): a flag of truce, the winged boot, the cog, crossed
+//   swords, the spell book, the hourglass and the shield.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,6 +136,75 @@ void UpArrow(Painter& p) {
   p.Shape({{0, -24}, {20, 0}, {8, 0}, {8, 22}, {-8, 22}, {-8, 0}, {-20, 0}}, GOLD, 0.6);
 }
 
+// A flag of truce on its staff.
+void WhiteFlag(Painter& p) {
+  p.Limb(-20, 30, -20, -28, 2.4, 2.2, WOOD);
+  p.Ball(-20, -30, 3.4, 3.4, GOLD);
+  std::vector<Point> cloth;
+  for (int k = 0; k <= 8; ++k) cloth.push_back({-18 + 5 * k, -27 + 3 * std::sin(k * 0.9)});
+  for (int k = 8; k >= 0; --k) cloth.push_back({-18 + 5 * k, -1 + 3 * std::sin(k * 0.9 + 0.6)});
+  p.Shape(cloth, WHITE, 0.62);
+  for (int k = 1; k < 4; ++k) p.Limb(-18 + 10 * k, -24, -18 + 10 * k, -4, 0.8, 0.8, METAL);  // its folds
+}
+
+// Soldiers on a strip of ground, wide apart or in a close block; the strip is as wide in both,
+// so the two pictures keep one size.
+void Formation(Painter& p, bool spread) {
+  p.Shape({{-46, 16}, {46, 16}, {46, 22}, {-46, 22}}, GREEN, 0.45);
+  std::vector<Point> places;
+  if (spread)
+    places = {{-36, -4}, {-12, -4}, {12, -4}, {36, -4}, {-24, 12}, {0, 12}, {24, 12}};
+  else
+    places = {{-12, -4}, {-4, -4}, {4, -4}, {12, -4}, {-8, 12}, {0, 12}, {8, 12}};
+  for (auto [x, y] : places) {
+    p.Shape({{x - 5, y + 6}, {x + 5, y + 6}, {x + 3.5, y - 4}, {x - 3.5, y - 4}}, BLUE, 0.5);
+    p.Ball(x, y - 8, 3.8, 3.8, METAL);
+  }
+}
+
+// One arrow forking into two: a stack parted in two.
+void Fork(Painter& p) {
+  p.Limb(-30, 0, -6, 0, 3, 3, GOLD);
+  for (double side : {-1.0, 1.0}) {
+    p.Limb(-8, 0, 14, 16 * side, 3, 3, GOLD);
+    p.Shape({{26, 24 * side}, {8, 22 * side}, {20, 6 * side}}, GOLD, 0.6);
+  }
+}
+
+// A doorway under a stone arch, its door swung open: leaving the town.
+void Door(Painter& p) {
+  auto arch = [](double half, double bottom) {
+    std::vector<Point> points = {{-half, bottom}};
+    for (int k = 0; k <= 12; ++k) points.push_back({-half * std::cos(k * PI / 12), -8 - half * std::sin(k * PI / 12)});
+    points.push_back({half, bottom});
+    return points;
+  };
+  p.Shape(arch(20, 28), METAL, 0.5);
+  p.Shape(arch(14, 28), DARK, 0.3);
+  p.Shape({{-14, -12}, {-3, -6}, {-3, 30}, {-14, 28}}, WOOD, 0.55);
+  for (double y : {-2.0, 16.0}) p.Limb(-13, y, -4, y + 3, 1, 1, METAL);
+  p.Ball(-6, 10, 1.5, 1.5, GOLD);
+}
+
+// A speed of 1-4: as many chevrons over a track, the track as long at every speed so the
+// chevrons keep one size.
+void Speed(Painter& p, int chevrons) {
+  p.Shape({{-42, 16}, {42, 16}, {42, 20}, {-42, 20}}, DARK, 0.5);
+  for (int k = 0; k < chevrons; ++k) {
+    const double x = (k - (chevrons - 1) / 2.0) * 18;
+    p.Shape({{x - 8, -12}, {x, -12}, {x + 10, 0}, {x, 12}, {x - 8, 12}, {x + 2, 0}}, GOLD, 0.6);
+  }
+}
+
+// A closed eye: the computer's moves are not shown.
+void ClosedEye(Painter& p) {
+  for (int k = 0; k < 12; ++k) {
+    const double a = PI * k / 12, b = PI * (k + 1) / 12;
+    p.Limb(-24 * std::cos(a), 10 * std::sin(a) - 4, -24 * std::cos(b), 10 * std::sin(b) - 4, 2, 2, WHITE);
+  }
+  for (double x : {-14.0, -5.0, 5.0, 14.0}) p.Limb(x, 6 - std::abs(x) * 0.2, x * 1.3, 14 - std::abs(x) * 0.2, 1.2, 0.8, WHITE);
+}
+
 void Cross(Painter& p) {
   p.Limb(-18, -18, 18, 18, 5, 5, RED);
   p.Limb(18, -18, -18, 18, 5, 5, RED);
@@ -145,16 +220,6 @@ Backdrop Face(Colour face, int h) {
 Colour PaletteColour(uint16_t v) {
   const auto& pal = ButtonPalette();
   return {static_cast<double>(pal[3 * v]), static_cast<double>(pal[3 * v + 1]), static_cast<double>(pal[3 * v + 2])};
-}
-
-// Entries 224 and 225 of the cube may take a player's colours: their colours move to 8 and 9.
-void KeepOffPlayerEntries(FramePicture& f) {
-  for (int y = 0; y < f.height; ++y)
-    for (int x = 0; x < f.width; ++x) {
-      uint16_t& v = f.At(x, y);
-      if (v == 224) v = 9;
-      else if (v == 225) v = 8;
-    }
 }
 
 void Rim(FramePicture& f, bool pressed, bool playerRim) {
@@ -173,6 +238,16 @@ void Rim(FramePicture& f, bool pressed, bool playerRim) {
 }  // namespace
 
 LargeDrawing DrawHourglass() { return Draw(Hourglass); }
+
+void KeepOffPlayerEntries(FramePicture& f) {
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      uint16_t& v = f.At(x, y);
+      if (v == 224) v = 9;
+      else if (v == 225) v = 8;
+    }
+}
+
 
 const mapart::Palette& ButtonPalette() {
   static const mapart::Palette palette = [] {
@@ -251,6 +326,36 @@ void AddCommandButtons(DataSet& data) {
   AddPictureButton(data, "hsbtns3.def", left, 22, 46, stone, false);
   AddPictureButton(data, "hsbtns5.def", right, 22, 46, stone, false);
   AddPictureButton(data, "hsbtns8.def", DrawMotifLarge(6), 54, 32, stone, false);
+  // The hero screen's quest log (the quill, as on the adventure screen), the army's spread and
+  // grouped formations and the split of a stack.
+  AddPictureButton(data, "hsbtns4.def", DrawMotifLarge(18), 52, 36, wood, false);
+  AddPictureButton(data, "hsbtns6.def", Draw([](Painter& p) { Formation(p, true); }), 54, 32, stone, false);
+  AddPictureButton(data, "hsbtns7.def", Draw([](Painter& p) { Formation(p, false); }), 54, 32, stone, false);
+  AddPictureButton(data, "hsbtns9.def", Draw(Fork), 54, 32, stone, false);
+  // The battle's command bar: a flag of truce to surrender, the winged boot to retreat, the cog
+  // of the options, crossed swords to let the battle fight itself, the spell book, the
+  // hourglass to wait and the shield to defend.
+  const Command battle[] = {
+      {"icm001.def", Draw(WhiteFlag), stone},        {"icm002.def", DrawMotifLarge(BOOT), stone},
+      {"icm003.def", Draw(Cog), stone},              {"icm004.def", DrawCrossedSwords(), {120, 50, 45}},
+      {"icm005.def", DrawMotifLarge(BOOK), wood},    {"icm006.def", Draw(Hourglass), night},
+      {"icm007.def", DrawMotifLarge(SHIELD), stone},
+  };
+  for (const Command& c : battle) AddPictureButton(data, c.name, c.picture, 48, 36, c.face, false);
+  // The town screen's split (the forking arrow) and exit (the doorway) in one sprite: frames 0-3
+  // the split's normal, pressed, dimmed and lit looks, 4-6 the exit's normal, pressed and dimmed.
+  std::vector<FramePicture> town = PictureButton(Draw(Fork), 48, 30, {90, 50, 120}, false);
+  const std::vector<FramePicture> leave = PictureButton(Draw(Door), 48, 30, {130, 40, 40}, false);
+  town.insert(town.end(), leave.begin(), leave.begin() + 3);
+  AddPlainSprite(data, "tsbtns.def", ButtonPalette(), town, 71, 1);
+  // The system options' speeds of the hero's walk (1-4) and of the computer's moves (1-3, and
+  // hidden): option buttons, whose selected look (frame 2) is the highlighted one.
+  for (int i = 0; i < 8; ++i) {
+    const LargeDrawing d = i == 7 ? Draw(ClosedEye) : Draw([i](Painter& p) { Speed(p, i % 4 + 1); });
+    std::vector<FramePicture> option = PictureButton(d, 46, 32, i < 4 ? Colour{50, 90, 110} : Colour{80, 50, 110}, false);
+    option[2] = option[3];
+    AddPlainSprite(data, "sysopb" + std::to_string(1 + i) + ".def", ButtonPalette(), option, 71, 1);
+  }
   // The scenario options' arrows; the right one's window shows frame 1 at rest and frame 0
   // pressed.
   AddPictureButton(data, "adoplfa.def", left, 11, 24, stone, false);

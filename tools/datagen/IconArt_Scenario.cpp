@@ -13,7 +13,8 @@
 //   resource or its spell's emblem on its school's colour;
 // - the option rows' pictures "hpsrand*.pcx" (48x32) of a random choice (dice), a random town
 //   (a castle), a random hero (a helm) and no hero (a barred circle), and "adopflg?.pcx" (40x40),
-//   each colour's flag;
+//   each colour's flag, and the handicap buttons "adopb2?.def" (50x24): a pair of scales
+//   engraved in the colour's face;
 // - the scenario list's sort buttons: the players (two figures), the size, victory and loss, and
 //   its size filters (the islands);
 //   the difficulty buttons (a gauge of five bars) and the high scores' campaign and standard
@@ -71,6 +72,20 @@ void Blade(Painter& p, double x0, double y0, double x1, double y1) {
 void CrossedSwords(Painter& p) {
   Blade(p, -22, 22, 22, -24);
   Blade(p, 22, 22, -22, -24);
+}
+
+// A pair of scales, its beam level: a handicap weighs down a strong player's income so the
+// match is even.
+void Scales(Painter& p) {
+  p.Shape({{-12, 26}, {12, 26}, {7, 20}, {-7, 20}}, GOLDEN, 0.45);  // the foot
+  p.Limb(0, 21, 0, -20, 2.2, 1.6, GOLDEN);
+  p.Limb(-32, -16, 32, -16, 1.6, 1.6, GOLDEN);  // the beam
+  p.Ball(0, -22, 3.2, 3.2, GOLDEN);
+  for (double x : {-30.0, 30.0}) {
+    p.Limb(x, -16, x - 10, 8, 0.7, 0.7, STEEL);
+    p.Limb(x, -16, x + 10, 8, 0.7, 0.7, STEEL);
+    p.Shape({{x - 14, 8}, {x + 14, 8}, {x + 8, 14}, {x - 8, 14}}, GOLDEN, 0.55);  // the pan
+  }
 }
 
 void BrokenSword(Painter& p) {
@@ -147,6 +162,8 @@ std::vector<uint8_t> Bitmap(const FramePicture& f) {
 }
 
 }  // namespace
+
+LargeDrawing DrawCrossedSwords() { return Draw(CrossedSwords); }
 
 void AddScenarioPictures(DataSet& data) {
   // Map sizes.
@@ -245,6 +262,20 @@ void AddScenarioPictures(DataSet& data) {
     for (int colour = 0; colour < 8; ++colour) {
       const LargeDrawing flag = DrawColourFlag(colour);
       data.AddBitmapEntry(std::string("adopflg") + letters[colour] + ".pcx", Bitmap(Plate(&flag, 40, 40, {70, 76, 90}, 3)));
+    }
+  }
+
+  // The handicap buttons of the option rows: the scales engraved in the colour's own face, faint
+  // enough for the handicap's name that a network or hot-seat table writes over them.
+  {
+    const char letters[] = "rbygopts";
+    for (int colour = 0; colour < 8; ++colour) {
+      const Colour face = mapart::Mix(PlayerColour(colour), {0, 0, 0}, 0.45);
+      std::vector<Colour> inks = SCENARIO_INKS;
+      inks[GOLDEN] = mapart::Mix(face, {255, 255, 255}, 0.3);
+      inks[STEEL] = mapart::Mix(face, {255, 255, 255}, 0.2);
+      AddPictureButton(data, std::string("adopb2") + letters[colour] + ".def", DrawCentred(inks, 5, Scales), 50, 24, face,
+                       false);
     }
   }
 

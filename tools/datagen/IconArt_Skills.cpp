@@ -15,12 +15,14 @@
 // - "spellint.def" (48x36, frame s + 1, frame 0 an empty plate): the spell's emblem on a plate of
 //   its school's colour. The spell book draws its own "spells.def";
 // - the hero's status panel "AdStatHr.pcx", with the sword, shield, staff, book and drop of mana
-//   over the boxes of the primary skills and the spell points.
+//   over the boxes of the primary skills and the spell points, and the hero quick view's
+//   background "heroqvbk.pcx" with the same over its values.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "AdventureWindowArt.h"
 #include "IconArtKit.h"
 #include "StatusPanelArt.h"
 #include "WorldTablesKit.h"
@@ -578,12 +580,17 @@ void AddSkillPictures(DataSet& data) {
 
   // The hero's status panel: the attack, defense, power, knowledge and spell point pictures over
   // their boxes, on the panel's own ground.
-  AddHeroPanel(data, [](IndexedCanvas& c, int what, int x, int y, int w, int h) {
+  const PanelPicture primary = [](IndexedCanvas& c, int what, int x, int y, int w, int h) {
     const LargeDrawing d = DrawPrimary(what < 4 ? what : 5);
     FramePicture f = Shrink(&d, {w, h, w, 1, true, 1}, nullptr);
     OutlinePicture(f);
     PaintIntoPanel(c, f, x, y);
-  });
+  };
+  AddHeroPanel(data, primary);
+  // The hero's quick view shows the same values, its summary 9, 11 inside its frame.
+  IndexedCanvas view = PopupCanvas(194, 186);
+  PaintHeroSummaryPictures(view, 9, 11, primary);
+  data.AddBitmapEntry("heroqvbk.pcx", WritePicture8(view));
 
   // Morale and luck, frame v + 3.
   for (bool luck : {false, true}) {

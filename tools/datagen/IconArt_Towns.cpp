@@ -5,7 +5,8 @@
 //   stone wall and keep, 2 a castle of three towers, 3 no fort (the bare ground staked out);
 // - "itpt.def" (58x64): frame 2 x type + built today + 16 without a fort (frames 32-35 repeat
 //   0-3): a small view of the town, its houses in its type's own build under its own sky, walled
-//   when it has a fort, a builder's crane beside it once it has built today;
+//   when it has a fort, a builder's crane beside it once it has built today; "itpa.def" (48x32),
+//   the town lists' rows, the same views after an empty row and the selection's frame;
 // - "crest58.def" (58x64): frames 0-7 the players' shields, each in its colour with a gold
 //   device of its own, frame 8 the plain grey shield of nobody;
 // - the scenario options' colour buttons "AOFLGB?.DEF" (42x50): the colour's flag on its pole.
@@ -185,11 +186,10 @@ void DarkFrame(FramePicture& f) {
   f.FrameRect(1, 1, f.width - 2, f.height - 2, mapart::Cube({200, 160, 70}));
 }
 
-FramePicture TownPortrait(int type, bool fort, bool builtToday) {
+FramePicture TownPortrait(const LargeDrawing& d, int type, int w, int h) {
   const TownLook& look = TOWN_LOOKS[type];
-  LargeDrawing d = DrawTown(type, fort, builtToday);
   // The town a little wider than the picture, its outer houses cut by the frame.
-  FramePicture f = Shrink(&d, {58, 64, 58, 2, true, 1.3}, [&](double, double y) { return Sky(look, y, 64); });
+  FramePicture f = Shrink(&d, {w, h, w, 2, true, 1.3}, [&](double, double y) { return Sky(look, y, h); });
   DarkFrame(f);
   return f;
 }
@@ -365,6 +365,8 @@ FramePicture Crest(int player) {
 
 }  // namespace
 
+Colour PlayerColour(int player) { return PLAYER_COLOURS[player]; }
+
 LargeDrawing DrawColourFlag(int player) {
   return DrawCentred({PLAYER_COLOURS[player], {125, 82, 45}, {226, 186, 72}}, 5, [](Painter& p) {
     p.Limb(-14, 30, -14, -30, 1.6, 1.4, 1);
@@ -387,10 +389,23 @@ void AddTownPictures(DataSet& data) {
     AddPlainSprite(data, size == 38 ? "itmcl.def" : "itmcls.def", IconPalette(), forts, 71, 1);
   }
 
-  std::vector<FramePicture> portraits;
-  for (int f = 0; f < 32; ++f) portraits.push_back(TownPortrait((f % 16) / 2, f < 16, f % 2 == 1));
+  // The town lists' rows: frame 0 an empty row, 1 the selection's gold frame (clear inside),
+  // then the towns as in "itpt.def" without its repeated frames.
+  std::vector<FramePicture> portraits, rows(2, FramePicture(48, 32));
+  rows[0].FillRect(0, 0, 48, 32, mapart::Cube({70, 70, 75}));
+  DarkFrame(rows[0]);
+  rows[1].FrameRect(0, 0, 48, 32, mapart::Cube({250, 210, 80}));
+  rows[1].FrameRect(1, 1, 46, 30, mapart::Cube({250, 210, 80}));
+  rows[1].FrameRect(2, 2, 44, 28, mapart::Cube({160, 110, 30}));
+  for (int f = 0; f < 32; ++f) {
+    const int type = (f % 16) / 2;
+    const LargeDrawing town = DrawTown(type, f < 16, f % 2 == 1);
+    portraits.push_back(TownPortrait(town, type, 58, 64));
+    rows.push_back(TownPortrait(town, type, 48, 32));
+  }
   for (int f = 32; f < 36; ++f) portraits.push_back(portraits[static_cast<size_t>(f - 32)]);
   AddPlainSprite(data, "itpt.def", IconPalette(), portraits, 71, 1);
+  AddPlainSprite(data, "itpa.def", IconPalette(), rows, 71, 1);
 
   std::vector<FramePicture> crests;
   for (int player = 0; player < 9; ++player) crests.push_back(Crest(player));

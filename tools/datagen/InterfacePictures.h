@@ -11,4 +11,7 @@ namespace datagen::combatart {
 void AddTownPictures(DataSet& data);
 void AddCommandButtons(DataSet& data);
 void AddScenarioPictures(DataSet& data);
+// The new week's and new month's banners of the adventure screen's status panel
+// (IconArt_WeekBanners.cpp).
+void AddWeekBanners(DataSet& data);
 }  // namespace datagen::combatart

@@ -161,20 +161,23 @@ void Fill(FramePicture& p, Inside inside, uint16_t ink) {
       if (inside(x, y)) p.At(x, y) = ink;
 }
 
-// A sun that rises and spreads its rays.
+// A sun that swells over the horizon and spreads its rays. The panel draws each frame over the
+// one before without clearing it, so every frame holds all of the one before.
 std::vector<FramePicture> NewDayFrames() {
   std::vector<FramePicture> frames;
   for (int f = 0; f < NEW_DAY_FRAMES; ++f) {
     FramePicture p(175, 166);
     double t = f / double(NEW_DAY_FRAMES - 1);
-    int cx = 87, cy = static_cast<int>(150 - 55 * t);
+    int cx = 87, cy = 134, radius = 8 + static_cast<int>(14 * t);
     int rays = static_cast<int>(12 * t);
     for (int k = 0; k < rays; ++k) {
       double a = k * 3.14159265 / 6;
-      for (int r = 26; r < 26 + 14 * t + 4; ++r)
-        p.Set(cx + static_cast<int>(r * std::cos(a)), cy - static_cast<int>(r * std::sin(a)), InterfaceHue(2, 3));
+      for (int r = 26; r < 26 + 14 * t + 4; ++r) {
+        const int y = cy - static_cast<int>(r * std::sin(a));
+        if (y < 158) p.Set(cx + static_cast<int>(r * std::cos(a)), y, InterfaceHue(2, 3));
+      }
     }
-    Fill(p, [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 22 * 22 && y < 158; },
+    Fill(p, [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius && y < 158; },
          InterfaceHue(1, 3));
     p.FillRect(10, 158, 155, 3, INK_DARK_GOLD);
     frames.push_back(p);
@@ -279,18 +282,23 @@ void AddPanelSprites(DataSet& data) {
 
 void AddPlayerFlagIcons(DataSet& data) { AddInterfaceSprite(data, "itgflags.def", FlagFrames(), 1); }
 
+namespace {
+constexpr int HERO_SKILL_X[4] = {65, 92, 120, 148};
+}  // namespace
+
+void PaintHeroSummaryPictures(IndexedCanvas& c, int dx, int dy, const PanelPicture& picture) {
+  for (int k = 0; k < 4; ++k) picture(c, k, dx + HERO_SKILL_X[k], dy + 22, 23, 27);
+  picture(c, 4, dx + 145, dy + 74, 27, 18);
+}
+
 void AddHeroPanel(DataSet& data, const PanelPicture& picture) {
   IndexedCanvas c = PanelCanvas();
   Box(c, 3, 2, 58, 64);
-  const int skillX[4] = {65, 92, 120, 148};
-  for (int k = 0; k < 4; ++k) {
-    Box(c, skillX[k], 51, 23, 16);
-    picture(c, k, skillX[k], 22, 23, 27);
-  }
+  for (int x : HERO_SKILL_X) Box(c, x, 51, 23, 16);
   Box(c, 5, 74, 22, 12);
   Box(c, 5, 91, 22, 12);
   Box(c, 145, 93, 27, 14);
-  picture(c, 4, 145, 74, 27, 18);
+  PaintHeroSummaryPictures(c, 0, 0, picture);
   ArmySlots(c);
   data.AddBitmapEntry("AdStatHr.pcx", WritePicture8(c));
 }

@@ -32,3 +32,6 @@ void AddResourceBars(DataSet& data, const ResourceBarIcon& icon);
 // (IconArt_Skills.cpp).
 using PanelPicture = std::function<void(IndexedCanvas& c, int what, int x, int y, int w, int h)>;
 void AddHeroPanel(DataSet& data, const PanelPicture& picture);
+// The same marks where a hero's summary (as the panel places it) stands (dx, dy) inside another
+// picture: the hero quick view's background.
+void PaintHeroSummaryPictures(IndexedCanvas& c, int dx, int dy, const PanelPicture& picture);

@@ -128,11 +128,12 @@ int main(int argc, char** argv) {
   AddCombatPopupArt(data);
   AddWorldViewArt(data);
   AddPuzzleArt(data);
-  // The painted town pictures, crests, command buttons and scenario pictures take the place of
+  // The painted town pictures, crests, command buttons, scenario pictures and week banners take the place of
   // the interface's plain plates of the same names.
   datagen::combatart::AddTownPictures(data);
   datagen::combatart::AddCommandButtons(data);
   datagen::combatart::AddScenarioPictures(data);
+  datagen::combatart::AddWeekBanners(data);
 
   if (!WriteArchive(out + "/DATA/y7bitmap.lod", data.bitmapArchive)) return 1;
   if (!WriteArchive(out + "/DATA/y7sprite.lod", data.spriteArchive)) return 1;

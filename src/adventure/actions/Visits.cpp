@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "adventure/actions/AdventureActionTexts.h"
+#include "adventure/actions/BattleStart.h"
 #include "adventure/actions/Captures.h"
 #include "adventure/actions/CreatureBanks.h"
 #include "adventure/actions/LearningSites.h"
@@ -97,6 +98,11 @@ void VisitHandlers::VisitSeerHut(Hero& hero, MapCell& cell, uint32_t /*point*/, 
   if (!withMessages || !game) return;
   if (cell.data < 0 || static_cast<size_t>(cell.data) >= game->map.seerHuts.size()) return;
   VisitSeerHutRecord(game->map.seerHuts[static_cast<size_t>(cell.data)], hero, withMessages);
+}
+
+void VisitHandlers::FightHero(Hero& visitor, Hero& other) {
+  const uint32_t point = mappoint::Pack(other.placement.x, other.placement.y, other.placement.level);
+  StartBattle(point, &visitor, &visitor.army, other.owner, nullptr, &other, &other.army, -1, true, false);
 }
 
 VisitHandlers& Handlers() {

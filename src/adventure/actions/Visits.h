@@ -77,8 +77,9 @@ class VisitHandlers {
   virtual void VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
   // A seer hut (83; SeerHutVisit.h): only a visit with messages speaks with the seer.
   virtual void VisitSeerHut(Hero& hero, MapCell& cell, uint32_t point, bool withMessages);
-  // A battle of the visitor against another team's hero on open ground.
-  virtual void FightHero(Hero&, Hero&) {}
+  // A battle of the visitor against another team's hero on open ground, fought on the other
+  // hero's cell.
+  virtual void FightHero(Hero& visitor, Hero& other);
   // The trade screen of two heroes of one team (HeroTradeVisit.cpp); the computer player's
   // meeting of its heroes (the computer player's answer).
   virtual void RunHeroTrade(Hero& visitor, Hero& other);

@@ -14,6 +14,7 @@
 #include "engine/res/StartupTexts.h"
 #include "net/MapMessages.h"
 #include "world/ActionLog.h"
+#include "world/ComputerPlayer.h"
 #include "world/MapPoint.h"
 #include "world/WorldHooks.h"
 #include "world/tables/CreatureTraits.h"
@@ -467,6 +468,31 @@ TEST_F(VisitsTest, AlliesMeetAndTradeEnemiesFightAndAHeroThatIsNotThereIsNotMet)
     VisitHero(hero, &cell, P(9, 9), true);
   }
   EXPECT_EQ(handlers.calls, (std::vector<std::string>{"trade 1 2", "meet 1 2", "fight 1 3"}));
+  (void)enemy;
+}
+
+// The game's own handler: an enemy met on open ground is fought, through the battle start (here
+// two computers, whose battle the simulation decides and writes back); before, nothing happened
+// and a computer hero attacked again and again until his day ended.
+TEST_F(VisitsTest, AnEnemyMetOnOpenGroundIsFought) {
+  class Referee : public ComputerPlayer {
+   public:
+    bool SimulateBattle(Hero& attacker, Hero* defender, Army&, Town* town, const MapCell*) override {
+      fights.push_back(std::to_string(attacker.id) + " vs " + (defender ? std::to_string(defender->id) : "none") +
+                       (town ? " in town" : ""));
+      return true;
+    }
+    std::vector<std::string> fights;
+  } referee;
+  ComputerPlayer* savedComputer = computerPlayer;
+  computerPlayer = &referee;
+  visitHandlers = nullptr;
+  for (Player& p : game->players) p.isHuman = 0;
+  Hero& hero = Visitor(5, 5);
+  Hero& enemy = AddHero(3, 1, 6, 5);
+  VisitHero(hero, &game->map.Cell(6, 5, 0), P(6, 5), false);
+  computerPlayer = savedComputer;
+  EXPECT_EQ(referee.fights, std::vector<std::string>{"1 vs 3"});
   (void)enemy;
 }
 
