@@ -220,8 +220,8 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
         House(d, 6, base, 20, 12, {190, 160, 110}, c);
       }
       break;
-    case DWELLING: {
-      double w = big ? 44 : 22, x = (W - w) / 2;
+    case DWELLING: {  // the doorway opens on the entrance cell, the anchor at the bottom right
+      double w = big ? 44 : 22, x = big ? W - w - 2 : (W - w) / 2;
       House(d, x, base, w, big ? 22 : 12, {190, 160, 120}, THATCH);
       Arch(d, x + w / 2, base, big ? 14 : 8, big ? 15 : 9, Ink(BLACK));
       d.Rect(x + w * 0.1, base - (big ? 18 : 10), big ? 6 : 3, big ? 6 : 3, Ink(c));
@@ -250,10 +250,10 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
       d.Poly({{W / 2, base - 27}, {W / 2 + 3, base - 22}, {W / 2 + 5, base}, {W / 2, base}}, Shade(STONE, 0.7));
       d.Ellipse(W / 2, base - 16, 2, 3, Ink(c));
       break;
-    case MINE: {  // a hillside with a timbered entrance and a heap of what it yields
-      double cx = W / 2 - 6;
-      d.Ellipse(cx, base, W / 2 - 6, H * 0.55, Ink({120, 85, 40}));
-      d.Ellipse(cx - 6, base - 6, W / 2 - 14, H * 0.4, Ink({150, 120, 60}));
+    case MINE: {  // a hillside, a timbered entrance on the entrance cell (the anchor) and a heap of what it yields
+      const double cx = W - 16;
+      d.Ellipse(W / 2, base, W / 2 - 4, H * 0.55, Ink({120, 85, 40}));
+      d.Ellipse(W / 2 - 6, base - 6, W / 2 - 14, H * 0.4, Ink({150, 120, 60}));
       Arch(d, cx, base, 16, 20, Ink(BLACK));
       d.Line(cx - 9, base, cx - 9, base - 20, 3, Ink(WOOD));
       d.Line(cx + 9, base, cx + 9, base - 20, 3, Ink(WOOD));
@@ -262,9 +262,9 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
         d.Line(cx - 8, base - 14, cx + 8, base - 6, 2, Ink(WOOD));
         d.Line(cx - 8, base - 6, cx + 8, base - 14, 2, Ink(WOOD));
       }
-      d.Ellipse(W - 14, base - 3, 9, 5, Shade(c, 0.7));
-      d.Ellipse(W - 15, base - 5, 6, 3.5, Ink(c));
-      Banner(d, cx + 14, base - H * 0.55 - 4, frame);
+      d.Ellipse(14, base - 3, 9, 5, Shade(c, 0.7));
+      d.Ellipse(13, base - 5, 6, 3.5, Ink(c));
+      Banner(d, W / 2, base - H * 0.55 - 4, frame);
       break;
     }
     case WINDMILL: {
@@ -373,8 +373,8 @@ void DrawObject(Pen& d, const Look& look, int cls, int sub, int frame) {
       Wall(d, 2, W - 2, base, 16, c);
       Tower(d, 8, base, 10, 22, c, {60, 60, 70});
       Tower(d, W - 8, base, 10, 22, c, {60, 60, 70});
-      Arch(d, W / 2, base, 12, 13, Ink(DOOR));
-      Banner(d, W / 2, base - 33, frame);
+      Arch(d, W - 22, base, 12, 13, Ink(DOOR));  // the gate on the entrance cell, the anchor at the right
+      Banner(d, W - 22, base - 33, frame);
       break;
     case FIGURE:
       DrawFigure(d, W / 2, base, 0, c, frame);

@@ -3,6 +3,8 @@
 // follows the edge table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <memory>
@@ -10,6 +12,8 @@
 #include "AdventureArt.h"
 #include "DataSet.h"
 #include "GameMaps.h"
+#include "GameMapsKit.h"
+#include "MapObjectArt.h"
 #include "engine/gfx/Sprite.h"
 
 namespace {
@@ -129,6 +133,48 @@ TEST(GeneratedMapArt, EveryObjectTheMapsPlaceHasAPictureInEachFrame) {
         EXPECT_EQ(frame->Format(), 3) << f;
       }
     }
+}
+
+// The drawn door or gate of a visitable object stands on its entrance cell, so the spot a player
+// clicks to visit it is under the doorway and not beside it.
+TEST(GeneratedMapArt, DoorsAreDrawnOverTheEntranceCell) {
+  const std::array<uint8_t, 768> palette = datagen::ObjectPalette();
+  auto dark = [&](uint16_t v) {
+    if (v & datagen::FramePicture::kCodeBit) return false;
+    int r = palette[3 * v], g = palette[3 * v + 1], b = palette[3 * v + 2];
+    return std::max({r, g, b}) < 110 && r + g + b < 170;
+  };
+  struct Case {
+    const char* what;
+    int cls;
+    datagen::FramePicture picture;
+  };
+  std::vector<Case> cases;
+  for (int sub = 0; sub < 8; ++sub) cases.push_back({"mine", 53, datagen::ObjectPicture(53, sub, 2, 2, 0)});
+  for (int cls : {17, 20}) cases.push_back({"dwelling", cls, datagen::ObjectPicture(cls, 0, 2, 2, 0)});
+  cases.push_back({"garrison", 33, datagen::ObjectPicture(33, 0, 2, 1, 0)});
+  for (int kind = 0; kind < 3; ++kind) cases.push_back({"town", 98, datagen::TownPicture(kind, 0, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.cls));
+    datagen::gamemaps::Shape shape = datagen::gamemaps::ShapeOf(c.cls);
+    ASSERT_EQ(c.picture.width, 32 * shape.width);
+    int column = -1;  // the entrance cell's column from the left, on the bottom row
+    for (int i = 0; i < shape.width; ++i)
+      if (shape.action & datagen::MaskCell(i, 0)) column = shape.width - 1 - i;
+    ASSERT_GE(column, 0);
+    // The widest dark run just above the ground line is the open doorway.
+    const int y = c.picture.height - 6;
+    int best = 0, bestStart = -1;
+    for (int x = 0; x < c.picture.width;) {
+      int start = x;
+      while (x < c.picture.width && dark(c.picture.At(x, y))) ++x;
+      if (x - start > best) best = x - start, bestStart = start;
+      x = std::max(x, start + 1);
+    }
+    ASSERT_GE(best, 8);
+    EXPECT_GE(bestStart, 32 * column);
+    EXPECT_LE(bestStart + best, 32 * (column + 1));
+  }
 }
 
 }  // namespace
