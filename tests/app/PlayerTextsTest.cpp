@@ -7,6 +7,7 @@
 // new reader of a table adds its lines here.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/BuildingNames.h"
 #include "world/tables/BuildingTables.h"
+#include "world/tables/TownBuildingTable.h"
 #include "world/tables/CreatureTraits.h"
 
 namespace {
@@ -815,4 +817,21 @@ TEST_F(PlayerTexts, TheMapKnowledgeKeyAndSignLinesAreWritten) {
   for (int i = 0; i < RANDOM_SIGN_TEXT_COUNT; ++i)
     t.Check("randsign.txt " + std::to_string(i), randomSignTexts[static_cast<size_t>(i)].c_str());
   EXPECT_EQ(t.Report(), "");
+}
+
+// Within one kind of town no two buildings share a name, so the build window and the town's
+// status line never show two different buildings (a dwelling and the building that raises its
+// growth, say) under the same name.
+TEST_F(PlayerTexts, NoTwoBuildingsOfATownShareAName) {
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    std::map<std::string, int> seen;
+    for (int b = 0; b <= 43; ++b) {
+      if (b == 28 || b == 29) continue;  // the halls these accompany: they repeat the halls' names
+      std::string name = GetBuildingName(type, b);
+      if (name.empty()) continue;
+      auto [it, fresh] = seen.emplace(name, b);
+      EXPECT_TRUE(fresh) << "town type " << type << ": buildings " << it->second << " and " << b << " are both \""
+                         << name << "\"";
+    }
+  }
 }

@@ -90,6 +90,8 @@ void AdvManager::ResumeInPlace() {
   state = MANAGER_OPEN;
   if (window) {
     window->SetControlsIgnoreEvents(false);
+    // The screen that ran in its place (a town's, say) may have spent or gained resources.
+    window->UpdateResourceBar(false, false);
     DrawScreen(true);
     if (turnScreen) turnScreen->RefreshMouseOver();
     SetStatusPanelMode(STATUS_DEFAULT, -1);

@@ -157,9 +157,13 @@ TEST_F(AdvWindowTest, SuspendedInPlaceItKeepsItsWindowWithInertControlsUntilResu
   EXPECT_FALSE(adv.computerCoverDrawn);
   ASSERT_FALSE(win->controls.empty());
   for (TWidget* w : win->controls) EXPECT_TRUE(w->flags & WIDGET_INERT) << w->id;
+  // What the screen in its place spent shows on the resource bar once the map is back.
+  ASSERT_TRUE(viewingPlayerIndex >= 0 && viewingPlayerIndex < MAX_PLAYERS);
+  game->players[viewingPlayerIndex].resources[6] = 27950;
   adv.ResumeInPlace();
   EXPECT_EQ(adv.state, MANAGER_OPEN);
   for (TWidget* w : win->controls) EXPECT_FALSE(w->flags & WIDGET_INERT) << w->id;
+  EXPECT_EQ(win->ResourceBar()->amountTexts[6]->Text(), "27950");
   adv.state = MANAGER_CLOSED;
 }
 
