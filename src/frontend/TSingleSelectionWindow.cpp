@@ -235,7 +235,8 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
     heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
   }
   hide(Own(new TPicture(39, 6, 445, 585, SEL_LIST_PANEL, "SCSelBck.pcx", 0)));
-  text(58, 24, 334, 23, ArrayText(ARRAY_SECTION_SELECTION_TITLES, mode), MEDIUM_FONT, 8, SEL_TITLE);
+  // The list's title, filters and sort buttons belong to its panel: they show with it.
+  hide(text(58, 24, 334, 23, ArrayText(ARRAY_SECTION_SELECTION_TITLES, mode), MEDIUM_FONT, 8, SEL_TITLE));
   if (optionsPanel) hide(Own(new TPicture(3, 6, 557, 585, SEL_OPTIONS_PANEL, "AdvOptBk.pcx", 0)));
   text(414, 435, 334, 19, Label(TEXT_SELECTION_DIFFICULTY), SMALL_FONT, 2, SEL_DIFFICULTY_LABEL);
   text(665, 435, 84, 19, Label(TEXT_SELECTION_RATING), SMALL_FONT, 2, SEL_RATING_LABEL);
@@ -273,7 +274,7 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
   }
   const char* sizeButtons[5] = {"scsmbut.def", "scmdbut.def", "sclgbut.def", "scxlbut.def", "scalbut.def"};
   for (int i = 0; i < 5; ++i)
-    Own(new TButton(161 + 47 * i, 52, 44, 33, SEL_SIZE_FILTER_FIRST + i, sizeButtons[i], 0, 1, false, 0, 0));
+    hide(Own(new TButton(161 + 47 * i, 52, 44, 33, SEL_SIZE_FILTER_FIRST + i, sizeButtons[i], 0, 1, false, 0, 0)));
   struct SortButton {
     const char* sprite;
     int x;
@@ -286,8 +287,8 @@ void TSingleSelectionWindow::BuildControls(SelectionMode mode) {
                                      {"scbutt4.def", 309, 32, 28},
                                      {"scbutt5.def", 342, 32, 28}};
   for (int i = 0; i < 5; ++i)
-    Own(new TButton(sortButtons[i].x, 92, sortButtons[i].width, sortButtons[i].height, SEL_SORT_FIRST + i,
-                    sortButtons[i].sprite, 0, 1, false, 0, 0));
+    hide(Own(new TButton(sortButtons[i].x, 92, sortButtons[i].width, sortButtons[i].height, SEL_SORT_FIRST + i,
+                         sortButtons[i].sprite, 0, 1, false, 0, 0)));
   listSlider = Own(new TSlider(376, 92, 16, saveMode ? LIST_SLIDER_HEIGHT_SAVE : LIST_SLIDER_HEIGHT, SEL_LIST_SLIDER,
                                LIST_SLIDER_START_POSITIONS,
                                [this](int position, TWindow*) { ScrollListTo(position); }, true, listRowCount,

@@ -191,6 +191,10 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   TSingleSelectionWindow window(SELECT_NEW_GAME);
   EXPECT_FALSE(window.listShown);
   EXPECT_FALSE(window.optionsShown);
+  // The list's title, size filters and sort buttons show only with its panel.
+  const int listControls[] = {SEL_LIST_PANEL, SEL_TITLE, SEL_SIZE_FILTER_FIRST, SEL_SIZE_FILTER_FIRST + 4,
+                              SEL_SORT_FIRST, SEL_SORT_FIRST + 4};
+  for (int id : listControls) EXPECT_FALSE(Shown(window, id)) << id;
   EXPECT_EQ(window.turnDurationIndex, 10);
   for (int id = SEL_DIFFICULTY_FIRST; id < SEL_DIFFICULTY_FIRST + 5; ++id) EXPECT_FALSE(Disabled(window, id)) << id;
   bool close = false;
@@ -223,6 +227,7 @@ TEST_F(SelectionWindowTest, NewGameSwitchesBetweenTheListAndThePlayerOptions) {
   window.OnControlReleased(SEL_SHOW_LIST, &close);
   EXPECT_TRUE(window.listShown);
   EXPECT_FALSE(window.optionsShown);
+  for (int id : listControls) EXPECT_TRUE(Shown(window, id)) << id;
   EXPECT_FALSE(Shown(window, ID_COLOUR_FLAG + 0));
   EXPECT_EQ(window.list->entryCount, 1);
   window.OnControlReleased(SEL_SHOW_LIST, &close);  // a toggle

@@ -6,15 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DataSet.h"
 #include "PictureWriter.h"
+#include "PortraitArt.h"
 #include "SpriteWriter.h"
 #include "SpritesAndFonts.h"
-#include "world/tables/HeroTraits.h"
 
 namespace {
 
@@ -118,27 +117,6 @@ std::vector<uint8_t> HeroSelectionFrame() {
   c.palette = WindowPalette();
   c.FrameRect(0, 0, 48, 32, kGold + 9, 2);
   c.FrameRect(2, 2, 44, 28, kGold + 4);
-  return WritePicture8(c);
-}
-
-// A small portrait: a face on a background of the hero's class colour, with its number.
-std::vector<uint8_t> SmallPortrait(int hero) {
-  const int heroClass = hero / 8;
-  IndexedCanvas c(48, 32, static_cast<uint8_t>(kHue + 4 * heroClass + 1));
-  c.palette = WindowPalette();
-  const uint8_t skin = kWood + 8, hair = static_cast<uint8_t>(kWood + (hero % 3) * 2);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 48; ++x) {
-      double fx = (x - 24) / 9.0, fy = (y - 14) / 11.0;
-      if (fx * fx + fy * fy <= 1.0) c.Put(x, y, y < 8 ? hair : skin);
-      double bx = (x - 24) / 16.0, by = (y - 34) / 10.0;
-      if (bx * bx + by * by <= 1.0) c.Put(x, y, static_cast<uint8_t>(kHue + 4 * ((heroClass + 8) % 16) + 2));
-    }
-  c.Put(20, 13, kBlack);
-  c.Put(28, 13, kBlack);
-  c.FillRect(22, 19, 5, 1, kWood + 2);
-  c.Text(2, 1, 9, std::to_string(hero), kWhite, true);
-  c.FrameRect(0, 0, 48, 32, kBlack);
   return WritePicture8(c);
 }
 
@@ -330,11 +308,7 @@ void AddAdventureWindowArt(DataSet& data) {
   data.AddBitmapEntry("AdvMap.pcx", AdventureFrame());
   data.AddBitmapEntry("hpsxxx.pcx", EmptyHeroRow());
   data.AddBitmapEntry("hpsyyy.pcx", HeroSelectionFrame());
-  for (int hero = 0; hero < NUM_HEROES; ++hero) {
-    char name[32];
-    std::snprintf(name, sizeof name, "HPS%03d%s.PCX", hero, HERO_CLASS_LETTERS[hero / 8]);
-    data.AddBitmapEntry(name, SmallPortrait(hero));
-  }
+  datagen::combatart::AddHeroPortraits(data);
 
   struct Button {
     const char* name;

@@ -33,6 +33,22 @@ LargeDrawing DrawCentred(const std::vector<Colour>& materials, double scale, con
   });
 }
 
+// The backdrop's colour by town (0-7) and for creatures of no town.
+Colour TownTint(int town) {
+  static const Colour tints[9] = {
+      {120, 110, 100},  // no town: dusk grey
+      {70, 110, 200},   // Bastion: blue sky
+      {70, 150, 70},    // Grove: green
+      {120, 180, 210},  // Spire: pale sky
+      {200, 70, 40},    // Furnace: fire
+      {90, 80, 120},    // Barrow: violet gloom
+      {150, 100, 60},   // Warren: cave brown
+      {190, 150, 80},   // Hold: dry steppe
+      {80, 120, 90},    // Mire: marsh green
+  };
+  return tints[std::clamp(town + 1, 0, 8)];
+}
+
 const mapart::Palette& IconPalette() {
   static const mapart::Palette palette = mapart::MapPalette({20, 20, 20}, {250, 250, 250});
   return palette;
@@ -47,6 +63,12 @@ uint16_t Dither(Colour c, int x, int y) {
 
 FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop) {
   FramePicture out(at.width, at.height);
+  ShrinkColours(drawing, at, backdrop, [&out](int x, int y, Colour c) { out.At(x, y) = Dither(c, x, y); });
+  return out;
+}
+
+void ShrinkColours(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop,
+                   const std::function<void(int x, int y, Colour c)>& put) {
   const bool drawn = drawing && !drawing->Empty();
   double scale = 1, cx = 0, anchor = 0, anchorAt = 0;
   if (drawn) {
@@ -87,9 +109,8 @@ FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Back
           keep = true;
         }
       }
-      if (keep) out.At(x, y) = Dither(c, x, y);
+      if (keep) put(x, y, c);
     }
-  return out;
 }
 
 void OutlinePicture(FramePicture& f) {

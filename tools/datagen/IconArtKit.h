@@ -45,6 +45,10 @@ struct Placement {
 // drawn; without one, only pixels the drawing mostly covers (the rest stay clear). A null
 // drawing gives the backdrop alone.
 FramePicture Shrink(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop);
+// The same shrinking, each kept pixel's colour handed to `put` as it is rather than dithered
+// into the map palette: for pictures that carry a palette of their own.
+void ShrinkColours(const LargeDrawing* drawing, const Placement& at, const Backdrop& backdrop,
+                   const std::function<void(int x, int y, Colour c)>& put);
 
 // A dark line round what is drawn on a clear ground, so the picture reads on any background.
 void OutlinePicture(FramePicture& f);
@@ -60,6 +64,8 @@ void PaintIntoPanel(IndexedCanvas& c, const FramePicture& f, int x0, int y0);
 
 // A creature's battle figure drawn large, standing (IconArt_Portraits.cpp).
 LargeDrawing DrawFigure(int id);
+// The backdrop colour of a town (0-7; -1 no town) (IconArt_Portraits.cpp).
+Colour TownTint(int town);
 // A w x h portrait whose picture is `inner` wide (the rest clear), of `figure` or, without
 // one, the empty backdrop, over the colours of the town (0-7, -1 none); framed by a dark edge
 // with a light bevel inside it.

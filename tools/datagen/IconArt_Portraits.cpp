@@ -30,22 +30,6 @@ LargeDrawing DrawFigure(int id) {
 
 namespace {
 
-// The backdrop's colour by town (0-7) and for creatures of no town.
-Colour TownTint(int town) {
-  static const Colour tints[9] = {
-      {120, 110, 100},  // no town: dusk grey
-      {70, 110, 200},   // Bastion: blue sky
-      {70, 150, 70},    // Grove: green
-      {120, 180, 210},  // Spire: pale sky
-      {200, 70, 40},    // Furnace: fire
-      {90, 80, 120},    // Barrow: violet gloom
-      {150, 100, 60},   // Warren: cave brown
-      {190, 150, 80},   // Hold: dry steppe
-      {80, 120, 90},    // Mire: marsh green
-  };
-  return tints[std::clamp(town + 1, 0, 8)];
-}
-
 // A sky lightening toward a glow behind the figure, and ground below the horizon.
 Backdrop TownBackdrop(int town, int w, int h) {
   return [town, w, h](double x, double y) {

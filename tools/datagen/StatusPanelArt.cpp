@@ -1,15 +1,14 @@
 #include "StatusPanelArt.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "CombatPopupArt.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "PortraitArt.h"
 #include "SpritesAndFonts.h"
-#include "world/tables/HeroTraits.h"
 
 namespace {
 
@@ -95,31 +94,6 @@ void AddPanelBackgrounds(DataSet& data) {
 void HeroPanelCaption(IndexedCanvas& c, int what, int x, int y, int, int h) {
   const char* captions[5] = {"Att", "Def", "Pow", "Kno", "SP"};
   c.Text(x, y + h - 12, 10, captions[what], PARCHMENT, true);
-}
-
-// The heroes' large portraits: a bust on a background of the class's hue, with the number.
-void AddHeroPortraits(DataSet& data) {
-  for (int i = 0; i < NUM_HEROES; ++i) {
-    int heroClass = i / 8;
-    IndexedCanvas c(58, 64, Cube(heroClass % 3 + 1, (heroClass / 3) % 3 + 1, heroClass % 2 + 2));
-    c.palette = GeneralPalette();
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 58; ++x) {
-        int dx = x - 29, dy = y - 24;
-        if (dx * dx + dy * dy <= 110) c.Put(x, y, Cube(5, 4, 3));
-        int sx = x - 29, sy = y - 64;
-        if (sx * sx + sy * sy <= 520 && y > 40) c.Put(x, y, Cube(heroClass % 4 + 1, 1, 5 - heroClass % 4));
-      }
-    c.FillRect(25, 22, 2, 2, Cube(0, 0, 0));
-    c.FillRect(32, 22, 2, 2, Cube(0, 0, 0));
-    c.FrameRect(0, 0, 58, 64, BROWN_DARK);
-    char label[8];
-    std::snprintf(label, sizeof label, "%d", i);
-    c.Text(3, 2, 10, label, PARCHMENT, true);
-    char name[24];
-    std::snprintf(name, sizeof name, "HPL%03d%s.PCX", i, HERO_CLASS_LETTERS[heroClass]);
-    data.AddBitmapEntry(name, WritePicture8(c));
-  }
 }
 
 // The resource bar strips: a band in the player ramp with a box per resource, its picture
@@ -310,8 +284,8 @@ void AddResourceBars(DataSet& data, const ResourceBarIcon& icon) {
 
 void AddStatusPanelArt(DataSet& data) {
   AddPanelBackgrounds(data);
-  AddHeroPortraits(data);
   AddResourceBars(data, ResourceLetter);
   AddHeroPanel(data, HeroPanelCaption);
   AddPanelSprites(data);
+  datagen::combatart::AddHeroPortraits(data);
 }

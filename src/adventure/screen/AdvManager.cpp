@@ -138,7 +138,9 @@ int AdvManager::Open(int newPriority) {
     window->ColourCommandButtons(false, false);
     DrawScreen(false);
   }
-  if (hotSeat && currentPlayer && game) {
+  // Only a person at this machine is called to the turn: in a hot-seat game loaded with fewer
+  // people than it had, the colour to move may have gone to the computer.
+  if (hotSeat && localTurn && game) {
     showMoves = localTurn;
     adventureTurnScreen.ShowHandOver(FormatText(GeneralText(TEXT_HOT_SEAT_TURN), currentPlayer->GetDisplayName()),
                                      currentPlayerIndex);

@@ -96,6 +96,9 @@ void AdvTurnScreen::ShowHandOver(const std::string& text, int player) {
   if (heroWindowManager) heroWindowManager->holdDark = false;
   advManager->DrawScreen(false);
   if (advManager->window && advManager->window->ResourceBar()) advManager->window->ResourceBar()->ShowDateOnly();
+  // The waiting panel is built anew for the player called: one left from a computer's turn
+  // still shows that computer's crest.
+  advManager->statusPanelKind = AdvManager::STATUS_DEFAULT;
   advManager->UpdateStatusPanel(true, true, false);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
   ScreenMessage m;

@@ -11,6 +11,7 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/screen/MapActions.h"
 #include "adventure/screen/MapViewTables.h"
+#include "adventure/screen/StatusModePanels.h"
 #include "adventure/screen/TAdvChatLine.h"
 #include "adventure/screen/TAdvMapWindow.h"
 #include "adventure/screen/TResourceBar.h"
@@ -496,6 +497,11 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   GiveHeroes(2);
   game->players[0].selectedHero = 0;
   turnScreen = &adventureTurnScreen;
+  // A computer player moved last: the panel waits with its crest.
+  SetCurrent(2);
+  adventureTurnScreen.BeginComputerTurn();
+  adventureTurnScreen.EndComputerTurnSetup();
+  SetCurrent(0);
   int shown = 0;
   adventureTurnScreen.showBox = [&](const ScreenMessage& m) -> int {
     ++shown;
@@ -508,6 +514,9 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
     EXPECT_TRUE(mapHidden);
     for (int r = 0; r < 5; ++r) EXPECT_FALSE(Active(15 + r));
     EXPECT_EQ(adv.statusPanelKind, AdvManager::STATUS_TURN_WAIT);
+    // The panel shows whose turn it now is, not the computer that moved last.
+    auto* panel = dynamic_cast<TTurnWaitPanel*>(win->StatusPanel());
+    EXPECT_TRUE(panel && panel->playerShown == 0 && panel->crest->frame == 0);
     return MESSAGE_ANSWER_OK;
   };
   adventureTurnScreen.BeginHumanTurn("Blue, your turn has come.", 0);
@@ -519,6 +528,34 @@ TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   adventureTurnScreen.BeginHumanTurn("", 0);
   EXPECT_EQ(shown, 1);
   adventureTurnScreen.showBox = nullptr;
+}
+
+// A hot-seat game loaded with fewer people at the table than it had: a colour nobody holds now
+// moves as a computer, and the screen opens without calling anyone to it.
+TEST_F(AdvWindowTest, HotSeatScreenOpensWithAHandOverOnlyForAHumanToMove) {
+  ResourceManager::SetStrict(false);  // the map's terrain art is not part of this folder
+  gameType = GAME_TYPE_HOT_SEAT;
+  game->players[1].isHuman = game->players[1].isLocal = 1;
+  std::snprintf(game->players[1].name, sizeof game->players[1].name, "Bren");
+  std::vector<std::string> boxes;
+  adventureTurnScreen.showBox = [&](const ScreenMessage& m) {
+    boxes.push_back(m.text);
+    return MESSAGE_ANSWER_OK;
+  };
+  for (auto [mover, expected] : {std::pair<int, const char*>{2, nullptr}, {1, "Bren, your turn has come."}}) {
+    boxes.clear();
+    SetCurrent(mover);
+    adv.Open(0);
+    if (expected) {
+      EXPECT_EQ(boxes, std::vector<std::string>{expected}) << mover;
+    } else {
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+    EXPECT_FALSE(mapHidden);
+  }
+  adv.ReleaseMapSprites();  // before the toolkit empties its cache
+  adventureTurnScreen.showBox = nullptr;
+  gameType = 0;
 }
 
 }  // namespace
