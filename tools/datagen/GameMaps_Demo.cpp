@@ -91,8 +91,9 @@ MapFileDef MakeDemoMap() {
   home.name = "Highmoor";
   home.hasFort = 1;
   // The first player's seat holds behind its walls: a garrison of the town's own creatures
-  // that an early raid of a rival's lone hero does not break.
-  home.garrison = ArmyDef{{0, 40}, {2, 25}, {6, 12}, {8, 6}, {10, 3}};
+  // that an early raid of a rival's lone hero does not break. The first and fourth slots stay
+  // free for what the player recruits or leaves there.
+  home.garrison = ArmyDef{{-1, 0}, {2, 25}, {6, 12}, {-1, 0}, {8, 6}, {10, 3}, {4, 10}};
   TownEventDef fair;
   fair.event.name = "fair";
   fair.event.message = "Traders gather at the town's fair.";
