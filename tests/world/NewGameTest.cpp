@@ -89,7 +89,7 @@ TEST_F(NewGameTest, DemoMapStartsComplete) {
     EXPECT_EQ(g->towns[t].townOwner, p);
     EXPECT_GE(g->towns[t].visitingHero, 0);
   }
-  EXPECT_STREQ(g->heroes[1].name, "Sir Aldric");
+  EXPECT_STREQ(g->heroes[1].name, "Dame Aldith");
   // He carries a spell book for the scripted battles and walks: a strike on a stack and its
   // neighbours (with the points to cast it), timed spells, sinking sand, a stone wall and a view
   // of the land.

@@ -134,7 +134,7 @@ MapFileDef MakeDemoMap() {
   HeroDef knight;
   knight.owner = 0;
   knight.heroId = 1;
-  knight.name = "Sir Aldric";
+  knight.name = "Dame Aldith";
   knight.experience = 600;
   knight.skills = std::vector<std::pair<int, int>>{{6, 2}, {19, 1}, {24, 3}};
   knight.army = ArmyDef{{0, 20}, {2, 8}};
