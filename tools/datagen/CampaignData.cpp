@@ -133,6 +133,8 @@ ArmyDef ArmyWith(const std::set<int>& creatures, int basic) {
 
 }  // namespace
 
+int CampaignPlayableScenarios(int campaignNumber) { return REAL_SCENARIOS[campaignNumber]; }
+
 int CampaignScenarioCount(int campaignNumber) { return campaignLayouts[static_cast<size_t>(CAMPAIGN_LAYOUT[campaignNumber])].scenarioCount; }
 
 MapFileDef MakeCampaignMap(int c, int s) {

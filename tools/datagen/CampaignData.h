@@ -25,6 +25,8 @@ MapFileDef MakeCampaignMap(int campaignNumber, int scenario);
 // The scenarios each campaign holds in its layout, and how many of them are real (the rest
 // are empty slots).
 int CampaignScenarioCount(int campaignNumber);
+// The scenarios a player can start (the rest of the layout's slots stay empty).
+int CampaignPlayableScenarios(int campaignNumber);
 
 void AddCampaignData(DataSet& data);
 

@@ -1,16 +1,20 @@
 // The clips: one Smacker file per name the video table uses, each a small drawn scene. The
 // transfer's progress ring, the spell book's page turns and the tavern's taproom have files of
 // their own; the other scenes (VideoScene*.cpp) are chosen by the clip's family. The start-up
-// clips carry a short tune as sound.
+// clips carry a short tune as sound. The clips a campaign plays behind a scenario's narration fill
+// the part of the screen the campaign screen gives them; the others keep their small size.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "CampaignData.h"
 #include "MediaData.h"
 #include "VideoScene.h"
 #include "engine/media/VideoTable.h"
+#include "frontend/campaign/CampaignFile.h"
 
 namespace {
 
@@ -61,6 +65,17 @@ SmackerClip DrawProgressClip() {
   return clip;
 }
 
+// The size each scenario's clip plays at, by the clip's name.
+std::map<std::string, std::pair<int, int>> ScenarioClipSizes() {
+  std::map<std::string, std::pair<int, int>> sizes;
+  for (int c = 0; c < CAMPAIGN_COUNT; ++c)
+    for (int s = 0; s < datagen::CampaignPlayableScenarios(c); ++s) {
+      const ScenarioClipArea area = ScenarioClipAreaOf(c, s);
+      sizes[videoTable[campaignCatalogue[static_cast<size_t>(c)].firstClip + s].clip] = {area.width, area.height};
+    }
+  return sizes;
+}
+
 // The scene of one clip, by its name.
 SmackerClip DrawScene(const std::string& name) {
   using namespace datagen::clipart;
@@ -77,7 +92,10 @@ SmackerClip DrawScene(const std::string& name) {
   if (name == "hsAnim" || name == "hsloop") return DrawTrophyClip(name == "hsloop");
   for (std::string_view outcome : OUTCOMES)
     if (name == outcome) return DrawOutcomeClip(name);
-  return DrawCampaignClip(name);  // "cgood1", "Good1A", "Evil2ap1" and the rest of their families
+  static const std::map<std::string, std::pair<int, int>> scenarioSizes = ScenarioClipSizes();
+  if (auto it = scenarioSizes.find(name); it != scenarioSizes.end())
+    return DrawCampaignClip(name, it->second.first, it->second.second);  // "Good1A" and the rest
+  return DrawCampaignClip(name);  // "cgood1", "Evil2ap1" and the rest of their families
 }
 
 }  // namespace

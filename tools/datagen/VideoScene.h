@@ -21,9 +21,13 @@ using mapart::Mix;
 using Point = std::pair<double, double>;
 constexpr double TAU = 2 * mapart::PI;
 
+// Scenes paint in units: a picture of `scale` pixels to the unit draws the same scene larger and
+// as sharp, every shape rasterised at the picture's own size. Put, At, width and height are in
+// pixels; UnitsWide and UnitsHigh give the picture's size in units.
 class ClipPicture {
  public:
-  ClipPicture(int w, int h) : width(w), height(h), pixels_(static_cast<size_t>(w) * h, Colour{0, 0, 0}) {}
+  ClipPicture(int w, int h, double unit = 1)
+      : width(w), height(h), scale(unit), pixels_(static_cast<size_t>(w) * h, Colour{0, 0, 0}) {}
 
   Colour& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width + x]; }
   const Colour& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
@@ -31,11 +35,19 @@ class ClipPicture {
     if (x >= 0 && y >= 0 && x < width && y < height) At(x, y) = c;
   }
   void Rect(double x0, double y0, double x1, double y1, Colour c);
-  void Ellipse(double cx, double cy, double rx, double ry, Colour c) { mapart::FillEllipse(*this, cx, cy, rx, ry, c); }
-  void Line(double x0, double y0, double x1, double y1, double w, Colour c) { mapart::DrawLine(*this, x0, y0, x1, y1, w, c); }
-  void Polygon(const std::vector<Point>& points, Colour c) { mapart::FillPolygon(*this, points, c); }
+  void Ellipse(double cx, double cy, double rx, double ry, Colour c) {
+    mapart::FillEllipse(*this, cx * scale, cy * scale, rx * scale, ry * scale, c);
+  }
+  void Line(double x0, double y0, double x1, double y1, double w, Colour c) {
+    mapart::DrawLine(*this, x0 * scale, y0 * scale, x1 * scale, y1 * scale, w * scale, c);
+  }
+  void Polygon(const std::vector<Point>& points, Colour c);
   // Rows y0 to y1 shade from `top` to `bottom`.
-  void Gradient(int y0, int y1, Colour top, Colour bottom);
+  void Gradient(double y0, double y1, Colour top, Colour bottom);
+  // A dot of `size` units (at least a pixel) blended `amount` of the way to `c`.
+  void Dot(double x, double y, double size, Colour c, double amount);
+  double UnitsWide() const { return width / scale; }
+  double UnitsHigh() const { return height / scale; }
   // Brightens everything within `radius` of (cx, cy) by up to `amount` of `light`, strongest at
   // the middle.
   void Glow(double cx, double cy, double radius, double amount, Colour light = {90, 50, 10});
@@ -48,6 +60,7 @@ class ClipPicture {
   std::vector<uint8_t> Indices() const;
 
   int width, height;
+  double scale;  // pixels to the unit
 
  private:
   std::vector<Colour> pixels_;
@@ -56,9 +69,10 @@ class ClipPicture {
 // Entries 16-231 of the clip's palette: the colour cube the pictures are written in.
 void UseCubePalette(SmackerClip& clip);
 
-// A clip of `frames` pictures drawn by `draw` (picture, frame), with the cube palette.
+// A clip of `frames` pictures drawn by `draw` (picture, frame), with the cube palette; the
+// pictures have `unit` pixels to the unit.
 SmackerClip RenderClip(int width, int height, int frames, int frameMs,
-                       const std::function<void(ClipPicture&, int)>& draw);
+                       const std::function<void(ClipPicture&, int)>& draw, double unit = 1);
 
 // ---- Shared pieces (VideoSceneKit.cpp) ----
 
@@ -109,7 +123,7 @@ SmackerClip DrawTrophyClip(bool loop);
 SmackerClip DrawOutcomeClip(const std::string& name);
 
 // The campaign clips (VideoScene_Campaign.cpp), by the clip's name: land, marching armies and
-// towers in the mood of the campaign (good, neutral, evil, secret).
-SmackerClip DrawCampaignClip(const std::string& name);
+// towers in the mood of the campaign (good, neutral, evil, secret), `width` x `height` pixels.
+SmackerClip DrawCampaignClip(const std::string& name, int width = 128, int height = 96);
 
 }  // namespace datagen::clipart
