@@ -8,7 +8,7 @@
 namespace datagen::clipart {
 
 void ClipPicture::Rect(double x0, double y0, double x1, double y1, Colour c) {
-  x0 *= scale, y0 *= scale, x1 *= scale, y1 *= scale;
+  x0 = PixelX(x0), y0 *= scale, x1 = PixelX(x1), y1 *= scale;
   for (int y = std::max(0, static_cast<int>(y0)); y < std::min(height, static_cast<int>(y1)); ++y)
     for (int x = std::max(0, static_cast<int>(x0)); x < std::min(width, static_cast<int>(x1)); ++x) At(x, y) = c;
 }
@@ -22,7 +22,7 @@ void ClipPicture::Gradient(double top0, double bottom0, Colour top, Colour botto
 }
 
 void ClipPicture::Glow(double cx, double cy, double radius, double amount, Colour light) {
-  cx *= scale, cy *= scale, radius *= scale;
+  cx = PixelX(cx), cy *= scale, radius *= scale;
   for (int y = std::max(0, static_cast<int>(cy - radius)); y < std::min(height, static_cast<int>(cy + radius) + 1); ++y)
     for (int x = std::max(0, static_cast<int>(cx - radius)); x < std::min(width, static_cast<int>(cx + radius) + 1); ++x) {
       const double d = std::hypot(x - cx, y - cy) / radius;
@@ -34,7 +34,7 @@ void ClipPicture::Glow(double cx, double cy, double radius, double amount, Colou
 }
 
 void ClipPicture::Haze(double cx, double cy, double rx, double ry, Colour c, double amount) {
-  cx *= scale, cy *= scale, rx *= scale, ry *= scale;
+  cx = PixelX(cx), cy *= scale, rx *= scale, ry *= scale;
   for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(height, static_cast<int>(cy + ry) + 1); ++y)
     for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(width, static_cast<int>(cx + rx) + 1); ++x) {
       const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, d = dx * dx + dy * dy;
@@ -48,7 +48,7 @@ void ClipPicture::Polygon(const std::vector<Point>& points, Colour c) {
   std::vector<Point> at;
   double left = width, right = 0, top = height, bottom = 0;
   for (const Point& q : points) {
-    at.push_back({q.first * scale, q.second * scale});
+    at.push_back({PixelX(q.first), q.second * scale});
     left = std::min(left, at.back().first), right = std::max(right, at.back().first);
     top = std::min(top, at.back().second), bottom = std::max(bottom, at.back().second);
   }
@@ -67,7 +67,7 @@ void ClipPicture::Polygon(const std::vector<Point>& points, Colour c) {
 
 void ClipPicture::Dot(double x, double y, double size, Colour c, double amount) {
   const int side = std::max(1, static_cast<int>(std::lround(size * scale)));
-  const int x0 = static_cast<int>(x * scale), y0 = static_cast<int>(y * scale);
+  const int x0 = static_cast<int>(PixelX(x)), y0 = static_cast<int>(y * scale);
   for (int row = y0; row < y0 + side; ++row)
     for (int col = x0; col < x0 + side; ++col)
       if (col >= 0 && row >= 0 && col < width && row < height) At(col, row) = Mix(At(col, row), c, amount);
@@ -99,14 +99,14 @@ void UseCubePalette(SmackerClip& clip) {
 }
 
 SmackerClip RenderClip(int width, int height, int frames, int frameMs,
-                       const std::function<void(ClipPicture&, int)>& draw, double unit) {
+                       const std::function<void(ClipPicture&, int)>& draw, double unit, double originX) {
   SmackerClip clip;
   clip.width = width;
   clip.height = height;
   clip.frameMs = frameMs;
   UseCubePalette(clip);
   for (int f = 0; f < frames; ++f) {
-    ClipPicture p(width, height, unit);
+    ClipPicture p(width, height, unit, originX);
     draw(p, f);
     clip.frames.push_back(p.Indices());
   }
@@ -125,9 +125,9 @@ void Hills(ClipPicture& p, double baseY, double amplitude, int seed, Colour colo
   const Colour foot = Mix(colour, {0, 0, 0}, 0.45);
   const double s = p.scale;
   for (int x = 0; x < p.width; ++x) {
-    const double top = RidgeHeight(x / s, baseY, amplitude, seed) * s;
+    const double top = RidgeHeight(x / s - p.originX, baseY, amplitude, seed) * s;
     for (int y = std::max(0, static_cast<int>(std::ceil(top))); y < p.height; ++y) {
-      const double grain = (mapart::Noise(static_cast<int>(x / s), static_cast<int>(y / s), seed) - 0.5) * 14;
+      const double grain = (mapart::Noise(static_cast<int>(std::floor(x / s - p.originX)), static_cast<int>(y / s), seed) - 0.5) * 14;
       const Colour c = Mix(colour, foot, std::clamp((y - top) / (40.0 * s), 0.0, 1.0));
       p.At(x, y) = {c.r + grain, c.g + grain, c.b + grain};
     }
@@ -233,7 +233,7 @@ void Smoke(ClipPicture& p, double x, double y, double t, Colour colour, double a
 
 void Stars(ClipPicture& p, int count, double horizon, int seed, double phase) {
   for (int i = 0; i < count; ++i) {
-    const int x = static_cast<int>(mapart::Hash(i, 0, seed) % static_cast<uint32_t>(std::max(1.0, p.UnitsWide())));
+    const int x = static_cast<int>(mapart::Hash(i, 0, seed) % static_cast<uint32_t>(std::max(1.0, p.UnitsWide()))) + static_cast<int>(p.Left());
     const int y = static_cast<int>(mapart::Hash(i, 1, seed) % static_cast<uint32_t>(std::max(1.0, horizon)));
     const double light = 0.55 + 0.45 * std::sin(phase + i * 1.7);
     p.Dot(x, y, 0.5, {255, 250, 220}, light);
