@@ -329,13 +329,19 @@ std::vector<std::pair<int, bool>> CombatManager::ControlBarStates() const {
 }
 
 void CombatManager::UpdateControlBar() {
-  if (IsHidden() || !heroWindowManager) return;
+  // The bar's commands go to the battle's own window alone: the adventure screen below it (or
+  // alone, before the battle's window opens) has controls of the same ids in its status panel.
+  TCombatWindow* window = combatWindow;
+  if (IsHidden() || !heroWindowManager || !window) return;
   const int side = actingSide & 1;
   if (sideIsLocalHuman[side] && IsActingSideLocal() && owners[side] >= 0)
-    heroWindowManager->SendEvent(EVENT_COMMAND, CMD_RELEASED, COMBAT_BAR_BACKGROUND, owners[side]);
+    window->SendEvent(EVENT_COMMAND, CMD_RELEASED, COMBAT_BAR_BACKGROUND, owners[side]);
   // Enabling clears, disabling sets the bar control's no-hit flag.
   for (const auto& [id, on] : ControlBarStates())
-    heroWindowManager->SendEvent(EVENT_COMMAND, on ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, id, WIDGET_NO_HIT);
+    window->SendEvent(EVENT_COMMAND, on ? CMD_CLEAR_FLAGS : CMD_SET_FLAGS, id, WIDGET_NO_HIT);
+  // Those flags change no picture by themselves: the bar is drawn again so that a button that came
+  // back (the spell book in a new round) no longer looks dimmed, nor a dimmed one live.
+  if (window->bar) window->bar->RedrawBar(false);
   heroWindowManager->UpdateScreenRect(0, FIELD_BOTTOM + 1, FIELD_WIDTH, 44);
 }
 

@@ -117,6 +117,7 @@ int CombatManager::Open(int newPriority) {
 
   if (shown) {
     OpenCombatWindow();
+    UpdateControlBar();  // the first stack was chosen before the window was there
     DrawBattlefield(false);
     animationClock = platform::TimeGetTime();
     SetMainMenuBar(MENU_BAR_MAIN);

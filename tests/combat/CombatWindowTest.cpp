@@ -22,6 +22,7 @@
 #include "engine/ui/TSpriteWidget.h"
 #include "engine/ui/TTextWidget.h"
 #include "engine/core/ScanCodes.h"
+#include "engine/loop/HeroWindowManager.h"
 #include "engine/gfx/Font.h"
 #include "engine/ui/TTextOnBitmap.h"
 #include "net/ChatLog.h"
@@ -244,6 +245,67 @@ TEST_F(CombatWindowTest, TheEndOfThePlacementBringsTheControlBar) {
   ASSERT_TRUE(w.bar);
   EXPECT_EQ(w.bar->Control(COMBAT_PLACEMENT_DONE), nullptr);
   EXPECT_NE(w.bar->LogControl(), nullptr) << "the control bar, with its log line";
+}
+
+// The bar on the screen follows what its buttons do: when a new round gives the spell book back
+// (or a cast takes it away), the bar is drawn again instead of keeping its old look.
+TEST_F(CombatWindowTest, TheBarIsDrawnAgainWhenItsButtonsChange) {
+  HeroWindowManager windows;
+  windows.screen = std::make_unique<Bitmap16>(800, 600);
+  HeroWindowManager* savedWindows = heroWindowManager;
+  heroWindowManager = &windows;
+  TCombatWindow& w = Open();
+  windows.AddWindow(&w, -1, false);
+  manager->sideIsHuman = {1, 0};
+  manager->sideIsLocalHuman = {1, 0};
+  Hero& hero = GiveHero(0);
+  hero.worn[17].id = 0;  // a spell book
+  Acting(Put(0, 0, 2, 5, 35));
+  Put(1, 0, 2, 5, 49);
+  TWidget* cast = w.bar->Control(COMBAT_CAST);
+  ASSERT_TRUE(cast);
+  const int cx = cast->ScreenX() + cast->width / 2, cy = cast->ScreenY() + cast->height / 2;
+  w.Redraw(false, -TWindow::ALL_IDS, TWindow::ALL_IDS);
+  const uint16_t drawn = windows.screen->Pixel(cx, cy), stale = static_cast<uint16_t>(drawn ^ 0xFFFF);
+  for (bool hasCast : {true, false}) {
+    manager->heroHasCast[0] = hasCast;
+    windows.screen->FillRect(0, TCombatBar::TOP, 800, TCombatBar::HEIGHT, stale);
+    manager->UpdateControlBar();
+    EXPECT_EQ(static_cast<bool>(cast->flags & WIDGET_DIMMED), hasCast);
+    EXPECT_NE(windows.screen->Pixel(cx, cy), stale) << "the button is drawn as it now is, cast " << hasCast;
+  }
+  windows.RemoveWindow(&w);
+  heroWindowManager = savedWindows;
+}
+
+// The bar's colour and buttons are the battle window's own business: the window below the battle
+// (the adventure screen, whose status panel uses the same ids) keeps its pictures' colours and its
+// controls undimmed, also while the battle's window is not open yet.
+TEST_F(CombatWindowTest, TheBarsCommandsStayOnTheBattleWindow) {
+  HeroWindowManager windows;
+  windows.screen = std::make_unique<Bitmap16>(800, 600);
+  HeroWindowManager* savedWindows = heroWindowManager;
+  heroWindowManager = &windows;
+  TWindow below(0, 0, 800, 600, WINDOW_BASE);
+  auto* panelText = below.Own(new TTextWidget(0, 50, 40, 20, "8", "smalfont.fnt", 1, COMBAT_CAST, 0, 0));
+  below.AttachAllWidgets();
+  windows.AddWindow(&below, -1, false);
+  manager->sideIsHuman = {1, 0};
+  manager->sideIsLocalHuman = {1, 0};
+  manager->owners = {1, -1};
+  Acting(Put(0, 0, 2, 5, 35));  // no spell book: the bar's Cast is dimmed
+  Put(1, 0, 2, 5, 49);
+  manager->UpdateControlBar();  // the first stack is chosen before the battle's window opens
+  EXPECT_FALSE(panelText->flags & WIDGET_DIMMED);
+  TCombatWindow& w = Open();
+  windows.AddWindow(&w, -1, false);
+  manager->UpdateControlBar();
+  EXPECT_TRUE(w.bar->Control(COMBAT_CAST)->flags & WIDGET_DIMMED);
+  EXPECT_FALSE(w.bar->Control(COMBAT_WAIT)->flags & WIDGET_DIMMED);
+  EXPECT_FALSE(panelText->flags & WIDGET_DIMMED);
+  windows.RemoveWindow(&w);
+  windows.RemoveWindow(&below);
+  heroWindowManager = savedWindows;
 }
 
 // ---- The popups ----

@@ -87,6 +87,10 @@ void TWidget::NotifyHover() {
   if (owner) owner->OnWidgetHover(this);
 }
 
+// A window that is being filled in before it is shown takes the flags without drawing: its
+// controls would paint over the screen below, into the background it saves and later puts back.
+bool TWidget::OwnerOnScreen() const { return !owner || owner->shown; }
+
 Bitmap16* TWidget::Screen() { return heroWindowManager ? heroWindowManager->screen.get() : nullptr; }
 
 void TWidget::ApplyNamedPalette(Sprite* sprite, const char* paletteName) {
@@ -145,7 +149,7 @@ int TWidget::HandleBaseEvent(InputEvent& event) {
       }
       flags |= value;
       if (value == WIDGET_DISABLED) return EVENT_USED;
-      if (flags & WIDGET_DIMMED) {
+      if ((flags & WIDGET_DIMMED) && OwnerOnScreen()) {
         Draw();
         DrawShade();
       }
@@ -161,7 +165,7 @@ int TWidget::HandleBaseEvent(InputEvent& event) {
         return EVENT_USED;
       }
       flags &= static_cast<uint16_t>(~value);
-      if (value & WIDGET_DIMMED) Draw();
+      if ((value & WIDGET_DIMMED) && OwnerOnScreen()) Draw();
       if (value & WIDGET_UPDATE_SCREEN) UpdateScreen();
       return EVENT_USED;
     case CMD_SET_X:

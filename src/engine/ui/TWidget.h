@@ -111,6 +111,8 @@ class TWidget {
   int HandleBaseEvent(InputEvent& event);
 
   bool HasFlags(uint16_t bits) const { return (flags & bits) == bits; }
+  // False while the control's window is not on the screen (before Show, after Hide).
+  bool OwnerOnScreen() const;
   // Active and not inert: takes part in input.
   bool TakesInput() const { return (flags & WIDGET_ACTIVE) && !(flags & WIDGET_INERT); }
   // The owner's origin plus the control's position.

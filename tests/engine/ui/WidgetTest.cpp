@@ -44,6 +44,13 @@ using WidgetTest = ToolkitTest;
 TEST_F(WidgetTest, FlagCommandsDrawShadeAndUpdateAsAsked) {
   TestWindow window;
   Probe* p = window.Add(new Probe(10, 10, 40, 20, 7));
+  // Before its window is on the screen a control takes the flags without drawing.
+  p->flags = 0x6;
+  EXPECT_EQ(window.SendEvent(EVENT_COMMAND, CMD_SET_FLAGS, 7, WIDGET_DIMMED), 1);
+  EXPECT_EQ(window.SendEvent(EVENT_COMMAND, CMD_CLEAR_FLAGS, 7, WIDGET_DIMMED), 1);
+  EXPECT_EQ(p->draws, 0);
+  EXPECT_EQ(p->flags, 0x6);
+  window.shown = 1;
   struct Case {
     int command;
     uint16_t value;
