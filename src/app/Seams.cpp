@@ -45,6 +45,7 @@
 #include "net/TurnTimer.h"
 #include "platform/ScriptDriver.h"
 #include "screens/ArmyExchange.h"
+#include "screens/TLevelUpDialog.h"
 #include "town/TownDialogCommon.h"
 #include "town/TownManager.h"
 #include "world/ActionLog.h"
@@ -84,6 +85,11 @@ bool ScriptConditionReached(const std::string& condition) {
     return TopGameScreenKind() == MANAGER_COMBAT && !windowOpen && m && !m->battleOver && !m->autoCombat &&
            !m->IsHidden() && m->IsActingSideLocal() && m->sideIsLocalHuman[static_cast<size_t>(m->actingSide & 1)];
   }
+  // A hero of the player's that won such a battle may rise a level: the first offered skill is
+  // chosen, so that the box's OK can then answer.
+  if (condition == "answer choice")
+    return currentLevelUpDialog && currentLevelUpDialog->Chosen() == 0 && currentLevelUpDialog->FirstOffer() >= 0 &&
+           game && currentPlayer && !currentPlayer->IsLocalHuman();
   if (condition == "answer box")
     return windowOpen && TopGameScreenKind() != 0 && game && currentPlayer && !currentPlayer->IsLocalHuman();
   return false;

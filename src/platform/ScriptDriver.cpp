@@ -263,11 +263,14 @@ void SendKey(int scanCode, bool shift, bool ctrl = false) {
 }
 
 // While the turn is elsewhere, what the game asks of this machine's player: auto combat when a
-// stack of the player's has the turn in a battle, Enter when a box or window waits (the
-// results of a battle, a notice). One answer at a time, with a pause between them.
+// stack of the player's has the turn in a battle, the first skill when a hero of the player's
+// rises a level, Enter when a box or window waits (the results of a battle, a notice). One answer at a time, with a pause between them.
 void AnswerForThePlayer(ScriptState& s) {
   if (s.clock.Now() - s.lastAnswer < kAnswerGapMs) return;
-  const char* key = ConditionHolds("answer battle") ? "a" : ConditionHolds("answer box") ? "Return" : nullptr;
+  const char* key = ConditionHolds("answer battle") ? "a"
+                    : ConditionHolds("answer choice") ? "1"
+                    : ConditionHolds("answer box")    ? "Return"
+                                                      : nullptr;
   if (!key) return;
   s.lastAnswer = s.clock.Now();
   std::fprintf(stderr, "script: answered with %s\n", key);

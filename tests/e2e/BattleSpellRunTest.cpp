@@ -115,8 +115,8 @@ TEST(BattleSpellRun, TheKnightCastsIronhideAndAStoneWallInTwoRounds) {
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
 
   // The log: Ironhide on the spearmen in the first round, the wall in the second.
-  const size_t ironhide = err.find("tarnholt: battle log: Sir Aldric casts Ironhide on the Spearmen.\n");
-  const size_t wall = err.find("tarnholt: battle log: Sir Aldric casts Stone Wall.\n");
+  const size_t ironhide = err.find("tarnholt: battle log: Dame Aldith casts Ironhide on the Spearmen.\n");
+  const size_t wall = err.find("tarnholt: battle log: Dame Aldith casts Stone Wall.\n");
   const std::string round = "tarnholt: battle log: A new round begins.\n";
   ASSERT_NE(ironhide, std::string::npos) << err;
   ASSERT_NE(wall, std::string::npos) << err;
@@ -124,7 +124,7 @@ TEST(BattleSpellRun, TheKnightCastsIronhideAndAStoneWallInTwoRounds) {
   ASSERT_NE(second, std::string::npos) << err;
   EXPECT_LT(ironhide, second);
   EXPECT_LT(second, wall);
-  EXPECT_EQ(e2e::Count(err, "Sir Aldric casts"), 2u) << err;
+  EXPECT_EQ(e2e::Count(err, "Dame Aldith casts"), 2u) << err;
 
   const Shot round1(d + "round1.bmp"), shielded(d + "ironhide.bmp"), round2(d + "round2.bmp"), walled(d + "wall.bmp");
   for (const Shot* s : {&round1, &shielded, &round2, &walled}) ASSERT_TRUE(s->Valid());

@@ -27,10 +27,6 @@ int ComputerMines(const Game& g) {
 }
 
 TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObjects) {
-  // The script answers the computer's attack on Highmoor now, but the town falls on day 7 to
-  // the hero of the player who lost his own town (auto combat against a Tusker and lizards),
-  // and the scenario is lost with Highmoor: the run waits for a defence of the town.
-  GTEST_SKIP() << "the human loses Highmoor, and with it the game, on day 7";
   TempDir dir;
   GameRun game(dir);
   e2e::PrepareDemoGame(dir);

@@ -273,10 +273,6 @@ TEST(GameRunTest, AdventureScreenPlaysTurnsScrollsAndLeavesToTheMenu) {
 // the next end-of-turn keys go to it and close it, and play goes on. The first shot of the
 // second week shows the announcement's box.
 TEST(GameRunTest, TheFirstNewWeekShowsItsAnnouncement) {
-  // The script answers the computer's attack on Highmoor now, but the town falls on day 7 and
-  // the scenario is lost with it, before the second week begins: the run waits for a defence of
-  // the town.
-  GTEST_SKIP() << "the human loses Highmoor, and with it the game, on day 7";
   TempDir dir;
   GameRun game(dir);
   e2e::PrepareDemoGame(dir);

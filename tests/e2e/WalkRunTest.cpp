@@ -80,7 +80,7 @@ TEST(WalkRun, CursorKeysStepTheHeroAndTheTurnControlsAnswerButtonsAndKeys) {
   GameRun game(dir);
   e2e::PrepareDemoGame(dir);
   const std::string d = dir.path() + "/";
-  // The first hero (Sir Aldric, hero row 0) stands at the view centre; the second waits in the
+  // The first hero (Dame Aldith, hero row 0) stands at the view centre; the second waits in the
   // town (hero row 1). The sleep button is at 711, 228 (Z sleeps, W wakes), next hero at
   // 679, 324 (H), end turn at 679, 356 (E); each end of turn asks while a hero can move.
   const char* const HERO_ROW_0 = "click 640 228\nwait 500\n";

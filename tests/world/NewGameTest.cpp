@@ -89,7 +89,7 @@ TEST_F(NewGameTest, DemoMapStartsComplete) {
     EXPECT_EQ(g->towns[t].townOwner, p);
     EXPECT_GE(g->towns[t].visitingHero, 0);
   }
-  EXPECT_STREQ(g->heroes[1].name, "Sir Aldric");
+  EXPECT_STREQ(g->heroes[1].name, "Dame Aldith");
   // He carries a spell book for the scripted battles and walks: a strike on a stack and its
   // neighbours (with the points to cast it), timed spells, sinking sand, a stone wall and a view
   // of the land.
@@ -106,6 +106,10 @@ TEST_F(NewGameTest, DemoMapStartsComplete) {
     const MapCell& c = g->map.Cell(t.townX, t.townY, t.townLevel);
     EXPECT_TRUE(c.objectClass == 98 || c.objectClass == 34);
   }
+  // Highmoor, the first player's seat, holds a garrison behind its fort.
+  const int highmoor = g->FindTownAt(6, 6, 0);
+  ASSERT_GE(highmoor, 0);
+  EXPECT_GT(g->towns[highmoor].garrison.CountStacks(), 0);
   int fourth = g->FindTownAt(33, 34, 0);
   ASSERT_GE(fourth, 0);
   EXPECT_EQ(g->towns[fourth].townType, g->setup.townType[3]);
@@ -122,7 +126,10 @@ TEST_F(NewGameTest, DemoMapStartsComplete) {
       EXPECT_GT(c.data & 0xFFF, 0);
     }
     if (cls == 79) {
+      // A pile holds a handful of a resource; gold is counted in hundreds (the gold pile of
+      // 75,000 that a map amount in whole gold became made one computer player rich at once).
       EXPECT_GT(c.data & 0x7FFFF, 0);
+      EXPECT_LE(c.data & 0x7FFFF, 10) << "the pile's subtype " << c.subtype;
     }
     if (cls == 16 || cls == 24 || cls == 25 || cls == 84 || cls == 85) ++banks;
   }

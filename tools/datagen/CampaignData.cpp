@@ -222,7 +222,7 @@ MapFileDef MakeCampaignMap(int c, int s) {
   enemy.heroAtMainTown = 1;
   // Something to gather on the way.
   b.Place(53, 0, m.size / 2 - 6, m.size / 2 + 4, 0, Owned(255));
-  b.Place(79, 6, m.size / 2 + 5, m.size / 2 - 3, 0, Resource(std::nullopt, 500));
+  b.Place(79, 6, m.size / 2 + 5, m.size / 2 - 3, 0, Resource(std::nullopt, 5));  // 500 gold: piles count in hundreds
   return m;
 }
 

@@ -90,6 +90,10 @@ MapFileDef MakeDemoMap() {
   home.owner = 0;
   home.name = "Highmoor";
   home.hasFort = 1;
+  // The first player's seat holds behind its walls: a garrison of the town's own creatures
+  // that an early raid of a rival's lone hero does not break. The first and fourth slots stay
+  // free for what the player recruits or leaves there.
+  home.garrison = ArmyDef{{-1, 0}, {2, 25}, {6, 12}, {-1, 0}, {8, 6}, {10, 3}, {4, 10}};
   TownEventDef fair;
   fair.event.name = "fair";
   fair.event.message = "Traders gather at the town's fair.";
@@ -130,7 +134,7 @@ MapFileDef MakeDemoMap() {
   HeroDef knight;
   knight.owner = 0;
   knight.heroId = 1;
-  knight.name = "Sir Aldric";
+  knight.name = "Dame Aldith";
   knight.experience = 600;
   knight.skills = std::vector<std::pair<int, int>>{{6, 2}, {19, 1}, {24, 3}};
   knight.army = ArmyDef{{0, 20}, {2, 8}};
@@ -203,7 +207,8 @@ MapFileDef MakeDemoMap() {
   b.Place(67, 0, 30, 22, 1, Guarded());
   b.Place(68, 0, 10, 10, 1, Guarded());
   b.Place(69, 0, 32, 8, 1, Guarded());
-  for (int r = 0; r < 7; ++r) b.Place(79, r, 5 + 5 * r, r % 2 ? 15 : 25, 0, Resource(std::nullopt, r == 6 ? 750 : 0));
+  // A pile's gold is counted in hundreds: the gold pile holds 700.
+  for (int r = 0; r < 7; ++r) b.Place(79, r, 5 + 5 * r, r % 2 ? 15 : 25, 0, Resource(std::nullopt, r == 6 ? 7 : 0));
   b.Place(76, 0, 18, 30, 1, Resource(std::nullopt, 0));
   b.Place(76, 0, 8, 16, 0, Resource(GuardDef{"Someone left this here.", std::nullopt}, 0));
   b.Place(101, 0, 14, 14, 0, {});
