@@ -11,13 +11,44 @@
 #include "CampaignData.h"
 #include "MapTestFolder.h"
 #include "engine/core/Random.h"
+#include "engine/media/VideoTable.h"
 #include "frontend/campaign/CampaignFile.h"
+#include "frontend/campaign/CampaignNarration.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
 #include "world/ScenarioSetup.h"
 
 namespace {
+
+// Every scenario a player can start plays its clip at the clip's own size where the campaign
+// screen puts it: the clip is made as large as that part of the screen, which lies on the screen
+// and, for the clip set lower down, ends above the narration's band.
+TEST(CampaignData, EveryScenarioClipIsMadeAsLargeAsItsPartOfTheScreen) {
+  const ClipSizes sizes = datagen::CampaignScenarioClipSizes();
+  int scenarios = 0;
+  for (int c = 0; c < CAMPAIGN_COUNT; ++c) {
+    const std::vector<uint8_t> file = datagen::MakeCampaignFile(c);
+    Campaign read;
+    std::string error;
+    ASSERT_TRUE(ReadCampaignFile(file.data(), file.size(), read, nullptr, error)) << c << ": " << error;
+    for (int s = 0; s < read.scenarioCount; ++s) {
+      if (read.scenarios[static_cast<size_t>(s)].mapName.empty()) continue;
+      SCOPED_TRACE(testing::Message() << "campaign " << c << " scenario " << s);
+      ++scenarios;
+      const ScenarioClipArea area = ScenarioClipAreaOf(c, s);
+      const auto it = sizes.find(videoTable[campaignCatalogue[static_cast<size_t>(c)].firstClip + s].clip);
+      ASSERT_NE(it, sizes.end());
+      EXPECT_EQ(it->second, std::make_pair(area.width, area.height));
+      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.x + area.width <= 800 && area.y + area.height <= 600);
+      EXPECT_EQ(area.width, 800);
+      if (area.y > 0) EXPECT_LE(area.y + area.height, NARRATION_BAND_Y);
+    }
+  }
+  EXPECT_EQ(scenarios, 23);
+  EXPECT_EQ(ScenarioClipAreaOf(5, 3).y, 100);
+  EXPECT_EQ(ScenarioClipAreaOf(5, 3).height, 400);
+}
 
 TEST(CampaignData, EveryScenarioHasTheHeroesAndTownsItsBonusesNeed) {
   MapTestFolder& folder = MapTestFolder::Get();

@@ -17,6 +17,7 @@
 #include "frontend/campaign/CampaignFile.h"
 #include "frontend/campaign/TCampaignWindow.h"
 #include "engine/core/Random.h"
+#include "engine/media/VideoTable.h"
 #include "platform/Paths.h"
 #include "world/CampaignState.h"
 #include "world/Game.h"
@@ -132,6 +133,16 @@ ArmyDef ArmyWith(const std::set<int>& creatures, int basic) {
 }
 
 }  // namespace
+
+ClipSizes CampaignScenarioClipSizes() {
+  ClipSizes sizes;
+  for (int c = 0; c < CAMPAIGN_COUNT; ++c)
+    for (int s = 0; s < REAL_SCENARIOS[c]; ++s) {
+      const ScenarioClipArea area = ScenarioClipAreaOf(c, s);
+      sizes[videoTable[campaignCatalogue[static_cast<size_t>(c)].firstClip + s].clip] = {area.width, area.height};
+    }
+  return sizes;
+}
 
 int CampaignScenarioCount(int campaignNumber) { return campaignLayouts[static_cast<size_t>(CAMPAIGN_LAYOUT[campaignNumber])].scenarioCount; }
 

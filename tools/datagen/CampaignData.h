@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MapWriter.h"
+#include "MediaData.h"
 
 struct DataSet;
 
@@ -25,6 +26,9 @@ MapFileDef MakeCampaignMap(int campaignNumber, int scenario);
 // The scenarios each campaign holds in its layout, and how many of them are real (the rest
 // are empty slots).
 int CampaignScenarioCount(int campaignNumber);
+// The clips played behind the narration of every scenario a player can start, at the size of the
+// part of the screen each plays in.
+ClipSizes CampaignScenarioClipSizes();
 
 void AddCampaignData(DataSet& data);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,12 @@ struct GeneratedClip {
   SmackerClip clip;      // what was drawn
 };
 
-// Every clip of the video table, drawn.
-std::vector<GeneratedClip> DrawClips();
+// Pixel sizes (width, height) by clip name, for campaign scenes the game plays larger than their
+// small own size.
+using ClipSizes = std::map<std::string, std::pair<int, int>>;
+
+// Every clip of the video table, drawn; the campaign scenes named in `sizes` at those sizes.
+std::vector<GeneratedClip> DrawClips(const ClipSizes& sizes = {});
 // The spell book's page turning over the open book, toward the right or the left
 // (SpellBookClips.cpp).
 SmackerClip DrawPageTurnClip(bool toRight);
@@ -35,4 +40,5 @@ std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, 
 std::vector<uint8_t> WavImage(const std::vector<int16_t>& pcm, int rate, int bits);
 
 // The sound archive (the samples above and `moreSamples`), the video archive and the music.
-void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples = {});
+void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples = {},
+              const ClipSizes& clipSizes = {});

@@ -236,12 +236,13 @@ std::vector<uint8_t> WriteMediaArchive(const std::vector<std::pair<std::string, 
   return out.Take();
 }
 
-void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples) {
+void AddMedia(DataSet& data, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& moreSamples,
+              const ClipSizes& clipSizes) {
   auto samples = SynthesiseSamples();
   samples.insert(samples.end(), moreSamples.begin(), moreSamples.end());
   data.AddFile("DATA/tarnholt.snd", WriteMediaArchive(samples, true));
   std::vector<std::pair<std::string, std::vector<uint8_t>>> clips;
-  for (const GeneratedClip& c : DrawClips()) clips.emplace_back(c.fileName, WriteSmacker(c.clip));
+  for (const GeneratedClip& c : DrawClips(clipSizes)) clips.emplace_back(c.fileName, WriteSmacker(c.clip));
   data.AddFile("DATA/Video.vid", WriteMediaArchive(clips, false));
   for (const char* track : kTrackNames) data.AddFile(std::string("mp3/") + track + ".mp3", EncodeTrack(track));
 }

@@ -1,7 +1,9 @@
 // The clips: one Smacker file per name the video table uses, each a small drawn scene. The
 // transfer's progress ring, the spell book's page turns and the tavern's taproom have files of
 // their own; the other scenes (VideoScene*.cpp) are chosen by the clip's family. The start-up
-// clips carry a short tune as sound.
+// clips carry a short tune as sound. A battle's end fills the frame on the combat results window,
+// and the campaign scenes the caller names (those a scenario plays behind its narration, see
+// CampaignScenarioClipSizes) the part of the screen they play in; the others keep their small size.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -61,8 +63,19 @@ SmackerClip DrawProgressClip() {
   return clip;
 }
 
+// The battle's end clips (the video table's first six rows and their loops) play in the frame
+// drawn on the combat results window (DisplayPictures.cpp), inside its 2-pixel border: 256 x 122,
+// of which the clip covers all but the last two rows (a clip's size is whole 4 x 4 blocks).
+constexpr int RESULTS_CLIP_ROWS = 6, RESULTS_CLIP_WIDTH = 256, RESULTS_CLIP_HEIGHT = 120;
+
+bool IsResultsClip(const std::string& name) {
+  for (int row = 0; row < RESULTS_CLIP_ROWS; ++row)
+    if (name == videoTable[row].clip || name == videoTable[row].loopClip) return true;
+  return false;
+}
+
 // The scene of one clip, by its name.
-SmackerClip DrawScene(const std::string& name) {
+SmackerClip DrawScene(const std::string& name, const ClipSizes& sizes) {
   using namespace datagen::clipart;
   static constexpr std::string_view OUTCOMES[] = {"Win3",    "LoseCstl", "LoseCslp",   "rtstart", "rtloop",   "Surrender",
                                                   "Defendall", "defendloop", "lbstart", "lbloop", "Endgame", "LoseGame"};
@@ -76,19 +89,22 @@ SmackerClip DrawScene(const std::string& name) {
   if (name == "Credits") return DrawScribeClip();
   if (name == "hsAnim" || name == "hsloop") return DrawTrophyClip(name == "hsloop");
   for (std::string_view outcome : OUTCOMES)
-    if (name == outcome) return DrawOutcomeClip(name);
-  return DrawCampaignClip(name);  // "cgood1", "Good1A", "Evil2ap1" and the rest of their families
+    if (name == outcome)
+      return IsResultsClip(name) ? DrawOutcomeClip(name, RESULTS_CLIP_WIDTH, RESULTS_CLIP_HEIGHT) : DrawOutcomeClip(name);
+  if (auto it = sizes.find(name); it != sizes.end())
+    return DrawCampaignClip(name, it->second.first, it->second.second);  // "Good1A" and the rest
+  return DrawCampaignClip(name);  // "cgood1", "Evil2ap1" and the rest of their families
 }
 
 }  // namespace
 
-std::vector<GeneratedClip> DrawClips() {
+std::vector<GeneratedClip> DrawClips(const ClipSizes& sizes) {
   std::set<std::string> names;
   for (const VideoTableEntry& row : videoTable) {
     names.insert(row.clip);
     if (*row.loopClip) names.insert(row.loopClip);
   }
   std::vector<GeneratedClip> clips;
-  for (const std::string& name : names) clips.push_back({name + ".smk", DrawScene(name)});
+  for (const std::string& name : names) clips.push_back({name + ".smk", DrawScene(name, sizes)});
   return clips;
 }

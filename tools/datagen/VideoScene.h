@@ -21,9 +21,14 @@ using mapart::Mix;
 using Point = std::pair<double, double>;
 constexpr double TAU = 2 * mapart::PI;
 
+// Scenes paint in units: a picture of `scale` pixels to the unit draws the same scene larger and
+// as sharp, every shape rasterised at the picture's own size; `originX` units shift the scene
+// right (a scene laid out for a narrower picture, centred in a wider one, sees units Left() to
+// Right()). Put, At, width and height are in pixels.
 class ClipPicture {
  public:
-  ClipPicture(int w, int h) : width(w), height(h), pixels_(static_cast<size_t>(w) * h, Colour{0, 0, 0}) {}
+  ClipPicture(int w, int h, double unit = 1, double shift = 0)
+      : width(w), height(h), scale(unit), originX(shift), pixels_(static_cast<size_t>(w) * h, Colour{0, 0, 0}) {}
 
   Colour& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width + x]; }
   const Colour& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
@@ -31,11 +36,22 @@ class ClipPicture {
     if (x >= 0 && y >= 0 && x < width && y < height) At(x, y) = c;
   }
   void Rect(double x0, double y0, double x1, double y1, Colour c);
-  void Ellipse(double cx, double cy, double rx, double ry, Colour c) { mapart::FillEllipse(*this, cx, cy, rx, ry, c); }
-  void Line(double x0, double y0, double x1, double y1, double w, Colour c) { mapart::DrawLine(*this, x0, y0, x1, y1, w, c); }
-  void Polygon(const std::vector<Point>& points, Colour c) { mapart::FillPolygon(*this, points, c); }
+  void Ellipse(double cx, double cy, double rx, double ry, Colour c) {
+    mapart::FillEllipse(*this, PixelX(cx), cy * scale, rx * scale, ry * scale, c);
+  }
+  void Line(double x0, double y0, double x1, double y1, double w, Colour c) {
+    mapart::DrawLine(*this, PixelX(x0), y0 * scale, PixelX(x1), y1 * scale, w * scale, c);
+  }
+  void Polygon(const std::vector<Point>& points, Colour c);
   // Rows y0 to y1 shade from `top` to `bottom`.
-  void Gradient(int y0, int y1, Colour top, Colour bottom);
+  void Gradient(double y0, double y1, Colour top, Colour bottom);
+  // A dot of `size` units (at least a pixel) blended `amount` of the way to `c`.
+  void Dot(double x, double y, double size, Colour c, double amount);
+  double UnitsWide() const { return width / scale; }
+  double UnitsHigh() const { return height / scale; }
+  double Left() const { return -originX; }
+  double Right() const { return UnitsWide() - originX; }
+  double PixelX(double x) const { return (x + originX) * scale; }
   // Brightens everything within `radius` of (cx, cy) by up to `amount` of `light`, strongest at
   // the middle.
   void Glow(double cx, double cy, double radius, double amount, Colour light = {90, 50, 10});
@@ -48,6 +64,8 @@ class ClipPicture {
   std::vector<uint8_t> Indices() const;
 
   int width, height;
+  double scale;    // pixels to the unit
+  double originX;  // units
 
  private:
   std::vector<Colour> pixels_;
@@ -56,9 +74,10 @@ class ClipPicture {
 // Entries 16-231 of the clip's palette: the colour cube the pictures are written in.
 void UseCubePalette(SmackerClip& clip);
 
-// A clip of `frames` pictures drawn by `draw` (picture, frame), with the cube palette.
+// A clip of `frames` pictures drawn by `draw` (picture, frame), with the cube palette; the
+// pictures have `unit` pixels to the unit and their scenes shifted `originX` units right.
 SmackerClip RenderClip(int width, int height, int frames, int frameMs,
-                       const std::function<void(ClipPicture&, int)>& draw);
+                       const std::function<void(ClipPicture&, int)>& draw, double unit = 1, double originX = 0);
 
 // ---- Shared pieces (VideoSceneKit.cpp) ----
 
@@ -105,11 +124,11 @@ SmackerClip DrawScribeClip();
 // The high scores: a golden cup on its plinth between torches; `loop` the glittering loop.
 SmackerClip DrawTrophyClip(bool loop);
 
-// A battle's or a game's end (VideoScene_Outcomes.cpp), by the clip's name.
-SmackerClip DrawOutcomeClip(const std::string& name);
+// A battle's or a game's end (VideoScene_Outcomes.cpp), by the clip's name, `width` x `height`.
+SmackerClip DrawOutcomeClip(const std::string& name, int width = 128, int height = 96);
 
 // The campaign clips (VideoScene_Campaign.cpp), by the clip's name: land, marching armies and
-// towers in the mood of the campaign (good, neutral, evil, secret).
-SmackerClip DrawCampaignClip(const std::string& name);
+// towers in the mood of the campaign (good, neutral, evil, secret), `width` x `height` pixels.
+SmackerClip DrawCampaignClip(const std::string& name, int width = 128, int height = 96);
 
 }  // namespace datagen::clipart

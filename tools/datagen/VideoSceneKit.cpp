@@ -8,11 +8,13 @@
 namespace datagen::clipart {
 
 void ClipPicture::Rect(double x0, double y0, double x1, double y1, Colour c) {
+  x0 = PixelX(x0), y0 *= scale, x1 = PixelX(x1), y1 *= scale;
   for (int y = std::max(0, static_cast<int>(y0)); y < std::min(height, static_cast<int>(y1)); ++y)
     for (int x = std::max(0, static_cast<int>(x0)); x < std::min(width, static_cast<int>(x1)); ++x) At(x, y) = c;
 }
 
-void ClipPicture::Gradient(int y0, int y1, Colour top, Colour bottom) {
+void ClipPicture::Gradient(double top0, double bottom0, Colour top, Colour bottom) {
+  const int y0 = static_cast<int>(std::lround(top0 * scale)), y1 = static_cast<int>(std::lround(bottom0 * scale));
   for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
     const Colour c = Mix(top, bottom, y1 - 1 > y0 ? static_cast<double>(y - y0) / (y1 - 1 - y0) : 0);
     for (int x = 0; x < width; ++x) At(x, y) = c;
@@ -20,6 +22,7 @@ void ClipPicture::Gradient(int y0, int y1, Colour top, Colour bottom) {
 }
 
 void ClipPicture::Glow(double cx, double cy, double radius, double amount, Colour light) {
+  cx = PixelX(cx), cy *= scale, radius *= scale;
   for (int y = std::max(0, static_cast<int>(cy - radius)); y < std::min(height, static_cast<int>(cy + radius) + 1); ++y)
     for (int x = std::max(0, static_cast<int>(cx - radius)); x < std::min(width, static_cast<int>(cx + radius) + 1); ++x) {
       const double d = std::hypot(x - cx, y - cy) / radius;
@@ -31,11 +34,43 @@ void ClipPicture::Glow(double cx, double cy, double radius, double amount, Colou
 }
 
 void ClipPicture::Haze(double cx, double cy, double rx, double ry, Colour c, double amount) {
+  cx = PixelX(cx), cy *= scale, rx *= scale, ry *= scale;
   for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(height, static_cast<int>(cy + ry) + 1); ++y)
     for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(width, static_cast<int>(cx + rx) + 1); ++x) {
       const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, d = dx * dx + dy * dy;
       if (d < 1) At(x, y) = Mix(At(x, y), c, amount * (1 - d));
     }
+}
+
+void ClipPicture::Polygon(const std::vector<Point>& points, Colour c) {
+  // Only the rows and columns the points span are tested: a large picture has many pixels.
+  if (points.empty()) return;
+  std::vector<Point> at;
+  double left = width, right = 0, top = height, bottom = 0;
+  for (const Point& q : points) {
+    at.push_back({PixelX(q.first), q.second * scale});
+    left = std::min(left, at.back().first), right = std::max(right, at.back().first);
+    top = std::min(top, at.back().second), bottom = std::max(bottom, at.back().second);
+  }
+  for (int y = std::max(0, static_cast<int>(top) - 1); y < std::min(height, static_cast<int>(bottom) + 2); ++y)
+    for (int x = std::max(0, static_cast<int>(left) - 1); x < std::min(width, static_cast<int>(right) + 2); ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      bool inside = false;
+      for (size_t i = 0, j = at.size() - 1; i < at.size(); j = i++) {
+        auto [xi, yi] = at[i];
+        auto [xj, yj] = at[j];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
+      }
+      if (inside) At(x, y) = c;
+    }
+}
+
+void ClipPicture::Dot(double x, double y, double size, Colour c, double amount) {
+  const int side = std::max(1, static_cast<int>(std::lround(size * scale)));
+  const int x0 = static_cast<int>(PixelX(x)), y0 = static_cast<int>(y * scale);
+  for (int row = y0; row < y0 + side; ++row)
+    for (int col = x0; col < x0 + side; ++col)
+      if (col >= 0 && row >= 0 && col < width && row < height) At(col, row) = Mix(At(col, row), c, amount);
 }
 
 void ClipPicture::FadeTo(Colour c, double amount) {
@@ -64,14 +99,14 @@ void UseCubePalette(SmackerClip& clip) {
 }
 
 SmackerClip RenderClip(int width, int height, int frames, int frameMs,
-                       const std::function<void(ClipPicture&, int)>& draw) {
+                       const std::function<void(ClipPicture&, int)>& draw, double unit, double originX) {
   SmackerClip clip;
   clip.width = width;
   clip.height = height;
   clip.frameMs = frameMs;
   UseCubePalette(clip);
   for (int f = 0; f < frames; ++f) {
-    ClipPicture p(width, height);
+    ClipPicture p(width, height, unit, originX);
     draw(p, f);
     clip.frames.push_back(p.Indices());
   }
@@ -85,12 +120,15 @@ double RidgeHeight(double x, double baseY, double amplitude, int seed) {
 }
 
 void Hills(ClipPicture& p, double baseY, double amplitude, int seed, Colour colour) {
+  // Worked in pixels; the ridge and the grain follow the units, so a larger picture shows the
+  // same hills with the same coarse grain.
   const Colour foot = Mix(colour, {0, 0, 0}, 0.45);
+  const double s = p.scale;
   for (int x = 0; x < p.width; ++x) {
-    const double top = RidgeHeight(x, baseY, amplitude, seed);
+    const double top = RidgeHeight(x / s - p.originX, baseY, amplitude, seed) * s;
     for (int y = std::max(0, static_cast<int>(std::ceil(top))); y < p.height; ++y) {
-      const double grain = (mapart::Noise(x, y, seed) - 0.5) * 14;
-      const Colour c = Mix(colour, foot, std::clamp((y - top) / 40.0, 0.0, 1.0));
+      const double grain = (mapart::Noise(static_cast<int>(std::floor(x / s - p.originX)), static_cast<int>(y / s), seed) - 0.5) * 14;
+      const Colour c = Mix(colour, foot, std::clamp((y - top) / (40.0 * s), 0.0, 1.0));
       p.At(x, y) = {c.r + grain, c.g + grain, c.b + grain};
     }
   }
@@ -176,9 +214,10 @@ void Flame(ClipPicture& p, double x, double baseY, double height, double width, 
   const Colour layers[3] = {{200, 40, 20}, {245, 130, 30}, {255, 230, 110}};
   for (int l = 0; l < 3; ++l) {
     const double w = width * (1 - 0.3 * l), top = baseY - height * (1 - 0.25 * l);
-    for (int y = static_cast<int>(top); y < static_cast<int>(baseY); ++y) {
-      const double t = (y - top) / (baseY - top), half = w * std::sqrt(std::max(t, 0.0));
-      p.Rect(x + sway * (1 - t) - half, y, x + sway * (1 - t) + half + 1, y + 1, layers[l]);
+    const double row = 1 / p.scale;  // one pixel's row at a time
+    for (int k = static_cast<int>(top * p.scale); k < static_cast<int>(baseY * p.scale); ++k) {
+      const double y = k * row, t = (y - top) / (baseY - top), half = w * std::sqrt(std::max(t, 0.0));
+      p.Rect(x + sway * (1 - t) - half, y, x + sway * (1 - t) + half + 1, y + row, layers[l]);
     }
   }
 }
@@ -194,10 +233,10 @@ void Smoke(ClipPicture& p, double x, double y, double t, Colour colour, double a
 
 void Stars(ClipPicture& p, int count, double horizon, int seed, double phase) {
   for (int i = 0; i < count; ++i) {
-    const int x = static_cast<int>(mapart::Hash(i, 0, seed) % static_cast<uint32_t>(p.width));
+    const int x = static_cast<int>(mapart::Hash(i, 0, seed) % static_cast<uint32_t>(std::max(1.0, p.UnitsWide()))) + static_cast<int>(p.Left());
     const int y = static_cast<int>(mapart::Hash(i, 1, seed) % static_cast<uint32_t>(std::max(1.0, horizon)));
     const double light = 0.55 + 0.45 * std::sin(phase + i * 1.7);
-    p.Put(x, y, Mix(p.At(x, y), {255, 250, 220}, light));
+    p.Dot(x, y, 0.5, {255, 250, 220}, light);
   }
 }
 

@@ -1,6 +1,8 @@
 // The clips of an ending: a battle won, lost, fled or given up, a town held or taken, the whole
 // game won or lost. Each main clip tells its moment; its loop clip (where the table names one)
-// keeps the scene alive in frames that run round to the first.
+// keeps the scene alive in frames that run round to the first. Each scene is laid out 128 x 96
+// units; a wider picture centres it, the land, the road and the wall running on to its sides.
+#include <algorithm>
 #include <cmath>
 
 #include "VideoScene.h"
@@ -9,7 +11,7 @@ namespace datagen::clipart {
 
 namespace {
 
-constexpr int W = 128, H = 96, FRAMES = 10;
+constexpr int W = 128, H = 96, FRAMES = 10;  // the layout, in units
 const Colour OURS = {40, 70, 170}, THEIRS = {150, 30, 30}, GRASS = {70, 120, 50}, STONE = {150, 140, 130};
 const Colour ROOF = {120, 40, 40}, WOOD = {90, 64, 40};
 
@@ -61,9 +63,10 @@ void Defeat(ClipPicture& p, int f, bool loop) {
 void Retreat(ClipPicture& p, int f, bool loop) {
   Field(p, 0.7, {230, 150, 90}, 6);
   const double run = loop ? 0 : f * 7.0;
-  p.Rect(0, 84, W, H, {110, 100, 60});  // the road
-  for (int k = 0; k < 8; ++k) {  // stones on the road running past
-    const double x = std::fmod(k * 16 + (loop ? f * 16.0 * 8 / FRAMES : 0) + 512, 128.0);
+  p.Rect(p.Left(), 84, p.Right(), H, {110, 100, 60});  // the road
+  const int stones = std::max(8, static_cast<int>(std::ceil((p.Right() - p.Left()) / 16)));
+  for (int k = 0; k < stones; ++k) {  // stones on the road running past, one every 16 units
+    const double x = p.Left() + std::fmod(k * 16 + (loop ? f * 16.0 * 8 / FRAMES : 0) + 512, stones * 16.0);
     p.Ellipse(x, 88 + k % 3 * 3, 1.5, 1, {80, 70, 45});
   }
   const int riders = loop ? 1 : 3;
@@ -77,11 +80,12 @@ void Retreat(ClipPicture& p, int f, bool loop) {
 // A surrender: a white flag goes up over the wall while the swords are laid down before it.
 void Surrender(ClipPicture& p, int f) {
   Field(p, 0.55, {170, 150, 150}, 8);
-  p.Rect(0, 62, W, 86, STONE);
-  for (int x = 0; x < W; x += 12) p.Rect(x, 56, x + 7, 62, STONE);
+  const double left = std::floor(p.Left() / 12) * 12;  // the wall's courses keep their places
+  p.Rect(p.Left(), 62, p.Right(), 86, STONE);
+  for (double x = left; x < p.Right(); x += 12) p.Rect(x, 56, x + 7, 62, STONE);
   for (int y = 66; y < 86; y += 6)
-    for (int x = (y / 6) % 2 * 6; x < W; x += 12) p.Rect(x, y, x + 1, y + 6, Mix(STONE, {0, 0, 0}, 0.3));
-  p.Rect(0, 86, W, H, {60, 80, 45});
+    for (double x = left + (y / 6) % 2 * 6; x < p.Right(); x += 12) p.Rect(x, y, x + 1, y + 6, Mix(STONE, {0, 0, 0}, 0.3));
+  p.Rect(p.Left(), 86, p.Right(), H, {60, 80, 45});
   const double up = std::min(1.0, f / 5.0);
   Banner(p, 64, 62, 8 + 26 * up, 16, 11, {240, 240, 235}, Phase(f) * 2);
   for (int k = 0; k < 3; ++k) p.Line(40 + k * 20, 92, 52 + k * 20, 90 - k % 2, 1.5, {190, 190, 200});
@@ -144,7 +148,7 @@ void GameLost(ClipPicture& p, int f) {
   p.Polygon({{28, g - 20}, {34, g - 32}, {40, g - 24}, {46, g - 36}, {52, g - 22}, {60, g - 20}}, ruin);
   p.Rect(41, g - 10, 46, g, Mix(ruin, {0, 0, 0}, 0.5));
   Bird(p, 90 - f * 3, 30, 3, f * 1.8, {10, 8, 12});
-  p.Rect(0, 86, W, H, Mix({30, 30, 25}, {12, 12, 10}, t));
+  p.Rect(p.Left(), 86, p.Right(), H, Mix({30, 30, 25}, {12, 12, 10}, t));
 }
 
 // The game won: the castle on its hill with banners on both towers under a golden sky; the
@@ -168,8 +172,10 @@ void GameWon(ClipPicture& p, int f) {
 
 }  // namespace
 
-SmackerClip DrawOutcomeClip(const std::string& name) {
-  return RenderClip(W, H, FRAMES, 100, [&name](ClipPicture& p, int f) {
+SmackerClip DrawOutcomeClip(const std::string& name, int width, int height) {
+  const double unit = std::min(width / static_cast<double>(W), height / static_cast<double>(H));
+  const double originX = (width / unit - W) / 2;
+  return RenderClip(width, height, FRAMES, 100, [&name](ClipPicture& p, int f) {
     if (name == "Win3") Victory(p, f);
     else if (name == "lbstart" || name == "lbloop") Defeat(p, f, name == "lbloop");
     else if (name == "rtstart" || name == "rtloop") Retreat(p, f, name == "rtloop");
@@ -178,7 +184,7 @@ SmackerClip DrawOutcomeClip(const std::string& name) {
     else if (name == "LoseCstl" || name == "LoseCslp") Fallen(p, f, name == "LoseCslp");
     else if (name == "LoseGame") GameLost(p, f);
     else GameWon(p, f);
-  });
+  }, unit, originX);
 }
 
 }  // namespace datagen::clipart

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   // Each part of the generator adds its entries here.
   AddDialogAndQuickViewArt(data);
   AddDisplayPictures(data);
-  AddMedia(data, SynthesiseCombatSamples());
+  AddMedia(data, SynthesiseCombatSamples(), datagen::CampaignScenarioClipSizes());
   AddSpritesAndFonts(data);
   AddToolkitPictures(data);
   AddMainMenuArt(data);

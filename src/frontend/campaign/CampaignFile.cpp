@@ -96,6 +96,11 @@ const std::array<const char*, CAMPAIGN_NARRATION_COUNT> campaignMusicTracks = {
     "CampainMusic08", "CampainMusic07", "CampainMusic08", "CampainMusic03", "CampainMusic02", "CampainMusic09",
     "CampainMusic05", "CampainMusic01", "CampainMusic04", "CampainMusic06", "CampainMusic01", "CampainMusic04"};
 
+ScenarioClipArea ScenarioClipAreaOf(int campaignNumber, int scenario) {
+  if (campaignNumber == 5 && scenario == 3) return {0, 100, 800, 400};
+  return {0, 0, 800, 600};
+}
+
 std::string CampaignRegionPicture(const CampaignRegion& region, int kind) {
   static const char* const SUFFIXES[3] = {"_en.pcx", "_se.pcx", "_co.pcx"};
   return std::string(region.stem) + SUFFIXES[kind >= 0 && kind < 3 ? kind : 0];

@@ -57,6 +57,14 @@ struct CampaignCatalogueEntry {
   const char* theme;      // the campaign's music theme
 };
 extern const std::array<CampaignCatalogueEntry, CAMPAIGN_COUNT> campaignCatalogue;
+
+// Where a scenario's clip plays behind its narration, on the 800 x 600 screen: the whole screen,
+// but for the evil campaign's fourth scenario, whose clip starts 100 rows down and ends above
+// the narration's band. The clips are made at these sizes.
+struct ScenarioClipArea {
+  int x, y, width, height;
+};
+ScenarioClipArea ScenarioClipAreaOf(int campaignNumber, int scenario);
 extern const std::array<const char*, CAMPAIGN_NARRATION_COUNT> campaignNarrationSamples;
 extern const std::array<const char*, CAMPAIGN_NARRATION_COUNT> campaignMusicTracks;
 

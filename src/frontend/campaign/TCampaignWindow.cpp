@@ -393,7 +393,8 @@ void TCampaignWindow::PlayScenarioClip() {
   const int s = campaign::CurrentScenario(G());
   const CampaignCatalogueEntry& entry = campaignCatalogue[static_cast<size_t>(c)];
   if (soundManager) soundManager->StopAllSamples(true);
-  VideoPlayer::Open(entry.firstClip + s, 0, c == 5 && s == 3 ? 100 : 0, 0, 0, false, true, true);
+  const ScenarioClipArea area = ScenarioClipAreaOf(c, s);
+  VideoPlayer::Open(entry.firstClip + s, area.x, area.y, 0, 0, false, true, true);
   PlayCampaignNarration(entry.firstNarration + s);
   VideoPlayer::Close();
 }

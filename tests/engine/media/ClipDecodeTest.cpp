@@ -13,6 +13,9 @@
 
 namespace {
 
+// Campaign scenes drawn at the sizes the campaign screen plays them at, beside the small ones.
+const ClipSizes LARGE_SCENES = {{"Good1A", {800, 600}}, {"Evil2D", {800, 400}}};
+
 uint16_t Expected565(const SmackerClip& clip, uint8_t index) {
   const uint8_t* rgb = clip.palette[index];
   return static_cast<uint16_t>((SmackerLevel(rgb[0]) >> 3) << 11 | (SmackerLevel(rgb[1]) >> 2) << 5 |
@@ -20,7 +23,7 @@ uint16_t Expected565(const SmackerClip& clip, uint8_t index) {
 }
 
 TEST(ClipDecode, EveryGeneratedClipDecodesToWhatWasDrawn) {
-  std::vector<GeneratedClip> clips = DrawClips();
+  std::vector<GeneratedClip> clips = DrawClips(LARGE_SCENES);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
   for (const auto& c : clips) entries.emplace_back(c.fileName, WriteSmacker(c.clip));
   TempDir dir;
@@ -72,11 +75,24 @@ TEST(ClipDecode, TheProgressClipHoldsTwentyOnePicturesOf160x160) {
   ADD_FAILURE() << "no ProgressBar clip";
 }
 
+// Clips are made at the size asked for them: the campaign scenes named at their sizes, the other
+// scenes of their family small, and a battle's end as large as the frame on the results window.
+TEST(ClipDecode, ClipsAreMadeAtTheSizesTheirPlacesAsk) {
+  std::map<std::string, std::pair<int, int>> made;
+  for (const GeneratedClip& c : DrawClips(LARGE_SCENES)) made[c.fileName] = {c.clip.width, c.clip.height};
+  EXPECT_EQ(made["Good1A.smk"], std::make_pair(800, 600));
+  EXPECT_EQ(made["Evil2D.smk"], std::make_pair(800, 400));
+  EXPECT_EQ(made["Good1B.smk"], std::make_pair(128, 96));
+  for (const char* name : {"Win3.smk", "lbstart.smk", "lbloop.smk", "LoseCslp.smk"})
+    EXPECT_EQ(made[name], std::make_pair(256, 120)) << name;
+  EXPECT_EQ(made["Endgame.smk"], std::make_pair(128, 96));
+}
+
 // Every clip is a drawn, moving scene: its frames change, and no one colour covers half of a
 // picture the way a plain ground with a label on it would. The progress ring (whose middle stays
 // plain for the game's text) and the page turns (a blank leaf over the book) are plain by design.
 TEST(ClipDecode, EveryClipIsAMovingPictureRatherThanAPlainGround) {
-  for (const GeneratedClip& c : DrawClips()) {
+  for (const GeneratedClip& c : DrawClips(LARGE_SCENES)) {
     if (c.fileName == "ProgressBar.smk" || c.fileName.rfind("PgTrn", 0) == 0) continue;
     SCOPED_TRACE(c.fileName);
     const auto& frames = c.clip.frames;
