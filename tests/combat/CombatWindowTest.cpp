@@ -305,6 +305,7 @@ TEST_F(CombatWindowTest, TheBarsCommandsStayOnTheBattleWindow) {
   EXPECT_FALSE(panelText->flags & WIDGET_DIMMED);
   windows.RemoveWindow(&w);
   windows.RemoveWindow(&below);
+  below.DeleteWidgets();
   heroWindowManager = savedWindows;
 }
 
