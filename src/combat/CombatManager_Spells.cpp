@@ -126,7 +126,7 @@ double CombatManager::GetSpellEffectChance(int spell, int casterSide, const Comb
   if (target->HasEffect(SPELL_ANTI_MAGIC) && t.level < target->params.dispelLevel &&
       !(t.flags & SPELL_FLAG_CREATURE_ABILITY))
     return 0.0;
-  if (target->IsDead() && (spell < SPELL_MEND || spell > SPELL_SACRIFICE)) return 0.0;
+  if (target->IsDead() && (spell < SPELL_REVIVE || spell > SPELL_SACRIFICE)) return 0.0;
   if (target->died) return 0.0;
   if (spell == SPELL_SACRIFICE && !strict && target->GetControllingSide() != side) return 0.0;
   if (!redirected) {
@@ -141,7 +141,7 @@ double CombatManager::GetSpellEffectChance(int spell, int casterSide, const Comb
     case SPELL_ANTI_MAGIC:
       if (target->HasFlag(STACK_COPY)) return 0.0;
       break;
-    case SPELL_MEND:
+    case SPELL_REVIVE:
     case SPELL_RAISE:
       if (target->count >= target->startCount || amount + specialty(amount) < target->traits.hitPoints) return 0.0;
       break;

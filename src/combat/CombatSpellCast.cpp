@@ -32,7 +32,6 @@ namespace {
 
 constexpr int SKILL_EAGLE_EYE = 11;
 constexpr int32_t SPELL_FLAG_DURATION_BONUS = 0x4;
-constexpr int SPELL_REDIRECT = 36;
 constexpr int ANIM_RESISTED = 78;
 constexpr int ANIM_DRAIN = 76, ANIM_FILL = 75;
 constexpr int CREATURE_MANA_DRINKER = 43;
@@ -111,7 +110,7 @@ void CombatManager::CastSpell(int spell, int hex, bool creatureCast, int secondH
   }
   cast.amount = traits.power * cast.power + traits.effect[static_cast<size_t>(cast.level)];
   if (IsFieldHex(hex) && SpellNeedsTargetAtLevel(spell, cast.level)) {
-    if (spell == SPELL_MEND || spell == SPELL_SACRIFICE)
+    if (spell == SPELL_REVIVE || spell == SPELL_SACRIFICE)
       cast.target = FindStackToResurrect(side, hex);
     else if (spell == SPELL_RAISE)
       cast.target = FindStackToReanimate(side, hex);
@@ -139,7 +138,7 @@ void CombatManager::CastSpell(int spell, int hex, bool creatureCast, int secondH
   if (!creatureCast) PlayHeroCastingPose(side, false);
 
   if (secondHex != -1 && spell != SPELL_TELEPORT && spell != SPELL_SACRIFICE) {
-    if (cast.target) PlayAnimationOnStack(spellTraits[SPELL_REDIRECT].animation, cast.target, EFFECT_DELAY, false);
+    if (cast.target) PlayAnimationOnStack(spellTraits[SPELL_RECOIL].animation, cast.target, EFFECT_DELAY, false);
     cast.target = GetStackOnHex(secondHex);
     cast.redirected = true;
   }

@@ -139,7 +139,7 @@ void CombatManager::ApplySpellEffectOfCast(const SpellCast& c) {
       LogSpellCast(c.creatureCast, spell, nullptr);
       AnimateMarkedStacks(traits.animation, false);
       return;
-    case SPELL_MEND:
+    case SPELL_REVIVE:
     case SPELL_RAISE:
       CastRaising(spell, c.hex, c.level, c.side, c.amount);
       return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/media/SoundManager.h"
@@ -12,11 +13,10 @@
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/SpellTraits.h"
 
+using namespace combat_spell;
+
 namespace {
 
-constexpr int SPELL_RESURRECT = 38;
-constexpr int SPELL_REANIMATE = 39;
-constexpr int SPELL_SACRIFICE = 40;
 constexpr int CREATURE_RAISED = 48;
 constexpr int TEXT_RAISED_MANY = 117;
 constexpr int TEXT_RAISED_ONE = 118;
@@ -95,19 +95,19 @@ int CombatManager::RaiseStack(CombatStack& stack, int hitPoints, bool temporary)
   if (!IsHidden()) {
     AddLogText(gained == 1 ? FormatTextWith(GeneralText(TEXT_RAISED_ONE), {1, GetCreatureName(stack.creatureId, 1)})
                            : FormatTextWith(GeneralText(TEXT_RAISED_MANY), {gained, GetCreatureName(stack.creatureId, gained)}));
-    PlayEffectAnimation(spellTraits[SPELL_RESURRECT].animation, &stack);
+    PlayEffectAnimation(spellTraits[SPELL_REVIVE].animation, &stack);
     DrawBattlefield(true);
   }
   return gained;
 }
 
 void CombatManager::CastRaising(int spell, int hex, int level, int side, int amount) {
-  if (spell != SPELL_RESURRECT && spell != SPELL_REANIMATE) return;
-  CombatStack* stack = spell == SPELL_REANIMATE ? FindStackToReanimate(side, hex) : FindStackToResurrect(side, hex);
+  if (spell != SPELL_REVIVE && spell != SPELL_RAISE) return;
+  CombatStack* stack = spell == SPELL_RAISE ? FindStackToReanimate(side, hex) : FindStackToResurrect(side, hex);
   if (!stack) return;
   const Hero* caster = side == 0 || side == 1 ? heroes[static_cast<size_t>(side)] : nullptr;
   const int bonus = caster ? caster->GetSpecialtySpellBonus(spell, stack->traits.level, amount) : 0;
-  RaiseStack(*stack, amount + bonus, spell == SPELL_RESURRECT && level < 2);
+  RaiseStack(*stack, amount + bonus, spell == SPELL_REVIVE && level < 2);
 }
 
 void CombatManager::CastSacrifice(int targetHex, int victimHex, int level, int power, int side) {
@@ -141,7 +141,7 @@ void CombatManager::RaiseCorpseAsCreature(CombatStack& raiser, CombatStack& dead
   dead.armySlot = -1;
   if (IsHidden()) return;
   const SoundPlay sound = PlaySound("Resurect.wav");
-  PlayEffectAnimation(spellTraits[SPELL_RESURRECT].animation, risen);
+  PlayEffectAnimation(spellTraits[SPELL_REVIVE].animation, risen);
   DrawBattlefield(true);
   if (sound.sample) WaitForSoundAndRelease(SOUND_WAIT_MS, sound.sample, sound.handle);
   AddLogText(raised == 1 ? FormatTextWith(GeneralText(TEXT_RAISED_ONE), {1, GetCreatureName(CREATURE_RAISED, 1)})

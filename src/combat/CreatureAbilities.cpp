@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "combat/CombatManager.h"
+#include "combat/CombatSpellIds.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Sprite.h"
@@ -16,6 +17,8 @@
 #include "world/Hero.h"
 #include "world/tables/CreatureTraits.h"
 #include "world/tables/SpellTraits.h"
+
+using namespace combat_spell;
 
 namespace {
 
@@ -39,21 +42,6 @@ constexpr int SOUND_SHOT = 3;
 constexpr int SOUND_WAIT_MS = 3000;
 constexpr double STEEP_DEGREES = 25.0;
 constexpr double PI = 3.14159265358979323846;
-
-// Spells whose use depends on the other side's stacks.
-enum : int {
-  SPELL_WARD_MELEE = 27,
-  SPELL_WARD_RANGED = 28,
-  SPELL_EMBER_WARD = 29,
-  SPELL_FIRST_GUARD = 30,
-  SPELL_LAST_GUARD = 34,
-  SPELL_RECOIL = 36,
-  SPELL_MEND = 37,
-  SPELL_REVIVE = 38,
-  SPELL_SHARP_AIM = 44,
-  SPELL_INVOCATION = 48,
-  SPELL_GIANTBANE = 55,
-};
 
 bool IsOutOfReach(const CombatStack& s) {
   return s.HasEffect(EFFECT_BLIND) || s.HasEffect(EFFECT_STONE) || s.HasEffect(EFFECT_PARALYSIS) ||
