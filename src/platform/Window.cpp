@@ -83,9 +83,6 @@ void DestroyMainWindow() {
   SDL_DestroyWindow(window);
   window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  // With the window gone no part of SDL is in use (the sound closed before): SDL_Quit gives
-  // back what SDL keeps for the whole program, its connections to the session's D-Bus among it.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool MainWindowExists() { return window != nullptr; }

@@ -281,7 +281,9 @@ TEST_F(ScenarioListTest, TheGeneratedMapsAndGamesSavedFromThemShowTheirDescripti
   ASSERT_FALSE(demo.header.description.empty());
   Game g;
   BuildSampleGame(g);
-  g.scenarioHeader = demo.header;
+  // The saved game keeps the header the map gave it: its flag and its description.
+  g.scenarioHeader.flag = demo.header.flag;
+  g.scenarioHeader.description = demo.header.description;
   ASSERT_TRUE(g.SaveGame("demo.gm1", false, false, true, false));
   ScenarioList saves(*running, SELECT_LOAD_GAME, false, false);
   saves.BuildList();

@@ -702,7 +702,7 @@ TEST_F(BattleVisitsTest, AnOwnTownOpensItsScreenAndKeepsTheHeroSelected) {
   EXPECT_TRUE(ai.calls.empty());  // a human's visit: the screen, not the computer's choice
   EXPECT_EQ(currentPlayer->selectedHero, 1);
   VisitTown(cell, P(6, 5), false);
-  EXPECT_EQ(ai.calls, std::vector<std::string>{"own town 0"});
+  EXPECT_EQ(ai.calls, std::vector<std::string>{"own town " + std::to_string(entered)});
 }
 
 TEST_F(BattleVisitsTest, DwellingsAreFoughtForThenFirstLevelCreaturesJoinFree) {
