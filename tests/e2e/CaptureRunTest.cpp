@@ -169,3 +169,36 @@ TEST(CaptureRun, TheHeroBeatsAMonsterWithAutoCombatAndTakesItsReward) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map dwelling's recruitment as a player meets it on the demo map: the knight walks to the
+// Lizard Hollow, says yes to its offer, takes the most he can (5 for 1,750 gold) and buys them.
+// Back on the map the resource bar shows the gold that is left and the hero panel the new
+// stack, without waiting for anything else to redraw them; the save agrees.
+TEST(CaptureRun, AMapDwellingsRecruitsShowInTheResourceBarAndTheHeroPanelAtOnce) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string d = dir.path() + "/";
+  constexpr const char* DWELLING = "432 216";  // the Lizard Hollow, north-east of the knight
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 4000\nshot " + d + "before.bmp\n";
+  script += std::string("click ") + DWELLING + "\nwait 800\nclick " + DWELLING + "\nwait 6000\nkey Return\nwait 1500\n";
+  script += "click 308 344\nwait 500\nclick 386 344\nwait 1500\nshot " + d + "bought.bmp\n";
+  script += "click 465 344\nwait 1500\nmove 700 500\nwait 500\nshot " + d + "after.bmp\n" + SaveAs("Recruited");
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_NE(err.find("Would you like to recruit some of them?"), std::string::npos) << err;
+
+  const Shot before(d + "before.bmp"), after(d + "after.bmp");
+  ASSERT_TRUE(before.Valid() && after.Valid());
+  // The gold in the resource bar, and the hero panel's third army slot (empty before).
+  EXPECT_GT(after.Differences(before, 510, 578, 90, 20), 10);
+  EXPECT_GT(after.Differences(before, 732, 470, 30, 34), 100);
+  const auto saved = LoadSaved(dir, "Recruited.GM1");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->players[0].resources[6], 30000 - 1750);
+}
+
+}  // namespace
