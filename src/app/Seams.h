@@ -5,6 +5,7 @@
 // subsystems are created. Tests that need a seam install a recorder of their own instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Every subsystem's seams, in creation order.
@@ -21,6 +22,13 @@ void InstallTownSeams();
 void InstallCombatSeams();
 void InstallComputerPlayerSeams();
 void InstallWorldRuleSeams();
+// The message box's item texts and answers, the standard dialogs' forced close; the world's
+// messages and the adventure screen's refreshes (MessageSeams.cpp).
+void InstallMessageBoxSeams();
+void InstallWorldMessageSeams();
+
+// The kind of the open game screen in front (MANAGER_ADVENTURE, MANAGER_TOWN...), 0 for none.
+int32_t TopGameScreenKind();
 
 // The script driver's `await turn` and `await screen NAME`: whether the condition holds now.
 bool ScriptConditionReached(const std::string& condition);
