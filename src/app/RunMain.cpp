@@ -315,8 +315,8 @@ void PlayLogos() {
 }
 
 // After a lobby game's new-game set-up: the set-up's map is the running game's map. On a guest
-// the set-up came with the game from the host, whose map may hold computer players beside the
-// humans, and need not lie in this machine's folder at all: it is the game's map all the same.
+// the set-up came with the game from the host; the map may hold computer players beside the
+// humans: it is the game's map all the same.
 void TakeLobbyMapName() {
   const auto& field = game->setup.mapFileName;
   const std::string name(field.data(), strnlen(field.data(), field.size()));
