@@ -3,6 +3,8 @@
 // only the functions here install the implementations. InstallSeams runs once at start-up,
 // right after the managers are created, and installs each subsystem's part in the order the
 // subsystems are created. Tests that need a seam install a recorder of their own instead.
+// Every seam installed here has its line in SeamList.cpp, whose test runs this installation and
+// names any seam it leaves at its default (docs/seams.md).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The game's own installation leaves no listed seam at its default: the start-up's managers
-// are created and InstallSeams runs as at start-up, in a child process, so that what it
-// installs (idle tasks, the script driver's hooks) stays out of the other tests.
+// are created and InstallSeams runs as at start-up, in a fresh run of this program that runs
+// only the one test ("threadsafe" death tests start the program anew): neither what other tests
+// of the program installed before nor what this one installs reaches another test.
 #include "app/SeamList.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,14 @@ void InstallAndReport() {
 }
 
 TEST(SeamListTest, TheGamesInstallationLeavesNoListedSeamAtItsDefault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(InstallAndReport(), ::testing::ExitedWithCode(0), "");
 }
 
 // Before the installation every listed seam is at its default, so the check above sees each
 // installation line: a list entry whose test cannot tell would pass unseen.
 TEST(SeamListTest, EveryListedSeamStartsAtItsDefault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         CreateManagers();
