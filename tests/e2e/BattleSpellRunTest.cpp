@@ -4,11 +4,20 @@
 // and the pointer over the enemy stack shows the spell's cursor, the status line and the marks
 // of the hexes the stones will strike. A press casts it, and the battle's log tells what it
 // killed. In another he casts Ironhide on his spearmen in the first round and, a hero casting
-// once a round, a stone wall on the field in the second.
+// once a round, a stone wall on the field in the second. In a third, loaded from a saved game in
+// which she has learnt Cheer and her army's spirits are low, she cheers her spearmen, and their
+// raised morale gives them another turn.
 #include <fstream>
+#include <memory>
 
 #include "BattleRunKit.h"
+#include "DemoGame.h"
 #include "GameRun.h"
+#include "MapTestFolder.h"
+#include "platform/Paths.h"
+#include "world/Army.h"
+#include "world/Game.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -36,11 +45,11 @@ constexpr int SPEARMEN = 35, WALL = 25, REST_X = 740, REST_Y = 30;
 // The lines of a new game on the demo map up to the first turn of the battle with the monster:
 // the monster stands five cells east of the hero, a press shows the route and a second walks
 // it; the battle opens with the tactics hint and the placement, which Enter ends.
-std::string RideIntoTheBattle() {
-  std::string script = e2e::NEW_DEMO_GAME;
-  script += At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
+std::string RideToTheMonster() {
+  std::string script = At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
   return script + "key Return\nwait 2000\nkey Return\nwait 2000\nkey Return\nwait 15000\n";
 }
+std::string RideIntoTheBattle() { return e2e::NEW_DEMO_GAME + RideToTheMonster(); }
 
 TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) {
   TempDir dir;
@@ -137,6 +146,65 @@ TEST(BattleSpellRun, TheKnightCastsIronhideAndAStoneWallInTwoRounds) {
   // it is as it was.
   EXPECT_GT(walled.Differences(round2, wx - 22, wy - 120, 60, 90), 1500);
   EXPECT_EQ(walled.Differences(round2, 450, 100, 150, 100), 0);
+}
+
+// Cheer, in the water tab; alone there, it takes the first place under the school's picture.
+constexpr int WATER_TAB_X = 90 + 523 + 40, WATER_TAB_Y = 2 + 268 + 21;
+constexpr int CHEER_X = IRONHIDE_X, CHEER_Y = IRONHIDE_Y;
+constexpr int CHEER = 49;
+constexpr int KNIGHT = 1;
+
+// The demo game as it starts, saved as `name`, after the knight has learnt Cheer and her army's
+// spirits have sunk to nothing, as a visit to a graveyard leaves them.
+void WriteCheerGame(const TempDir& dir, const std::string& name) {
+  MapTestFolder::Get();
+  auto demo = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartDemoGame(*demo, 7, &error)) << error;
+  Hero& knight = demo->heroes[KNIGHT];
+  ASSERT_STREQ(knight.name, "Dame Aldith");
+  knight.learned[CHEER] = 1;
+  knight.tempMorale = static_cast<int8_t>(knight.tempMorale - knight.army.GetMorale(&knight, nullptr, nullptr, false, false));
+  ASSERT_EQ(knight.army.GetMorale(&knight, nullptr, nullptr, false, false), 0);
+  platform::SetGameDirectory(dir.path());
+  ASSERT_TRUE(demo->SaveGame(name, false, true, true, false)) << name;
+  MapTestFolder::Get();
+  game = nullptr;
+}
+
+// Without spirits neither stack of hers ever gets another turn; cheered, the spearmen do, and
+// the log says so once they have acted. Auto combat fights the rest of the battle.
+TEST(BattleSpellRun, CheerRaisesTheSpearmensMoraleAndTheyGetAnotherTurn) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  WriteCheerGame(dir, "Cheer.GM1");
+  const std::string d = dir.path() + "/";
+  const auto [sx, sy] = HexCentre(SPEARMEN);
+  // The one saved game of the folder, loaded from the main menu's load window.
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+  script += RideToTheMonster() + At("move", REST_X, REST_Y) + "wait 500\n";
+  script += "key c\nwait 1500\n" + At("click", WATER_TAB_X, WATER_TAB_Y) + "wait 1500\nshot " + d + "water.bmp\n";
+  script += At("click", CHEER_X, CHEER_Y) + "wait 1500\n";
+  script += At("click", sx, sy) + "wait 5000\nshot " + d + "cheered.bmp\n";
+  script += "key a\nwait 90000\nshot " + d + "over.bmp\nkey Return\nwait 2000\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_NE(err.find("tarnholt: loaded Cheer.GM1\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  const size_t cheer = err.find("tarnholt: battle log: Dame Aldith casts Cheer on the Spearmen.\n");
+  ASSERT_NE(cheer, std::string::npos) << err;
+  const size_t spirits = err.find("tarnholt: battle log: High spirits give the Spearmen another turn.\n");
+  ASSERT_NE(spirits, std::string::npos) << err;
+  EXPECT_LT(cheer, spirits);
+  EXPECT_EQ(err.find("High spirits give the Bowm"), std::string::npos) << "their morale was left as it was";
+  EXPECT_EQ(e2e::Count(err, "Dame Aldith casts Cheer"), 1u) << err;
+  const Shot water(d + "water.bmp"), cheered(d + "cheered.bmp"), over(d + "over.bmp");
+  for (const Shot* s : {&water, &cheered, &over}) ASSERT_TRUE(s->Valid());
+  // The cast's line on the status bar, and the battle over: the results window over the field.
+  EXPECT_GT(cheered.Differences(water, 216, 562, 396, 34), 100);
+  EXPECT_GT(over.Differences(cheered, 300, 250, 200, 100), 10000);
 }
 
 }  // namespace
