@@ -35,6 +35,7 @@
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/Vuvidovi.h"
 #include "platform/Display.h"
+#include "platform/Window.h"
 #include "world/Game.h"
 
 namespace {
@@ -247,26 +248,36 @@ void BM_MemcpyOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOneScreen)->Unit(benchmark::kMicrosecond);
 
-// A display that only counts what it is given.
+// A display that counts what it is given, and hands it on to the window's display when it
+// has one.
 class CountingDisplay : public platform::Display {
  public:
-  void Present(const uint16_t*, int, int, int width, int height) override {
+  explicit CountingDisplay(std::unique_ptr<platform::Display> inner = nullptr) : inner_(std::move(inner)) {}
+  void Present(const uint16_t* frame, int x, int y, int width, int height) override {
+    const platform::DisplayRect rect{x, y, width, height};
+    PresentRects(frame, &rect, 1);
+  }
+  void PresentRects(const uint16_t* frame, const platform::DisplayRect* rects, int count) override {
     ++presents;
-    pixels += static_cast<int64_t>(width) * height;
+    for (int i = 0; i < count; ++i) pixels += static_cast<int64_t>(rects[i].width) * rects[i].height;
+    if (inner_) inner_->PresentRects(frame, rects, count);
   }
   bool SetFullScreen(bool) override { return true; }
   bool IsMinimized() override { return false; }
   int64_t presents = 0;
   int64_t pixels = 0;
+
+ private:
+  std::unique_ptr<platform::Display> inner_;
 };
 
 // The screen as the game has it: the window manager's screen is the graphics layer's back
 // buffer, and the view at (20, 20) has been shown once.
 struct IdleScreen {
   CountingDisplay* display = nullptr;
-  IdleScreen() {
+  explicit IdleScreen(std::unique_ptr<platform::Display> window = nullptr) {
     Scene& s = TheScene();
-    auto counting = std::make_unique<CountingDisplay>();
+    auto counting = std::make_unique<CountingDisplay>(std::move(window));
     display = counting.get();
     InitGraphics(std::move(counting));
     s.windows.screen->AttachPixels(800, 600, 1600, BackBufferPixels());
@@ -291,9 +302,20 @@ constexpr int IDLE_SECOND_MS = 1000;
 constexpr int IDLE_SECOND_FRAMES = (IDLE_SECOND_MS + MAP_ANIMATION_TICK_MS - 1) / MAP_ANIMATION_TICK_MS +
                                    (IDLE_SECOND_MS + PALETTE_CYCLE_MS - 1) / PALETTE_CYCLE_MS;
 
+// The idle second shown nowhere (argument 0), or in the main window through the display's own
+// choice of way (1; under Xvfb the CPU time per second is the share of a core it takes).
 void BM_IdleAdventureSecond(benchmark::State& state) {
   Scene& s = TheScene();
-  IdleScreen screen;
+  std::unique_ptr<platform::Display> window;
+  if (state.range(0) == 1) {
+    const char* error = nullptr;
+    if (!platform::CreateMainWindow(0, 0, false, &error)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    window = platform::CreateWindowDisplay();
+  }
+  IdleScreen screen(std::move(window));
   int64_t seconds = 0;
   for (auto _ : state) {
     for (int ms = 0; ms < IDLE_SECOND_MS; ++ms) {
@@ -309,9 +331,10 @@ void BM_IdleAdventureSecond(benchmark::State& state) {
   state.counters["presents_per_second"] = static_cast<double>(screen.display->presents) / static_cast<double>(seconds);
   state.counters["screens_carried_per_second"] =
       static_cast<double>(screen.display->pixels) / (800.0 * 600.0) / static_cast<double>(seconds);
-  state.SetLabel("one second of the idle adventure screen");
+  state.SetLabel(state.range(0) == 1 ? "one second of the idle adventure screen, in a window"
+                                     : "one second of the idle adventure screen");
 }
-BENCHMARK(BM_IdleAdventureSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAdventureSecond)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOneScreenPerFrame(benchmark::State& state) {
   std::vector<uint16_t> from(800 * 600, 0x4321), to(800 * 600);
