@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -259,13 +260,20 @@ class CountingDisplay : public platform::Display {
   }
   void PresentRects(const uint16_t* frame, const platform::DisplayRect* rects, int count) override {
     ++presents;
-    for (int i = 0; i < count; ++i) pixels += static_cast<int64_t>(rects[i].width) * rects[i].height;
+    int left = 800, top = 600, right = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+      pixels += static_cast<int64_t>(rects[i].width) * rects[i].height;
+      left = std::min(left, rects[i].x), top = std::min(top, rects[i].y);
+      right = std::max(right, rects[i].x + rects[i].width), bottom = std::max(bottom, rects[i].y + rects[i].height);
+    }
+    if (right > left) boundingPixels += static_cast<int64_t>(right - left) * (bottom - top);
     if (inner_) inner_->PresentRects(frame, rects, count);
   }
   bool SetFullScreen(bool) override { return true; }
   bool IsMinimized() override { return false; }
   int64_t presents = 0;
   int64_t pixels = 0;
+  int64_t boundingPixels = 0;  // of one rectangle round each present's parts
 
  private:
   std::unique_ptr<platform::Display> inner_;
@@ -303,17 +311,20 @@ constexpr int IDLE_SECOND_FRAMES = (IDLE_SECOND_MS + MAP_ANIMATION_TICK_MS - 1) 
                                    (IDLE_SECOND_MS + PALETTE_CYCLE_MS - 1) / PALETTE_CYCLE_MS;
 
 // The idle second shown nowhere (argument 0), or in the main window through the display's own
-// choice of way (1; under Xvfb the CPU time per second is the share of a core it takes).
+// choice of way (1) or through the renderer's texture, the whole window presented each time
+// (2, the way it was done before the window surface). Under Xvfb the CPU time per second is
+// the share of a core it takes (the X server's own work not counted).
 void BM_IdleAdventureSecond(benchmark::State& state) {
   Scene& s = TheScene();
   std::unique_ptr<platform::Display> window;
-  if (state.range(0) == 1) {
+  if (state.range(0) >= 1) {
     const char* error = nullptr;
     if (!platform::CreateMainWindow(0, 0, false, &error)) {
       state.SkipWithError("no window");
       return;
     }
-    window = platform::CreateWindowDisplay();
+    window = platform::CreateWindowDisplay(state.range(0) == 1 ? platform::PresentPath::AUTOMATIC
+                                                                : platform::PresentPath::TEXTURE);
   }
   IdleScreen screen(std::move(window));
   int64_t seconds = 0;
@@ -331,10 +342,14 @@ void BM_IdleAdventureSecond(benchmark::State& state) {
   state.counters["presents_per_second"] = static_cast<double>(screen.display->presents) / static_cast<double>(seconds);
   state.counters["screens_carried_per_second"] =
       static_cast<double>(screen.display->pixels) / (800.0 * 600.0) / static_cast<double>(seconds);
-  state.SetLabel(state.range(0) == 1 ? "one second of the idle adventure screen, in a window"
-                                     : "one second of the idle adventure screen");
+  state.counters["bounding_screens_per_second"] =
+      static_cast<double>(screen.display->boundingPixels) / (800.0 * 600.0) / static_cast<double>(seconds);
+  static const char* const LABELS[] = {"one second of the idle adventure screen",
+                                       "one second of the idle adventure screen, in a window",
+                                       "one second of the idle adventure screen, in a window through the texture"};
+  state.SetLabel(LABELS[state.range(0)]);
 }
-BENCHMARK(BM_IdleAdventureSecond)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAdventureSecond)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOneScreenPerFrame(benchmark::State& state) {
   std::vector<uint16_t> from(800 * 600, 0x4321), to(800 * 600);
