@@ -141,12 +141,14 @@ void FinishTurns() {
 
 // The game as the turns left it, as a number: the same before and after a change that should
 // only make the computers faster shows they decided the same.
-double SavedGameCrc(Game& g) {
+void LabelWithSavedGameCrc(benchmark::State& state, Game& g) {
   BinaryWriter w;
   std::string error;
   g.WriteSavedGame(w, &error);
   const std::vector<uint8_t> saved = w.Take();
-  return static_cast<double>(Crc32OfBuffer(saved.data(), saved.size()));
+  char label[40];
+  std::snprintf(label, sizeof label, "saved game crc %08x", Crc32OfBuffer(saved.data(), saved.size()));
+  state.SetLabel(label);
 }
 
 // One computer player's whole turn and its end, turn after turn (each iteration the next
@@ -163,7 +165,7 @@ void BM_ComputerTurn(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["days"] = static_cast<double>(t.game->DayNumber() - firstDay);
-  state.counters["saved_game_crc"] = SavedGameCrc(*t.game);
+  LabelWithSavedGameCrc(state, *t.game);
   FinishTurns();
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(48);
@@ -201,6 +203,7 @@ ContestGame& Contest(int players) {
     c.game = std::make_unique<Game>();
     std::string error;
     if (!StartMapGame(*c.game, map, 4711, &error)) std::fprintf(stderr, "%s: %s\n", map.c_str(), error.c_str());
+    gameOver = false;  // the game of another benchmark may have ended
     for (Player& p : c.game->players) p.isHuman = p.isLocal = 0;
     c.ai = std::make_unique<AdventureAI>();
     c.finder = std::make_unique<PathFinder>();
@@ -231,7 +234,7 @@ void BM_ComputerDay(benchmark::State& state) {
   }
   state.counters["players"] = static_cast<double>(state.range(0));
   state.counters["turns"] = static_cast<double>(turns);
-  state.counters["saved_game_crc"] = SavedGameCrc(*c.game);
+  LabelWithSavedGameCrc(state, *c.game);
   FinishTurns();
 }
 BENCHMARK(BM_ComputerDay)->Arg(3)->Arg(5)->Arg(7)->Iterations(14)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
