@@ -8,6 +8,7 @@
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
+#include "ai/AiKept.h"
 #include "ai/AiMapQueries.h"
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
@@ -108,10 +109,13 @@ bool StepOffObject(Hero& h, const PathFinder& f, uint32_t& out) {
 
 // Spreads each goal's worth over the cells from which it is reached within a short walk.
 void SpreadGoalWorths(Hero& h, const std::vector<AiGoalEntry>& goals, std::vector<int32_t>& value) {
-  PathFinder local;
-  local.AllocateGrids();
+  AiKept<PathFinder> kept;
+  PathFinder& local = *kept;
+  local.PrepareGrids();
   const int size = game->map.size;
-  std::vector<int64_t> sum(value.size(), 0);
+  AiKept<std::vector<int64_t>> keptSum;
+  std::vector<int64_t>& sum = *keptSum;
+  sum.assign(value.size(), 0);
   for (const AiGoalEntry& g : goals) {
     const uint32_t t = g.position;
     if (!Explored(t)) {
@@ -168,8 +172,9 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
   for (Hero* d : AiHeroesOf(currentPlayerIndex))
     if (d != &hero && ReachedNode(finder, AiHeroPoint(*d))) others.push_back(d);
   if (others.empty()) return danger;
-  PathFinder local;
-  local.AllocateGrids();
+  AiKept<PathFinder> kept;
+  PathFinder& local = *kept;
+  local.PrepareGrids();
   for (Hero* d : others) {
     uint32_t source = AiHeroPoint(*d);
     int base = 0;
@@ -192,7 +197,8 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
                                   bool fixedDistance, int mode, bool replan) {
   goals.clear();
   if (!game || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return 0;
-  std::vector<uint16_t> friendly;
+  AiKept<std::vector<uint16_t>> keptFriendly;
+  std::vector<uint16_t>& friendly = *keptFriendly;
   const int32_t danger = FloodFriendlyReach(hero, radius, finder, friendly, SEARCH_MODE_FULL);
   (void)mode;
   const int owner = hero.owner;
@@ -207,7 +213,9 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
     defend = threats > 0;
   }
 
-  const std::vector<const PathNode*> reached = finder.reachedStoppable;
+  AiKept<std::vector<const PathNode*>> keptReached;
+  std::vector<const PathNode*>& reached = *keptReached;
+  reached = finder.reachedStoppable;
   for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
     const PathNode& n = **it;
     const uint32_t t = n.position;
@@ -289,10 +297,13 @@ int32_t AdventureAI::ScoreGoal(const Hero& hero, AiGoalEntry& goal, const std::v
 int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t& value, int mode, bool replan) {
   if (!game || !pathFinder) return 0;
   PathFinder& finder = *pathFinder;
-  std::vector<AiGoalEntry> goals;
+  AiKept<std::vector<AiGoalEntry>> keptGoals;
+  std::vector<AiGoalEntry>& goals = *keptGoals;
   const int32_t danger = CollectGoals(hero, finder, goals, radius, false, mode, replan);
 
-  std::vector<int32_t> valueMap(game->map.cells.size(), 0);
+  AiKept<std::vector<int32_t>> keptValues;
+  std::vector<int32_t>& valueMap = *keptValues;
+  valueMap.assign(game->map.cells.size(), 0);
   SpreadGoalWorths(hero, goals, valueMap);
 
   const int nearLimit = hero.GetMaxMovementPoints() * 21 / 100;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -120,8 +121,12 @@ class AiTownThreatWalker {
   virtual bool Skip(Town&) { return false; }
   virtual void OnThreat(Town& town) = 0;
 
-  void Run();
-  void CheckHero(Hero& hero, const PathFinder& finder);
+  // Runs the walkers one after the other over the same enemy heroes (the walkers are all of
+  // one player), searching each hero's reach once for all of them.
+  static void RunAll(std::span<AiTownThreatWalker* const> walkers);
+  // Calls back for each of the player's `towns` that `reached` (per town) says the hero gets
+  // to and could take.
+  void CheckReach(Hero& hero, const std::vector<Town*>& towns, const std::vector<uint8_t>& reached);
 };
 
 // Sets every town's aiThreatCount to the enemy heroes that could take it.
@@ -138,6 +143,10 @@ class AiGarrisonReinforcer : public AiTownThreatWalker {
   using AiTownThreatWalker::AiTownThreatWalker;
   void OnThreat(Town& town) override;
 };
+
+// The garrisons' reinforcement and then the threat count for `player`, sharing one route
+// search per enemy hero.
+void AiRunTownThreatWalkers(int player);
 
 // --- The town phase's parts (TownPhase.cpp) ---
 void AiComputeRecruitBlocks(int player, AiRecruitBlocks& blocks);

@@ -134,7 +134,7 @@ NetMsgPtr CDPlaySession::Compress(const NetMsg& msg) {
   const size_t size = msg.block.size();
   const size_t capacity = static_cast<size_t>(static_cast<double>(size) * 1.2) + 12;
   std::vector<uint8_t> body;
-  if (!ZlibCompressBounded(msg.Body(), COMPRESSION_LEVEL, capacity - NET_MSG_HEADER_SIZE, body)) return nullptr;
+  if (!compressor_.CompressBounded(msg.Body(), capacity - NET_MSG_HEADER_SIZE, body)) return nullptr;
   if (body.size() + NET_MSG_HEADER_SIZE >= size) return nullptr;
   auto packed = std::make_unique<NetMsg>();
   packed->block.assign(msg.block.begin(), msg.block.begin() + NET_MSG_HEADER_SIZE);

@@ -466,8 +466,10 @@ void StepScript() {
 void SetScreenCaptureHook(ScreenCaptureHook hook) { CaptureHook() = std::move(hook); }
 
 void SetSessionPlayersHook(SessionPlayersHook hook) { PlayersHook() = std::move(hook); }
+bool SessionPlayersHookSet() { return static_cast<bool>(PlayersHook()); }
 
 void SetScriptConditionHook(ScriptConditionHook hook) { ConditionHook() = std::move(hook); }
+bool ScriptConditionHookSet() { return static_cast<bool>(ConditionHook()); }
 
 void SetScriptPickHook(ScriptPickHook hook) { PickHook() = std::move(hook); }
 

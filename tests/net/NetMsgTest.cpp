@@ -192,7 +192,7 @@ TEST_F(IncomingTest, GoodBlocksComeOutAsTheyWereSent) {
                          Raw(MSG_RESOURCES_SENT, Hex("07000000 06000000 00000000")), Raw(MSG_HERO_STEP, std::vector<uint8_t>(8, 0xEE))};
   for (const NetMsg& msg : sent) ASSERT_TRUE(net.session.QueueReceived(FromPeer(msg))) << msg.Type();
   // The same meeting compressed on the way.
-  NetMsgPtr packed = CDPlaySession::Compress(Raw(MSG_HERO_MEETING, HeroPair(5, 127)));
+  NetMsgPtr packed = net.session.Compress(Raw(MSG_HERO_MEETING, HeroPair(5, 127)));
   ASSERT_TRUE(packed);
   ASSERT_TRUE(net.session.QueueReceived(FromPeer(*packed)));
   for (const NetMsg& msg : sent) {

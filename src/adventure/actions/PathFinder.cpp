@@ -118,11 +118,11 @@ void PathFinder::FreeNodeBuffers() {
   std::vector<PathNode>().swap(grid_);
   std::vector<uint64_t>().swap(keys_);
   std::vector<OpenEntry>().swap(open_);
+  std::vector<uint32_t>().swap(touched_);
   route.clear();
   reachedStoppable.clear();
   gridSize_ = gridLevels_ = 0;
   searchHero_ = -1;
-  passOverUsed_ = false;
 }
 
 void PathFinder::AllocateGrids() {
@@ -134,6 +134,13 @@ void PathFinder::AllocateGrids() {
   windowX1 = windowY1 = gridSize_;
   grid_.assign(static_cast<size_t>(gridLevels_) * 2 * gridSize_ * gridSize_, PathNode{});
   keys_.assign(grid_.size(), UNREACHED_KEY);
+}
+
+void PathFinder::PrepareGrids() {
+  if (!game || !HasGridFor(game->map.size, game->map.Levels())) return AllocateGrids();
+  windowX0 = windowY0 = 0;
+  windowX1 = windowY1 = gridSize_;
+  searchHero_ = -1;
 }
 
 bool PathFinder::HasGridFor(int size, int levels) const {
@@ -162,26 +169,18 @@ int32_t PathFinder::EffectiveValue(const PathNode& node) const {
   return node.value + (node.cost > movementAtStart_ ? node.cellValue : 0);
 }
 
-void PathFinder::ResetSearch(bool bothLayers, int firstLevel, int endLevel) {
+void PathFinder::ResetSearch() {
   open_.clear();
   route.clear();
   reachedStoppable.clear();
-  // A search without spell movement adds no pass-over node, so layer 1 is cleared only when
-  // this search may use it or an earlier one left nodes in it.
-  bothLayers = bothLayers || passOverUsed_;
-  passOverUsed_ = false;
-  int x0 = std::max(windowX0, 0), x1 = std::min(windowX1, gridSize_);
-  int y0 = std::max(windowY0, 0), y1 = std::min(windowY1, gridSize_);
-  if (x0 >= x1 || y0 >= y1) return;
-  for (int level = firstLevel; level < endLevel; ++level)
-    for (int layer = 0; layer < (bothLayers ? 2 : 1); ++layer)
-      for (int y = y0; y < y1; ++y) {
-        size_t row = Slot(mappoint::Pack(x0, y, level), layer == 0);
-        std::fill(grid_.begin() + static_cast<ptrdiff_t>(row), grid_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
-                  PathNode{});
-        std::fill(keys_.begin() + static_cast<ptrdiff_t>(row), keys_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
-                  UNREACHED_KEY);
-      }
+  // Only the slots the last searches reached hold anything: a search limited to a day's walk
+  // clears a day's walk, not the map.
+  for (uint32_t slot : touched_) {
+    grid_[slot] = PathNode{};
+    keys_[slot] = UNREACHED_KEY;
+  }
+  touched_.clear();
+  sequence_ = 0;
 }
 
 bool PathFinder::CanCast(const Hero& hero, int spell) const {
@@ -262,8 +261,8 @@ bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int 
       if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) flags |= NODE_NO_SPELL;
     }
   }
+  if (!wasReached) touched_.push_back(static_cast<uint32_t>(slotIndex));
   if (!wasReached && stoppable) reachedStoppable.push_back(&slot);
-  if (!stoppable) passOverUsed_ = true;
   slot = candidate;
   slot.parent = link;
   slot.flags = (flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
@@ -343,9 +342,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   if (searchHero_ != hero.id || !mappoint::Equals(start_, start)) continueSearch = false;
   if (!continueSearch) {
     if (advManager) advManager->routeSearchComplete = false;
-    bool spellMovement = flyLevel_ != -1 || waterWalkLevel_ != -1;
-    if (mode != SEARCH_MODE_SCREEN) spellMovement = spellMovement || canJump_ || canFly_ || canWaterWalk_;
-    ResetSearch(spellMovement, 0, gridLevels_);
+    ResetSearch();
     settledCount = 0;
     peakOpenEntries = 0;
   }

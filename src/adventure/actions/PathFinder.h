@@ -80,6 +80,9 @@ class PathFinder : public RouteProvider {
   void FreeNodeBuffers();
   // Sizes the grid for the running game's map and sets the search window to the whole map.
   void AllocateGrids();
+  // The same for a finder kept from search to search: the grid is made again only when it
+  // does not fit the running game's map (a reset clears what the last search reached).
+  void PrepareGrids();
 
   // Runs the search from `start` (a packed MapPoint) towards `destination`, or resumes the
   // previous search of the same hero without clearing the grid. Candidates whose cost passes
@@ -126,7 +129,7 @@ class PathFinder : public RouteProvider {
   bool HasGridFor(int size, int levels) const;
   size_t Slot(uint32_t position, bool stoppable) const;
   PathNode& GridNode(uint32_t position, bool stoppable) { return grid_[Slot(position, stoppable)]; }
-  void ResetSearch(bool bothLayers, int firstLevel, int endLevel);
+  void ResetSearch();
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
@@ -149,6 +152,7 @@ class PathFinder : public RouteProvider {
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a binary heap, best on top
+  std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;
   int gridLevels_ = 0;
@@ -169,7 +173,6 @@ class PathFinder : public RouteProvider {
   bool canJump_ = false;
   bool canFly_ = false;
   bool canWaterWalk_ = false;
-  bool passOverUsed_ = false;  // layer 1 holds nodes of an earlier search
   uint16_t ownerBit_ = 0;      // the hero's owner's explored bit (none without an owner)
   bool ownerHuman_ = false;
   bool ownerOwnsTown_ = false;

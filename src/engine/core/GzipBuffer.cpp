@@ -191,6 +191,37 @@ bool ZlibCompressBounded(std::span<const uint8_t> data, int level, size_t capaci
   return true;
 }
 
+struct ZlibCompressor::Stream {
+  z_stream z{};
+  bool ready = false;  // deflateInit succeeded
+};
+
+ZlibCompressor::ZlibCompressor(int level) : stream_(std::make_unique<Stream>()) {
+  stream_->ready = deflateInit(&stream_->z, std::clamp(level, 0, 9)) == Z_OK;
+}
+
+ZlibCompressor::~ZlibCompressor() {
+  if (stream_->ready) deflateEnd(&stream_->z);
+}
+
+bool ZlibCompressor::CompressBounded(std::span<const uint8_t> data, size_t capacity, std::vector<uint8_t>& out) {
+  out.clear();
+  z_stream& z = stream_->z;
+  if (!stream_->ready || data.size() > UINT_MAX || capacity > UINT_MAX || deflateReset(&z) != Z_OK) return false;
+  out.resize(capacity);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(capacity);
+  // One call with all of it: the stream ends here, or it did not fit.
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+    out.clear();
+    return false;
+  }
+  out.resize(capacity - z.avail_out);
+  return true;
+}
+
 bool ZlibInflateExact(std::span<const uint8_t> stream, size_t size, std::vector<uint8_t>& out) {
   out.assign(size, 0);
   uLongf inflatedSize = static_cast<uLongf>(size);

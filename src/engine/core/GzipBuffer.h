@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,24 @@ bool ReadGzipFileHeader(const std::string& realPath, size_t maxPacked, size_t ma
 // Compresses `data` into one zlib stream at `level` 0-9 in at most `capacity` bytes (a network
 // message body). False when zlib fails or the stream does not fit; `out` is then empty.
 bool ZlibCompressBounded(std::span<const uint8_t> data, int level, size_t capacity, std::vector<uint8_t>& out);
+
+// A zlib compressor kept for many messages (a network session's). Each call still makes one
+// whole zlib stream of its own, the same bytes ZlibCompressBounded makes, since a receiver
+// inflates every message alone; only zlib's state is set up once and reset between calls
+// instead of allocated and cleared anew for every message. One thread at a time.
+class ZlibCompressor {
+ public:
+  explicit ZlibCompressor(int level);
+  ~ZlibCompressor();
+  ZlibCompressor(const ZlibCompressor&) = delete;
+  ZlibCompressor& operator=(const ZlibCompressor&) = delete;
+  // As ZlibCompressBounded, at the level given when made.
+  bool CompressBounded(std::span<const uint8_t> data, size_t capacity, std::vector<uint8_t>& out);
+
+ private:
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+};
 
 // Inflates one zlib stream that must give exactly `size` bytes (a compressed archive entry or
 // network message body).

@@ -106,3 +106,45 @@ TEST_F(GzipFileTest, AHeaderIsReadWithoutInflatingTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compressor kept for many messages makes each one a whole stream of its own, the bytes a
+// fresh zlib makes, also after a message that did not fit its room; each inflates alone.
+TEST(ZlibCompressorTest, EachMessageIsTheStreamAFreshZlibMakes) {
+  std::vector<uint8_t> text;
+  for (int i = 0; i < 3000; ++i) text.push_back(static_cast<uint8_t>("the garrison holds "[i % 19]));
+  std::vector<uint8_t> noise(2000);
+  uint32_t s = 1;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((s = s * 214013u + 2531011u) >> 16);
+  struct Case {
+    std::vector<uint8_t> data;
+    size_t room;
+    bool fits;
+  };
+  const Case cases[] = {
+      {text, text.size(), true},
+      {noise, noise.size() / 2, false},  // noise does not shrink: no room for it
+      {text, text.size(), true},         // the same again after the failure
+      {{}, 16, true},
+      {noise, noise.size() + 64, true},
+      {std::vector<uint8_t>(text.begin(), text.begin() + 40), 48, true},
+  };
+  ZlibCompressor kept(6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.data.size() << " bytes into " << c.room);
+    std::vector<uint8_t> packed, fresh;
+    ASSERT_EQ(kept.CompressBounded(c.data, c.room, packed), c.fits);
+    ASSERT_EQ(ZlibCompressBounded(c.data, 6, c.room, fresh), c.fits);
+    EXPECT_EQ(packed, fresh);
+    if (!c.fits) {
+      EXPECT_TRUE(packed.empty());
+      continue;
+    }
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ZlibInflateExact(packed, c.data.size(), back));
+    EXPECT_EQ(back, c.data);
+  }
+}
+
+}  // namespace
