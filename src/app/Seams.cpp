@@ -54,8 +54,6 @@
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
-namespace {
-
 // The open game screen at the head of the manager chain: its kind, or 0 when none is open.
 int32_t TopGameScreenKind() {
   int32_t kind = 0;
@@ -63,8 +61,6 @@ int32_t TopGameScreenKind() {
     if (m->IsGameScreen() && m->state != MANAGER_CLOSED) kind = m->kind;
   return kind;
 }
-
-}  // namespace
 
 bool ScriptConditionReached(const std::string& condition) {
   if (condition == "turn")
@@ -106,6 +102,8 @@ void InstallSeams() {
   InstallTownSeams();
   InstallCombatSeams();
   InstallComputerPlayerSeams();
+  InstallMessageBoxSeams();
+  InstallWorldMessageSeams();
 }
 
 // ---- The engine's own layers: what the run loop and the toolkit need of the game ----

@@ -76,8 +76,13 @@ void BattlefieldPaths::MarkStopHexes(const CombatStack& stack) {
       stopMarks[SECOND_DRAWBRIDGE_HEX] = 0;
     }
   }
-  for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
-    if (cm.hexes[h].flags & HEX_SPELL_MARK_4) stopMarks[h] = 1;
+  // Quicksand stops a walk where the stack knows of it: its own side's, or any in plain sight.
+  // A hidden one of the enemy's is walked into, and the walk ends there (CombatStack::WalkTo).
+  const int side = stack.GetControllingSide();
+  for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
+    const CombatManager::Obstacle* sand = cm.ObstacleOn(h, HEX_SPELL_MARK_4);
+    if (sand && (sand->owner == side || sand->visible)) stopMarks[h] = 1;
+  }
   for (int h : {stack.hex, stack.GetSecondHex()})
     if (IsFieldHex(h)) stopMarks[h] = 0;
 }
@@ -226,7 +231,7 @@ void BattlefieldPaths::MarkEnemyReach(const CombatStack& stack, int side) {
   reachableBySecond.fill(0);
   if (!combatManager) return;
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
-    if (InEdgeColumn(h) || !stack.CanStandAt(h, false, nullptr)) continue;
+    if (InEdgeColumn(h) || !combatManager->IsValidTeleportTarget(stack, h)) continue;
     reachable[h] = 1;
     nodes[h].visited = true;
     nodes[h].cost = 1;

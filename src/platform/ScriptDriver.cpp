@@ -448,8 +448,10 @@ void StepScript() {
 void SetScreenCaptureHook(ScreenCaptureHook hook) { CaptureHook() = std::move(hook); }
 
 void SetSessionPlayersHook(SessionPlayersHook hook) { PlayersHook() = std::move(hook); }
+bool SessionPlayersHookSet() { return static_cast<bool>(PlayersHook()); }
 
 void SetScriptConditionHook(ScriptConditionHook hook) { ConditionHook() = std::move(hook); }
+bool ScriptConditionHookSet() { return static_cast<bool>(ConditionHook()); }
 
 const std::vector<std::string>& ScriptScreenNames() {
   static const std::vector<std::string> names{"menu", "selection", "wait", "adventure", "town", "battle"};

@@ -34,6 +34,7 @@ void SetScreenCaptureHook(ScreenCaptureHook hook);
 // at most LIMIT_MS) until the session has N players, saying on standard error how it ended.
 using SessionPlayersHook = std::function<int()>;
 void SetSessionPlayersHook(SessionPlayersHook hook);
+bool SessionPlayersHookSet();
 
 // What `await turn LIMIT_MS` and `await screen NAME LIMIT_MS` ask of the game: "turn" (this
 // machine holds the turn on the adventure map) or "screen NAME" (the named screen is up; the
@@ -41,6 +42,7 @@ void SetSessionPlayersHook(SessionPlayersHook hook);
 // standard error how they ended; without a hook nothing is ever reached.
 using ScriptConditionHook = std::function<bool(const std::string& condition)>;
 void SetScriptConditionHook(ScriptConditionHook hook);
+bool ScriptConditionHookSet();
 // The screens `await screen` knows.
 const std::vector<std::string>& ScriptScreenNames();
 

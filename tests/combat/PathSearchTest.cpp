@@ -191,6 +191,81 @@ TEST_F(PathSearchTest, ATeleportReachesFreeHexesAndTheEnemiesBesideThem) {
   EXPECT_EQ(paths.NodeCost(60), 1);
 }
 
+// The teleport reach is where the teleport may put the stack: without the school's higher
+// levels not across the moat, nor through a standing wall.
+TEST_F(PathSearchTest, ATeleportReachStaysOnTheStacksSideOfTheMoatAndTheWall) {
+  constexpr int WALL_LINE[COMBAT_ROWS] = {12, 29, 45, 62, 78, 96, 112, 130, 147, 165, 182};
+  struct Case {
+    bool moat;
+    bool walls;
+    int from;
+    int to;
+    bool reachable;
+  } cases[] = {
+      {true, false, 35, 40, true},  {true, false, 35, 48, false},  // the moat of row 2 is hex 44
+      {false, true, 69, 73, true},  {false, true, 69, 82, false},  // the wall of row 4 is hex 78
+      {false, false, 69, 82, true},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->hasMoat = c.moat;
+    manager->siegeLevel = c.walls ? 1 : 0;
+    for (int h : WALL_LINE) {
+      if (c.walls)
+        manager->hexes[static_cast<size_t>(h)].flags |= HEX_BLOCKED;
+      else
+        manager->hexes[static_cast<size_t>(h)].flags &= ~HEX_BLOCKED;
+    }
+    CombatStack& s = Put(0, 0, WALKER, 5, c.from);
+    Acting(s);
+    // An enemy whose only free neighbours lie where the teleport may not go is out of reach too.
+    paths.MarkEnemyReach(s, 0);
+    EXPECT_EQ(paths.IsReachable(c.to), c.reachable) << c.from << " to " << c.to;
+    EXPECT_FALSE(paths.IsReachable(c.from)) << "not onto its own hex";
+  }
+}
+
+// Quicksand stops the search where the stack knows of it: its own side's, or any in sight. A
+// hidden one of the enemy's is walked into; the walk ends there and the sand is seen from then on.
+TEST_F(PathSearchTest, OnlyKnownQuicksandStopsTheSearchAndHiddenSandIsFoundByWalkingIn) {
+  constexpr int QUICKSAND = 10;
+  struct Case {
+    int owner;
+    bool visible;
+    int walker;
+    bool stops;
+  } cases[] = {{0, false, 0, true}, {1, false, 0, false}, {1, true, 0, true}, {0, true, 1, true}, {0, false, 1, false}};
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->obstacles.clear();
+    for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+    const int sand = manager->AddSpellObstacle(QUICKSAND, 0, 71, c.owner, 0);
+    ASSERT_GE(sand, 0);
+    manager->obstacles[static_cast<size_t>(sand)].visible = c.visible;
+    CombatStack& s = Put(c.walker, 0, WALKER, 5, c.walker == 0 ? 69 : 73);
+    paths.MarkStopHexes(s);
+    EXPECT_EQ(paths.IsStopMarked(71), c.stops) << c.owner << " " << c.visible << " " << c.walker;
+  }
+
+  // The enemy's hidden sand lies on the straight way: the route goes through it, the walk ends
+  // on it, and from then on it is marked for everybody.
+  manager->ClearBattleState();
+  manager->obstacles.clear();
+  for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+  const int sand = manager->AddSpellObstacle(QUICKSAND, 0, 71, 1, 0);
+  manager->obstacles[static_cast<size_t>(sand)].visible = 0;
+  CombatStack& s = Put(0, 0, WALKER, 5, 69);
+  std::vector<int> steps;
+  ASSERT_TRUE(paths.SearchRoute(s, 73, s.GetSpeed(), steps));
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 1})) << "straight through the unknown sand";
+  EXPECT_FALSE(s.MoveTo(73, false));
+  EXPECT_EQ(s.hex, 71);
+  EXPECT_TRUE(manager->obstacles[static_cast<size_t>(sand)].visible);
+  CombatStack& other = Put(0, 1, WALKER, 5, 103);
+  paths.MarkStopHexes(other);
+  EXPECT_TRUE(paths.IsStopMarked(71));
+}
+
 TEST(OppositeDirectionTest, PairsEveryDirection) {
   const int expected[] = {3, 4, 5, 0, 1, 2, 7, 6};
   for (int d = 0; d < 8; ++d) EXPECT_EQ(OppositeDirection(d), expected[d]);

@@ -151,6 +151,34 @@ TEST(NetworkRunTest, WhenTheHostLeavesTheRoomTheGuestStaysAndHostsIt) {
   EXPECT_EQ(hostScreen.Differences(guestScreen, 420, 540, 155, 30), 0) << "Begin";
 }
 
+// Two machines start a game on the map of three lords, whose third lord the computer plays: the
+// guest, whose game came from the host, names the host's map as the one it plays, as the host
+// does.
+TEST(NetworkRunTest, AGuestNamesTheMapTheHostStartedWithAComputerPlayerOnIt) {
+  Machine host("host");
+  Machine guest("guest");
+  for (Machine* m : {&host, &guest}) m->AddMap(THREE_LORDS_MAP);
+  const std::string room = "await screen selection 120000\nawait players 2 180000\nwait 4000\n";
+  const std::string hostScript = WriteScript(host.dir, room + "wait 6000\nclick 497 555\nawait turn 240000\nwait 1000\n");
+  const std::string guestScript = WriteScript(guest.dir, room + "wait 600000\n");
+
+  pid_t hostPid = 0;
+  const std::string port = StartHost(host.run, hostScript, hostPid);
+  ASSERT_FALSE(port.empty()) << host.run.Stderr();
+  const pid_t guestPid = guest.run.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
+  const bool started =
+      PollFor([&] { return guest.run.Stderr().find("tarnholt: game started on") != std::string::npos; }, 400000);
+  kill(guestPid, SIGKILL);
+  GameRun::Wait(guestPid);
+  if (!started) kill(hostPid, SIGKILL);
+  GameRun::Wait(hostPid);
+  const std::string logs = "host:\n" + host.run.Stderr() + "\nguest:\n" + guest.run.Stderr();
+  ASSERT_TRUE(started) << logs;
+  const std::string named = std::string("tarnholt: game started on ") + THREE_LORDS_MAP + "\n";
+  EXPECT_NE(host.run.Stderr().find(named), std::string::npos) << logs;
+  EXPECT_NE(guest.run.Stderr().find(named), std::string::npos) << logs;
+}
+
 // Three machines play one game: A hosts, B and C join (in that order). In the room each shows
 // the set-up and B's chat line reaches all three; A starts the game on the map of three lords,
 // and all hold the same base copy. A ends its turn and the game reaches B as a delta, rebuilt
