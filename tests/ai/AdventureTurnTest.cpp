@@ -123,6 +123,40 @@ TEST_F(AdventureTurnTest, AGarrisonHeroComesOutOnlyBelowEightHeroes) {
   }
 }
 
+// A hero held yesterday to an enemy he had to attack (a town to defend) weighs his goals
+// afresh today: the turn start wakes every hero, in the field and in a garrison, and lets go
+// of that hold, while the goal itself is still remembered.
+TEST_F(AdventureTurnTest, TheTurnStartWakesEveryHeroAndLetsGoOfTheGoalHeHadToAttack) {
+  Town& town = AddTown(15, 15);
+  Hero& guard = g->heroes[9];
+  guard.owner = AI;
+  guard.army = hero->army;
+  town.garrisonHero = 9;
+  hero->destX = hero->destY = 9;
+  hero->destLevel = 0;
+  for (Hero* h : {hero, &guard}) h->asleep = h->routeMark = 1;
+
+  AIPlayerPlan& plan = aiPlayerPlans[AI];
+  plan.player = AI;
+  plan.StartTurn();
+  for (const Hero* h : {hero, &guard}) {
+    EXPECT_EQ(h->asleep, 0) << "hero " << h->id;
+    EXPECT_EQ(h->routeMark, 0) << "hero " << h->id;
+  }
+  EXPECT_EQ(hero->destX, 9) << "the goal is remembered, only not held to";
+
+  // Scored again, the remembered goal no longer has to be attacked at once.
+  std::vector<int32_t> valueMap(g->map.cells.size(), 0);
+  valueMap[static_cast<size_t>(g->map.CellIndex(9, 9, 0))] = 1000;
+  PathNode node;
+  node.position = mappoint::Pack(9, 9, 0);
+  node.parent = mappoint::Pack(8, 9, 0);
+  node.target = NO_TARGET;
+  AiGoalEntry goal{node.position, 1000, 400, 0};
+  AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder);
+  EXPECT_EQ(goal.accept, 0);
+}
+
 TEST_F(AdventureTurnTest, SearchRadiusStartsSmallAndKeepsToThePatrolArea) {
   EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, false), 1000);
   EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, true), 32000);
