@@ -284,6 +284,54 @@ TEST_F(AdventureTurnTest, TheRememberedGoalScoresHalfAgainAndGreatWorthRisksDead
   EXPECT_EQ(node.cellValue, -1000000000) << "the node keeps its danger for the next goal";
 }
 
+// Two gold piles: one two steps east and one south-east, one just beyond the exit of a one-way teleporter
+// beside the hero (two exits, so the route pays for the choice in its second cost). The
+// teleported one is cheaper in movement, yet never a near goal, and a walk under way (mode 0)
+// does not turn to it at all; its distance is the route's second cost.
+TEST_F(AdventureTurnTest, GoalsReachedOnlyThroughATeleporterAreNeverNearAndNotTakenUpOnTheWay) {
+  hero->inBook.fill(0);
+  Object(2, 1, 43);
+  Object(20, 20, 44);
+  Object(20, 10, 44);
+  g->teleporterLists[3] = {static_cast<int32_t>(mappoint::Pack(20, 20, 0)), static_cast<int32_t>(mappoint::Pack(20, 10, 0))};
+  const uint32_t beyond = mappoint::Pack(21, 20, 0), east = mappoint::Pack(4, 3, 0);
+  Object(21, 20, GOLD_PILE_CLASS);
+  Object(4, 3, GOLD_PILE_CLASS);
+  ASSERT_GE(hero->GetMaxMovementPoints() * 21 / 100, 241) << "both within a near goal's reach";
+
+  std::vector<AiGoalEntry> goals;
+  auto collected = [&](uint32_t p) {
+    for (const AiGoalEntry& e : goals)
+      if (e.position == p) return &e;
+    return static_cast<const AiGoalEntry*>(nullptr);
+  };
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  const PathNode* far = finder->NodeAt(21, 20, 0, 0);
+  ASSERT_TRUE(far && (far->flags & NODE_REACHED));
+  ASSERT_EQ(far->cost, 200) << "onto the teleporter and one step from its exit";
+  ASSERT_GT(far->weightedCost, far->cost);
+  ASSERT_NE(collected(beyond), nullptr);
+  EXPECT_EQ(collected(beyond)->distance, far->weightedCost);
+  ASSERT_NE(collected(east), nullptr);
+  EXPECT_EQ(collected(east)->distance, 241) << "it is entered from the west";
+
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 0, false);
+  EXPECT_EQ(collected(beyond), nullptr) << "not taken up on the way";
+  EXPECT_NE(collected(east), nullptr);
+
+  // Both lie within a fifth of a day's walk; only the one on foot is near, and a near goal
+  // is preferred to any other (near goals count for a player with a town).
+  AddTown(22, 22);
+  for (int run = 0; run < 5; ++run) {
+    AiGoal goal;
+    int32_t value = 0;
+    hero->destX = hero->destY = -1;
+    AdventureAI::FindBestGoal(*hero, 32000, goal, value, 1, false);
+    EXPECT_EQ(goal.position, east);
+    EXPECT_EQ(goal.nearGoal, 1);
+  }
+}
+
 TEST_F(AdventureTurnTest, MapStatisticsCountWaterAndRoughCells) {
   AdventureAI ai;
   ai.AnalyseMap();
