@@ -55,6 +55,10 @@ int ClassAt(uint32_t p) {
   return c ? c->objectClass : 0;
 }
 
+// A node the search reached only by a boat, a spell, a jump or a teleporter with several
+// exits: its second (weighted) cost is above its cost.
+bool ReachedByDetour(const PathNode& n) { return n.cost < n.weightedCost; }
+
 bool Claimable(int cls) { return cls >= 0 && cls < static_cast<int>(aiClaimableClass.size()) && aiClaimableClass[static_cast<size_t>(cls)]; }
 
 // The node of a reached cell in the stoppable layer; null when the search did not get there.
@@ -199,8 +203,10 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
   if (!game || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return 0;
   AiKept<std::vector<uint16_t>> keptFriendly;
   std::vector<uint16_t>& friendly = *keptFriendly;
-  const int32_t danger = FloodFriendlyReach(hero, radius, finder, friendly, SEARCH_MODE_FULL);
-  (void)mode;
+  // The first search of a move counts on the hero's spells; a walk under way plans again
+  // without them.
+  const int32_t danger =
+      FloodFriendlyReach(hero, radius, finder, friendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
   const int owner = hero.owner;
   const bool hasTown = CurrentPlayerOwnsTown();
   const uint32_t home = AiHeroPoint(hero);
@@ -218,6 +224,8 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
   reached = finder.reachedStoppable;
   for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
     const PathNode& n = **it;
+    // A walk under way does not turn to a target only a boat, a spell or a teleporter reaches.
+    if (mode == 0 && ReachedByDetour(n)) continue;
     const uint32_t t = n.position;
     const MapCell* cell = CellOf(t);
     if (!cell || !hero.IsWithinPatrolArea(t)) continue;
@@ -233,7 +241,7 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
       accept = 1;
     }
     if (Claimable(cell->objectClass) && friendly[CellSlot(t)] < n.cost) continue;
-    int32_t distance = fixedDistance ? 10000 : n.cost;
+    int32_t distance = fixedDistance ? 10000 : n.weightedCost;
     int32_t worth;
     if (explored || !hasTown) {
       worth = ValueOfMapObject(hero, distance, t);
@@ -327,7 +335,7 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
     bestCost = goal.distance;
     const PathNode* n = ReachedNode(finder, goal.position);
     goal.nearGoal = n && (mappoint::Equals(n->parent, home) || n->cost <= nearLimit);
-    if (bestScore < 0 || noTown) goal.nearGoal = 0;
+    if (bestScore < 0 || noTown || (n && ReachedByDetour(*n))) goal.nearGoal = 0;
   }
 
   for (AiGoalEntry& g : goals) {
@@ -336,7 +344,7 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
     if (!n) continue;
     bool isNear = (mappoint::Equals(n->parent, home) && IsEntrance(g.position)) ||
                   (n->cost <= nearLimit && g.distance <= nearLimit);
-    if (noTown) isNear = false;
+    if (noTown || ReachedByDetour(*n)) isNear = false;
     int64_t s = ScoreGoal(hero, g, valueMap, n, finder);
     if (s > 0) {
       if (g.distance > 100) s = s * 100 / g.distance;

@@ -76,9 +76,12 @@ double AiResourceRatio(double have, double want, double f) {
 
 void AIPlayerPlan::StartTurn() {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
-  for (Hero* h : AiHeroesOf(player)) h->asleep = 0;
+  // Every hero wakes, and no goal is held to at any price any more: a town that had to be
+  // defended yesterday is weighed again today.
+  auto wake = [](Hero& h) { h.asleep = h.routeMark = 0; };
+  for (Hero* h : AiHeroesOf(player)) wake(*h);
   for (Town* t : AiTownsOf(player))
-    if (Hero* h = t->garrisonHero >= 0 ? game->GetHero(t->garrisonHero) : nullptr) h->asleep = 0;
+    if (Hero* h = t->garrisonHero >= 0 ? game->GetHero(t->garrisonHero) : nullptr) wake(*h);
   game->UpdatePlayerIncome();
   scoutingValue = ComputeScoutingValue(player, game->setup.difficulty > 0 && game->players[player].townCount > 0);
   AiRunTownThreatWalkers(player);

@@ -33,8 +33,9 @@ struct AIPlayerPlan {
   std::array<double, 7> weight{};  // worth of one unit of each resource
 
   // --- The plan (PlayerPlan.cpp) ---
-  // The start of the player's turn: heroes wake, income, scouting value, threatened garrisons
-  // reinforced and threats counted, the reserve and the weights.
+  // The start of the player's turn: heroes wake and are no longer held to a goal, income,
+  // scouting value, threatened garrisons reinforced and threats counted, the reserve and the
+  // weights.
   void StartTurn();
   // Available, desired and the weights, copied into the player record with the average weight.
   void UpdateResourceWeights();

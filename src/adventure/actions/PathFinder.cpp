@@ -310,6 +310,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   bool flyUsable = flyLevel_ != -1 && !startsInBoat;
   bool waterWalkUsable = waterWalkLevel_ != -1 && !startsInBoat;
   if (mode >= SEARCH_MODE_FULL) newTurnRule_ = true;
+  // Only the full search counts on the spells the hero could cast.
   if (mode == SEARCH_MODE_FULL) {
     bool forced = hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC;
     canJump_ = CanCast(hero, SPELL_JUMP);
@@ -481,7 +482,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   // A walker's step onto explored open land that is no entrance, in a search without worths:
   // of the rules below only the north side of the entrance it leaves applies (and nothing in
   // such a search flies or jumps over what stops a walker).
-  if (e.ordinaryWalker && e.mode != SEARCH_MODE_FULL && explored && d.terrain < TERRAIN_WATER &&
+  if (e.ordinaryWalker && e.mode < SEARCH_MODE_FULL && explored && d.terrain < TERRAIN_WATER &&
       !(d.flags & (CELL_BLOCKED | CELL_ENTRANCE))) {
     if (!(e.aClosedAbove && IsNorthward(direction))) AddNode(n, m, direction, s, e.costLimit, m.value, m.target, false);
     return;
@@ -537,7 +538,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
     }
   }
   // 11. The computer weighs the heroes, garrisons and monsters it meets.
-  if (e.mode == SEARCH_MODE_FULL && dEntrance &&
+  if (e.mode >= SEARCH_MODE_FULL && dEntrance &&
       (d.objectClass == HERO_CLASS || d.objectClass == GARRISON_CLASS || d.objectClass == MONSTER_CLASS) &&
       !ApplyTargetValue(e.hero, m)) {
     passOver();
@@ -569,7 +570,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   };
   if (stop && !resolveStop()) return;
   // 14. The computer weighs the guards next to the cell.
-  if (e.mode == SEARCH_MODE_FULL && !stop && !needsJump && !ApplyGuardValue(e.hero, m, e.mode)) {
+  if (e.mode >= SEARCH_MODE_FULL && !stop && !needsJump && !ApplyGuardValue(e.hero, m, e.mode)) {
     passOver();
     if (!resolveStop()) return;
   }
@@ -627,7 +628,7 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
   bool computerModes = mode >= 3;
   switch (cls) {
     case BOAT_CLASS: {
-      if (mode != SEARCH_MODE_FULL || (node.flags & NODE_BOAT)) return false;
+      if (mode < SEARCH_MODE_FULL || (node.flags & NODE_BOAT)) return false;
       node.flags |= NODE_BOAT;
       if (newTurnRule_) {
         node.cost += std::max(node.movementLeft, 0);
@@ -644,18 +645,18 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
       return true;
     }
     case BORDER_GATE_CLASS: {
-      if (mode != SEARCH_MODE_FULL || hero.owner < 0 || hero.owner >= MAX_PLAYERS || cell.subtype < 0 ||
+      if (mode < SEARCH_MODE_FULL || hero.owner < 0 || hero.owner >= MAX_PLAYERS || cell.subtype < 0 ||
           static_cast<size_t>(cell.subtype) >= game->keymasterVisitedBy.size())
         return false;
       return (game->keymasterVisitedBy[static_cast<size_t>(cell.subtype)] >> hero.owner) & 1;
     }
     case GARRISON_CLASS: {
       for (const Garrison& g : game->garrisons)
-        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode == SEARCH_MODE_FULL;
-      return mode == SEARCH_MODE_FULL;
+        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode >= SEARCH_MODE_FULL;
+      return mode >= SEARCH_MODE_FULL;
     }
     case MONSTER_CLASS:
-      return mode == SEARCH_MODE_FULL;
+      return mode >= SEARCH_MODE_FULL;
     case HERO_CLASS: {
       const Hero* other = HeroOnCell(cell);
       if (other && SameTeam(*game, other->owner, hero.owner)) return false;
@@ -713,7 +714,7 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
   const std::vector<int32_t>& exits = game->teleporterLists[list];
   int spread = static_cast<int>(exits.size()) - 1;
   int64_t lowest = 0;
-  if (mode == SEARCH_MODE_FULL)
+  if (mode >= SEARCH_MODE_FULL)
     for (int32_t exit : exits) {
       uint32_t guard;
       if (AdvManager::FindGuardingMonster(static_cast<uint32_t>(exit), guard, NO_TARGET))
@@ -733,7 +734,7 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
     candidate.position = at;
     candidate.weightedCost = node.weightedCost + (entranceClass == WHIRLPOOL_CLASS ? 16 : 100) * spread;
     uint32_t target = node.target, guard;
-    if (mode == SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
+    if (mode >= SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
     int32_t value = static_cast<int32_t>(std::max<int64_t>(node.value + lowest, FORBIDDEN_WORTH));
     AddNode(node, candidate, node.Direction(), 0, costLimit, value, target, true);
   }
@@ -754,7 +755,7 @@ void PathFinder::AddTownGateExits(const Hero& hero, const Town& town, const Path
   const auto& cost = town.GetBuildingCost(TOWN_GATE_BUILDING);
   int32_t worth = owner.ValueOfResources(cost);
   int affordable = 0;
-  if (mode == SEARCH_MODE_FULL) {
+  if (mode >= SEARCH_MODE_FULL) {
     affordable = 2;
     for (size_t r = 0; r < cost.size(); ++r)
       if (cost[r] > 0) affordable = std::min(affordable, owner.resources[r] / cost[r]);

@@ -386,6 +386,37 @@ TEST_F(RouteSearch, TheComputersFullSearchTakesABoatAndLandsAtTheEndOfTheDay) {
   EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);  // boarded
 }
 
+// The computer's search without spells (mode 5) boards the boat and weighs what it meets as
+// the full search does, but never counts on the flight the hero could cast.
+TEST_F(RouteSearch, TheSearchWithoutSpellsTakesTheBoatButNeverFlies) {
+  constexpr int FLY = 6;
+  g->players[0].isHuman = 0;
+  Hero& hero = Map({
+      ".H.~~~~~~.",
+      "..b~~~~~L.",
+      "...~~~~~..",
+  });
+  hero.inBook.fill(0);
+  hero.inBook[FLY] = 1;
+  hero.spellPoints = 200;
+  hero.flyLevel = hero.waterWalkLevel = -1;
+  auto anyFlying = [&] {
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 10; ++x)
+        for (int layer : {0, 1})
+          if (Reached(x, y, layer) && (Node(x, y, layer).flags & NODE_FLYING)) return true;
+    return false;
+  };
+  Search(hero, SEARCH_MODE_FULL);
+  EXPECT_TRUE(anyFlying()) << "the full search counts on the flight";
+
+  Search(hero, SEARCH_MODE_NO_SPELLS);
+  EXPECT_FALSE(anyFlying());
+  ASSERT_TRUE(Reached(9, 1, 0)) << "across the water by the boat";
+  EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);
+  EXPECT_FALSE(Node(8, 1).flags & NODE_BOAT) << "landed at the end of the day";
+}
+
 TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
   using namespace datagen::routesmap;
   MapTestFolder::Get();
