@@ -42,11 +42,7 @@ void MenuSettings(const TempDir& dir, int port) {
 
 // Gives a game folder the generated saved game that three players may go on with.
 void AddHotSeatGame(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/hotseat.GM3";
-  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/hotseat.GM3");
-  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/hotseat.GM3"));
+  ASSERT_TRUE(e2e::AddGeneratedFile(dir.path(), "GAMES/hotseat.GM3"));
 }
 
 // Screen points of the menu (at 173,55), its two-field dialog (at 284,194) and the hot-seat

@@ -32,13 +32,11 @@ struct Machine {
   static const TempDir& Prepared(const TempDir& dir) {
     SkipFirstRun(dir);
     std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=2000\nMove Reminder=0\n";
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+    // A DATA folder of its own, so that the network copies it writes stay here.
     std::error_code ec;
-    if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
-      std::filesystem::create_directory(dir.path() + "/DATA");
-      for (const auto& entry : std::filesystem::directory_iterator(std::string(generated) + "/DATA"))
-        std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
-    }
+    std::filesystem::create_directory(dir.path() + "/DATA");
+    for (const auto& entry : std::filesystem::directory_iterator(e2e::GeneratedGameDir() + "/DATA"))
+      std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
     return dir;
   }
   // A file of its DATA folder, whole ("" when there is none).
@@ -58,12 +56,7 @@ struct Machine {
     return "";
   }
   // A generated map in its MAPS folder.
-  void AddMap(const std::string& name) const {
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-    if (!generated) return;
-    std::filesystem::create_directories(dir.path() + "/MAPS");
-    std::filesystem::copy_file(std::string(generated) + "/MAPS/" + name, dir.path() + "/MAPS/" + name);
-  }
+  void AddMap(const std::string& name) const { ASSERT_TRUE(e2e::AddGeneratedFile(dir.path(), "MAPS/" + name)); }
 
   TempDir dir;
   GameRun run;
