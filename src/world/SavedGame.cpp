@@ -18,13 +18,21 @@
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
+#include "world/ActionLog.h"
 #include "world/CampaignState.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
+#include "world/GameMap.h"
 #include "world/GameOver.h"
+#include "world/MapFile.h"
 #include "world/MapPoint.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+
+// The saved game's bound is written out in SavedGame.h from these limits.
+static_assert(MAX_MAP_FILE_BYTES == size_t{64} << 20 && MAX_MAP_SIZE == 255 && MAX_MAP_OBJECTS == 32767 &&
+                  MAX_LOGGED_ACTIONS == 1u << 20 && MAX_PLAYERS == 8,
+              "MAX_SAVED_GAME_BYTES follows the map's and the log's limits");
 
 std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags{};
 

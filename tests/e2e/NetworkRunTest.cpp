@@ -4,7 +4,10 @@
 // the game); the host's script waits for the guest to join and, once the test has stopped the
 // guest by its process id, for it to be gone. When the host leaves the room instead, the guest
 // stays and takes the room over as its host.
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -79,6 +82,52 @@ std::string StartHost(GameRun& host, const std::string& script, pid_t& pid) {
   const std::regex portLine("hosting the network game on port ([0-9]+)");
   if (!PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) return "";
   return match[1].str();
+}
+
+// A UDP socket bound to a port of 127.0.0.1 that the system chooses, held until destroyed.
+struct HeldPort {
+  HeldPort() {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+  }
+  ~HeldPort() { close(fd); }
+  int fd = -1;
+  int port = 0;
+};
+
+// A network start that fails says so and ends with a non-zero status, having left the session
+// before the program's own end (under the sanitizers a session freed after the list of live
+// sessions is a report and a failed run): joining an address where nobody hosts, hosting on a
+// port that is taken.
+TEST(NetworkRunTest, AFailedNetworkStartSaysSoAndEndsCleanly) {
+  HeldPort taken;  // for the host; the joiner knocks on a port where nothing answers
+  HeldPort silent;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } starts[] = {
+      {"join", {"--join", "127.0.0.1:" + std::to_string(silent.port), "Bren"}},
+      {"host", {"--port", std::to_string(taken.port), "--host", "Ayla"}},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    Machine machine(start.what);
+    std::vector<std::string> args = start.args;
+    args.insert(args.end(), {"--script", WriteScript(machine.dir, "wait 3000\nkey Return\nwait 3000\n")});
+    const int status = machine.run.RunUnlessStalled(args, "no such thing", 300000);
+    const std::string log = machine.run.Stderr();
+    EXPECT_NE(status, 0) << log;
+    EXPECT_NE(status, -1) << "the failed start did not end: " << log;
+    EXPECT_NE(log.find("Unable to connect to the network game."), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+  }
 }
 
 TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {

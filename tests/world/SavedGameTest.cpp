@@ -258,6 +258,34 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
   }
 }
 
+// A saved game that inflates to more than any game of the largest map can be: its trailer says
+// so and it is refused before anything is inflated; a trailer that understates the size stops
+// the inflating there. The running game stays as it was.
+TEST_F(SavedGameTest, ACompressionBombIsRefusedBeforeItIsInflated) {
+  std::vector<uint8_t> good = Saved(*g);
+  std::vector<uint8_t> zeros(1 << 20, 0);
+  const struct {
+    const char* what;
+    uint64_t stated;
+    const char* reason;
+  } bombs[] = {
+      {"states more than the largest game", MAX_SAVED_GAME_BYTES + 1, "more than the"},
+      {"states 4 GB", 0xFFFFFFFFu, "states it inflates to 4294967295 bytes"},
+      {"understates its size", 4096, "more than the 4096 bytes it states"},
+  };
+  for (const auto& b : bombs) {
+    SCOPED_TRACE(b.what);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(GzipCompress(zeros, 9, packed));
+    for (int i = 0; i < 4; ++i) packed[packed.size() - 4 + i] = static_cast<uint8_t>(b.stated >> (8 * i));
+    ASSERT_TRUE(platform::WriteFileAtomically(GamesPath("Bomb"), packed.data(), packed.size()));
+    std::string error;
+    EXPECT_FALSE(g->LoadGame("Bomb", false, &error));
+    EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+    EXPECT_EQ(Compare(Saved(*g), good), "same");
+  }
+}
+
 // Amounts at the integer limit are accepted, and the sums made of them stop there: a new day's
 // income, a stack joined to a full one and the army's total and value.
 TEST_F(SavedGameTest, AmountsAtTheLimitSaturate) {

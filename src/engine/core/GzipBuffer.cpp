@@ -93,13 +93,29 @@ int InflateUpTo(std::span<const uint8_t> stream, size_t limit, std::vector<uint8
 }  // namespace
 
 bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  size_t leftover = 0;
-  const int rc = InflateUpTo(stream, maxSize, bytes, leftover, error);
   out.clear();
+  // A gzip stream ends with its inflated size (modulo 4 GB, far above every limit here): a
+  // stream that states more than the limit is refused before anything is inflated, and one
+  // that states less is inflated no further than it states, into room taken once.
+  size_t limit = maxSize;
+  if (stream.size() >= 18) {
+    const uint8_t* end = stream.data() + stream.size() - 4;
+    const uint64_t stated = uint64_t{end[0]} | uint64_t{end[1]} << 8 | uint64_t{end[2]} << 16 | uint64_t{end[3]} << 24;
+    if (stated > maxSize) {
+      error = "the data states it inflates to " + std::to_string(stated) + " bytes, more than the " +
+              std::to_string(maxSize) + " allowed";
+      return false;
+    }
+    limit = static_cast<size_t>(stated);
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(limit + 1);
+  size_t leftover = 0;
+  const int rc = InflateUpTo(stream, limit, bytes, leftover, error);
   if (rc == Z_MEM_ERROR) return false;
-  if (bytes.size() > maxSize) {
-    error = "the data inflates to more than " + std::to_string(maxSize) + " bytes";
+  if (bytes.size() > limit) {
+    error = limit < maxSize ? "the data inflates to more than the " + std::to_string(limit) + " bytes it states"
+                            : "the data inflates to more than " + std::to_string(maxSize) + " bytes";
     return false;
   }
   if (rc != Z_STREAM_END) {
