@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "world/CampaignState.h"
 #include "world/Conditions.h"
 #include "world/GameSetup.h"
@@ -91,4 +92,8 @@ std::string SavedGameFileName(const std::string& name, bool addExtension, const 
 std::string SavedGamePath(const std::string& fileName, bool dataFolder);
 // Reads and inflates a saved game file. False, with the reason, when it is missing, too
 // large or damaged.
-bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error);
+bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error,
+                       platform::FileProblem* problem = nullptr);
+// What the player is told about a saved game (or campaign progress file) that could not be
+// read or written: the general text of the failure naming the file, then why, in a sentence.
+std::string SavedGameProblemText(int failureText, const std::string& fileName, platform::FileProblem problem);

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -136,7 +139,8 @@ TEST(SettingsStore, LongFilesReadByNameAndOversizedFilesAreRefused) {
   }
   platform::SettingsStore store(path);
   ASSERT_TRUE(store.Open()) << store.Error();
-  for (const auto& [name, value] : {std::pair{"Value 0", 0}, {"Value 7", 70}, {"Value 19999", 19999}}) {
+  const std::pair<const char*, int32_t> expected[] = {{"Value 0", 0}, {"Value 7", 70}, {"Value 19999", 19999}};
+  for (const auto& [name, value] : expected) {
     int32_t v = -1;
     EXPECT_TRUE(store.GetInt(name, v)) << name;
     EXPECT_EQ(v, value) << name;

@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "engine/core/BinaryReader.h"
 #include "platform/Paths.h"
@@ -144,17 +146,22 @@ bool GzipInflatePrefix(std::span<const uint8_t> stream, size_t size, std::vector
 
 namespace {
 
-bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8_t>& packed, std::string& error) {
+bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8_t>& packed, std::string& error,
+                platform::FileProblem& problem) {
   if (!platform::ReadWholeFile(realPath, packed)) {
-    error = "cannot read " + realPath;
+    const int failure = errno;
+    error = "cannot read " + realPath + ": " + std::strerror(failure);
+    problem = platform::FileProblemOfErrno(failure);
     return false;
   }
   if (packed.size() > maxPacked) {
     error = realPath + " is larger than " + std::to_string(maxPacked) + " bytes";
+    problem = platform::FileProblem::TOO_LARGE;
     return false;
   }
   if (packed.size() < 2 || packed[0] != 0x1f || packed[1] != 0x8b) {
     error = realPath + " is not a gzip file";
+    problem = platform::FileProblem::NOT_OURS;
     return false;
   }
   return true;
@@ -163,21 +170,26 @@ bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8
 }  // namespace
 
 bool ReadGzipFile(const std::string& realPath, size_t maxPacked, size_t maxSize, std::vector<uint8_t>& out,
-                  std::string& error) {
+                  std::string& error, platform::FileProblem* problem) {
   out.clear();
   std::vector<uint8_t> packed;
-  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
-  if (!GzipInflate(packed, maxSize, out, error)) {
+  platform::FileProblem why = platform::FileProblem::NONE;
+  bool ok = ReadPacked(realPath, maxPacked, packed, error, why);
+  if (ok && !GzipInflate(packed, maxSize, out, error)) {
+    // The size checks speak of the limit; everything else is damage.
+    why = error.find("more than") != std::string::npos ? platform::FileProblem::TOO_LARGE : platform::FileProblem::DAMAGED;
     error = realPath + ": " + error;
-    return false;
+    ok = false;
   }
-  return true;
+  if (problem) *problem = why;
+  return ok;
 }
 
 bool ReadGzipFileHeader(const std::string& realPath, size_t maxPacked, size_t maxHeader,
                         const std::function<bool(BinaryReader&)>& read, std::string& error) {
   std::vector<uint8_t> packed;
-  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
+  platform::FileProblem ignored;
+  if (!ReadPacked(realPath, maxPacked, packed, error, ignored)) return false;
   constexpr size_t FIRST_PART = 16 << 10;
   for (size_t part = std::min(FIRST_PART, maxHeader);; part = std::min(part * 8, maxHeader)) {
     std::vector<uint8_t> bytes;
