@@ -272,8 +272,16 @@ bool MaySendGame(const NetMsg& announcement, bool inGame) {
     };
     const bool computerTurn = game && currentPlayerIndex >= 0 && currentPlayerIndex < MAX_PLAYERS &&
                               !game->players[static_cast<size_t>(currentPlayerIndex)].IsHuman();
+    // The human seated before the turn's owner takes the turn over when the owner's machine
+    // drops (HandlePlayerDrop); its game may come before this machine has seen the drop.
+    auto takesOverFrom = [&](int index) -> uint32_t {
+      if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
+      for (int k = 1; k < MAX_PLAYERS; ++k)
+        if (const uint32_t id = machineOf((index - k + MAX_PLAYERS) % MAX_PLAYERS)) return id;
+      return 0;
+    };
     if (sender == machineOf(turnOwner) || sender == machineOf(currentPlayerIndex) ||
-        (computerTurn && sender == turnAnnouncerId))
+        (computerTurn && sender == turnAnnouncerId) || sender == takesOverFrom(turnOwner))
       return true;
     why = "only the machine that holds the turn sends the game";
   }

@@ -171,8 +171,10 @@ class GameReceiver {
 // game, and with it everything the game holds. In the set-up room (`inGame` false) only the
 // session's host sends the game. In play only the machine that holds the turn in this
 // machine's view: the machine of the human whose turn the game is in (turnOwner), which also
-// plays the computer players after its own turn; the machine of the current player; and, in a
-// computer player's turn, the machine that announced that turn. Anyone else is refused and
+// plays the computer players after its own turn; the machine of the current player; in a
+// computer player's turn, the machine that announced that turn; and the machine of the human
+// seated before the turn's owner, which takes the turn over when the owner's machine drops
+// (its game may arrive before this machine has seen the drop). Anyone else is refused and
 // logged; a refused announcement must change nothing. Every check of who may send a game is
 // made here.
 bool MaySendGame(const NetMsg& announcement, bool inGame);

@@ -4,10 +4,7 @@
 // the game); the host's script waits for the guest to join and, once the test has stopped the
 // guest by its process id, for it to be gone. When the host leaves the room instead, the guest
 // stays and takes the room over as its host.
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -83,23 +80,6 @@ std::string StartHost(GameRun& host, const std::string& script, pid_t& pid) {
   if (!PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) return "";
   return match[1].str();
 }
-
-// A UDP socket bound to a port of 127.0.0.1 that the system chooses, held until destroyed.
-struct HeldPort {
-  HeldPort() {
-    fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    port = ntohs(a.sin_port);
-  }
-  ~HeldPort() { close(fd); }
-  int fd = -1;
-  int port = 0;
-};
 
 // A network start that fails says so and ends with a non-zero status, having left the session
 // before the program's own end (under the sanitizers a session freed after the list of live

@@ -35,7 +35,7 @@ class DamagedMessagesTest : public SessionMeshFixture {
 
   // A marker that ends each batch: C has seen everything before it once the marker is out.
   static NetMsg Marker(uint32_t senderId) {
-    NetMsg m = EncodeNetMsg(KeepAliveMsg{});
+    NetMsg m = EncodeNetMsg(ChatMsg{"end of the batch"});
     m.SetField(NET_MSG_SENDER_INDEX, 1);
     m.SetField(NET_MSG_SENDER_ID, static_cast<int32_t>(senderId));
     return m;
@@ -126,6 +126,7 @@ TEST_F(DamagedMessagesTest, EveryTypeFromAllowedAndForgedSendersCutGrownAndDamag
     for (const Copy& copy : copies) {
       ++tally.read;
       const bool through = std::any_of(out.begin(), out.end(), [&](const NetMsgPtr& m) {
+        if (m->block == Marker(a.LocalId()).block || m->block == Marker(b.LocalId()).block) return false;
         return m->block.size() <= copy.block.size() &&
                std::equal(m->block.begin(), m->block.end(), copy.block.begin());
       }) || (info.sessionInternal && copy.expect == 1);

@@ -450,7 +450,8 @@ TEST_F(GameTransferTest, OnlyTheHostInTheRoomAndTheMachineHoldingTheTurnInPlayMa
       {"a human's machine playing the computer player after its turn", true, 100, 1, 3, 200, 200, true},
       {"a guest that announced the computer player's turn", true, 100, 2, 3, 200, 200, true},
       {"a guest that did not announce it", true, 100, 2, 3, 200, 0x999, false},
-      {"the machine of the player that takes over after a drop", true, 100, 2, 2, 0, 300, true},
+      {"the machine of the player whose turn follows the drop", true, 100, 2, 2, 0, 300, true},
+      {"the machine before the turn's owner, which takes over if it drops", true, 100, 2, 2, 0, 200, true},
       {"this machine's own id", true, 100, 0, 0, 100, 100, false},
       {"no sender id", true, 100, 1, 1, 200, 0, false},
   };

@@ -331,6 +331,7 @@ TEST_F(IncomingTest, HostOnlyTypesAreRefusedFromOthersOnceTheHostIsKnown) {
   // Only the host says who hosts next: a guest's word would make the host step down.
   NetMsg newHost = Raw(MSG_SETUP_NEW_HOST, std::vector<uint8_t>(4, 0));
   Logged([&] { EXPECT_FALSE(net.session.QueueReceived(FromPeer(newHost))); });
+  newHost.SetField(NET_MSG_SENDER_INDEX, 0);
   newHost.SetField(NET_MSG_SENDER_ID, 77);
   EXPECT_TRUE(net.session.QueueReceived(newHost.block));
 }

@@ -268,6 +268,7 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
 TEST_F(SavedGameTest, ACompressionBombIsRefusedBeforeItIsInflated) {
   std::vector<uint8_t> good = Saved(*g);
   std::vector<uint8_t> zeros(1 << 20, 0);
+  ASSERT_TRUE(platform::MakeDirectories(dir.path() + "/GAMES"));
   const struct {
     const char* what;
     uint64_t stated;
