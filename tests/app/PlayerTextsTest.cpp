@@ -489,9 +489,10 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   };
 
   auto morale = [](int entry) { return std::string(ArrayText(7, entry)); };
+  // Each line starts with a line break, the first too, so that none sticks to the box's heading.
   auto lines = [](std::initializer_list<std::string> l) {
     std::string text;
-    for (const std::string &line : l) text += (text.empty() ? "" : "\n") + line;
+    for (const std::string &line : l) text += "\n" + line;
     return text;
   };
   auto name = [](int creature) { return creatureTraits[creature].nameSingular.c_str(); };
@@ -511,7 +512,7 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
     std::string expected;
   } cases[] = {
       {"four alignments", army({{0, 1}, {14, 1}, {28, 1}, {112, 1}}), none, nullptr, nullptr, -1, -2,
-       FormatString(morale(29).c_str(), 4, -2)},
+       lines({FormatString(morale(29).c_str(), 4, -2)})},
       {"six alignments and the undead, clamped", army({{0, 1}, {14, 1}, {28, 1}, {42, 1}, {56, 1}, {70, 1}}), none,
        nullptr, nullptr, -1, -3,
        lines({FormatString(morale(29).c_str(), 6, -3), morale(31), FormatString(morale(36).c_str(), 2)})},
@@ -531,8 +532,8 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.army.DescribeMorale(c.creature, c.shown, c.hero, c.town, &c.enemy, false), c.expected);
   }
-  EXPECT_EQ(army({{0, 1}}).DescribeMorale(0, 0, nullptr, nullptr, nullptr, true), morale(27));
-  EXPECT_EQ(army({{32, 1}}).DescribeMorale(32, 0, nullptr, &keep, nullptr, false), morale(28));
+  EXPECT_EQ(army({{0, 1}}).DescribeMorale(0, 0, nullptr, nullptr, nullptr, true), lines({morale(27)}));
+  EXPECT_EQ(army({{32, 1}}).DescribeMorale(32, 0, nullptr, &keep, nullptr, false), lines({morale(28)}));
   EXPECT_FALSE(morale(27).empty());
 
   // Luck: the enemy's luck-breaker, the grove's fountain, the clamp; a worn charm of the
@@ -544,14 +545,14 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(1, nullptr, &grove, nullptr, &enemy, false),
             lines({FormatString(morale(33).c_str(), name(54)), std::string(GetBuildingName(1, 21)) + " +2"}));
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(-1, nullptr, nullptr, nullptr, &enemy, false),
-            FormatString(morale(33).c_str(), name(54)));
+            lines({FormatString(morale(33).c_str(), name(54))}));
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(3, nullptr, nullptr, nullptr, nullptr, false),
-            FormatString(morale(36).c_str(), 3));
+            lines({FormatString(morale(36).c_str(), 3)}));
   Hero charmed;
   charmed.worn[5] = Artifact{85, -1};
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, &grove, &charmed, &enemy, false),
-            FormatString(ArrayText(6, 23), artifactTraits[85].name.c_str()));
-  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), ArrayText(6, 22));
+            lines({FormatString(ArrayText(6, 23), artifactTraits[85].name.c_str())}));
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), lines({ArrayText(6, 22)}));
 }
 
 // The battle's lines: written, with exactly the conversions the battle passes, in order.
