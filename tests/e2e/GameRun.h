@@ -4,8 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/file.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +177,26 @@ class GameRun {
  private:
   std::string dir_;
   std::string stderrPath_;
+};
+
+// A UDP socket bound to a port that the system chooses, on every address or on 127.0.0.1
+// alone, held until destroyed: the port stays taken meanwhile.
+struct HeldPort {
+  explicit HeldPort(bool loopbackOnly = false) {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+  }
+  ~HeldPort() { close(fd); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  int fd = -1;
+  int port = 0;
 };
 
 // Polls until `done` holds or `limitMs` of real time have passed; false when time ran out.

@@ -5,9 +5,7 @@
 // so), then the right one, and both stand in the set-up room with two players. A guest also
 // reaches a host by searching its address. A hot-seat table seats three names typed in the
 // first, third and eighth fields.
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,17 +18,7 @@ namespace {
 using namespace e2e;
 
 // A UDP port that is free now on 127.0.0.1.
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t size = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+int FreePort() { return HeldPort(true).port; }
 
 // Past the first run, no name typed yet, a short network time-out, and the list's search sent
 // to this machine's port `port`.

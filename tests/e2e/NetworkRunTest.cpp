@@ -74,6 +74,35 @@ std::string StartHost(GameRun& host, const std::string& script, pid_t& pid) {
   return match[1].str();
 }
 
+// A network start that fails says so and ends with a non-zero status, having left the session
+// before the program's own end (under the sanitizers a session freed after the list of live
+// sessions is a report and a failed run): joining an address where nobody hosts, hosting on a
+// port that is taken.
+TEST(NetworkRunTest, AFailedNetworkStartSaysSoAndEndsCleanly) {
+  HeldPort taken;  // for the host; the joiner knocks on a port where nothing answers
+  HeldPort silent;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } starts[] = {
+      {"join", {"--join", "127.0.0.1:" + std::to_string(silent.port), "Bren"}},
+      {"host", {"--port", std::to_string(taken.port), "--host", "Ayla"}},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    Machine machine(start.what);
+    std::vector<std::string> args = start.args;
+    args.insert(args.end(), {"--script", WriteScript(machine.dir, "wait 3000\nkey Return\nwait 3000\n")});
+    const int status = machine.run.RunUnlessStalled(args, "no such thing", 300000);
+    const std::string log = machine.run.Stderr();
+    EXPECT_NE(status, 0) << log;
+    EXPECT_NE(status, -1) << "the failed start did not end: " << log;
+    EXPECT_NE(log.find("Unable to connect to the network game."), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+  }
+}
+
 TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {
   Machine host("host");
   Machine guest("guest");
