@@ -4,21 +4,32 @@
 // computer turns on the demo map with every player a computer ("Blackout Computer" on, a fixed
 // seed): the heroes' goal searches and walks, the town phases and the ends of turn, beside one
 // whole route search from each computer hero of that game. A turn is meant to take under 50 ms.
+//
+// Whole days on the 144 x 144 contest maps with 3, 5 and 7 computer players (ContestMaps.h):
+// every player's turn and the end of the day, in CPU time per day; after the table the program
+// prints the day of 7 players as a multiple of the day of 3 (the aim: at most 2.5, a day of 7
+// under 60 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ContestMaps.h"
 #include "DemoFolder.h"
 #include "adventure/actions/PathFinder.h"
 #include "ai/AdventureAI.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/PlayerPlan.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/Checksum.h"
 #include "engine/core/Settings.h"
 #include "world/ComputerPlayer.h"
 #include "world/DemoGame.h"
 #include "world/Game.h"
+#include "world/GameOver.h"
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
 
@@ -128,6 +139,18 @@ void FinishTurns() {
   Finish();
 }
 
+// The game as the turns left it, as a number: the same before and after a change that should
+// only make the computers faster shows they decided the same.
+void LabelWithSavedGameCrc(benchmark::State& state, Game& g) {
+  BinaryWriter w;
+  std::string error;
+  g.WriteSavedGame(w, &error);
+  const std::vector<uint8_t> saved = w.Take();
+  char label[40];
+  std::snprintf(label, sizeof label, "saved game crc %08x", Crc32OfBuffer(saved.data(), saved.size()));
+  state.SetLabel(label);
+}
+
 // One computer player's whole turn and its end, turn after turn (each iteration the next
 // player); the ends of turn are not timed.
 void BM_ComputerTurn(benchmark::State& state) {
@@ -142,6 +165,7 @@ void BM_ComputerTurn(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["days"] = static_cast<double>(t.game->DayNumber() - firstDay);
+  LabelWithSavedGameCrc(state, *t.game);
   FinishTurns();
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(48);
@@ -162,4 +186,87 @@ void BM_RouteSearchFromEachComputerHero(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteSearchFromEachComputerHero)->Unit(benchmark::kMillisecond);
 
+// A contest map with every player a computer, as the turns above.
+struct ContestGame {
+  std::unique_ptr<Game> game;
+  std::unique_ptr<AdventureAI> ai;
+  std::unique_ptr<PathFinder> finder;
+  std::unique_ptr<AdvManager> adv;
+};
+
+ContestGame& Contest(int players) {
+  static std::map<int, ContestGame> games;
+  ContestGame& c = games[players];
+  if (!c.game) {
+    Folder();
+    const std::string map = WriteContestMap(players);
+    c.game = std::make_unique<Game>();
+    std::string error;
+    if (!StartMapGame(*c.game, map, 4711, &error)) std::fprintf(stderr, "%s: %s\n", map.c_str(), error.c_str());
+    gameOver = false;  // the game of another benchmark may have ended
+    for (Player& p : c.game->players) p.isHuman = p.isLocal = 0;
+    c.ai = std::make_unique<AdventureAI>();
+    c.finder = std::make_unique<PathFinder>();
+    c.adv = std::make_unique<AdvManager>();
+  }
+  game = c.game.get();
+  pathFinder = c.finder.get();
+  pathFinder->AllocateGrids();
+  advManager = c.adv.get();
+  computerPlayer = c.ai.get();
+  settings.blackoutComputer = 1;
+  return c;
+}
+
+// One whole day of every computer player, day after day.
+void BM_ComputerDay(benchmark::State& state) {
+  ContestGame& c = Contest(static_cast<int>(state.range(0)));
+  int64_t turns = 0;
+  for (auto _ : state) {
+    const int day = c.game->DayNumber();
+    for (int guard = 0; guard < 16 && c.game->DayNumber() == day && !gameOver; ++guard) {
+      const int player = currentPlayerIndex;
+      currentPlayer = &c.game->players[static_cast<size_t>(player)];
+      AdventureAI::PlayTurn(player);
+      c.game->EndTurn();
+      ++turns;
+    }
+  }
+  state.counters["players"] = static_cast<double>(state.range(0));
+  state.counters["turns"] = static_cast<double>(turns);
+  LabelWithSavedGameCrc(state, *c.game);
+  FinishTurns();
+}
+BENCHMARK(BM_ComputerDay)->Arg(3)->Arg(5)->Arg(7)->Iterations(14)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// Keeps each run's CPU time per iteration beside the usual console output.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      std::string name = run.benchmark_name();
+      if (const size_t at = name.find("/iterations"); at != std::string::npos) name.erase(at);
+      if (const size_t at = name.find("/process_time"); at != std::string::npos) name.erase(at);
+      times[name] = run.GetAdjustedCPUTime();
+    }
+  }
+  std::map<std::string, double> times;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& t = reporter.times;
+  if (t.count("BM_ComputerDay/3") && t.count("BM_ComputerDay/7") && t["BM_ComputerDay/3"] > 0)
+    std::printf("\nA day of 7 computer players: %.2f times a day of 3 (aim: at most 2.5)\n",
+                t["BM_ComputerDay/7"] / t["BM_ComputerDay/3"]);
+  if (t.count("BM_ComputerDay/3") && t.count("BM_OneRouteSearchOfTheSamePlayer") && t["BM_OneRouteSearchOfTheSamePlayer"] > 0)
+    std::printf("A day of 3 computer players: %.1f whole route searches of the demo map\n",
+                t["BM_ComputerDay/3"] / t["BM_OneRouteSearchOfTheSamePlayer"]);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "engine/loop/IdleTick.h"
 #include "engine/loop/Vuvidovi.h"
 #include "platform/Display.h"
+#include "platform/Window.h"
 #include "world/Game.h"
 
 namespace {
@@ -247,26 +249,43 @@ void BM_MemcpyOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOneScreen)->Unit(benchmark::kMicrosecond);
 
-// A display that only counts what it is given.
+// A display that counts what it is given, and hands it on to the window's display when it
+// has one.
 class CountingDisplay : public platform::Display {
  public:
-  void Present(const uint16_t*, int, int, int width, int height) override {
+  explicit CountingDisplay(std::unique_ptr<platform::Display> inner = nullptr) : inner_(std::move(inner)) {}
+  void Present(const uint16_t* frame, int x, int y, int width, int height) override {
+    const platform::DisplayRect rect{x, y, width, height};
+    PresentRects(frame, &rect, 1);
+  }
+  void PresentRects(const uint16_t* frame, const platform::DisplayRect* rects, int count) override {
     ++presents;
-    pixels += static_cast<int64_t>(width) * height;
+    int left = 800, top = 600, right = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+      pixels += static_cast<int64_t>(rects[i].width) * rects[i].height;
+      left = std::min(left, rects[i].x), top = std::min(top, rects[i].y);
+      right = std::max(right, rects[i].x + rects[i].width), bottom = std::max(bottom, rects[i].y + rects[i].height);
+    }
+    if (right > left) boundingPixels += static_cast<int64_t>(right - left) * (bottom - top);
+    if (inner_) inner_->PresentRects(frame, rects, count);
   }
   bool SetFullScreen(bool) override { return true; }
   bool IsMinimized() override { return false; }
   int64_t presents = 0;
   int64_t pixels = 0;
+  int64_t boundingPixels = 0;  // of one rectangle round each present's parts
+
+ private:
+  std::unique_ptr<platform::Display> inner_;
 };
 
 // The screen as the game has it: the window manager's screen is the graphics layer's back
 // buffer, and the view at (20, 20) has been shown once.
 struct IdleScreen {
   CountingDisplay* display = nullptr;
-  IdleScreen() {
+  explicit IdleScreen(std::unique_ptr<platform::Display> window = nullptr) {
     Scene& s = TheScene();
-    auto counting = std::make_unique<CountingDisplay>();
+    auto counting = std::make_unique<CountingDisplay>(std::move(window));
     display = counting.get();
     InitGraphics(std::move(counting));
     s.windows.screen->AttachPixels(800, 600, 1600, BackBufferPixels());
@@ -291,9 +310,23 @@ constexpr int IDLE_SECOND_MS = 1000;
 constexpr int IDLE_SECOND_FRAMES = (IDLE_SECOND_MS + MAP_ANIMATION_TICK_MS - 1) / MAP_ANIMATION_TICK_MS +
                                    (IDLE_SECOND_MS + PALETTE_CYCLE_MS - 1) / PALETTE_CYCLE_MS;
 
+// The idle second shown nowhere (argument 0), or in the main window through the display's own
+// choice of way (1) or through the renderer's texture, the whole window presented each time
+// (2, the way it was done before the window surface). Under Xvfb the CPU time per second is
+// the share of a core it takes (the X server's own work not counted).
 void BM_IdleAdventureSecond(benchmark::State& state) {
   Scene& s = TheScene();
-  IdleScreen screen;
+  std::unique_ptr<platform::Display> window;
+  if (state.range(0) >= 1) {
+    const char* error = nullptr;
+    if (!platform::CreateMainWindow(0, 0, false, &error)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    window = platform::CreateWindowDisplay(state.range(0) == 1 ? platform::PresentPath::AUTOMATIC
+                                                                : platform::PresentPath::TEXTURE);
+  }
+  IdleScreen screen(std::move(window));
   int64_t seconds = 0;
   for (auto _ : state) {
     for (int ms = 0; ms < IDLE_SECOND_MS; ++ms) {
@@ -309,9 +342,14 @@ void BM_IdleAdventureSecond(benchmark::State& state) {
   state.counters["presents_per_second"] = static_cast<double>(screen.display->presents) / static_cast<double>(seconds);
   state.counters["screens_carried_per_second"] =
       static_cast<double>(screen.display->pixels) / (800.0 * 600.0) / static_cast<double>(seconds);
-  state.SetLabel("one second of the idle adventure screen");
+  state.counters["bounding_screens_per_second"] =
+      static_cast<double>(screen.display->boundingPixels) / (800.0 * 600.0) / static_cast<double>(seconds);
+  static const char* const LABELS[] = {"one second of the idle adventure screen",
+                                       "one second of the idle adventure screen, in a window",
+                                       "one second of the idle adventure screen, in a window through the texture"};
+  state.SetLabel(LABELS[state.range(0)]);
 }
-BENCHMARK(BM_IdleAdventureSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAdventureSecond)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOneScreenPerFrame(benchmark::State& state) {
   std::vector<uint16_t> from(800 * 600, 0x4321), to(800 * 600);

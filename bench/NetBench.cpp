@@ -2,7 +2,9 @@
 //
 // Every message type is encoded (built, stamped, its body compressed where its senders ask:
 // the set-up room's tables and the hero meetings) and decoded (the incoming queue's checks, the
-// inflation and the body's checks), in messages and bytes per second.
+// inflation and the body's checks), in messages and bytes per second. Beside each compressed
+// type's encoding, the baseline of zlib set up afresh for the message (BM_EncodeFreshZlib),
+// where the session keeps one compressor for all.
 //
 // Two saves of a new game on the open 144 x 144 test map, a day apart (every player ended one
 // turn), are coded as a delta and rebuilt, beside zlib level 6 of the newer save and of the
@@ -106,9 +108,27 @@ void BM_Encode(benchmark::State& state, const NetMsgTypeInfo* info) {
     NetMsg msg = Sample(*info);
     msg.SetField(NET_MSG_SENDER_INDEX, 1);
     msg.SetField(NET_MSG_SENDER_ID, 55);
-    NetMsgPtr packed = info->compressed ? CDPlaySession::Compress(msg) : nullptr;
+    NetMsgPtr packed = info->compressed ? Network().session.Compress(msg) : nullptr;
     bytes += msg.block.size();
     benchmark::DoNotOptimize(packed);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+// The baseline of a compressed type's encoding: its body compressed the way the session did
+// before it kept a compressor, zlib set up again for the one message.
+void BM_EncodeFreshZlib(benchmark::State& state, const NetMsgTypeInfo* info) {
+  size_t bytes = 0;
+  std::vector<uint8_t> body;
+  for (auto _ : state) {
+    NetMsg msg = Sample(*info);
+    msg.SetField(NET_MSG_SENDER_INDEX, 1);
+    msg.SetField(NET_MSG_SENDER_ID, 55);
+    const size_t capacity = static_cast<size_t>(static_cast<double>(msg.block.size()) * 1.2) + 12;
+    ZlibCompressBounded(msg.Body(), CDPlaySession::COMPRESSION_LEVEL, capacity - NET_MSG_HEADER_SIZE, body);
+    bytes += msg.block.size();
+    benchmark::DoNotOptimize(body.data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
@@ -120,7 +140,7 @@ void BM_Decode(benchmark::State& state, const NetMsgTypeInfo* info) {
   msg.SetField(NET_MSG_SENDER_INDEX, 1);
   msg.SetField(NET_MSG_SENDER_ID, 55);
   const size_t plainSize = msg.block.size();
-  if (NetMsgPtr packed = info->compressed ? CDPlaySession::Compress(msg) : nullptr) msg = *packed;
+  if (NetMsgPtr packed = info->compressed ? net.session.Compress(msg) : nullptr) msg = *packed;
   state.counters["wire bytes"] = static_cast<double>(msg.block.size());
   for (auto _ : state) {
     net.session.QueueReceived(msg.block);
@@ -139,6 +159,8 @@ const bool registered = [] {
   for (const NetMsgTypeInfo& info : NetMsgTypes()) {
     const std::string name = std::to_string(info.type) + " " + info.name;
     benchmark::RegisterBenchmark(("BM_Encode/" + name).c_str(), BM_Encode, &info);
+    if (info.compressed)
+      benchmark::RegisterBenchmark(("BM_EncodeFreshZlib/" + name).c_str(), BM_EncodeFreshZlib, &info);
     // A local event never comes from the wire.
     if (!info.LocalOnly()) benchmark::RegisterBenchmark(("BM_Decode/" + name).c_str(), BM_Decode, &info);
   }

@@ -88,9 +88,13 @@ class AdventureAI : public ComputerPlayer {
                                     int mode);
   // The targets worth a visit within the radius: objects, unexplored cells, the grail
   // estimate, an enemy hero to stop at a threatened town. Answers the danger at the hero.
+  // Mode 0 (a walk under way, or a hero only thought of) searches without the hero's spells
+  // and leaves out what only a boat, a spell or a teleporter reaches; each target's distance
+  // is its route's second (weighted) cost, or 10000 with `fixedDistance`.
   static int32_t CollectGoals(Hero& hero, PathFinder& finder, std::vector<AiGoalEntry>& goals, int radius,
                               bool fixedDistance, int mode, bool replan);
   // The best goal within the radius into `goal`, remembered in the hero record; its score.
+  // A goal reached only by a boat, a spell or a teleporter is never a near one.
   static int32_t FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t& value, int mode, bool replan);
   // A goal's score from the worth spread around it, the route's penalty and danger and a
   // random share; the remembered goal scores half again plus 20.

@@ -127,7 +127,8 @@ void PumpWhileBusy(bool keepWalkFrame) {
   const uint32_t now = platform::TimeGetTime();
   const bool tickDue = advManager && static_cast<int32_t>(now - nextMapAnimationTime) >= 0;
   if (static_cast<int32_t>(now - lastPump) <= 15 && !tickDue) return;
-  PumpMessages();
+  // The turn's own work is what comes next: the pump must not rest waiting for input.
+  PumpMessages(false);
   IdleTick();
   if (tickDue) {
     if (!keepWalkFrame) advManager->walkFrame = 0;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int HEX_HAZARD = 0x10;  // a hex mined by spell 13
-constexpr int SPELL_MINES = 13;
+constexpr int HEX_FIRE_WALL = 0x10;  // a hex burning with spell 13's wall
+constexpr int SPELL_FIRE_WALL = 13;
 constexpr int FLAG_NO_MELEE_PENALTY = STACK_NO_MELEE_PENALTY;
 constexpr int SEARCH_ALL = 127;
 constexpr int DIRECT_DAMAGE_SPELLS[] = {20, 21, 22, 23};
@@ -60,13 +60,17 @@ int AiMapFloor(const CombatStack& s, const ForceEstimate& force) {
 
 // --- The map builders ---------------------------------------------------------------------------
 
+// A fire wall burns whoever enters, of either side, with the damage it was raised with as its
+// layer's hero strengthens it. Mines are left out: a mine spares its layer's side and any stack
+// that sees it, and the enemy's hidden ones are not the computer's to know.
 void AiMarkHazardHexes(CombatManager& cm, const CombatStack& s, AiHexMap& map, const ForceEstimate& force) {
-  const int enemy = force.enemySide;
-  const int damage = cm.GetSpellDamage(SPELL_MINES, cm.heroSpellPower[enemy], 0, SideHero(cm, enemy),
-                                       SideHero(cm, force.side), &s, false);
-  const int loss = force.LossValue(s, s.CanShoot(nullptr), damage, force.outmatched);
-  for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
-    if (cm.hexes[h].flags & HEX_HAZARD) map[h] -= loss;
+  for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
+    const CombatManager::Obstacle* wall = cm.ObstacleOn(h, HEX_FIRE_WALL);
+    if (!wall) continue;
+    const Hero* layer = wall->owner < COMBAT_SIDES ? SideHero(cm, wall->owner) : nullptr;
+    const int damage = cm.GetModifiedSpellDamage(wall->damage, SPELL_FIRE_WALL, layer, SideHero(cm, force.side), &s, false);
+    map[h] -= force.LossValue(s, s.CanShoot(nullptr), damage, force.outmatched);
+  }
 }
 
 void AiMarkMeleeDanger(CombatManager& cm, const CombatStack& s, AiHexMap& map, uint32_t& threatSet,

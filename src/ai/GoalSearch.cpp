@@ -8,6 +8,7 @@
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
 #include "ai/AdventureAI.h"
+#include "ai/AiKept.h"
 #include "ai/AiMapQueries.h"
 #include "ai/ArtifactValue.h"
 #include "ai/PlayerPlan.h"
@@ -53,6 +54,10 @@ int ClassAt(uint32_t p) {
   const MapCell* c = CellOf(p);
   return c ? c->objectClass : 0;
 }
+
+// A node the search reached only by a boat, a spell, a jump or a teleporter with several
+// exits: its second (weighted) cost is above its cost.
+bool ReachedByDetour(const PathNode& n) { return n.cost < n.weightedCost; }
 
 bool Claimable(int cls) { return cls >= 0 && cls < static_cast<int>(aiClaimableClass.size()) && aiClaimableClass[static_cast<size_t>(cls)]; }
 
@@ -108,10 +113,13 @@ bool StepOffObject(Hero& h, const PathFinder& f, uint32_t& out) {
 
 // Spreads each goal's worth over the cells from which it is reached within a short walk.
 void SpreadGoalWorths(Hero& h, const std::vector<AiGoalEntry>& goals, std::vector<int32_t>& value) {
-  PathFinder local;
-  local.AllocateGrids();
+  AiKept<PathFinder> kept;
+  PathFinder& local = *kept;
+  local.PrepareGrids();
   const int size = game->map.size;
-  std::vector<int64_t> sum(value.size(), 0);
+  AiKept<std::vector<int64_t>> keptSum;
+  std::vector<int64_t>& sum = *keptSum;
+  sum.assign(value.size(), 0);
   for (const AiGoalEntry& g : goals) {
     const uint32_t t = g.position;
     if (!Explored(t)) {
@@ -168,8 +176,9 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
   for (Hero* d : AiHeroesOf(currentPlayerIndex))
     if (d != &hero && ReachedNode(finder, AiHeroPoint(*d))) others.push_back(d);
   if (others.empty()) return danger;
-  PathFinder local;
-  local.AllocateGrids();
+  AiKept<PathFinder> kept;
+  PathFinder& local = *kept;
+  local.PrepareGrids();
   for (Hero* d : others) {
     uint32_t source = AiHeroPoint(*d);
     int base = 0;
@@ -192,9 +201,12 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
                                   bool fixedDistance, int mode, bool replan) {
   goals.clear();
   if (!game || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return 0;
-  std::vector<uint16_t> friendly;
-  const int32_t danger = FloodFriendlyReach(hero, radius, finder, friendly, SEARCH_MODE_FULL);
-  (void)mode;
+  AiKept<std::vector<uint16_t>> keptFriendly;
+  std::vector<uint16_t>& friendly = *keptFriendly;
+  // The first search of a move counts on the hero's spells; a walk under way plans again
+  // without them.
+  const int32_t danger =
+      FloodFriendlyReach(hero, radius, finder, friendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
   const int owner = hero.owner;
   const bool hasTown = CurrentPlayerOwnsTown();
   const uint32_t home = AiHeroPoint(hero);
@@ -207,9 +219,13 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
     defend = threats > 0;
   }
 
-  const std::vector<const PathNode*> reached = finder.reachedStoppable;
+  AiKept<std::vector<const PathNode*>> keptReached;
+  std::vector<const PathNode*>& reached = *keptReached;
+  reached = finder.reachedStoppable;
   for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
     const PathNode& n = **it;
+    // A walk under way does not turn to a target only a boat, a spell or a teleporter reaches.
+    if (mode == 0 && ReachedByDetour(n)) continue;
     const uint32_t t = n.position;
     const MapCell* cell = CellOf(t);
     if (!cell || !hero.IsWithinPatrolArea(t)) continue;
@@ -225,7 +241,7 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
       accept = 1;
     }
     if (Claimable(cell->objectClass) && friendly[CellSlot(t)] < n.cost) continue;
-    int32_t distance = fixedDistance ? 10000 : n.cost;
+    int32_t distance = fixedDistance ? 10000 : n.weightedCost;
     int32_t worth;
     if (explored || !hasTown) {
       worth = ValueOfMapObject(hero, distance, t);
@@ -289,10 +305,13 @@ int32_t AdventureAI::ScoreGoal(const Hero& hero, AiGoalEntry& goal, const std::v
 int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t& value, int mode, bool replan) {
   if (!game || !pathFinder) return 0;
   PathFinder& finder = *pathFinder;
-  std::vector<AiGoalEntry> goals;
+  AiKept<std::vector<AiGoalEntry>> keptGoals;
+  std::vector<AiGoalEntry>& goals = *keptGoals;
   const int32_t danger = CollectGoals(hero, finder, goals, radius, false, mode, replan);
 
-  std::vector<int32_t> valueMap(game->map.cells.size(), 0);
+  AiKept<std::vector<int32_t>> keptValues;
+  std::vector<int32_t>& valueMap = *keptValues;
+  valueMap.assign(game->map.cells.size(), 0);
   SpreadGoalWorths(hero, goals, valueMap);
 
   const int nearLimit = hero.GetMaxMovementPoints() * 21 / 100;
@@ -316,7 +335,7 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
     bestCost = goal.distance;
     const PathNode* n = ReachedNode(finder, goal.position);
     goal.nearGoal = n && (mappoint::Equals(n->parent, home) || n->cost <= nearLimit);
-    if (bestScore < 0 || noTown) goal.nearGoal = 0;
+    if (bestScore < 0 || noTown || (n && ReachedByDetour(*n))) goal.nearGoal = 0;
   }
 
   for (AiGoalEntry& g : goals) {
@@ -325,7 +344,7 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
     if (!n) continue;
     bool isNear = (mappoint::Equals(n->parent, home) && IsEntrance(g.position)) ||
                   (n->cost <= nearLimit && g.distance <= nearLimit);
-    if (noTown) isNear = false;
+    if (noTown || ReachedByDetour(*n)) isNear = false;
     int64_t s = ScoreGoal(hero, g, valueMap, n, finder);
     if (s > 0) {
       if (g.distance > 100) s = s * 100 / g.distance;

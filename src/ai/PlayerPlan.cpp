@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "adventure/actions/PathFinder.h"
+#include "ai/AiKept.h"
 #include "ai/ArmyExchange.h"
 #include "ai/BattleSim.h"
 #include "engine/core/FormatString.h"
@@ -75,13 +76,15 @@ double AiResourceRatio(double have, double want, double f) {
 
 void AIPlayerPlan::StartTurn() {
   if (!game || player < 0 || player >= MAX_PLAYERS) return;
-  for (Hero* h : AiHeroesOf(player)) h->asleep = 0;
+  // Every hero wakes, and no goal is held to at any price any more: a town that had to be
+  // defended yesterday is weighed again today.
+  auto wake = [](Hero& h) { h.asleep = h.routeMark = 0; };
+  for (Hero* h : AiHeroesOf(player)) wake(*h);
   for (Town* t : AiTownsOf(player))
-    if (Hero* h = t->garrisonHero >= 0 ? game->GetHero(t->garrisonHero) : nullptr) h->asleep = 0;
+    if (Hero* h = t->garrisonHero >= 0 ? game->GetHero(t->garrisonHero) : nullptr) wake(*h);
   game->UpdatePlayerIncome();
   scoutingValue = ComputeScoutingValue(player, game->setup.difficulty > 0 && game->players[player].townCount > 0);
-  AiGarrisonReinforcer(player).Run();
-  AiTownThreatCounter(player).Run();
+  AiRunTownThreatWalkers(player);
   ComputeRecruitReserve();
   UpdateResourceWeights();
 }
@@ -223,38 +226,68 @@ bool AiCanHeroTakeTown(Hero& hero, Town& town) {
   return attacker.GetStrength() > 0;
 }
 
-void AiTownThreatWalker::Run() {
-  Reset();
-  if (!game) return;
-  std::unique_ptr<PathFinder> own;
+void AiTownThreatWalker::RunAll(std::span<AiTownThreatWalker* const> walkers) {
+  if (walkers.empty()) return;
+  if (!game) {
+    for (AiTownThreatWalker* w : walkers) w->Reset();
+    return;
+  }
+  const int player = walkers.front()->player;
+  AiKept<PathFinder> kept;
   PathFinder* finder = pathFinder;
   if (!finder) {
-    own = std::make_unique<PathFinder>();
-    own->AllocateGrids();
-    finder = own.get();
+    finder = &*kept;
+    finder->PrepareGrids();
   }
+  // Each enemy hero's search, once: which of the player's towns it reaches. Nothing a walker
+  // does (buying troops, counting) moves anything on the map, so every walker may use it.
+  struct Reach {
+    Hero* hero;
+    bool onMap;
+    std::vector<uint8_t> towns;  // per town of AiTownsOf(player): reached
+  };
+  std::vector<Reach> reaches;
+  const std::vector<Town*> towns = AiTownsOf(player);
   for (int q = 0; q < MAX_PLAYERS; ++q) {
     if (SameTeam(*game, q, player) || game->playerDefeated[q] || game->players[q].heroCount <= 0) continue;
     for (Hero* h : AiHeroesOf(q)) {
-      h->aiThreatValue = 0;
-      if (!game->map.IsOnMap(h->placement.x, h->placement.y, h->placement.level)) continue;
+      Reach& r = reaches.emplace_back(Reach{h, game->map.IsOnMap(h->placement.x, h->placement.y, h->placement.level), {}});
+      if (!r.onMap) continue;
       const int movement = h->GetMaxMovementPoints();
       finder->SearchFromHero(*h, mappoint::Pack(h->placement.x, h->placement.y, h->placement.level),
                              NO_TARGET, movement + 800, (h->heroFlags & HERO_ABOARD) != 0, 3, movement, false);
-      CheckHero(*h, *finder);
+      r.towns.reserve(towns.size());
+      for (Town* t : towns) {
+        const PathNode* node = finder->NodeAt(t->townX, t->townY, t->townLevel, 0);
+        r.towns.push_back(node && (node->flags & NODE_REACHED) ? 1 : 0);
+      }
+    }
+  }
+  for (AiTownThreatWalker* w : walkers) {
+    w->Reset();
+    for (Reach& r : reaches) {
+      r.hero->aiThreatValue = 0;
+      if (!r.onMap) continue;
+      w->CheckReach(*r.hero, towns, r.towns);
     }
   }
 }
 
-void AiTownThreatWalker::CheckHero(Hero& hero, const PathFinder& finder) {
-  const std::vector<Town*> towns = AiTownsOf(player);
-  for (Town* t : towns) {
-    if (Skip(*t)) continue;
-    const PathNode* node = finder.NodeAt(t->townX, t->townY, t->townLevel, 0);
-    if (!node || !(node->flags & NODE_REACHED) || !AiCanHeroTakeTown(hero, *t)) continue;
+void AiTownThreatWalker::CheckReach(Hero& hero, const std::vector<Town*>& towns, const std::vector<uint8_t>& reached) {
+  for (size_t i = 0; i < towns.size(); ++i) {
+    Town& t = *towns[i];
+    if (Skip(t)) continue;
+    if (!reached[i] || !AiCanHeroTakeTown(hero, t)) continue;
     hero.aiThreatValue = 5000000 / static_cast<int32_t>(towns.size());
-    OnThreat(*t);
+    OnThreat(t);
   }
+}
+
+void AiRunTownThreatWalkers(int player) {
+  AiGarrisonReinforcer reinforcer(player);
+  AiTownThreatCounter counter(player);
+  AiTownThreatWalker* walkers[] = {&reinforcer, &counter};
+  AiTownThreatWalker::RunAll(walkers);
 }
 
 void AiTownThreatCounter::Reset() {

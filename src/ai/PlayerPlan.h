@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct AIPlayerPlan {
   std::array<double, 7> weight{};  // worth of one unit of each resource
 
   // --- The plan (PlayerPlan.cpp) ---
-  // The start of the player's turn: heroes wake, income, scouting value, threatened garrisons
-  // reinforced and threats counted, the reserve and the weights.
+  // The start of the player's turn: heroes wake and are no longer held to a goal, income,
+  // scouting value, threatened garrisons reinforced and threats counted, the reserve and the
+  // weights.
   void StartTurn();
   // Available, desired and the weights, copied into the player record with the average weight.
   void UpdateResourceWeights();
@@ -120,8 +122,12 @@ class AiTownThreatWalker {
   virtual bool Skip(Town&) { return false; }
   virtual void OnThreat(Town& town) = 0;
 
-  void Run();
-  void CheckHero(Hero& hero, const PathFinder& finder);
+  // Runs the walkers one after the other over the same enemy heroes (the walkers are all of
+  // one player), searching each hero's reach once for all of them.
+  static void RunAll(std::span<AiTownThreatWalker* const> walkers);
+  // Calls back for each of the player's `towns` that `reached` (per town) says the hero gets
+  // to and could take.
+  void CheckReach(Hero& hero, const std::vector<Town*>& towns, const std::vector<uint8_t>& reached);
 };
 
 // Sets every town's aiThreatCount to the enemy heroes that could take it.
@@ -138,6 +144,10 @@ class AiGarrisonReinforcer : public AiTownThreatWalker {
   using AiTownThreatWalker::AiTownThreatWalker;
   void OnThreat(Town& town) override;
 };
+
+// The garrisons' reinforcement and then the threat count for `player`, sharing one route
+// search per enemy hero.
+void AiRunTownThreatWalkers(int player);
 
 // --- The town phase's parts (TownPhase.cpp) ---
 void AiComputeRecruitBlocks(int player, AiRecruitBlocks& blocks);

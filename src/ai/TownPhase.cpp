@@ -324,8 +324,7 @@ void AIPlayerPlan::RunTownPhase() {
   game->UpdatePlayerIncome();
   Player& p = game->players[player];
   for (int i = 0; i < 7; ++i) reserve[i] = std::max(0, reserve[i] - p.income[i]);
-  AiGarrisonReinforcer(player).Run();
-  AiTownThreatCounter(player).Run();
+  AiRunTownThreatWalkers(player);
   AiRecruitBlocks blocks{};
   AiComputeRecruitBlocks(player, blocks);
   for (int guard = 0; guard < 64 && BuildBestBuilding(blocks); ++guard) {

@@ -17,6 +17,7 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Palette.h"
 #include "engine/gfx/Palette24.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/Executive.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/InputManager.h"
@@ -43,7 +44,6 @@
 #include "world/DemoMap.h"
 #include "world/Game.h"
 #include "world/GameOver.h"
-#include "world/MapFile.h"
 #include "world/ScenarioSetup.h"
 
 const char* const DEMO_MAP_MISSING_TEXT =
@@ -315,13 +315,13 @@ void PlayLogos() {
   VideoPlayer::Play(STUDIO_LOGO_CLIP, 0, 0, 800, 600);
 }
 
-// After a lobby game's new-game set-up: the chosen map is the running game's map when its
-// header reads and its players fit the game's humans.
+// After a lobby game's new-game set-up: the set-up's map is the running game's map. On a guest
+// the set-up came with the game from the host; the map may hold computer players beside the
+// humans: it is the game's map all the same.
 void TakeLobbyMapName() {
-  const std::string name(game->setup.mapFileName.data());
-  MapHeaderInfo info;
-  if (ReadMapHeaderFromFile(name, info) != 0 || info.header.playableCount > humanPlayerCount) return;
-  currentMapName = name;
+  const auto& field = game->setup.mapFileName;
+  const std::string name(field.data(), strnlen(field.data(), field.size()));
+  if (!name.empty()) currentMapName = name;
 }
 
 // The pass of a lobby launch: connect the lobby's session; the host chooses from the main menu
@@ -337,6 +337,7 @@ bool SetUpLobbyGame() {
   }
   if (!connected) {
     LeaveNetworkSession();
+    exitStatus = 1;  // the game asked for could not start
     frontEndHooks.showMessage(GeneralText(TEXT_LOBBY_FAILED));
     return false;
   }

@@ -3,6 +3,7 @@
 #include "adventure/screen/AdvTurnScreen.h"
 #include "adventure/actions/Visits.h"
 #include "adventure/screen/AdvManager.h"
+#include "app/SeamList.h"
 #include "app/Seams.h"
 #include "screens/ArmyExchange.h"
 #include "screens/TCreatureInfoDialog.h"
@@ -31,6 +32,8 @@ class GameScreenOpener : public AdvScreenOpener {
 };
 
 }  // namespace
+
+bool LevelUpChoiceInstalled() { return static_cast<bool>(adventureTurnScreen.chooseLevelUp); }
 
 AdvScreenOpener& TheGameScreenOpener() {
   static GameScreenOpener opener;

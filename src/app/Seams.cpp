@@ -56,8 +56,6 @@
 #include "world/TurnNetwork.h"
 #include "world/WorldHooks.h"
 
-namespace {
-
 // The open game screen at the head of the manager chain: its kind, or 0 when none is open.
 int32_t TopGameScreenKind() {
   int32_t kind = 0;
@@ -65,8 +63,6 @@ int32_t TopGameScreenKind() {
     if (m->IsGameScreen() && m->state != MANAGER_CLOSED) kind = m->kind;
   return kind;
 }
-
-}  // namespace
 
 bool ScriptConditionReached(const std::string& condition) {
   if (condition == "turn")
@@ -114,6 +110,8 @@ void InstallSeams() {
   InstallTownSeams();
   InstallCombatSeams();
   InstallComputerPlayerSeams();
+  InstallMessageBoxSeams();
+  InstallWorldMessageSeams();
 }
 
 // ---- The engine's own layers: what the run loop and the toolkit need of the game ----
@@ -162,6 +160,7 @@ void InstallNetSeams() {
     return static_cast<int>(players.Count());
   });
   platform::SetScriptConditionHook([](const std::string& condition) { return ScriptConditionReached(condition); });
+  platform::SetScriptPickHook([](const std::string& name) { return selectionWindow && selectionWindow->PickByName(name); });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();

@@ -76,8 +76,13 @@ void BattlefieldPaths::MarkStopHexes(const CombatStack& stack) {
       stopMarks[SECOND_DRAWBRIDGE_HEX] = 0;
     }
   }
-  for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
-    if (cm.hexes[h].flags & HEX_SPELL_MARK_4) stopMarks[h] = 1;
+  // Quicksand stops a walk where the stack knows of it: its own side's, or any in plain sight.
+  // A hidden one of the enemy's is walked into, and the walk ends there (CombatStack::WalkTo).
+  const int side = stack.GetControllingSide();
+  for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
+    const CombatManager::Obstacle* sand = cm.ObstacleOn(h, HEX_SPELL_MARK_4);
+    if (sand && (sand->owner == side || sand->visible)) stopMarks[h] = 1;
+  }
   for (int h : {stack.hex, stack.GetSecondHex()})
     if (IsFieldHex(h)) stopMarks[h] = 0;
 }
@@ -203,13 +208,23 @@ void BattlefieldPaths::MarkCombatReachable(const CombatStack& stack, int side, i
   }
   SearchCombat(stack, side, -1, ignoreLimits, maxCost, speed);
   reachable.fill(0);  // the search's marks of enemy hexes are this pass's to give
+  // In the tactics phase a stack is placed only inside its side's zone: the hexes outside it
+  // are not marked (nor shaded), and a two-hex stack whose second hex would stand outside
+  // cannot stand on the first hex either.
+  const bool zoned = ignoreLimits && combatManager && combatManager->tacticsPhase;
+  auto outside = [&](int hex) { return zoned && combatManager->IsOutsideTacticsZone(side, hex); };
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
     const Node& node = nodes[h];
-    if (!node.visited || node.cost > speed || node.flights != 0) continue;
+    if (!node.visited || node.cost > speed || node.flights != 0 || outside(h)) continue;
     reachable[h] = 1;
     if (stack.IsTwoHex() && !stack.IsWarMachine()) {
       const int beside = SecondHexBeside(stack, h);
-      if (beside >= 0 && !InEdgeColumn(beside)) reachableBySecond[beside] = 1;
+      if (beside >= 0 && !InEdgeColumn(beside)) {
+        if (outside(beside))
+          reachable[h] = 0;
+        else
+          reachableBySecond[beside] = 1;
+      }
     }
   }
   if (!combatManager || ignoreLimits || !stack.CanShoot(nullptr) || stack.creatureId == CATAPULT) return;
@@ -226,7 +241,7 @@ void BattlefieldPaths::MarkEnemyReach(const CombatStack& stack, int side) {
   reachableBySecond.fill(0);
   if (!combatManager) return;
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
-    if (InEdgeColumn(h) || !stack.CanStandAt(h, false, nullptr)) continue;
+    if (InEdgeColumn(h) || !combatManager->IsValidTeleportTarget(stack, h)) continue;
     reachable[h] = 1;
     nodes[h].visited = true;
     nodes[h].cost = 1;

@@ -76,17 +76,18 @@ void CombatManager::ReleaseStackImages() {
     for (CombatStack& s : side) s.ReleaseResources();
 }
 
-void CombatManager::ApplyStackMoraleAndLuck() {
-  for (auto& side : stacks) {
-    for (CombatStack& s : side) {
-      if (s.creatureId < 0) continue;
-      const int own = s.GetControllingSide();
-      const int other = 1 - own;
-      const Town* besieged = own == 1 ? town : nullptr;
-      s.SetLuck(heroes[own], armies[own], besieged, heroes[other], armies[other], cursedGround != 0);
-      s.SetMorale(heroes[own], armies[own], besieged, heroes[other], armies[other], cursedGround != 0);
-    }
-  }
+void CombatManager::ComputeMoraleAndLuck(CombatStack& s) {
+  if (s.creatureId < 0) return;
+  const int own = s.GetControllingSide();
+  const int other = 1 - own;
+  const Town* besieged = own == 1 ? town : nullptr;
+  s.SetLuck(heroes[own], armies[own], besieged, heroes[other], armies[other], cursedGround != 0);
+  s.SetMorale(heroes[own], armies[own], besieged, heroes[other], armies[other], cursedGround != 0);
+}
+
+void CombatManager::RecomputeStackStats() {
+  for (auto& side : stacks)
+    for (CombatStack& s : side) ComputeMoraleAndLuck(s);
 }
 
 int CombatManager::GetReflectedDamage(int damage, const CombatStack* attacker, const CombatStack* defender,

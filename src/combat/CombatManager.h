@@ -281,8 +281,12 @@ class CombatManager : public Manager {
   void ClearSide(int side);
   // Stops the sounds and releases the sprites of every stack.
   void ReleaseStackImages();
-  // Luck and morale of every stack from its controlling side's hero and army against the other's.
-  void ApplyStackMoraleAndLuck();
+  // Luck and morale of every stack from its controlling side's hero and army against the other's,
+  // with the morale and luck spells on it. Run when the battle opens and after every action,
+  // so a spell cast or a change of side shows in the next roll.
+  void RecomputeStackStats();
+  // The same for one stack (a stack added during the battle).
+  void ComputeMoraleAndLuck(CombatStack& stack);
   // Damage a reflecting defender returns to its attacker for a blow of `damage` against
   // `defenderHitPoints`: 0 unless the defender reflects (effect 29 or creature 53).
   int GetReflectedDamage(int damage, const CombatStack* attacker, const CombatStack* defender,
@@ -455,6 +459,9 @@ class CombatManager : public Manager {
   bool IsHexBlocked(int hex) const;
   // The stack, standing on `hex`, would be a defender on the closed gate's hexes 94-96.
   bool IsDefenderAtGate(const CombatStack& stack, int hex) const;
+  // The same for a stack not yet placed: controlled by `controllingSide`, on `hex` and
+  // `secondHex` (-1 for a one-hex creature).
+  bool IsDefenderAtGate(int controllingSide, int hex, int secondHex) const;
   // Lets the drawbridge down (gate state 1).
   void OpenGate();
 
@@ -959,6 +966,10 @@ class CombatManager : public Manager {
   void MarkObstacleHexes(const Obstacle& obstacle, int index, int anchor, int32_t bits);
   // Frees an obstacle's hexes and picture; 0 for an index that names none.
   int RemoveObstacle(int index);
+  // The obstacle on the hex whose cells carry all of `flag` (a spell's trap or wall), or null
+  // (also once removed).
+  Obstacle* ObstacleOn(int hex, int32_t flag);
+  const Obstacle* ObstacleOn(int hex, int32_t flag) const;
   void ReleaseObstacles();
   // The beach, magic or cursed ground's bit, else the terrain's; 0 on a ship's deck.
   uint32_t BattlefieldMask() const;
@@ -1113,10 +1124,12 @@ class CombatManager : public Manager {
   void CastRaising(int spell, int hex, int level, int side, int hitPoints);
   // Spell 40: the victim on `victimHex` dies for the side's stack on `targetHex`.
   void CastSacrifice(int targetHex, int victimHex, int level, int power, int side);
-  // Spell 65: a copy of the stack on the hex for its side beside it; false (and text 189)
-  // when no hex within ten rings has room.
-  bool CloneStack(int hex, int level);
-  int FindCloneHex(const CombatStack& stack) const;
+  // Spell 65: a copy of the stack on the hex beside it, for the caster's side; false (and
+  // text 189) when no hex within ten rings has room.
+  bool CloneStack(int hex, int level, int side);
+  // Where the copy for `side` stands: searched by the original's facing, with room for the copy
+  // as it will face. -1 when none.
+  int FindCloneHex(const CombatStack& stack, int side) const;
   // Spells 66-69: creatures for the side, placed from its own edge; null when no column has room.
   CombatStack* SummonCreatures(int spell, int creature, int power, int level, int side);
   int FindSummonHex(int creature, int side);

@@ -270,6 +270,7 @@ int CombatManager::ExecuteAction(InputEvent& event) {
     SelectNextStack(true);
   }
   if (!IsHidden()) SetActingOutline(true);
+  RecomputeStackStats();
   return finish(1);
 }
 
@@ -335,6 +336,7 @@ CombatStack* CombatManager::AddStack(int side, int creature, int count, int hex,
   CombatStack& s = stacks[side][slot];
   s.Place(creature, count, heroes[side], side, slot, hex, -1);
   s.traits.flags |= flags;
+  ComputeMoraleAndLuck(s);
   if (emptySlot) stackCounts[side] = std::max(stackCounts[side], slot + 1);
   if (show && !IsHidden()) {
     redrawMarks[side][slot] = 1;

@@ -111,7 +111,7 @@ int CombatManager::Open(int newPriority) {
   chatLog.Pause();
   logActive = 1;
 
-  ApplyStackMoraleAndLuck();
+  RecomputeStackStats();
   waitingPass = 0;
   SelectNextStack(false);
 

@@ -97,10 +97,13 @@ bool CombatManager::IsHexBlocked(int hex) const {
 }
 
 bool CombatManager::IsDefenderAtGate(const CombatStack& stack, int hex) const {
-  if (stack.GetControllingSide() != 1 || siegeLevel <= 0 || gateState != GATE_CLOSED) return false;
+  return IsDefenderAtGate(stack.GetControllingSide(), hex, stack.IsTwoHex() ? (stack.facing == 0 ? hex - 1 : hex + 1) : -1);
+}
+
+bool CombatManager::IsDefenderAtGate(int controllingSide, int hex, int secondHex) const {
+  if (controllingSide != 1 || siegeLevel <= 0 || gateState != GATE_CLOSED) return false;
   auto atGate = [](int h) { return h == SECOND_DRAWBRIDGE_HEX || h == DRAWBRIDGE_HEX || h == GATE_HEX; };
-  if (atGate(hex)) return true;
-  return stack.IsTwoHex() && atGate(stack.facing == 0 ? hex - 1 : hex + 1);
+  return atGate(hex) || atGate(secondHex);
 }
 
 void CombatManager::OpenGate() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/media/SoundManager.h"
 #include "world/Hero.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int CREATURE_SIEGE_MACHINE = 118;  // acts first in every round
 constexpr int CREATURE_NEVER_ACTS = 121;
 constexpr int CREATURE_MANA_DRAINER = 61;
 constexpr int MANA_DRAIN = 2;
+constexpr int MANA_DRAIN_SOUND_WAIT_MS = 3000;
 
 // Effects under which a stack gets no turn at all.
 bool IsHeldFromActing(const CombatStack& s) {
@@ -131,9 +133,10 @@ void CombatManager::StartStackTurn(int side, int slot) {
     if (victim && victim->spellPoints > 0) {
       victim->spellPoints = static_cast<int16_t>(std::max(0, victim->spellPoints - MANA_DRAIN));
       if (!IsHidden()) {
-        PlayCombatSound("ManaDrai.wav");
+        const SoundPlay drain = PlaySound("ManaDrai.wav");
         AddLogLine(s->count == 1 ? 374 : 375, GetCreatureName(s->creatureId, s->count), victim->name);
         PlayEffectAnimation(77, s);
+        if (drain.sample) WaitForSoundAndRelease(MANA_DRAIN_SOUND_WAIT_MS, drain.sample, drain.handle);
       }
     }
   }

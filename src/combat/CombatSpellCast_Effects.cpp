@@ -161,7 +161,7 @@ void CombatManager::ApplySpellEffectOfCast(const SpellCast& c) {
       LogSpellCast(c.creatureCast, spell, nullptr);
       return;
     case SPELL_CLONE:
-      if (target && CloneStack(target->hex, c.level)) LogSpellCast(c.creatureCast, spell, target);
+      if (target && CloneStack(target->hex, c.level, c.side)) LogSpellCast(c.creatureCast, spell, target);
       return;
     case SPELL_POISON:
     case SPELL_BIND:

@@ -186,14 +186,6 @@ void CombatManager::AgeSpellObstacles() {
 
 namespace {
 
-CombatManager::Obstacle* ObstacleOn(CombatManager& cm, int hex, int32_t flag) {
-  if (!IsFieldHex(hex)) return nullptr;
-  const CombatHex& cell = cm.hexes[static_cast<size_t>(hex)];
-  if ((cell.flags & flag) != flag || cell.obstacle == HEX_NONE || cell.obstacle >= cm.obstacles.size()) return nullptr;
-  CombatManager::Obstacle& o = cm.obstacles[cell.obstacle];
-  return o.removed ? nullptr : &o;
-}
-
 // The hit itself: damage through the modifiers, the log line with the spell's name, the animation
 // over the stack, the movement sound held meanwhile.
 void StrikeStack(CombatManager& cm, CombatStack& stack, const CombatManager::Obstacle& trap, int spell, int animation,
@@ -214,9 +206,21 @@ void StrikeStack(CombatManager& cm, CombatStack& stack, const CombatManager::Obs
 
 }  // namespace
 
+CombatManager::Obstacle* CombatManager::ObstacleOn(int hex, int32_t flag) {
+  if (!IsFieldHex(hex)) return nullptr;
+  const CombatHex& cell = hexes[static_cast<size_t>(hex)];
+  if ((cell.flags & flag) != flag || cell.obstacle == HEX_NONE || cell.obstacle >= obstacles.size()) return nullptr;
+  Obstacle& o = obstacles[cell.obstacle];
+  return o.removed ? nullptr : &o;
+}
+
+const CombatManager::Obstacle* CombatManager::ObstacleOn(int hex, int32_t flag) const {
+  return const_cast<CombatManager*>(this)->ObstacleOn(hex, flag);
+}
+
 bool CombatManager::MineTriggered(int hex, CombatStack& stack, bool animate) {
   if (stack.count <= 0) return false;
-  Obstacle* mine = ObstacleOn(*this, hex, HEX_MINE);
+  Obstacle* mine = ObstacleOn(hex, HEX_MINE);
   // Its layer's own stacks know where it lies, and a mine in plain sight is stepped around.
   if (!mine || mine->owner == stack.GetControllingSide() || mine->visible) return false;
   const Obstacle trap = *mine;
@@ -227,7 +231,7 @@ bool CombatManager::MineTriggered(int hex, CombatStack& stack, bool animate) {
 
 bool CombatManager::FireWallTriggered(int hex, CombatStack& stack, bool animate) {
   if (stack.count <= 0) return false;
-  const Obstacle* wall = ObstacleOn(*this, hex, HEX_FIRE_WALL);
+  const Obstacle* wall = ObstacleOn(hex, HEX_FIRE_WALL);
   if (!wall) return false;
   StrikeStack(*this, stack, *wall, SPELL_FIRE_WALL, Spell(SPELL_FIRE_WALL).animation, nullptr, animate);
   return true;

@@ -28,7 +28,6 @@ constexpr int CLONE_REACH = 10;
 constexpr int CLONE_SLIDE_REDRAWS = 16;
 constexpr int SUMMON_ROWS = COMBAT_ROWS;
 constexpr int SOUND_WAIT_MS = 3000;
-constexpr int GATE_HEXES[] = {95, 96};
 
 // Takes the stack's corpse off the hexes it lay on.
 void RemoveCorpse(CombatManager& cm, const CombatStack& dead) {
@@ -150,9 +149,12 @@ void CombatManager::RaiseCorpseAsCreature(CombatStack& raiser, CombatStack& dead
 
 // --- Clones ----------------------------------------------------------------------------------------------
 
-int CombatManager::FindCloneHex(const CombatStack& stack) const {
+int CombatManager::FindCloneHex(const CombatStack& stack, int side) const {
   auto& cm = const_cast<CombatManager&>(*this);
   const bool right = stack.facing == 1;
+  // The search goes by the original's facing, but the copy stands as its side's stacks do, so
+  // that is the facing its room is measured with.
+  const int copyFacing = 1 - (side & 1);
   const int passes = stack.IsTwoHex() ? 2 : 1;
   for (int reach = 1; reach <= CLONE_REACH; ++reach)
     for (int pass = 0; pass < passes; ++pass) {
@@ -167,27 +169,25 @@ int CombatManager::FindCloneHex(const CombatStack& stack) const {
         if (pass == 1 && reach <= 2 && direction == skipped) continue;
         int hex = start;
         for (int step = 0; step < reach && hex >= 0; ++step) hex = neighbours[static_cast<size_t>(hex)][static_cast<size_t>(direction)];
-        if (IsFieldHex(hex) && NewStackFits(cm, stack.creatureId, stack.facing, hex)) return hex;
+        if (IsFieldHex(hex) && NewStackFits(cm, stack.creatureId, copyFacing, hex)) return hex;
       }
     }
   return -1;
 }
 
-bool CombatManager::CloneStack(int hex, int level) {
+bool CombatManager::CloneStack(int hex, int level, int side) {
   (void)level;
   CombatStack* original = GetStackOnHex(hex);
-  if (!original || !original->IsAlive()) return false;
-  const int side = original->GetControllingSide();
-  const int place = FindCloneHex(*original);
+  if (!original || !original->IsAlive() || (side != 0 && side != 1)) return false;
+  const int place = FindCloneHex(*original, side);
   CombatStack* copy = place >= 0 ? AddStack(side, original->creatureId, original->count, place, STACK_COPY, false) : nullptr;
   if (!copy) {
     if (!IsHidden()) ::ShowBattleMessage(GeneralText(TEXT_NO_ROOM_FOR_CLONE));
     return false;
   }
   copy->traits.flags |= STACK_TEMPORARY;
-  const Hero* caster = side == 0 || side == 1 ? heroes[static_cast<size_t>(side)] : nullptr;
-  copy->lifetime = (side == 0 || side == 1 ? heroSpellPower[static_cast<size_t>(side)] : 0) +
-                   (caster ? caster->GetSpellDurationBonus() : 0);
+  const Hero* caster = heroes[static_cast<size_t>(side)];
+  copy->lifetime = heroSpellPower[static_cast<size_t>(side)] + (caster ? caster->GetSpellDurationBonus() : 0);
   original->copySlot = copy->slot;
   copy->masterSlot = original->slot;
   if (!IsHidden()) {
@@ -231,7 +231,9 @@ CombatStack* CombatManager::SummonCreatures(int spell, int creature, int power, 
     const Hero* hero = heroes[static_cast<size_t>(side)];
     AddLogText(FormatTextWith(GeneralText(TEXT_SUMMONED), {hero ? hero->name : "", count, GetCreatureName(creature, count)}));
   }
-  const bool atGate = std::find(std::begin(GATE_HEXES), std::end(GATE_HEXES), hex) != std::end(GATE_HEXES);
-  if (siegeLevel > 0 && atGate && gateState == siege::GATE_CLOSED) OpenGate();
+  // A defender's stack placed at the closed gate (by either of its hexes) has it opened first.
+  const bool twoHex = (creatureTraits[static_cast<size_t>(creature)].flags & STACK_TWO_HEX) != 0;
+  const int second = !twoHex ? -1 : side == 0 ? hex + 1 : hex - 1;
+  if (IsDefenderAtGate(side, hex, second)) OpenGate();
   return AddStack(side, creature, count, hex, STACK_TEMPORARY, !IsHidden());
 }

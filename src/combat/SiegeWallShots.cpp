@@ -160,7 +160,7 @@ void CombatManager::AnimateWallShot(CombatStack& stack, int target, int damage) 
       damaged = true;
     }
     DrawBattlefield(true);
-    WaitUntil(start + static_cast<uint32_t>(EXPLOSION_FRAME_MS * CombatSpeedFactor()));
+    WaitUntil(start + EXPLOSION_FRAME_MS);  // a fixed pace, whatever the combat speed
   }
   if (!damaged) DamageWall(target, damage);
   if (wallExplosion) ResourceManager::ReleaseSprite(wallExplosion);

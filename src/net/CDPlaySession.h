@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/GzipBuffer.h"
 #include "net/CDPlayLobby.h"
 #include "net/NetMsg.h"
 #include "net/Transport.h"
@@ -66,8 +67,9 @@ class CDPlaySession : public CDPlayLobby {
   bool SendToPlayer(NetMsg& msg, int playerIndex, bool compress, bool guaranteed);
   bool SendToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed);
   // A copy with the body compressed (zlib level 6 into trunc(size x 1.2) + 12 bytes), or null
-  // when zlib fails or the copy would not be smaller.
-  static NetMsgPtr Compress(const NetMsg& msg);
+  // when zlib fails or the copy would not be smaller. The session's compressor serves every
+  // message.
+  NetMsgPtr Compress(const NetMsg& msg);
   // Sends the block, up to 6 attempts 200 ms apart (the window keeps working meanwhile); after
   // every 6 failures the player chooses between 6 more (OK) and leaving the program (Cancel, or
   // no answer in 15 s). A player the network reports gone is dropped from the session and a
@@ -110,6 +112,10 @@ class CDPlaySession : public CDPlayLobby {
   // The network id of the session's host, when known: host-only messages from any other id are
   // refused. 0: not checked (tests over another transport).
   uint32_t hostId = 0;
+  // The network id of the session's host as far as this machine knows; 0 when it cannot say
+  // (a session over another transport without `hostId`).
+  uint32_t SessionHostId() const { return CurrentHostId(); }
+
   // The sender of the saved game being received, who may also remove a silent player; 0: none.
   uint32_t transferSenderId = 0;
 
@@ -141,6 +147,7 @@ class CDPlaySession : public CDPlayLobby {
   std::vector<uint8_t> receiveBuffer_;
   std::deque<Queued> incoming_;
   std::set<std::pair<int32_t, int32_t>> refusalsLogged_;  // sender id, type
+  ZlibCompressor compressor_{COMPRESSION_LEVEL};           // every compressed message's
 };
 
 // The session while a network game runs; null otherwise.

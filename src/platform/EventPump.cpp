@@ -171,7 +171,7 @@ void DeliverMessage(const WindowMessage& message) {
   if (handler) handler(message);
 }
 
-bool DispatchPendingMessages() {
+bool DispatchPendingMessages(bool mayRest) {
   bool any = false;
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
     SDL_Event event;
@@ -182,7 +182,7 @@ bool DispatchPendingMessages() {
   }
   if (ScriptRunning()) {
     StepScript();
-  } else if (!any && UsesSystemClock()) {
+  } else if (!any && mayRest && UsesSystemClock()) {
     any = RestUntilMessage();
   }
   return any;

@@ -34,6 +34,7 @@ void SetScreenCaptureHook(ScreenCaptureHook hook);
 // at most LIMIT_MS) until the session has N players, saying on standard error how it ended.
 using SessionPlayersHook = std::function<int()>;
 void SetSessionPlayersHook(SessionPlayersHook hook);
+bool SessionPlayersHookSet();
 
 // What `await turn LIMIT_MS`, `await order LIMIT_MS`, `await box LIMIT_MS` and `await screen
 // NAME LIMIT_MS` ask of the game: "turn" (this machine holds the turn on the adventure map),
@@ -43,6 +44,12 @@ void SetSessionPlayersHook(SessionPlayersHook hook);
 // standard error how they ended; without a hook nothing is ever reached.
 using ScriptConditionHook = std::function<bool(const std::string& condition)>;
 void SetScriptConditionHook(ScriptConditionHook hook);
+bool ScriptConditionHookSet();
+// What `pick NAME` asks of the game: select the file NAME (a map or saved game, with or without
+// its extension) in the list of the selection window that is up, as a press on its row would.
+// False when no list is up or it has no such file; the script says on standard error which.
+using ScriptPickHook = std::function<bool(const std::string& name)>;
+void SetScriptPickHook(ScriptPickHook hook);
 // The screens `await screen` knows.
 const std::vector<std::string>& ScriptScreenNames();
 

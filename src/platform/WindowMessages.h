@@ -57,7 +57,9 @@ void DeliverMessage(const WindowMessage& message);
 // loops never wait for input, so with none waiting (and on the system clock) the pump lets
 // the processor rest until a message comes, for at most IDLE_WAIT_MS and never past the time
 // last given to WakeBy; at least a millisecond, as a loop that spins would take a whole core.
-bool DispatchPendingMessages();
+// A caller that has work of its own to go back to (a computer player's turn) asks for no
+// rest with `mayRest` false.
+bool DispatchPendingMessages(bool mayRest = true);
 // Asks the pump's next rest to end by `time` (platform::TimeGetTime), for timed work such as
 // an animation's next frame; the earliest time asked since the last rest counts.
 void WakeBy(uint32_t time);

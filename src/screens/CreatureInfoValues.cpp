@@ -113,7 +113,8 @@ int FindUpgradeTarget(const Town* town, int creature) {
   for (int level = 0; level < 7; ++level) {
     const int dwelling = FIRST_DWELLING + level;
     if (GetTownSlotCreature(town->townType, level) != creature) continue;
-    if (town->TestBuildingBit(GetUpgradedBuildingId(dwelling), false)) return GetUpgradedCreature(creature);
+    // The upgraded dwelling may stand only inside the upgraded horde that replaced it.
+    if (town->TestBuildingBit(GetUpgradedBuildingId(dwelling), true)) return GetUpgradedCreature(creature);
     return -1;
   }
   return -1;

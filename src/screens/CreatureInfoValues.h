@@ -67,8 +67,8 @@ CreatureInfoValues ArmyInfoValues(const Army& army, int slot, const Hero* hero, 
 void ShowLastThreeEffects(const std::vector<std::pair<int, int>>& effects, CreatureInfoValues& values);
 
 // The upgrade a town offers for a creature: the upgraded form when one of the town's basic
-// dwellings (buildings 30-36) houses the creature and the dwelling's upgrade is built; -1
-// otherwise (and without a town).
+// dwellings (buildings 30-36) houses the creature and the dwelling's upgrade is built or
+// implied (an upgraded horde includes it); -1 otherwise (and without a town).
 int FindUpgradeTarget(const Town* town, int creature);
 
 // The answers of the creature window that change the army.

@@ -39,14 +39,22 @@ std::string LuckExplanationText(int luck, const std::string& explanation, int& c
   return ExplanationText(LUCK_SECTION, LUCK_NONE, COMPONENT_LUCK, luck, explanation, componentKind);
 }
 
+std::string HeroMoraleExplanation(const Hero& hero, int& componentKind) {
+  return MoraleExplanationText(hero.GetMoraleBonus(false, true), hero.DescribeMorale(), componentKind);
+}
+
+std::string HeroLuckExplanation(const Hero& hero, int& componentKind) {
+  return LuckExplanationText(hero.GetLuckBonus(nullptr, false, true), hero.DescribeLuck(), componentKind);
+}
+
 void ShowMoraleExplanation(const Hero& hero, int style) {
   int kind = COMPONENT_NONE;
-  const std::string text = MoraleExplanationText(hero.GetMoraleBonus(false, true), hero.DescribeMorale(), kind);
+  const std::string text = HeroMoraleExplanation(hero, kind);
   ShowExplanation(text, kind, style);
 }
 
 void ShowLuckExplanation(const Hero& hero, int style) {
   int kind = COMPONENT_NONE;
-  const std::string text = LuckExplanationText(hero.GetLuckBonus(nullptr, false, true), hero.DescribeLuck(), kind);
+  const std::string text = HeroLuckExplanation(hero, kind);
   ShowExplanation(text, kind, style);
 }

@@ -13,6 +13,11 @@ struct Hero;
 std::string MoraleExplanationText(int morale, const std::string& explanation, int& componentKind);
 std::string LuckExplanationText(int luck, const std::string& explanation, int& componentKind);
 
+// The text and icon of a hero's own morale (luck) box: the heading, then each of the hero's
+// modifiers on a line of its own.
+std::string HeroMoraleExplanation(const Hero& hero, int& componentKind);
+std::string HeroLuckExplanation(const Hero& hero, int& componentKind);
+
 // Shows the hero's morale (luck) box in the message box style given: 1 with OK after a left
 // press, 4 as a pop-up after a right-click. Changes nothing.
 void ShowMoraleExplanation(const Hero& hero, int style);

@@ -66,8 +66,9 @@ void TownManager::BuildWithAnimation(int building) {
   if (!town || town->TestBuildingBit(building, true)) return;
   DrawTownView(false);
   if (heroWindowManager) heroWindowManager->UpdateScreenRect(0, 0, 800, TTownWindow::VIEW_HEIGHT);
-  town->Build(building, true, true);
-  const int built = building;  // the town builds what it is asked for
+  // The town may report another building than the one asked for (a horde and its upgraded
+  // dwelling become the upgraded horde): that one is shown going up.
+  const int built = town->Build(building, true, true);
   for (auto& sprite : buildingSprites) sprite->SetShown(town->TestBuildingBit(sprite->building, false), false);
 
   int shown = -1;

@@ -40,11 +40,15 @@ int HeldOf(const Army* army, int preferred, int other) {
   return army->HasCreatureType(preferred) ? preferred : army->HasCreatureType(other) ? other : -1;
 }
 
-// Explanation lines go one under the other.
+// Explanation lines go one under the other, and under the heading of the box that shows them:
+// each starts with a line break, the first too.
 void AddLine(std::string& text, const std::string& line) {
-  if (line.empty()) return;
-  if (!text.empty()) text += '\n';
-  text += line;
+  if (!line.empty()) text += '\n' + line;
+}
+std::string Line(const std::string& line) {
+  std::string text;
+  AddLine(text, line);
+  return text;
 }
 
 int FirstEmptySlot(const Army& a, int from = 0) {
@@ -281,8 +285,8 @@ int Army::GetStackMorale(int slot, const Hero* hero, const Town* town, bool skip
 std::string Army::DescribeMorale(int creatureType, int shown, const Hero* hero, const Town* town, const Army* enemy,
                                  bool skip) const {
   auto text = [](int entry) { return ArrayText(MORALE_TEXTS, entry); };
-  if (skip) return text(27);
-  if (CreatureHasFlag(creatureType, CREATURE_NOT_ALIVE)) return text(28);
+  if (skip) return Line(text(27));
+  if (CreatureHasFlag(creatureType, CREATURE_NOT_ALIVE)) return Line(text(28));
   int m = GetMorale(hero, town, enemy, false, false);
   std::string out = hero ? hero->DescribeMorale() : std::string();
   int factions = CountFactions();
@@ -310,9 +314,9 @@ std::string Army::DescribeMorale(int creatureType, int shown, const Hero* hero, 
 
 std::string Army::DescribeLuck(int shown, const Hero* hero, const Town* town, const Hero* otherHero, const Army* enemy,
                                bool skip) const {
-  if (skip) return ArrayText(LUCK_TEXTS, 22);
+  if (skip) return Line(ArrayText(LUCK_TEXTS, 22));
   for (const Hero* wearer : {hero, otherHero})
-    if (HeroWears(wearer, 85)) return FormatText(ArrayText(LUCK_TEXTS, 23), ArtifactName(85).c_str());
+    if (HeroWears(wearer, 85)) return Line(FormatText(ArrayText(LUCK_TEXTS, 23), ArtifactName(85).c_str()));
   int l = ComputeArmyLuck(hero, town, otherHero, enemy, false, false);
   std::string out = hero ? hero->DescribeLuck() : std::string();
   // The enemy's luck-breakers share the morale section's line for an enemy creature.

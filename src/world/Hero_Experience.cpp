@@ -52,10 +52,8 @@ int DrawWeighted(const Weights& weights) {
 struct Explanation {
   std::string text;
   int total = 0;
-  void Line(const std::string& line) {
-    if (!text.empty()) text += '\n';
-    text += line;
-  }
+  // Every line starts with a line break, the first too: the box puts the text under its heading.
+  void Line(const std::string& line) { text += '\n' + line; }
   void Add(const std::string& line, int amount) {
     Line(line);
     total += amount;

@@ -42,6 +42,7 @@ constexpr int MONTH_CREATURES[12] = {0, 94, 16, 92, 90, 20, 62, 86, 14, 30, 24, 
 const char* AnnouncementText(int line) { return ArrayText(8, line - 123); }
 const char* MonthName(int i) { return ArrayText(4, i); }
 const char* WeekName(int i) { return ArrayText(5, i); }
+constexpr int ARRAY_TERRAIN_WORDS = 12;
 
 std::string CreatureName(int id) {
   return id >= 0 && id < NUM_CREATURES ? creatureTraits[id].nameSingular : std::string();
@@ -480,11 +481,9 @@ void Game::PickWeeklyRumour() {
     PickGeneralRumour();
     return;
   }
+  // The grail's ground, named as a rumour says it ("under grass"): the array texts' terrain words.
   const char* terrain = "";
-  if (map.IsOnMap(grailX, grailY, grailLevel)) {
-    int t = map.Cell(grailX, grailY, grailLevel).terrain;
-    if (t < TERRAIN_NAME_COUNT && terrainNames[t]) terrain = terrainNames[t];
-  }
+  if (map.IsOnMap(grailX, grailY, grailLevel)) terrain = ArrayText(ARRAY_TERRAIN_WORDS, map.Cell(grailX, grailY, grailLevel).terrain);
   if (RandomInRange(1, 100) > 50) {
     SetCurrentRumour(FormatText(GeneralText(213), terrain));
     return;

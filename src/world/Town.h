@@ -95,8 +95,10 @@ struct Town {
 
   // --- Buildings and growth (Town_Buildings.cpp) ---
   bool IsAllowed(int building) const;
-  void SetBuilt(int building);
-  void Build(int building, bool markToday, bool bonus);
+  // Both answer the building that now stands for the one asked for: itself, or the upgraded
+  // horde that a horde and its upgraded dwelling become together; -1 for no building id.
+  int SetBuilt(int building);
+  int Build(int building, bool markToday, bool bonus);
   void EnforceSingleCapitol();
   void UpdateBoatBuilding();
   bool CanBuild(int building) const;

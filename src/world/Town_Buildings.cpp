@@ -62,9 +62,10 @@ uint64_t Town::WithIncluded(uint64_t mask) const {
   return result;
 }
 
-void Town::SetBuilt(int b) {
-  if (b < 0 || b >= NUM_BUILDINGS) return;
+int Town::SetBuilt(int b) {
+  if (b < 0 || b >= NUM_BUILDINGS) return -1;
   const int type = TypeIndex(townType);
+  int reported = b;
   built |= BuildingBit(b);
   built &= ~buildingTables.included[type][b];
   for (int h : HORDE_BUILDINGS) {
@@ -76,11 +77,13 @@ void Town::SetBuilt(int b) {
       if (level < 7 && next >= 0 && (built & BuildingBit(37 + level))) {
         built &= ~(BuildingBit(b) | BuildingBit(37 + level));
         built |= BuildingBit(next);
+        reported = next;
       }
     } else if ((built & BuildingBit(h)) && b == 37 + level && next >= 0) {
       // Upgrading the dwelling of a built horde: the horde becomes the upgraded horde.
       built &= ~(BuildingBit(b) | BuildingBit(h));
       built |= BuildingBit(next);
+      reported = next;
     }
   }
   if (b >= 30 && b <= 36) {
@@ -94,13 +97,14 @@ void Town::SetBuilt(int b) {
     static constexpr int COMPANION[4] = {23, 27, 28, 29};
     SetBuilt(COMPANION[b - 10]);
   }
+  return reported;
 }
 
-void Town::Build(int b, bool markToday, bool bonus) {
-  if (b < 0 || b >= NUM_BUILDINGS) return;
+int Town::Build(int b, bool markToday, bool bonus) {
+  if (b < 0 || b >= NUM_BUILDINGS) return -1;
   bool hadFort = (built & FORT_CHAIN) != 0;
   bool hadCapitol = TestBuildingBit(13, false);
-  SetBuilt(b);
+  const int reported = SetBuilt(b);
   if (markToday && b != 20) {
     builtToday = 1;
     if (game && game->setup.difficulty <= 1) {
@@ -127,6 +131,7 @@ void Town::Build(int b, bool markToday, bool bonus) {
     for (int id : {int{garrisonHero}, int{visitingHero}})
       if (id >= 0 && id < MAX_HEROES) GrantVisitBonuses(game->heroes[id]);
   }
+  return reported;
 }
 
 bool Town::OwnerHasCapitol() const {

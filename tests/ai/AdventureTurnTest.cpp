@@ -123,6 +123,40 @@ TEST_F(AdventureTurnTest, AGarrisonHeroComesOutOnlyBelowEightHeroes) {
   }
 }
 
+// A hero held yesterday to an enemy he had to attack (a town to defend) weighs his goals
+// afresh today: the turn start wakes every hero, in the field and in a garrison, and lets go
+// of that hold, while the goal itself is still remembered.
+TEST_F(AdventureTurnTest, TheTurnStartWakesEveryHeroAndLetsGoOfTheGoalHeHadToAttack) {
+  Town& town = AddTown(15, 15);
+  Hero& guard = g->heroes[9];
+  guard.owner = AI;
+  guard.army = hero->army;
+  town.garrisonHero = 9;
+  hero->destX = hero->destY = 9;
+  hero->destLevel = 0;
+  for (Hero* h : {hero, &guard}) h->asleep = h->routeMark = 1;
+
+  AIPlayerPlan& plan = aiPlayerPlans[AI];
+  plan.player = AI;
+  plan.StartTurn();
+  for (const Hero* h : {hero, &guard}) {
+    EXPECT_EQ(h->asleep, 0) << "hero " << h->id;
+    EXPECT_EQ(h->routeMark, 0) << "hero " << h->id;
+  }
+  EXPECT_EQ(hero->destX, 9) << "the goal is remembered, only not held to";
+
+  // Scored again, the remembered goal no longer has to be attacked at once.
+  std::vector<int32_t> valueMap(g->map.cells.size(), 0);
+  valueMap[static_cast<size_t>(g->map.CellIndex(9, 9, 0))] = 1000;
+  PathNode node;
+  node.position = mappoint::Pack(9, 9, 0);
+  node.parent = mappoint::Pack(8, 9, 0);
+  node.target = NO_TARGET;
+  AiGoalEntry goal{node.position, 1000, 400, 0};
+  AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder);
+  EXPECT_EQ(goal.accept, 0);
+}
+
 TEST_F(AdventureTurnTest, SearchRadiusStartsSmallAndKeepsToThePatrolArea) {
   EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, false), 1000);
   EXPECT_EQ(AdventureAI::FirstSearchRadius(*hero, true), 32000);
@@ -248,6 +282,54 @@ TEST_F(AdventureTurnTest, TheRememberedGoalScoresHalfAgainAndGreatWorthRisksDead
   valueMap[static_cast<size_t>(g->map.CellIndex(9, 9, 0))] = 5000000;
   EXPECT_EQ(AdventureAI::ScoreGoal(*hero, goal, valueMap, &node, *finder), (5000000 - 2500000) * 3 / 2 + 20);
   EXPECT_EQ(node.cellValue, -1000000000) << "the node keeps its danger for the next goal";
+}
+
+// Two gold piles: one two steps east and one south-east, one just beyond the exit of a one-way teleporter
+// beside the hero (two exits, so the route pays for the choice in its second cost). The
+// teleported one is cheaper in movement, yet never a near goal, and a walk under way (mode 0)
+// does not turn to it at all; its distance is the route's second cost.
+TEST_F(AdventureTurnTest, GoalsReachedOnlyThroughATeleporterAreNeverNearAndNotTakenUpOnTheWay) {
+  hero->inBook.fill(0);
+  Object(2, 1, 43);
+  Object(20, 20, 44);
+  Object(20, 10, 44);
+  g->teleporterLists[3] = {static_cast<int32_t>(mappoint::Pack(20, 20, 0)), static_cast<int32_t>(mappoint::Pack(20, 10, 0))};
+  const uint32_t beyond = mappoint::Pack(21, 20, 0), east = mappoint::Pack(4, 3, 0);
+  Object(21, 20, GOLD_PILE_CLASS);
+  Object(4, 3, GOLD_PILE_CLASS);
+  ASSERT_GE(hero->GetMaxMovementPoints() * 21 / 100, 241) << "both within a near goal's reach";
+
+  std::vector<AiGoalEntry> goals;
+  auto collected = [&](uint32_t p) {
+    for (const AiGoalEntry& e : goals)
+      if (e.position == p) return &e;
+    return static_cast<const AiGoalEntry*>(nullptr);
+  };
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  const PathNode* far = finder->NodeAt(21, 20, 0, 0);
+  ASSERT_TRUE(far && (far->flags & NODE_REACHED));
+  ASSERT_EQ(far->cost, 200) << "onto the teleporter and one step from its exit";
+  ASSERT_GT(far->weightedCost, far->cost);
+  ASSERT_NE(collected(beyond), nullptr);
+  EXPECT_EQ(collected(beyond)->distance, far->weightedCost);
+  ASSERT_NE(collected(east), nullptr);
+  EXPECT_EQ(collected(east)->distance, 241) << "it is entered from the west";
+
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 0, false);
+  EXPECT_EQ(collected(beyond), nullptr) << "not taken up on the way";
+  EXPECT_NE(collected(east), nullptr);
+
+  // Both lie within a fifth of a day's walk; only the one on foot is near, and a near goal
+  // is preferred to any other (near goals count for a player with a town).
+  AddTown(22, 22);
+  for (int run = 0; run < 5; ++run) {
+    AiGoal goal;
+    int32_t value = 0;
+    hero->destX = hero->destY = -1;
+    AdventureAI::FindBestGoal(*hero, 32000, goal, value, 1, false);
+    EXPECT_EQ(goal.position, east);
+    EXPECT_EQ(goal.nearGoal, 1);
+  }
 }
 
 TEST_F(AdventureTurnTest, MapStatisticsCountWaterAndRoughCells) {

@@ -472,6 +472,79 @@ TEST_F(CombatAITest, TheDangerMapStopsAtTheStacksOwnWorthAndCountsAShooterOncePe
   EXPECT_EQ(crowd[53], -r) << "beside one";
 }
 
+// A fire wall costs a hex what it would really burn off the stack that steps in, whichever side
+// raised it and whatever the enemy hero's power now; mines never cost anything, since a mine
+// spares its own side and any stack that sees it.
+TEST_F(CombatAITest, TheDangerMapCountsWhatTheFireWallBurnsAndNoMines) {
+  constexpr int FIRE_WALL = 13, LAND_MINES = 11;
+  constexpr int WALL_HEX = 60, MINE_HEX = 62, SEEN_MINE_HEX = 64;
+  spellTraits[FIRE_WALL].power = 10;
+  spellTraits[FIRE_WALL].effect = {10, 10, 10, 10};
+  struct Case {
+    int layer;
+    int damage;
+  } cases[] = {{0, 25}, {1, 25}, {1, 7}};
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->obstacles.clear();
+    for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+    GiveHero(0);
+    GiveHero(1);
+    manager->heroSpellPower = {1, 1};
+    CombatStack& s = Put(0, 0, FOOT, 20, 35);
+    Put(1, 0, FOOT, 5, 151);
+    ASSERT_GE(manager->AddSpellObstacle(FIRE_WALL, 0, WALL_HEX, c.layer, c.damage), 0);
+    ASSERT_GE(manager->AddSpellObstacle(LAND_MINES, 0, MINE_HEX, 1, 40), 0);
+    const int seen = manager->AddSpellObstacle(LAND_MINES, 0, SEEN_MINE_HEX, 1, 40);
+    manager->obstacles[static_cast<size_t>(seen)].visible = 1;
+    const ForceEstimate force(*manager, 0);
+    AiHexMap map{};
+    AiMarkHazardHexes(*manager, s, map, force);
+
+    // What the wall does to the stack when it steps in.
+    CombatStack probe = s;
+    const int before = probe.GetTotalHitPoints(false);
+    ASSERT_TRUE(manager->FireWallTriggered(WALL_HEX, probe, false));
+    const int burnt = before - probe.GetTotalHitPoints(false);
+    ASSERT_GT(burnt, 0);
+    EXPECT_EQ(map[WALL_HEX], -force.LossValue(s, false, burnt, force.outmatched)) << c.layer << " " << c.damage;
+    EXPECT_EQ(map[MINE_HEX], 0);
+    EXPECT_EQ(map[SEEN_MINE_HEX], 0);
+    for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
+      if (h != WALL_HEX) EXPECT_EQ(map[static_cast<size_t>(h)], 0) << h;
+  }
+}
+
+// The moat's mines, laid as a siege opens, strike an attacker that walks into the moat and
+// spare the defenders who laid them.
+TEST_F(CombatAITest, AMoatMineStrikesTheAttackerWhoStepsOnIt) {
+  constexpr int MOAT_OF_ROW_2 = 44;
+  spellTraits[11].power = 10;
+  spellTraits[11].effect = {10, 20, 30, 40};
+  struct Case {
+    int side;
+    bool strikes;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->obstacles.clear();
+    for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+    manager->siegeLevel = 1;
+    manager->hasMoat = 1;
+    manager->heroes = {nullptr, nullptr};
+    manager->LayMoatMines();
+    ASSERT_TRUE(manager->hexes[MOAT_OF_ROW_2].flags & HEX_SPELL_MARK_8);
+    CombatStack& s = Put(c.side, 0, FOOT, 20, c.side == 0 ? 41 : 47);
+    const int before = s.GetTotalHitPoints(false);
+    std::vector<int> steps;
+    ASSERT_TRUE(s.FindPathTo(MOAT_OF_ROW_2, steps)) << c.side;
+    s.MoveTo(MOAT_OF_ROW_2, false);
+    EXPECT_EQ(s.hex, MOAT_OF_ROW_2) << c.side;
+    EXPECT_EQ(s.GetTotalHitPoints(false) < before, c.strikes) << c.side;
+    EXPECT_EQ((manager->hexes[MOAT_OF_ROW_2].flags & HEX_SPELL_MARK_8) != 0, !c.strikes) << "a mine strikes once";
+  }
+}
+
 TEST_F(CombatAITest, OnlyATargetsLastRetaliationIsWorthBreaking) {
   CombatStack& s = Put(0, 0, FOOT, 10, 52);
   CombatStack& helper = Put(0, 1, FOOT, 10, 54);
@@ -1015,7 +1088,7 @@ class AiBattleTest : public CombatAITest {
     combatManager = &cm;
     cm.Init(mappoint::Pack(6, 4, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], 6, 4, false);
     cm.ResetForBattle();
-    cm.ApplyStackMoraleAndLuck();
+    cm.RecomputeStackStats();
     cm.StartNewRound();
     cm.SelectNextStack(true);
   }

@@ -7,6 +7,7 @@
 // new reader of a table adds its lines here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <string>
@@ -20,10 +21,12 @@
 #include "engine/core/FormatString.h"
 #include "engine/res/CaptionTexts.h"
 #include "engine/res/StartupTexts.h"
+#include "engine/res/TextTable.h"
 #include "frontend/FrontEndTexts.h"
 #include "frontend/campaign/CampaignFile.h"
 #include "world/Army.h"
 #include "world/Hero.h"
+#include "world/BuildingDescription.h"
 #include "world/Town.h"
 #include "world/tables/ArtifactTraits.h"
 #include "world/tables/BuildingNames.h"
@@ -489,9 +492,10 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   };
 
   auto morale = [](int entry) { return std::string(ArrayText(7, entry)); };
+  // Each line starts with a line break, the first too, so that none sticks to the box's heading.
   auto lines = [](std::initializer_list<std::string> l) {
     std::string text;
-    for (const std::string &line : l) text += (text.empty() ? "" : "\n") + line;
+    for (const std::string &line : l) text += "\n" + line;
     return text;
   };
   auto name = [](int creature) { return creatureTraits[creature].nameSingular.c_str(); };
@@ -511,7 +515,7 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
     std::string expected;
   } cases[] = {
       {"four alignments", army({{0, 1}, {14, 1}, {28, 1}, {112, 1}}), none, nullptr, nullptr, -1, -2,
-       FormatString(morale(29).c_str(), 4, -2)},
+       lines({FormatString(morale(29).c_str(), 4, -2)})},
       {"six alignments and the undead, clamped", army({{0, 1}, {14, 1}, {28, 1}, {42, 1}, {56, 1}, {70, 1}}), none,
        nullptr, nullptr, -1, -3,
        lines({FormatString(morale(29).c_str(), 6, -3), morale(31), FormatString(morale(36).c_str(), 2)})},
@@ -531,8 +535,8 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.army.DescribeMorale(c.creature, c.shown, c.hero, c.town, &c.enemy, false), c.expected);
   }
-  EXPECT_EQ(army({{0, 1}}).DescribeMorale(0, 0, nullptr, nullptr, nullptr, true), morale(27));
-  EXPECT_EQ(army({{32, 1}}).DescribeMorale(32, 0, nullptr, &keep, nullptr, false), morale(28));
+  EXPECT_EQ(army({{0, 1}}).DescribeMorale(0, 0, nullptr, nullptr, nullptr, true), lines({morale(27)}));
+  EXPECT_EQ(army({{32, 1}}).DescribeMorale(32, 0, nullptr, &keep, nullptr, false), lines({morale(28)}));
   EXPECT_FALSE(morale(27).empty());
 
   // Luck: the enemy's luck-breaker, the grove's fountain, the clamp; a worn charm of the
@@ -544,14 +548,14 @@ TEST_F(PlayerTexts, ArmyExplanationsNameEveryContribution) {
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(1, nullptr, &grove, nullptr, &enemy, false),
             lines({FormatString(morale(33).c_str(), name(54)), std::string(GetBuildingName(1, 21)) + " +2"}));
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(-1, nullptr, nullptr, nullptr, &enemy, false),
-            FormatString(morale(33).c_str(), name(54)));
+            lines({FormatString(morale(33).c_str(), name(54))}));
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(3, nullptr, nullptr, nullptr, nullptr, false),
-            FormatString(morale(36).c_str(), 3));
+            lines({FormatString(morale(36).c_str(), 3)}));
   Hero charmed;
   charmed.worn[5] = Artifact{85, -1};
   EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, &grove, &charmed, &enemy, false),
-            FormatString(ArrayText(6, 23), artifactTraits[85].name.c_str()));
-  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), ArrayText(6, 22));
+            lines({FormatString(ArrayText(6, 23), artifactTraits[85].name.c_str())}));
+  EXPECT_EQ(army({{0, 1}}).DescribeLuck(0, nullptr, nullptr, nullptr, nullptr, true), lines({ArrayText(6, 22)}));
 }
 
 // The battle's lines: written, with exactly the conversions the battle passes, in order.
@@ -579,6 +583,99 @@ TEST_F(PlayerTexts, TheBattlesLinesAreWrittenWithTheSpecifiersTheCodePasses) {
     EXPECT_EQ(found, conversions) << line << ": " << text;
   }
   EXPECT_EQ(t.Report(), "");
+}
+
+// Every generated table, read by the game today or not, field by field: a line nobody has
+// written would reach the player the moment some screen takes it up.
+TEST_F(PlayerTexts, NoFieldOfAnyGeneratedTableIsAStandIn) {
+  std::vector<LodWriterEntry> entries = GeneratedTextTableEntries();
+  for (const auto &[name, text] : MakeWorldTables())
+    entries.push_back({name, std::vector<uint8_t>(text.begin(), text.end()), LodEntryTypeFor(name), true});
+  ASSERT_GT(entries.size(), 40u);
+  std::vector<std::string> failures;
+  for (const LodWriterEntry &e : entries) {
+    TextTable table(e.name.c_str(), e.bytes);
+    for (size_t r = 0; r < table.RowCount(); ++r)
+      for (size_t f = 0; f < table.FieldCount(r); ++f)
+        if (IsPlaceholder(table.Field(r, f)))
+          failures.push_back(e.name + " row " + std::to_string(r) + " field " + std::to_string(f) + ": \"" +
+                             table.Field(r, f) + "\"");
+  }
+  std::string all;
+  for (const std::string &f : failures) all += f + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// The walls' descriptions state what the rules give: the growth each adds to every dwelling,
+// worked out from the town's own growth rule, and no gold.
+TEST_F(PlayerTexts, TheWallsDescriptionsStateTheGrowthTheRulesGive) {
+  Town keep;
+  keep.townType = 0;
+  keep.townOwner = -1;
+  int slot = 0;  // a dwelling whose growth halves exactly
+  while (slot < 7 && creatureTraits[GetTownSlotCreature(0, slot)].growth % 2 != 0) ++slot;
+  ASSERT_LT(slot, 7);
+  keep.built |= BuildingBit(30 + slot);
+  keep.builtOrImplied |= BuildingBit(30 + slot);
+  const int base = keep.GetWeeklyGrowth(slot);
+  ASSERT_GT(base, 0);
+  for (int walls : {7, 8, 9}) {
+    SCOPED_TRACE(GetBuildingName(0, walls));
+    Town t = keep;
+    t.built |= BuildingBit(walls);
+    t.builtOrImplied |= BuildingBit(walls);
+    const int percent = (t.GetWeeklyGrowth(slot) - base) * 100 / base;
+    const std::string text = GetBuildingDescription(t, walls, false, false);
+    EXPECT_NE(text.find(FormatString("+%d %%", percent)), std::string::npos) << text;
+    for (int other : {0, 50, 100}) {
+      if (other == percent) continue;
+      EXPECT_EQ(text.find(FormatString("+%d %%", other)), std::string::npos) << text;
+    }
+    EXPECT_EQ(t.GetGoldIncome(false), keep.GetGoldIncome(false));
+    EXPECT_NE(text.find("no gold"), std::string::npos) << text;
+  }
+}
+
+// The silo's description says, town kind by town kind, exactly what that kind's silo yields.
+TEST_F(PlayerTexts, TheSilosDescriptionNamesWhatEachTownsSiloGives) {
+  Town any;
+  any.townType = 0;
+  const std::string text = GetBuildingDescription(any, 15, false, false);
+  auto word = [](int r) {  // "Gems" is counted as "1 gem"
+    std::string w = resourceNames[r];
+    for (char &c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w.size() > 1 && w.back() == 's') w.pop_back();
+    return w;
+  };
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    const std::string kind = std::string("in a ") + ArrayText(19, type + 1);
+    SCOPED_TRACE(kind);
+    size_t from = text.find(kind + " ");
+    ASSERT_NE(from, std::string::npos) << text;
+    size_t to = text.find("in a ", from + kind.size());
+    const std::string part = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    const auto &yield = GetSiloProductionOfType(type);
+    for (int r = 0; r < static_cast<int>(yield.size()); ++r) {
+      const bool named = part.find(" " + word(r)) != std::string::npos;
+      if (yield[r] > 0) {
+        EXPECT_NE(part.find(std::to_string(yield[r]) + " " + word(r)), std::string::npos) << part;
+      } else {
+        EXPECT_FALSE(named) << part;
+      }
+    }
+  }
+}
+
+// Each special building says what it does: no two different buildings (told apart by name)
+// share one description.
+TEST_F(PlayerTexts, EverySpecialBuildingHasADescriptionOfItsOwn) {
+  std::map<std::string, std::string> owner;  // description -> the name it belongs to
+  for (int i = 0; i < SPECIAL_BUILDING_COUNT; ++i) {
+    const std::string name = specialBuildingNames[i], text = specialBuildingDescriptions[i];
+    auto [it, fresh] = owner.emplace(text, name);
+    EXPECT_TRUE(fresh || it->second == name)
+        << "rows of \"" << it->second << "\" and \"" << name << "\" share \"" << text << "\"";
+  }
 }
 
 // The siege wall table's piece names: the towers' information box names the towers by them.

@@ -56,6 +56,15 @@ class ActionsTest : public BattleTest {
     return s;
   }
 
+  // Side 0's army of two towns' creatures: its spirits come to nothing (no hero, +1 for one
+  // town and -1 for each further one).
+  void ArmyOfTwoTowns(int second) {
+    creatureTraits[FOOT].town = 0;
+    creatureTraits[second].town = 1;
+    SetArmySlot(0, 0, FOOT, 5);
+    SetArmySlot(0, 1, second, 5);
+  }
+
   InputEvent event;
   Game* savedGame = nullptr;
   std::unique_ptr<Game> ownGame;
@@ -252,6 +261,103 @@ TEST_F(ActionsTest, AddedStacksTakeFreeSlotsOrDeadSummonedOnes) {
   EXPECT_EQ(manager->AddStack(0, ARCHER, 4, 141, 0, false), nullptr);
   EXPECT_EQ(manager->AddStack(2, ARCHER, 4, 141, 0, false), nullptr);
   EXPECT_EQ(manager->AddStack(1, 500, 4, 141, 0, false), nullptr);
+}
+
+// A morale or luck spell counts from the action that cast it: the statistics are computed again
+// after every action, so the next roll reads the spell.
+TEST_F(ActionsTest, MoraleAndLuckSpellsCountFromTheActionThatCastThem) {
+  constexpr int SPELL_BOOK_SLOT = 17;
+  struct Case {
+    int spell;
+    bool onOwnStack;
+    int moraleChange;
+    int luckChange;
+  } cases[] = {{49, true, 2, 0}, {50, false, -2, 0}, {51, true, 0, 2}, {52, false, 0, -2}};
+  ArmyOfTwoTowns(ARCHER);
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    GiveHero(0);
+    heroes[0].worn[SPELL_BOOK_SLOT].id = 0;
+    heroes[0].spellPoints = 50;
+    manager->heroSpellPower = {3, 0};
+    SetSpellValues(c.spell, {2, 2, 2, 2});
+    CombatStack& own = Put(0, 0, FOOT, 5, 35);
+    CombatStack& enemy = Put(1, 0, FOOT, 5, 49);
+    manager->RecomputeStackStats();
+    CombatStack& target = c.onOwnStack ? own : enemy;
+    const int morale = target.morale, luck = target.luck;
+    Acting(own);
+    Run(ACTION_CAST_SPELL, c.spell, target.hex, -1);
+    ASSERT_TRUE(target.HasEffect(c.spell)) << c.spell;
+    EXPECT_EQ(target.morale, morale + c.moraleChange) << c.spell;
+    EXPECT_EQ(target.luck, luck + c.luckChange) << c.spell;
+  }
+  // The raised morale gives the bonus turn that the old one would not: the roll after the
+  // stack's move draws 1-24 and meets the morale of 2.
+  int seed = 1;
+  while (Draws(seed, 1, 1, 24)[0] != 2) ++seed;
+  manager->ClearBattleState();
+  GiveHero(0);
+  heroes[0].worn[SPELL_BOOK_SLOT].id = 0;
+  heroes[0].spellPoints = 50;
+  CombatStack& own = Put(0, 0, FOOT, 5, 35);
+  Put(1, 0, FOOT, 5, 49);
+  manager->RecomputeStackStats();
+  ASSERT_EQ(own.morale, 0);
+  Acting(own);
+  Run(ACTION_CAST_SPELL, 49, 35, -1);
+  Draws(seed, 1, 1, 24);  // reseeds
+  Run(ACTION_MOVE, -1, 37);
+  EXPECT_TRUE(own.HasFlag(STACK_BONUS_TURN));
+  EXPECT_FALSE(own.HasFlag(STACK_HAS_ACTED));
+}
+
+// A stack added during the battle (summoned, copied, raised) has the morale and luck of its own
+// creature and side, never those its slot's earlier occupant left: a dead summon of this battle
+// or a stack of an earlier one.
+TEST_F(ActionsTest, AStackAddedInTheBattleHasItsOwnMoraleAndLuck) {
+  constexpr int ALWAYS_BRAVE = 78;  // its morale is never below 1
+  SetCreature(ALWAYS_BRAVE, {.hitPoints = 10}, STACK_LIVING);
+  struct Case {
+    int creature;
+    int staleMorale;
+    int staleLuck;
+    int morale;
+  } cases[] = {{FOOT, 3, 2, 0}, {FOOT, -3, -1, 0}, {ALWAYS_BRAVE, 3, 3, 1}, {ALWAYS_BRAVE, -2, -3, 1}};
+  ArmyOfTwoTowns(ALWAYS_BRAVE);
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    for (int k = 0; k < 3; ++k) Put(0, k, FOOT, 2, 35 + k);
+    CombatStack& gone = At(0, 1);
+    gone.traits.flags |= STACK_TEMPORARY;
+    gone.Kill();
+    gone.count = 0;
+    gone.morale = c.staleMorale;
+    gone.luck = c.staleLuck;
+    // An earlier battle's values in the first empty slot too.
+    At(0, 3).morale = c.staleMorale;
+    At(0, 3).luck = c.staleLuck;
+    CombatStack* reused = manager->AddStack(0, c.creature, 4, 120, STACK_TEMPORARY, false);
+    ASSERT_EQ(reused, &gone);
+    EXPECT_EQ(reused->morale, c.morale) << c.creature << " " << c.staleMorale;
+    EXPECT_EQ(reused->luck, 0) << c.staleLuck;
+    CombatStack* fresh = manager->AddStack(0, c.creature, 4, 121, 0, false);
+    ASSERT_EQ(fresh, &At(0, 3));
+    EXPECT_EQ(fresh->morale, c.morale);
+    EXPECT_EQ(fresh->luck, 0);
+  }
+  // Clearing a side and setting a record up again start from nothing.
+  At(1, 2).morale = 3;
+  At(1, 2).luck = -3;
+  manager->ClearSide(1);
+  EXPECT_EQ(At(1, 2).morale, 0);
+  EXPECT_EQ(At(1, 2).luck, 0);
+  CombatStack record;
+  record.morale = -2;
+  record.luck = 2;
+  record.Init(FOOT, 3, nullptr, 0, 0, 60);
+  EXPECT_EQ(record.morale, 0);
+  EXPECT_EQ(record.luck, 0);
 }
 
 TEST(CombatActionMsgTest, FortyBytesThatReadBack) {

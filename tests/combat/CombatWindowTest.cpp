@@ -23,6 +23,7 @@
 #include "engine/ui/TTextWidget.h"
 #include "engine/core/ScanCodes.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Font.h"
 #include "engine/ui/TTextOnBitmap.h"
 #include "net/ChatLog.h"
@@ -448,6 +449,52 @@ TEST_F(CombatWindowTest, ASpellsDamageLineOnlyWhenItsTargetChangedIt) {
   EXPECT_EQ(w.LogAreaText(), "The Pikemen take 20 less.\nThe Sand Spirit takes 40 more.");
   generalText = savedTexts;
   generalTextCount = savedCount;
+}
+
+// A breath strikes the target and the stack behind it. Behind it a stack of the target's own
+// kind: the log names the target with its own damage and losses. Another kind: the line sums
+// both blows and names no creature.
+TEST_F(CombatWindowTest, ABreathLogsTheTargetsOwnLossesOrTheSumOfTwoKinds) {
+  constexpr int PLAIN = 0, OTHER = 1, DRAGON = 26;
+  GeneralTextsForTest lines;
+  lines.texts[43] = "creature";
+  lines.texts[44] = "creatures";
+  lines.texts[377] = "The %s does %d damage.";
+  lines.texts[378] = "The %s do %d damage.";
+  lines.texts[379] = " One %s perishes.";
+  lines.texts[380] = " %d %s perish.";
+  SetCreature(PLAIN, {.hitPoints = 10, .damageMin = 1, .damageMax = 1}, STACK_LIVING);
+  SetCreature(OTHER, {.hitPoints = 10, .damageMin = 1, .damageMax = 1}, STACK_LIVING);
+  SetCreature(DRAGON, {.hitPoints = 100, .damageMin = 3, .damageMax = 3}, STACK_TWO_HEX | STACK_BREATH | STACK_LIVING);
+  creatureTraits[PLAIN].nameSingular = "Pikeman";
+  creatureTraits[PLAIN].namePlural = "Pikemen";
+  creatureTraits[OTHER].nameSingular = "Archer";
+  creatureTraits[OTHER].namePlural = "Archers";
+  creatureTraits[DRAGON].nameSingular = "Dragon";
+  creatureTraits[DRAGON].namePlural = "Dragons";
+  Bitmap16 screen(800, 600);
+  manager->drawTarget = &screen;
+  manager->battlefieldBuffer = std::make_unique<Bitmap16>(800, 600);
+  struct Case {
+    int behind;
+    const char* line;
+  } cases[] = {
+      {PLAIN, "The Dragons do 30 damage. 3 Pikemen perish."},
+      {OTHER, "The Dragons do 60 damage. 6 creatures perish."},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    TCombatWindow& w = Open();
+    CombatStack& dragons = Put(0, 0, DRAGON, 10, 69);  // 69 and 70
+    CombatStack& target = Put(1, 0, PLAIN, 10, 71);
+    Put(1, 1, c.behind, 10, 72);
+    target.retaliations = 0;
+    dragons.AttackAt(71, false);
+    const std::string log = w.LogAreaText();
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    window.reset();
+  }
+  manager->drawTarget = nullptr;
 }
 
 }  // namespace

@@ -229,10 +229,10 @@ TEST_F(FieldSpellsTest, TheCloneTakesTheFirstFreeHexInItsDirectionOrder) {
   CombatStack& s = Put(0, 0, FOOT, 7, 76);  // row 4, facing right
   // Facing right the directions go 0, 1, ...; 1 and 4 are passed over right beside it.
   const int upRight = manager->neighbours[76][0];
-  EXPECT_EQ(manager->FindCloneHex(s), upRight);
+  EXPECT_EQ(manager->FindCloneHex(s, 0), upRight);
   Put(1, 0, FOOT, 1, upRight);
-  EXPECT_EQ(manager->FindCloneHex(s), manager->neighbours[76][2]);
-  ASSERT_TRUE(manager->CloneStack(76, 0));
+  EXPECT_EQ(manager->FindCloneHex(s, 0), manager->neighbours[76][2]);
+  ASSERT_TRUE(manager->CloneStack(76, 0, 0));
   CombatStack* copy = manager->GetStackOnHex(manager->neighbours[76][2]);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->count, 7);
@@ -243,6 +243,47 @@ TEST_F(FieldSpellsTest, TheCloneTakesTheFirstFreeHexInItsDirectionOrder) {
   EXPECT_EQ(copy->masterSlot, s.slot);
 }
 
+// The copy joins the caster's side and stands as that side's stacks stand, so its place is
+// measured with that facing: a turned two-hex original must not get a copy whose second hex lies
+// on another stack.
+TEST_F(FieldSpellsTest, TheCloneStandsForTheCasterWithRoomForItsOwnFacing) {
+  struct Case {
+    const char* what;
+    int creature;
+    int side;     // the original's
+    int facing;   // the original's, turned from its side's own
+    int caster;
+    int blocker;  // a stack on the hex the copy's second hex would take at the first place
+    int notAt;    // the place the copy must not take
+  } cases[] = {
+      {"attacker's ogre turned left", OGRE, 0, 0, 0, 60, 59},
+      {"defender's ogre turned right", OGRE, 1, 1, 1, 59, 60},
+      {"the enemy's stack copied for the caster", FOOT, 1, 0, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    GiveHero(c.caster);
+    manager->heroSpellPower = {2, 2};
+    CombatStack& original = Put(c.side, 0, c.creature, 5, 76);
+    manager->ClearStackFromHexes(original);
+    original.facing = c.facing;
+    manager->PutStackOnHexes(original, 76);
+    CombatStack* blocker = c.blocker >= 0 ? &Put(1 - c.caster, 1, FOOT, 1, c.blocker) : nullptr;
+    ASSERT_TRUE(manager->CloneStack(76, 0, c.caster)) << c.what;
+    const CombatStack* copy = nullptr;
+    for (const CombatStack& s : manager->stacks[c.caster])
+      if (s.HasFlag(STACK_COPY)) copy = &s;
+    ASSERT_TRUE(copy) << c.what;
+    EXPECT_EQ(copy->side, c.caster) << c.what;
+    EXPECT_EQ(copy->facing, 1 - c.caster) << c.what;
+    EXPECT_NE(copy->hex, c.notAt) << c.what;
+    EXPECT_EQ(manager->GetStackOnHex(copy->hex), copy) << c.what;
+    EXPECT_EQ(manager->GetStackOnHex(copy->GetSecondHex()), copy) << c.what;
+    if (blocker) EXPECT_EQ(manager->GetStackOnHex(c.blocker), blocker) << c.what;
+    EXPECT_EQ(manager->GetStackOnHex(76), &original) << c.what;
+  }
+}
+
 TEST_F(FieldSpellsTest, ACloneWithNoRoomTellsThePlayer) {
   std::vector<std::string> told;
   const auto saved = messageBoxHooks.shown;
@@ -251,7 +292,7 @@ TEST_F(FieldSpellsTest, ACloneWithNoRoomTellsThePlayer) {
   for (CombatHex& h : manager->hexes) h.flags |= HEX_BLOCKED;
   manager->hexes[76].flags = 0;
   Put(0, 0, FOOT, 7, 76);
-  EXPECT_FALSE(manager->CloneStack(76, 0));
+  EXPECT_FALSE(manager->CloneStack(76, 0, 0));
   EXPECT_EQ(told.size(), 1u);
   messageBoxHooks.shown = saved;
 }
@@ -278,6 +319,43 @@ TEST_F(FieldSpellsTest, SummonsComeFromTheCastersEdgeAndOpenTheClosedGate) {
   EXPECT_EQ(right->count, 20);
   EXPECT_TRUE(right->hex == 95 || right->hex == 96) << right->hex;
   EXPECT_EQ(manager->gateState, siege::GATE_OPEN);
+}
+
+// The gate opens for a summoned stack of the defender's that lands on any of the gate's hexes
+// 94-96, by its own hex or its second; an attacker's stack in front of the gate leaves it shut.
+TEST_F(FieldSpellsTest, TheGateOpensForADefendersSummonOnAnyOfItsHexes) {
+  SetSpellValues(68, {2, 2, 3, 4});
+  struct Case {
+    int side;
+    int creature;
+    std::vector<int> open;  // the hexes left free to summon on
+    int standing;           // a stack there beforehand, -1 none
+    int hex;                // where the summon lands
+    bool opens;
+  } cases[] = {
+      {1, SPARK, {94}, 95, 94, true},
+      {1, SPARK, {96}, -1, 96, true},
+      {1, OGRE, {97}, -1, 97, true},  // its second hex is the gate
+      {0, SPARK, {94}, -1, 94, false},
+      {1, SPARK, {98}, -1, 98, false},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->summonedKind = {-1, -1};
+    GiveHero(c.side);
+    manager->siegeLevel = 1;
+    manager->gateState = siege::GATE_CLOSED;
+    manager->actingSide = c.side;
+    for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
+      const bool free = std::find(c.open.begin(), c.open.end(), h) != c.open.end();
+      manager->hexes[static_cast<size_t>(h)].flags = free ? 0 : HEX_BLOCKED;
+    }
+    if (c.standing >= 0) Put(1 - c.side, 0, FOOT, 1, c.standing);
+    CombatStack* summoned = manager->SummonCreatures(68, c.creature, 5, 1, c.side);
+    ASSERT_TRUE(summoned) << c.hex;
+    EXPECT_EQ(summoned->hex, c.hex);
+    EXPECT_EQ(manager->gateState, c.opens ? siege::GATE_OPEN : siege::GATE_CLOSED) << c.side << " " << c.hex;
+  }
 }
 
 TEST_F(FieldSpellsTest, SummoningWithNoRoomAddsNoStack) {

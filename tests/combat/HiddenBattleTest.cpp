@@ -100,7 +100,7 @@ class HiddenBattleTest : public BattleTest {
     copy.Place(0, 3, &heroes[0], 0, COPY_SLOT, 136, 1);
     copy.traits.flags |= STACK_COPY;
     manager->stackCounts[0] = MAX_STACKS_PER_SIDE;
-    manager->ApplyStackMoraleAndLuck();
+    manager->RecomputeStackStats();
 
     Outcome out;
     for (int round = 1; round <= MAX_ROUNDS && !manager->IsBattleOver(); ++round) {
@@ -232,7 +232,7 @@ class ExecutedBattleTest : public HiddenBattleTest {
     combatManager = &cm;
     cm.Init(mappoint::Pack(x, y, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], x, y, false);
     cm.ResetForBattle();
-    cm.ApplyStackMoraleAndLuck();
+    cm.RecomputeStackStats();
     cm.StartNewRound();
     cm.SelectNextStack(true);
   }

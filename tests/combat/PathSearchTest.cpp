@@ -109,6 +109,39 @@ TEST_F(PathSearchTest, TwoHexStacksNeedRoomForBothHexes) {
   EXPECT_EQ(big.facing, 1) << "turned back";
 }
 
+// In the tactics phase a stack may be placed only in its side's zone: the columns up to 2w + 1
+// from the attacker's edge, or from 2w + 15 on for the defender (w the tactics difference,
+// negative when the defender leads). A two-hex stack needs its second hex inside too. Without
+// the tactics phase the same stacks reach beyond the zone.
+TEST_F(PathSearchTest, TheTacticsPhaseMarksOnlyThePlacingSidesZone) {
+  struct Case {
+    int side;
+    int difference;
+    int type;
+    int start;      // the stack's hex, row 2
+    int lastIn;     // the column nearest the middle that is marked
+    int firstOut;   // its neighbour towards the middle, not marked
+  } cases[] = {
+      {0, 1, WALKER, 35, 3, 4},   {0, 2, WALKER, 35, 5, 6},        {1, -1, WALKER, 49, 13, 12},
+      {0, 1, TWO_HEX, 35, 2, 3},  {1, -1, TWO_HEX, 49, 14, 13},   {1, -3, WALKER, 49, 9, 8},
+  };
+  constexpr int ROW = 2 * COMBAT_COLUMNS;
+  for (const Case& c : cases) {
+    CombatStack& s = Put(c.side, 0, c.type, 5, c.start);
+    manager->tacticsDifference = c.difference;
+    manager->tacticsPhase = 1;
+    paths.MarkCombatReachable(s, c.side, -1, true, -1);
+    EXPECT_TRUE(paths.IsReachable(ROW + c.lastIn)) << c.side << " " << c.difference << " " << c.type;
+    EXPECT_FALSE(paths.IsReachable(ROW + c.firstOut)) << c.side << " " << c.difference << " " << c.type;
+    for (int hex = 0; hex < NUM_COMBAT_HEXES; ++hex)
+      if (paths.IsReachable(hex)) EXPECT_FALSE(manager->IsOutsideTacticsZone(c.side, hex)) << hex;
+    manager->tacticsPhase = 0;
+    paths.MarkCombatReachable(s, c.side, -1, false, 30);
+    EXPECT_TRUE(paths.IsReachable(ROW + c.firstOut)) << "outside the tactics phase";
+    manager->ClearStackFromHexes(s);
+  }
+}
+
 TEST_F(PathSearchTest, UnreachableTargetsAndTheEdgeColumns) {
   CombatStack& s = Put(0, 0, WALKER, 5, 52);
   s.traits.speed = 30;
@@ -189,6 +222,81 @@ TEST_F(PathSearchTest, ATeleportReachesFreeHexesAndTheEnemiesBesideThem) {
   EXPECT_TRUE(paths.IsReachable(60)) << "an enemy with a free hex beside it";
   EXPECT_FALSE(paths.IsReachable(100)) << "its own side";
   EXPECT_EQ(paths.NodeCost(60), 1);
+}
+
+// The teleport reach is where the teleport may put the stack: without the school's higher
+// levels not across the moat, nor through a standing wall.
+TEST_F(PathSearchTest, ATeleportReachStaysOnTheStacksSideOfTheMoatAndTheWall) {
+  constexpr int WALL_LINE[COMBAT_ROWS] = {12, 29, 45, 62, 78, 96, 112, 130, 147, 165, 182};
+  struct Case {
+    bool moat;
+    bool walls;
+    int from;
+    int to;
+    bool reachable;
+  } cases[] = {
+      {true, false, 35, 40, true},  {true, false, 35, 48, false},  // the moat of row 2 is hex 44
+      {false, true, 69, 73, true},  {false, true, 69, 82, false},  // the wall of row 4 is hex 78
+      {false, false, 69, 82, true},
+  };
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->hasMoat = c.moat;
+    manager->siegeLevel = c.walls ? 1 : 0;
+    for (int h : WALL_LINE) {
+      if (c.walls)
+        manager->hexes[static_cast<size_t>(h)].flags |= HEX_BLOCKED;
+      else
+        manager->hexes[static_cast<size_t>(h)].flags &= ~HEX_BLOCKED;
+    }
+    CombatStack& s = Put(0, 0, WALKER, 5, c.from);
+    Acting(s);
+    // An enemy whose only free neighbours lie where the teleport may not go is out of reach too.
+    paths.MarkEnemyReach(s, 0);
+    EXPECT_EQ(paths.IsReachable(c.to), c.reachable) << c.from << " to " << c.to;
+    EXPECT_FALSE(paths.IsReachable(c.from)) << "not onto its own hex";
+  }
+}
+
+// Quicksand stops the search where the stack knows of it: its own side's, or any in sight. A
+// hidden one of the enemy's is walked into; the walk ends there and the sand is seen from then on.
+TEST_F(PathSearchTest, OnlyKnownQuicksandStopsTheSearchAndHiddenSandIsFoundByWalkingIn) {
+  constexpr int QUICKSAND = 10;
+  struct Case {
+    int owner;
+    bool visible;
+    int walker;
+    bool stops;
+  } cases[] = {{0, false, 0, true}, {1, false, 0, false}, {1, true, 0, true}, {0, true, 1, true}, {0, false, 1, false}};
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    manager->obstacles.clear();
+    for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+    const int sand = manager->AddSpellObstacle(QUICKSAND, 0, 71, c.owner, 0);
+    ASSERT_GE(sand, 0);
+    manager->obstacles[static_cast<size_t>(sand)].visible = c.visible;
+    CombatStack& s = Put(c.walker, 0, WALKER, 5, c.walker == 0 ? 69 : 73);
+    paths.MarkStopHexes(s);
+    EXPECT_EQ(paths.IsStopMarked(71), c.stops) << c.owner << " " << c.visible << " " << c.walker;
+  }
+
+  // The enemy's hidden sand lies on the straight way: the route goes through it, the walk ends
+  // on it, and from then on it is marked for everybody.
+  manager->ClearBattleState();
+  manager->obstacles.clear();
+  for (CombatHex& h : manager->hexes) h.flags = 0, h.obstacle = HEX_NONE;
+  const int sand = manager->AddSpellObstacle(QUICKSAND, 0, 71, 1, 0);
+  manager->obstacles[static_cast<size_t>(sand)].visible = 0;
+  CombatStack& s = Put(0, 0, WALKER, 5, 69);
+  std::vector<int> steps;
+  ASSERT_TRUE(paths.SearchRoute(s, 73, s.GetSpeed(), steps));
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, 1, 1})) << "straight through the unknown sand";
+  EXPECT_FALSE(s.MoveTo(73, false));
+  EXPECT_EQ(s.hex, 71);
+  EXPECT_TRUE(manager->obstacles[static_cast<size_t>(sand)].visible);
+  CombatStack& other = Put(0, 1, WALKER, 5, 103);
+  paths.MarkStopHexes(other);
+  EXPECT_TRUE(paths.IsStopMarked(71));
 }
 
 TEST(OppositeDirectionTest, PairsEveryDirection) {

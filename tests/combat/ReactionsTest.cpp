@@ -7,7 +7,10 @@
 #include <optional>
 
 #include "BattleHarness.h"
+#include "LodWriter.h"
+#include "ResourceTestArchive.h"
 #include "TestSprites.h"
+#include "combat/SiegeLayout.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap16.h"
@@ -244,6 +247,37 @@ TEST_F(FlightTest, AStoneFliesInAnArcHalfItsWidthHigh) {
     EXPECT_EQ(seen[i].second, 300 - 2 * i * (20 - i) - 4) << "the arc's top is 200 above the line";
   }
   EXPECT_EQ(clock.Now() - start, 800u);
+}
+
+// The explosion where a wall shot lands shows each of its frames for a tenth of a second, at
+// every combat speed: unlike the creatures' animations it is not hurried by the setting.
+TEST_F(FlightTest, TheWallsExplosionShowsEachFrameForATenthOfASecondAtEverySpeed) {
+  constexpr int FRAMES = 8;
+  auto explosion = [](const std::string& name) {
+    datagen::SpriteDef def;
+    def.type = SPRITE_TYPE_SPRITE;
+    def.width = def.height = 8;
+    def.palette = testart::TestPalette();
+    datagen::SpriteGroupDef group{0, {}};
+    for (int f = 0; f < FRAMES; ++f)
+      group.frames.push_back({name.substr(0, 4) + std::to_string(f), datagen::FramePicture(8, 8, uint16_t(40 + f)), 1});
+    def.groups.push_back(group);
+    return LodWriterEntry{name, datagen::WriteSprite(def), LodEntryTypeFor(name), false};
+  };
+  ResourceTestArchive archive({}, {explosion("SGEXPL.DEF"), explosion("CSGRCK.DEF")});
+  ASSERT_TRUE(archive.Opened());
+  CombatStack& thrower = Put(0, 0, PLAIN, 1, 69);
+  for (int speed : {0, 1, 2})
+    for (int damage : {0, 1}) {
+      settings.combatSpeed = speed;
+      std::array<int, FRAMES> shown{};
+      clock.watch = [&](uint32_t) {
+        if (manager->wallExplosion) ++shown[static_cast<size_t>(manager->wallExplosionFrame)];
+      };
+      manager->AnimateWallShot(thrower, siege::TARGET_GATE, damage);
+      clock.watch = nullptr;
+      for (int f = 0; f < FRAMES; ++f) EXPECT_EQ(shown[static_cast<size_t>(f)], 100) << speed << " " << damage << " " << f;
+    }
 }
 
 TEST_F(ReactionsTest, AShotPlaysItsFramesOverTheAttackTimeThenTheRayWaits) {

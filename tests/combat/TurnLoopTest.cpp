@@ -424,7 +424,7 @@ class FixtureBattleTest : public TurnLoopTest {
     At(0, 2).Place(BALLISTA, 1, &hero, 0, 2, 18, -1);  // row 1, column 1
     At(1, 0).Place(NEUTRAL, 14, nullptr, 1, 0, 93, 0); // row 5, column 8
     manager->stackCounts = {3, 1};
-    manager->ApplyStackMoraleAndLuck();
+    manager->RecomputeStackStats();
     manager->StartNewRound();
     manager->SelectNextStack(true);
   }
@@ -572,7 +572,7 @@ TEST_F(TurnLoopTest, TwoMachinesOnALoopbackLinkEndAlikeShownOrHidden) {
       cm.sideIsLocalHuman = {m == 0, m == 1};
       cm.sidePlayers = {0, 1};
       cm.ResetForBattle();
-      cm.ApplyStackMoraleAndLuck();
+      cm.RecomputeStackStats();
       cm.StartNewRound();
       cm.SelectNextStack(true);
     }

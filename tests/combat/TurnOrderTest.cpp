@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "BattleHarness.h"
 #include "ScriptedDraws.h"
+#include "engine/MediaFakes.h"
+#include "engine/core/Settings.h"
 #include "combat/CombatManager.h"
 #include "world/Hero.h"
 
@@ -354,6 +357,48 @@ TEST_F(TurnOrderTest, ClearStackMarkersReachesEverySlot) {
   manager->ClearStackMarkers();
   for (const auto& side : manager->stacks)
     for (const CombatStack& s : side) EXPECT_EQ(s.hitMarker, 0);
+}
+
+// In a shown battle the drain's sound is heard out before the stack's turn goes on. The fake
+// mixer's samples last half a second of the virtual clock; a sound left to play by itself would
+// be given back by a worker, which here waits its turn.
+TEST_F(TurnOrderTest, TheManaDrainWaitsForItsSound) {
+  platform::ManualClock clock(1000);
+  platform::SetClockSource(&clock);
+  FakeMixer mixer;
+  mixer.chunkMs = 500;
+  platform::SetAudioMixer(&mixer);
+  const int savedVolume = settings.soundVolume;
+  settings.soundVolume = 5;
+  TestSamples samples;
+  std::optional<SoundManager> sound;
+  sound.emplace();
+  auto workers = std::make_unique<TestWorkers>();
+  workers->deferred = true;
+  sound->SetWorkers(std::move(workers));
+  sound->SetSampleSource(&samples);
+  soundManager = &*sound;
+  ASSERT_EQ(sound->Open(-1), 0);
+  sound->AllowSounds();
+
+  GiveHero(0);
+  Hero& defender = GiveHero(1);
+  defender.spellPoints = 5;
+  manager->displayed = 1;
+  Add(0, 2, MANA_DRAINER, 5);
+  const uint32_t start = clock.Now();
+  manager->StartStackTurn(0, 2);
+  EXPECT_EQ(defender.spellPoints, 3);
+  EXPECT_EQ(samples.gets["ManaDrai.wav"], 1);
+  EXPECT_GE(clock.Now() - start, 500u) << "the sound was heard out";
+  EXPECT_EQ(std::count(samples.released.begin(), samples.released.end(), "ManaDrai.wav"), 1) << "and given back";
+
+  manager->displayed = 0;
+  soundManager = nullptr;
+  sound.reset();
+  settings.soundVolume = savedVolume;
+  platform::SetAudioMixer(nullptr);
+  platform::SetClockSource(nullptr);
 }
 
 }  // namespace

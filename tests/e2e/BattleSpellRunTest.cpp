@@ -4,11 +4,21 @@
 // and the pointer over the enemy stack shows the spell's cursor, the status line and the marks
 // of the hexes the stones will strike. A press casts it, and the battle's log tells what it
 // killed. In another he casts Ironhide on his spearmen in the first round and, a hero casting
-// once a round, a stone wall on the field in the second.
+// once a round, a stone wall on the field in the second. In a third, loaded from a saved game in
+// which she has learnt Cheer and her army's spirits are low, she cheers her bowmen and her
+// spearmen, and the raised morale gives a cheered stack another turn.
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "BattleRunKit.h"
+#include "DemoGame.h"
 #include "GameRun.h"
+#include "MapTestFolder.h"
+#include "platform/Paths.h"
+#include "world/Army.h"
+#include "world/Game.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -36,11 +46,11 @@ constexpr int SPEARMEN = 35, WALL = 25, REST_X = 740, REST_Y = 30;
 // The lines of a new game on the demo map up to the first turn of the battle with the monster:
 // the monster stands five cells east of the hero, a press shows the route and a second walks
 // it; the battle opens with the tactics hint and the placement, which Enter ends.
-std::string RideIntoTheBattle() {
-  std::string script = e2e::NEW_DEMO_GAME;
-  script += At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
+std::string RideToTheMonster() {
+  std::string script = At("click", 470, 282) + "wait 500\n" + At("click", 470, 282) + "wait 8000\n";
   return script + "key Return\nwait 2000\nkey Return\nwait 2000\nkey Return\nwait 15000\n";
 }
+std::string RideIntoTheBattle() { return e2e::NEW_DEMO_GAME + RideToTheMonster(); }
 
 TEST(BattleSpellRun, TheKnightCastsStarfallFromHisBookAtTheMonsterNearHighmoor) {
   TempDir dir;
@@ -137,6 +147,95 @@ TEST(BattleSpellRun, TheKnightCastsIronhideAndAStoneWallInTwoRounds) {
   // it is as it was.
   EXPECT_GT(walled.Differences(round2, wx - 22, wy - 120, 60, 90), 1500);
   EXPECT_EQ(walled.Differences(round2, 450, 100, 150, 100), 0);
+}
+
+// Cheer, in the water tab: after the bolt of every school, in the second place of the row under
+// the school's picture.
+constexpr int WATER_TAB_X = 90 + 523 + 40, WATER_TAB_Y = 2 + 268 + 21;
+constexpr int CHEER_X = 90 + 203 + 39, CHEER_Y = 2 + 185 + 32;
+constexpr int CHEER = 49;
+constexpr int KNIGHT = 1;
+constexpr int POWER = 2;  // the primary skill that gives a spell its rounds
+// The monster east of Highmoor, and the bowmen's place on the field.
+constexpr int MONSTER_X = 16, MONSTER_Y = 8;
+constexpr int BOWMEN = 137;
+
+// The demo game as it starts, saved as `name`, after the knight has learnt Cheer, gained the
+// power to make it last and the points to cast it twice, and her army's spirits have sunk to
+// nothing, as a visit to a graveyard leaves them. The monster's pack has grown to forty, so the
+// battle lasts a while.
+void WriteCheerGame(const TempDir& dir, const std::string& name) {
+  MapTestFolder::Get();
+  auto demo = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartDemoGame(*demo, 7, &error)) << error;
+  Hero& knight = demo->heroes[KNIGHT];
+  ASSERT_STREQ(knight.name, "Dame Aldith");
+  knight.LearnSpell(CHEER);
+  knight.primary[POWER] = 10;
+  knight.spellPoints = 40;
+  knight.tempMorale = static_cast<int8_t>(knight.tempMorale - knight.army.GetMorale(&knight, nullptr, nullptr, false, false));
+  ASSERT_EQ(knight.army.GetMorale(&knight, nullptr, nullptr, false, false), 0);
+  // The monster's cell: the one of a wandering monster (class 54) nearest to where it was put.
+  MapCell* monster = nullptr;
+  int nearest = 1000;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 5; x < 25; ++x) {
+      MapCell& cell = demo->map.Cell(x, y, 0);
+      const int distance = std::abs(x - MONSTER_X) + std::abs(y - MONSTER_Y);
+      if (cell.objectClass == 54 && distance < nearest) monster = &cell, nearest = distance;
+    }
+  ASSERT_TRUE(monster);
+  ASSERT_LE(nearest, 2);
+  ASSERT_EQ(monster->data & 0xFFF, 12) << "the pack of twelve";
+  monster->data = (monster->data & ~0xFFF) | 40;
+  platform::SetGameDirectory(dir.path());
+  ASSERT_TRUE(demo->SaveGame(name, false, true, true, false)) << name;
+  MapTestFolder::Get();
+  game = nullptr;
+}
+
+// The spell book's Cheer cast on the stack at `hex`.
+std::string CastCheer(int hex) {
+  const auto [x, y] = HexCentre(hex);
+  return "key c\nwait 1500\n" + At("click", WATER_TAB_X, WATER_TAB_Y) + "wait 1500\n" + At("click", CHEER_X, CHEER_Y) +
+         "wait 1500\n" + At("click", x, y) + "wait 5000\n";
+}
+
+// Without spirits neither stack of hers ever gets another turn. She cheers her bowmen in the
+// first round and her spearmen in the second (both stand guard in the first), then auto combat
+// fights on: once they have acted, the raised morale gives a cheered stack another turn, and the
+// log says so.
+TEST(BattleSpellRun, CheerRaisesMoraleAndACheeredStackGetsAnotherTurn) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  WriteCheerGame(dir, "Cheer.GM1");
+  const std::string d = dir.path() + "/";
+  // The one saved game of the folder, loaded from the main menu's load window.
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+  script += RideToTheMonster() + At("move", REST_X, REST_Y) + "wait 500\nshot " + d + "round1.bmp\n";
+  script += CastCheer(BOWMEN) + "shot " + d + "cheered.bmp\nkey d\nwait 20000\nkey d\nwait 20000\n";
+  script += At("move", REST_X, REST_Y) + "wait 500\n" + CastCheer(SPEARMEN);
+  script += "key a\nwait 150000\nshot " + d + "over.bmp\nkey Return\nwait 2000\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  ASSERT_NE(err.find("tarnholt: loaded Cheer.GM1\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+
+  const size_t bowmen = err.find("tarnholt: battle log: Dame Aldith casts Cheer on the Bowmen.\n");
+  const size_t spearmen = err.find("tarnholt: battle log: Dame Aldith casts Cheer on the Spearmen.\n");
+  ASSERT_NE(bowmen, std::string::npos) << err;
+  ASSERT_NE(spearmen, std::string::npos) << err;
+  EXPECT_LT(bowmen, spearmen);
+  const size_t spirits = err.find("tarnholt: battle log: High spirits give the ");
+  ASSERT_NE(spirits, std::string::npos) << err;
+  EXPECT_LT(bowmen, spirits);
+  const Shot round1(d + "round1.bmp"), cheered(d + "cheered.bmp"), over(d + "over.bmp");
+  for (const Shot* s : {&round1, &cheered, &over}) ASSERT_TRUE(s->Valid());
+  // The cast's line on the status bar, and the battle over: the results window over the field.
+  EXPECT_GT(cheered.Differences(round1, 216, 562, 396, 34), 100);
+  EXPECT_GT(over.Differences(cheered, 300, 250, 200, 100), 10000);
 }
 
 }  // namespace

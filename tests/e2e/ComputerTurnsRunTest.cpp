@@ -17,7 +17,7 @@ using e2e::LoadSaved;
 using e2e::SaveAs;
 using e2e::WriteScript;
 
-// The whole run's bound in real time: far more than sixteen turns take under the sanitizers.
+// The whole run's bound in real time: far more than twenty turns take under the sanitizers.
 constexpr int kRunLimitMs = 8 * 60 * 1000;
 
 int ComputerMines(const Game& g) {
@@ -33,10 +33,11 @@ TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObject
   const std::string p = dir.path() + "/";
   std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 400 300\nwait 300\nshot " + p + "day1.bmp\n" +
                        SaveAs("First");
-  // A box that waits for the player (a week's announcement, a map event) takes the next keys.
+  // A box that waits for the player (a week's announcement, a map event, a town event's report)
+  // takes the next keys.
   // The computer heroes march on Highmoor within the first week: while the turn is theirs the
   // script answers the attack (the notice, auto combat, the results).
-  for (int turn = 1; turn <= 16; ++turn)
+  for (int turn = 1; turn <= 20; ++turn)
     script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
   script += "wait 500\nshot " + p + "last.bmp\n";
   // A turn that does not come back ends the run at once.

@@ -27,14 +27,13 @@ struct Machine {
 
   static const TempDir& Prepared(const TempDir& dir) {
     SkipFirstRun(dir);
-    std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=" << NETWORK_TIMEOUT_MS << "\nMove Reminder=0\n";
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+    std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app)
+        << "Network Timeout=" << NETWORK_TIMEOUT_MS << "\nMove Reminder=0\n";
+    // A DATA folder of its own, so that the network copies it writes stay here.
     std::error_code ec;
-    if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
-      std::filesystem::create_directory(dir.path() + "/DATA");
-      for (const auto& entry : std::filesystem::directory_iterator(std::string(generated) + "/DATA"))
-        std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
-    }
+    std::filesystem::create_directory(dir.path() + "/DATA");
+    for (const auto& entry : std::filesystem::directory_iterator(GeneratedGameDir() + "/DATA"))
+      std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
     return dir;
   }
   // A file of its DATA folder, whole ("" when there is none).
@@ -53,17 +52,8 @@ struct Machine {
     }
     return "";
   }
-  // A generated map alone in its MAPS folder, so that the set-up room offers it first (the
-  // generator, run into the folder when the test has no generated game folder, writes them all).
-  void AddMap(const std::string& name) const {
-    const std::string maps = dir.path() + "/MAPS";
-    std::filesystem::create_directories(maps);
-    for (const auto& entry : std::filesystem::directory_iterator(maps))
-      if (entry.path().filename() != name) std::filesystem::remove(entry.path());
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-    if (generated && !std::filesystem::exists(maps + "/" + name))
-      std::filesystem::copy_file(std::string(generated) + "/MAPS/" + name, maps + "/" + name);
-  }
+  // A generated map in its MAPS folder.
+  void AddMap(const std::string& name) const { ASSERT_TRUE(AddGeneratedFile(dir.path(), "MAPS/" + name)); }
 
   TempDir dir;
   GameRun run;

@@ -22,6 +22,35 @@ using namespace e2e;
 
 constexpr const char* THREE_LORDS_MAP = "t-net3.y7m";
 
+// A network start that fails says so and ends with a non-zero status, having left the session
+// before the program's own end (under the sanitizers a session freed after the list of live
+// sessions is a report and a failed run): joining an address where nobody hosts, hosting on a
+// port that is taken.
+TEST(NetworkRunTest, AFailedNetworkStartSaysSoAndEndsCleanly) {
+  HeldPort taken;  // for the host; the joiner knocks on a port where nothing answers
+  HeldPort silent;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } starts[] = {
+      {"join", {"--join", "127.0.0.1:" + std::to_string(silent.port), "Bren"}},
+      {"host", {"--port", std::to_string(taken.port), "--host", "Ayla"}},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    Machine machine(start.what);
+    std::vector<std::string> args = start.args;
+    args.insert(args.end(), {"--script", WriteScript(machine.dir, "wait 3000\nkey Return\nwait 3000\n")});
+    const int status = machine.run.RunUnlessStalled(args, "no such thing", 300000);
+    const std::string log = machine.run.Stderr();
+    EXPECT_NE(status, 0) << log;
+    EXPECT_NE(status, -1) << "the failed start did not end: " << log;
+    EXPECT_NE(log.find("Unable to connect to the network game."), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+  }
+}
+
 TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {
   Machine host("host");
   Machine guest("guest");
@@ -90,6 +119,34 @@ TEST(NetworkRunTest, WhenTheHostLeavesTheRoomTheGuestStaysAndHostsIt) {
   ASSERT_TRUE(hostScreen.Valid());
   ASSERT_TRUE(guestScreen.Valid());
   EXPECT_EQ(hostScreen.Differences(guestScreen, 420, 540, 155, 30), 0) << "Begin";
+}
+
+// Two machines start a game on the map of three lords, whose third lord the computer plays: the
+// guest, whose game came from the host, names the host's map as the one it plays, as the host
+// does.
+TEST(NetworkRunTest, AGuestNamesTheMapTheHostStartedWithAComputerPlayerOnIt) {
+  Machine host("host");
+  Machine guest("guest");
+  for (Machine* m : {&host, &guest}) m->AddMap(THREE_LORDS_MAP);
+  const std::string room = "await screen selection 120000\nawait players 2 180000\nwait 4000\n";
+  const std::string hostScript = WriteScript(host.dir, room + "wait 6000\nclick 497 555\nawait turn 240000\nwait 1000\n");
+  const std::string guestScript = WriteScript(guest.dir, room + "wait 600000\n");
+
+  pid_t hostPid = 0;
+  const std::string port = StartHost(host.run, hostScript, hostPid);
+  ASSERT_FALSE(port.empty()) << host.run.Stderr();
+  const pid_t guestPid = guest.run.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
+  const bool started =
+      PollFor([&] { return guest.run.Stderr().find("tarnholt: game started on") != std::string::npos; }, 400000);
+  kill(guestPid, SIGKILL);
+  GameRun::Wait(guestPid);
+  if (!started) kill(hostPid, SIGKILL);
+  GameRun::Wait(hostPid);
+  const std::string logs = "host:\n" + host.run.Stderr() + "\nguest:\n" + guest.run.Stderr();
+  ASSERT_TRUE(started) << logs;
+  const std::string named = std::string("tarnholt: game started on ") + THREE_LORDS_MAP + "\n";
+  EXPECT_NE(host.run.Stderr().find(named), std::string::npos) << logs;
+  EXPECT_NE(guest.run.Stderr().find(named), std::string::npos) << logs;
 }
 
 // Three machines play one game: A hosts, B and C join (in that order). In the room each shows

@@ -27,7 +27,7 @@ std::string WalkTo(const std::string& cell) { return "click " + cell + "\nwait 5
 
 constexpr int KNIGHT = 1;
 constexpr int FORT_X = 11, FORT_Y = 11, ALTAR_X = 11, ALTAR_Y = 14, UNIVERSITY_X = 10, UNIVERSITY_Y = 20;
-constexpr int HILL_FORT_KIND = 14, UNIVERSITY_KIND = 24;
+constexpr int HILL_FORT_KIND = 14, UNIVERSITY_KIND = 24, ALTAR_KIND = 28;
 constexpr int BACKPACK_ARTIFACT = 12;
 // The altar's window, centred: the first backpack place, the first place on the altar, and
 // Sacrifice.
@@ -89,6 +89,8 @@ TEST(ObjectScreensRun, TheFirstHeroUpgradesAtTheHillFortGivesAtTheAltarAndLearns
   ASSERT_GT(gain, 0);
   EXPECT_EQ(noon.experience, was.experience + gain);
   EXPECT_GT(noon.heroLevel, was.heroLevel);
+  EXPECT_FALSE(before->kindVisitedBy[ALTAR_KIND] & 1);
+  EXPECT_TRUE(noon.owner == 0 && (day2->kindVisitedBy[ALTAR_KIND] & 1));
   // The university: the first offer learnt at the basic level for 2000 gold.
   const size_t index = ObjectDataBits(university.data, 13, 12);
   ASSERT_LT(index, after->universities.size());

@@ -224,18 +224,48 @@ TEST_F(CreatureInfo, MoraleAndLuckHeadingsFollowTheClampedValue) {
   }
 }
 
+// The boxes as the hero screen and the creature window build them: every modifier on a line of
+// its own under the heading, the first one too.
+TEST_F(CreatureInfo, EveryModifierOfARealExplanationStartsItsOwnLine) {
+  const std::string goodMorale = FormatText(ArrayText(7, 3), ArrayText(7, 0));
+  const std::string goodLuck = FormatText(ArrayText(6, 3), ArrayText(6, 0));
+  hero_.AddSecondarySkill(SKILL_LEADERSHIP, 2);
+  hero_.AddSecondarySkill(SKILL_LUCK, 1);
+  int kind = -1;
+  EXPECT_EQ(HeroMoraleExplanation(hero_, kind), goodMorale + "\n" + ArrayText(7, 21));
+  EXPECT_EQ(kind, 14);
+  EXPECT_EQ(HeroLuckExplanation(hero_, kind), goodLuck + "\n" + ArrayText(6, 15));
+  EXPECT_EQ(kind, 11);
+
+  // A stack of one alignment under the hero: the hero's line, then the army's.
+  SetCreature(4, 9, 6, 2, 3, 10, 5);
+  Army army = OneStack(4, 10);
+  TCreatureInfoDialog w(army, 0, &hero_, nullptr, 119, 20, -1, false, true);
+  EXPECT_EQ(w.RightClickText(219, kind), goodMorale + "\n" + ArrayText(7, 21) + "\n" + ArrayText(7, 30));
+  EXPECT_EQ(w.RightClickText(220, kind), goodLuck + "\n" + ArrayText(6, 15));
+}
+
 TEST_F(CreatureInfo, ATownOffersTheUpgradeOfABuiltUpgradedDwelling) {
   Town town;
   town.Init();
   town.townType = 0;
   const int creature = GetTownSlotCreature(0, 2);
   EXPECT_EQ(FindUpgradeTarget(&town, creature), -1);
-  town.built |= BuildingBit(32);
+  town.SetBuilt(32);
+  town.builtOrImplied = town.WithIncluded(town.built);
   EXPECT_EQ(FindUpgradeTarget(&town, creature), -1);
-  town.built |= BuildingBit(39);
+  town.SetBuilt(39);
+  town.builtOrImplied = town.WithIncluded(town.built);
   EXPECT_EQ(FindUpgradeTarget(&town, creature), creature + 1);
   EXPECT_EQ(FindUpgradeTarget(&town, creature + 1), -1);  // already upgraded
   EXPECT_EQ(FindUpgradeTarget(nullptr, creature), -1);
+
+  // The horde of that level joins the upgraded dwelling as the upgraded horde (19), which
+  // stands in for both: the upgrade is still offered.
+  ASSERT_EQ(town.SetBuilt(18), 19);
+  town.builtOrImplied = town.WithIncluded(town.built);
+  ASSERT_FALSE(town.TestBuildingBit(39, false));
+  EXPECT_EQ(FindUpgradeTarget(&town, creature), creature + 1);
 }
 
 TEST_F(CreatureInfo, TheResultUpgradesPaysDismissesOrChangesNothing) {

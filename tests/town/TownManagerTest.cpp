@@ -309,6 +309,44 @@ TEST_F(TownManagerTest, BuildingShowsTheNewBuildingBlinksItsOutlineAndLeavesWhat
   EXPECT_EQ(manager->dwellingShown[0], 7);
 }
 
+// A clock that notes which building is outlined whenever the screen waits: the blink's steps.
+class OutlineWatch : public platform::ClockSource {
+ public:
+  explicit OutlineWatch(uint32_t start) : now_(start) {}
+  uint32_t Now() override { return now_; }
+  void Sleep(uint32_t ms) override {
+    now_ += ms;
+    if (seen.empty() || seen.back() != outlinedBuilding) seen.push_back(outlinedBuilding);
+  }
+  std::vector<int> seen;
+
+ private:
+  uint32_t now_;
+};
+
+TEST_F(TownManagerTest, TheUpgradedHordeThatReplacesItsDwellingIsTheBuildingShownGoingUp) {
+  Town& town = game->towns[0];
+  for (int b : {7, 30, 33, 32, 18}) town.SetBuilt(b);
+  town.builtOrImplied = town.WithIncluded(town.built);
+  OpenOn(0);
+  ASSERT_NE(SpriteOf(19), nullptr);
+  OutlineWatch watch(platform::TimeGetTime());
+  platform::SetClockSource(&watch);
+  manager->BuildWithAnimation(39);
+  platform::SetClockSource(&clock);
+  // The dwelling's upgrade joined the horde: the upgraded horde stands for both.
+  EXPECT_TRUE(town.TestBuildingBit(19, false));
+  EXPECT_FALSE(town.TestBuildingBit(39, false));
+  EXPECT_TRUE(SpriteOf(19)->visible);
+  EXPECT_FALSE(SpriteOf(39) && SpriteOf(39)->visible);
+  // Only the upgraded horde blinked, never the hidden dwelling.
+  std::vector<int> blinked;
+  for (int b : watch.seen)
+    if (b != -1) blinked.push_back(b);
+  EXPECT_EQ(blinked, std::vector<int>{19});
+  EXPECT_EQ(outlinedBuilding, -1);
+}
+
 TEST_F(TownManagerTest, TheFifthGuildLevelSwitchesTheSixthTypesBuilding21ToItsSecondFrames) {
   Town& town = game->towns[0];
   town.townType = 5;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "SampleGame.h"
 #include "SampleGameFixture.h"
@@ -576,6 +578,52 @@ TEST_F(TurnSequenceTest, StartUpHooksEndTheGameWhenAVictoryTestPasses) {
   EXPECT_TRUE(gameOver);
   EXPECT_TRUE(localPlayerWon);
   worldHooks = WorldHooks{};
+}
+
+}  // namespace
+
+namespace {
+
+// The grail rumour names the ground over the grail with the array texts' terrain words, which
+// read inside a sentence, not with the terrain names that title a cell; or it gives the grail's
+// direction on its level.
+TEST_F(TurnSequenceTest, TheGrailRumourNamesTheGroundWithTheTerrainWords) {
+  std::vector<const char*> general(300, "");
+  general[213] = "under %s";
+  general[264] = "surface %s";
+  general[265] = "underground %s";
+  static const char* const words[10] = {"w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9"};
+  static const char* const directions[9] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
+  const char* const* savedGeneral = generalText;
+  const int savedGeneralCount = generalTextCount;
+  const char* const* savedWords = arrayTexts[12];
+  const char* const* savedDirections = arrayTexts[11];
+  const char* savedName = terrainNames[3];
+  generalText = general.data();
+  generalTextCount = static_cast<int>(general.size());
+  arrayTexts[12] = words;
+  arrayTexts[11] = directions;
+  terrainNames[3] = "Snow title";
+
+  g->grailPresent = 1;
+  g->grailX = 1;
+  g->grailY = 1;
+  g->grailLevel = 0;
+  g->map.Cell(1, 1, 0).terrain = 3;
+  int underSnow = 0;
+  for (int i = 0; i < 60; ++i) {
+    g->PickWeeklyRumour();
+    const std::string rumour = g->currentRumour.data();
+    if (rumour == "under w3") ++underSnow;
+    else EXPECT_EQ(rumour.rfind("surface d", 0), 0u) << rumour;
+  }
+  EXPECT_GT(underSnow, 0);
+
+  generalText = savedGeneral;
+  generalTextCount = savedGeneralCount;
+  arrayTexts[12] = savedWords;
+  arrayTexts[11] = savedDirections;
+  terrainNames[3] = savedName;
 }
 
 }  // namespace

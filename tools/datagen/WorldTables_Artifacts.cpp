@@ -13,7 +13,8 @@ namespace {
 
 const char* const SLOT_NAMES[NUM_BODY_SLOTS] = {
     "Head", "Shoulders", "Neck", "Right hand", "Left hand", "Torso", "Right ring", "Left ring", "Feet",
-    "Pocket 1", "Pocket 2", "Pocket 3", "Pocket 4", "War machine 1", "War machine 2", "War machine 3",
+    "First pocket", "Second pocket", "Third pocket", "Fourth pocket", "First war machine", "Second war machine",
+    "Third war machine",
     "Catapult", "Spell book"};
 
 struct NamedArtifact {

@@ -201,7 +201,7 @@ std::string MakeCreatureBanks() {
   static constexpr int GUARDS[NUM_BANK_KINDS] = {6, 40, 12, 50, 8, 8, 10, 12, 6, 12, 1};
   TextTableBuilder t(BANK_TABLE_MIN_ROWS);
   t.Set(0, {"Creature banks"});
-  t.Set(1, {"Name", "", "Chance", "Guards", "", "Upgrade", "Guards 2", "", "Guards 3", "", "Guards 4", "", "",
+  t.Set(1, {"Name", "", "Chance", "Guards", "", "Upgrade", "Second guards", "", "Third guards", "", "Fourth guards", "", "",
             "Wood", "Mercury", "Ore", "Sulfur", "Crystal", "Gems", "Gold", "Creatures", "", "Treasure", "Minor",
             "Major", "Relic"});
   for (int k = 0; k < NUM_BANK_KINDS; ++k)

@@ -60,7 +60,8 @@ std::pair<int, int> StackRange(int creature) {
 std::string MakeHeroTraits() {
   TextTableBuilder t(HERO_TABLE_MIN_ROWS);
   t.Set(0, {"Heroes"});
-  t.Set(1, {"Name", "Low 1", "High 1", "Creature 1", "Low 2", "High 2", "Creature 2", "Low 3", "High 3"});
+  t.Set(1, {"Name", "First fewest", "First most", "First creature", "Second fewest", "Second most", "Second creature",
+           "Third fewest", "Third most"});
   for (int id = 0; id < NUM_HEROES; ++id) {
     std::vector<std::string> row = {HeroName(id)};
     for (int s = 0; s < 3; ++s) {

@@ -19,6 +19,7 @@
 #include "world/MapPoint.h"
 #include "world/MoveCost.h"
 #include "world/Player.h"
+#include "world/WorldHooks.h"
 #include "world/tables/SpellTraits.h"
 
 AdventureSpellTargets* adventureSpellTargets = nullptr;
@@ -233,18 +234,29 @@ void CastSummonBoat(Hero& hero, int level) {
     Pay(hero, SUMMON_BOAT);
     return;
   }
+  const uint32_t target = mappoint::Pack(tx, ty, z);
   if (Boat* boat = hero.FindBoatToSummon()) {
     const int ox = boat->placement.x, oy = boat->placement.y, oz = boat->placement.level;
+    game->RecordBoatMoved(*boat, target);
     game->RemoveFromMap(boat->placement);
     if (showMoves) FadeCell(ox, oy, oz);
     boat->placement.x = static_cast<int16_t>(tx);
     boat->placement.y = static_cast<int16_t>(ty);
     boat->placement.level = static_cast<int16_t>(z);
     game->PlaceOnMap(boat->placement, BOAT_CLASS, boat->index);
-  } else if (level < 2 || game->CountBoats() >= MAX_BOATS_ON_MAP ||
-             game->AddBoat(tx, ty, z, hero.owner, false, 0) < 0) {
-    TellText(hero, NO_BOAT_TEXT);
-    return;
+    // The other machines take the boat off its old cell and put one on the new.
+    worldHooks.broadcast(WorldMessage::ObjectPickup, {static_cast<int32_t>(mappoint::Pack(ox, oy, oz))});
+    worldHooks.broadcast(WorldMessage::BoatAdd, {static_cast<int32_t>(target), currentPlayerIndex});
+  } else {
+    const int added = level < 2 || game->CountBoats() >= MAX_BOATS_ON_MAP
+                          ? -1
+                          : game->AddBoat(tx, ty, z, hero.owner, false, 0);  // announced to the others
+    if (added < 0) {
+      TellText(hero, NO_BOAT_TEXT);
+      return;
+    }
+    // Logged as a boat that comes to its own cell: undone it leaves the map, redone it is back.
+    game->RecordBoatMoved(game->boats[static_cast<size_t>(added)], target);
   }
   SoundPlay play = StartSound(SUMMON_BOAT);
   FadeCell(tx, ty, z);
@@ -268,7 +280,9 @@ void CastScuttleBoat(Hero& hero, int level) {
       static_cast<size_t>(cell->data) >= game->boats.size())
     return;
   Boat& boat = game->boats[static_cast<size_t>(cell->data)];
+  game->RecordBoatRemoved(boat);
   game->RemoveFromMap(boat.placement);
+  worldHooks.broadcast(WorldMessage::ObjectPickup, {static_cast<int32_t>(point)});
   SoundPlay play = StartSound(SCUTTLE_BOAT);
   FadeCell(mappoint::X(point), mappoint::Y(point), mappoint::Level(point));
   boat.present = 0;

@@ -211,6 +211,7 @@ MapCell* MoveHeroStep(int direction, bool lastStep, uint32_t& visitPoint, bool& 
       } else {
         adv->ResetWalkAnimation(true);
         adv->heroDrawnByWalk = false;
+        PlayVanishEffect(0);  // the hero fades from the shore into the boat
       }
     } else if (cls == HERO_CLASS) {
       const Hero* other = game->GetHero(target.data);

@@ -1,7 +1,7 @@
 // The map's markets and schools: a trading post and an artifact merchant open the marketplace,
 // a university its skills, a hill fort its upgrades and an altar of sacrifice its offerings,
-// for a human player's hero at this machine; the university and the hill fort are then marked
-// visited for the player's team.
+// for a human player's hero at this machine; the university, the hill fort and the altar are
+// then marked visited for the player's team.
 // Computer players trade, learn and upgrade by their own rules and see no screen.
 #include "adventure/actions/KnowledgeSites.h"
 #include "adventure/actions/Visits.h"
@@ -22,9 +22,10 @@ constexpr int ARTIFACT_MERCHANT_CLASS = 7;
 constexpr int TRADING_POST_CLASS = 99;
 constexpr int HILL_FORT_CLASS = 35;
 constexpr int UNIVERSITY_CLASS = 104;
-// The visited-kind bytes of the two.
+// The visited-kind bytes of the three.
 constexpr int HILL_FORT_KIND = 14;
 constexpr int UNIVERSITY_KIND = 24;
+constexpr int ALTAR_KIND = 28;
 }  // namespace
 
 void VisitHandlers::VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point, bool withMessages) {
@@ -51,6 +52,7 @@ void VisitHandlers::VisitKnowledgeSite(Hero& hero, MapCell& cell, uint32_t point
     case ALTAR_CLASS:
       if (autoPlayFlag) return;
       VisitAltar(hero);
+      MarkKindVisitedByTeam(*game, ALTAR_KIND, currentPlayerIndex);
       // The army may have changed: the route is searched again.
       if (advManager) advManager->InvalidateRouteSearch();
       break;

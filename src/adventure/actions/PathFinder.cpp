@@ -118,11 +118,11 @@ void PathFinder::FreeNodeBuffers() {
   std::vector<PathNode>().swap(grid_);
   std::vector<uint64_t>().swap(keys_);
   std::vector<OpenEntry>().swap(open_);
+  std::vector<uint32_t>().swap(touched_);
   route.clear();
   reachedStoppable.clear();
   gridSize_ = gridLevels_ = 0;
   searchHero_ = -1;
-  passOverUsed_ = false;
 }
 
 void PathFinder::AllocateGrids() {
@@ -134,6 +134,13 @@ void PathFinder::AllocateGrids() {
   windowX1 = windowY1 = gridSize_;
   grid_.assign(static_cast<size_t>(gridLevels_) * 2 * gridSize_ * gridSize_, PathNode{});
   keys_.assign(grid_.size(), UNREACHED_KEY);
+}
+
+void PathFinder::PrepareGrids() {
+  if (!game || !HasGridFor(game->map.size, game->map.Levels())) return AllocateGrids();
+  windowX0 = windowY0 = 0;
+  windowX1 = windowY1 = gridSize_;
+  searchHero_ = -1;
 }
 
 bool PathFinder::HasGridFor(int size, int levels) const {
@@ -162,26 +169,18 @@ int32_t PathFinder::EffectiveValue(const PathNode& node) const {
   return node.value + (node.cost > movementAtStart_ ? node.cellValue : 0);
 }
 
-void PathFinder::ResetSearch(bool bothLayers, int firstLevel, int endLevel) {
+void PathFinder::ResetSearch() {
   open_.clear();
   route.clear();
   reachedStoppable.clear();
-  // A search without spell movement adds no pass-over node, so layer 1 is cleared only when
-  // this search may use it or an earlier one left nodes in it.
-  bothLayers = bothLayers || passOverUsed_;
-  passOverUsed_ = false;
-  int x0 = std::max(windowX0, 0), x1 = std::min(windowX1, gridSize_);
-  int y0 = std::max(windowY0, 0), y1 = std::min(windowY1, gridSize_);
-  if (x0 >= x1 || y0 >= y1) return;
-  for (int level = firstLevel; level < endLevel; ++level)
-    for (int layer = 0; layer < (bothLayers ? 2 : 1); ++layer)
-      for (int y = y0; y < y1; ++y) {
-        size_t row = Slot(mappoint::Pack(x0, y, level), layer == 0);
-        std::fill(grid_.begin() + static_cast<ptrdiff_t>(row), grid_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
-                  PathNode{});
-        std::fill(keys_.begin() + static_cast<ptrdiff_t>(row), keys_.begin() + static_cast<ptrdiff_t>(row) + (x1 - x0),
-                  UNREACHED_KEY);
-      }
+  // Only the slots the last searches reached hold anything: a search limited to a day's walk
+  // clears a day's walk, not the map.
+  for (uint32_t slot : touched_) {
+    grid_[slot] = PathNode{};
+    keys_[slot] = UNREACHED_KEY;
+  }
+  touched_.clear();
+  sequence_ = 0;
 }
 
 bool PathFinder::CanCast(const Hero& hero, int spell) const {
@@ -262,8 +261,8 @@ bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int 
       if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) flags |= NODE_NO_SPELL;
     }
   }
+  if (!wasReached) touched_.push_back(static_cast<uint32_t>(slotIndex));
   if (!wasReached && stoppable) reachedStoppable.push_back(&slot);
-  if (!stoppable) passOverUsed_ = true;
   slot = candidate;
   slot.parent = link;
   slot.flags = (flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
@@ -311,6 +310,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   bool flyUsable = flyLevel_ != -1 && !startsInBoat;
   bool waterWalkUsable = waterWalkLevel_ != -1 && !startsInBoat;
   if (mode >= SEARCH_MODE_FULL) newTurnRule_ = true;
+  // Only the full search counts on the spells the hero could cast.
   if (mode == SEARCH_MODE_FULL) {
     bool forced = hero.GetSpecialGround() == SPECIAL_GROUND_MAGIC;
     canJump_ = CanCast(hero, SPELL_JUMP);
@@ -343,9 +343,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   if (searchHero_ != hero.id || !mappoint::Equals(start_, start)) continueSearch = false;
   if (!continueSearch) {
     if (advManager) advManager->routeSearchComplete = false;
-    bool spellMovement = flyLevel_ != -1 || waterWalkLevel_ != -1;
-    if (mode != SEARCH_MODE_SCREEN) spellMovement = spellMovement || canJump_ || canFly_ || canWaterWalk_;
-    ResetSearch(spellMovement, 0, gridLevels_);
+    ResetSearch();
     settledCount = 0;
     peakOpenEntries = 0;
   }
@@ -484,7 +482,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   // A walker's step onto explored open land that is no entrance, in a search without worths:
   // of the rules below only the north side of the entrance it leaves applies (and nothing in
   // such a search flies or jumps over what stops a walker).
-  if (e.ordinaryWalker && e.mode != SEARCH_MODE_FULL && explored && d.terrain < TERRAIN_WATER &&
+  if (e.ordinaryWalker && e.mode < SEARCH_MODE_FULL && explored && d.terrain < TERRAIN_WATER &&
       !(d.flags & (CELL_BLOCKED | CELL_ENTRANCE))) {
     if (!(e.aClosedAbove && IsNorthward(direction))) AddNode(n, m, direction, s, e.costLimit, m.value, m.target, false);
     return;
@@ -540,7 +538,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
     }
   }
   // 11. The computer weighs the heroes, garrisons and monsters it meets.
-  if (e.mode == SEARCH_MODE_FULL && dEntrance &&
+  if (e.mode >= SEARCH_MODE_FULL && dEntrance &&
       (d.objectClass == HERO_CLASS || d.objectClass == GARRISON_CLASS || d.objectClass == MONSTER_CLASS) &&
       !ApplyTargetValue(e.hero, m)) {
     passOver();
@@ -572,7 +570,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   };
   if (stop && !resolveStop()) return;
   // 14. The computer weighs the guards next to the cell.
-  if (e.mode == SEARCH_MODE_FULL && !stop && !needsJump && !ApplyGuardValue(e.hero, m, e.mode)) {
+  if (e.mode >= SEARCH_MODE_FULL && !stop && !needsJump && !ApplyGuardValue(e.hero, m, e.mode)) {
     passOver();
     if (!resolveStop()) return;
   }
@@ -630,7 +628,7 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
   bool computerModes = mode >= 3;
   switch (cls) {
     case BOAT_CLASS: {
-      if (mode != SEARCH_MODE_FULL || (node.flags & NODE_BOAT)) return false;
+      if (mode < SEARCH_MODE_FULL || (node.flags & NODE_BOAT)) return false;
       node.flags |= NODE_BOAT;
       if (newTurnRule_) {
         node.cost += std::max(node.movementLeft, 0);
@@ -647,18 +645,18 @@ bool PathFinder::PassObjectNode(Hero& hero, PathNode& node, int costLimit, int m
       return true;
     }
     case BORDER_GATE_CLASS: {
-      if (mode != SEARCH_MODE_FULL || hero.owner < 0 || hero.owner >= MAX_PLAYERS || cell.subtype < 0 ||
+      if (mode < SEARCH_MODE_FULL || hero.owner < 0 || hero.owner >= MAX_PLAYERS || cell.subtype < 0 ||
           static_cast<size_t>(cell.subtype) >= game->keymasterVisitedBy.size())
         return false;
       return (game->keymasterVisitedBy[static_cast<size_t>(cell.subtype)] >> hero.owner) & 1;
     }
     case GARRISON_CLASS: {
       for (const Garrison& g : game->garrisons)
-        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode == SEARCH_MODE_FULL;
-      return mode == SEARCH_MODE_FULL;
+        if (mappoint::Equals(mappoint::Pack(g.x, g.y, g.level), node.position)) return SameTeam(*game, g.owner, hero.owner) || mode >= SEARCH_MODE_FULL;
+      return mode >= SEARCH_MODE_FULL;
     }
     case MONSTER_CLASS:
-      return mode == SEARCH_MODE_FULL;
+      return mode >= SEARCH_MODE_FULL;
     case HERO_CLASS: {
       const Hero* other = HeroOnCell(cell);
       if (other && SameTeam(*game, other->owner, hero.owner)) return false;
@@ -716,7 +714,7 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
   const std::vector<int32_t>& exits = game->teleporterLists[list];
   int spread = static_cast<int>(exits.size()) - 1;
   int64_t lowest = 0;
-  if (mode == SEARCH_MODE_FULL)
+  if (mode >= SEARCH_MODE_FULL)
     for (int32_t exit : exits) {
       uint32_t guard;
       if (AdvManager::FindGuardingMonster(static_cast<uint32_t>(exit), guard, NO_TARGET))
@@ -736,7 +734,7 @@ void PathFinder::AddTeleporterExits(const Hero& hero, const PathNode& node, int 
     candidate.position = at;
     candidate.weightedCost = node.weightedCost + (entranceClass == WHIRLPOOL_CLASS ? 16 : 100) * spread;
     uint32_t target = node.target, guard;
-    if (mode == SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
+    if (mode >= SEARCH_MODE_FULL && AdvManager::FindGuardingMonster(at, guard, NO_TARGET)) target = guard;
     int32_t value = static_cast<int32_t>(std::max<int64_t>(node.value + lowest, FORBIDDEN_WORTH));
     AddNode(node, candidate, node.Direction(), 0, costLimit, value, target, true);
   }
@@ -757,7 +755,7 @@ void PathFinder::AddTownGateExits(const Hero& hero, const Town& town, const Path
   const auto& cost = town.GetBuildingCost(TOWN_GATE_BUILDING);
   int32_t worth = owner.ValueOfResources(cost);
   int affordable = 0;
-  if (mode == SEARCH_MODE_FULL) {
+  if (mode >= SEARCH_MODE_FULL) {
     affordable = 2;
     for (size_t r = 0; r < cost.size(); ++r)
       if (cost[r] > 0) affordable = std::min(affordable, owner.resources[r] / cost[r]);

@@ -10,9 +10,13 @@
 // parent links. The adventure screen's valid/complete flags say whether a search still holds.
 //
 // Mode 0 is the adventure screen's search for a human's hero. The computer players search in
-// modes 1 to 4: mode 3 adds teleporters, two-level gates and town gates, mode 4 also boats,
+// modes 1 to 5: mode 3 adds teleporters, two-level gates and town gates, mode 4 also boats,
 // adventure spells (summon boat, fly, water walk, jump, town portal), the new-turn rule and the
-// worth of what lies on the way.
+// worth of what lies on the way; mode 5 is mode 4 without the adventure spells.
+//
+// A node's weighted cost (the computer players' second cost) is its cost plus the penalties of
+// the ways it was reached by: boats, spells, jumps and teleporters with several exits. A node
+// whose cost is below it was reached only by such means.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +57,7 @@ struct PathNode {
   int32_t value = 0;         // worth of the route so far (computer modes); higher is better
   int32_t cellValue = 0;     // the computer player's worth of the cell
   int32_t cost = 0;          // movement points from the start, across days
-  int32_t weightedCost = 0;  // cost plus penalties: the ordering key
+  int32_t weightedCost = 0;  // cost plus penalties: the ordering key, and the second cost
   int32_t movementLeft = 0;  // movement the hero still has on the day it reaches the node
 
   int Direction() const { return static_cast<int>((flags & NODE_DIRECTION_BITS) >> NODE_DIRECTION_SHIFT); }
@@ -65,6 +69,9 @@ constexpr uint32_t NO_TARGET = (255u) | (255u << 16) | (15u << 26);
 // The search's mode of the adventure screen (a human's hero) and the computer players' fullest.
 constexpr int SEARCH_MODE_SCREEN = 0;
 constexpr int SEARCH_MODE_FULL = 4;
+// The computer players' search without the adventure spells: a walk under way plans again
+// with what lies on the ground.
+constexpr int SEARCH_MODE_NO_SPELLS = 5;
 // The size at which an open list of fixed length would have to throw candidates away; ours is
 // a heap that keeps them all (the best one must never be the one lost).
 constexpr int OPEN_LIST_SOFT_LIMIT = 500;
@@ -80,6 +87,9 @@ class PathFinder : public RouteProvider {
   void FreeNodeBuffers();
   // Sizes the grid for the running game's map and sets the search window to the whole map.
   void AllocateGrids();
+  // The same for a finder kept from search to search: the grid is made again only when it
+  // does not fit the running game's map (a reset clears what the last search reached).
+  void PrepareGrids();
 
   // Runs the search from `start` (a packed MapPoint) towards `destination`, or resumes the
   // previous search of the same hero without clearing the grid. Candidates whose cost passes
@@ -126,7 +136,7 @@ class PathFinder : public RouteProvider {
   bool HasGridFor(int size, int levels) const;
   size_t Slot(uint32_t position, bool stoppable) const;
   PathNode& GridNode(uint32_t position, bool stoppable) { return grid_[Slot(position, stoppable)]; }
-  void ResetSearch(bool bothLayers, int firstLevel, int endLevel);
+  void ResetSearch();
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
@@ -149,6 +159,7 @@ class PathFinder : public RouteProvider {
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a binary heap, best on top
+  std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;
   int gridLevels_ = 0;
@@ -169,7 +180,6 @@ class PathFinder : public RouteProvider {
   bool canJump_ = false;
   bool canFly_ = false;
   bool canWaterWalk_ = false;
-  bool passOverUsed_ = false;  // layer 1 holds nodes of an earlier search
   uint16_t ownerBit_ = 0;      // the hero's owner's explored bit (none without an owner)
   bool ownerHuman_ = false;
   bool ownerOwnsTown_ = false;

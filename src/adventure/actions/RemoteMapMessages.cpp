@@ -34,6 +34,18 @@ bool HeroAt(const Hero& h, uint32_t point) {
   return mappoint::Equals(mappoint::Pack(h.placement.x, h.placement.y, h.placement.level), point);
 }
 
+// An empty boat that another machine took off the map (scuttled, or summoned to another
+// cell, which arrives as a new boat): its record is freed. False when no boat waits there.
+bool TakeBoatOffMap(uint32_t point) {
+  const MapCell* cell = game->GetCell(point);
+  if (!cell || cell->objectClass != BOAT_CLASS || !(cell->flags & CELL_ENTRANCE)) return false;
+  Boat* boat = game->GetBoat(cell->data);
+  if (!boat || !boat->present) return false;
+  game->RemoveFromMap(boat->placement);
+  boat->present = 0;
+  return true;
+}
+
 }  // namespace
 
 void OnRemoteHeroStep(const MapMessage& m) {
@@ -103,7 +115,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
       Redraw();
       break;
     case MSG_OBJECT_PICKUP:
-      RemoveMapObjectUnrecorded(game->GetCell(m.point), m.point);
+      if (!TakeBoatOffMap(m.point)) RemoveMapObjectUnrecorded(game->GetCell(m.point), m.point);
       Redraw();
       break;
     case MSG_HERO_REMOVE:

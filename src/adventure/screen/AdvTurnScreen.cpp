@@ -72,15 +72,19 @@ void AdvTurnScreen::ClearSelections() {
 
 void AdvTurnScreen::EnableTurnControls(bool enable) {
   if (!advManager || !advManager->window) return;
-  for (int id : TURN_CONTROLS) advManager->window->SetControlDimmed(id, !enable);
+  advManager->window->SetControlsDimmed(TURN_CONTROLS, static_cast<int>(std::size(TURN_CONTROLS)), !enable);
   if (!enable) advManager->moveButtonEnabled = false;
 }
 
 void AdvTurnScreen::BeginComputerTurn() {
   if (!advManager) return;
-  EnableTurnControls(false);
+  // The turn controls and the next-hero button go dim together, in one update.
+  if (advManager->window) {
+    const int controls[] = {ADV_SLEEP, ADV_MOVE, ADV_SPELL, ADV_END_TURN, ADV_NEXT_HERO};
+    advManager->window->SetControlsDimmed(controls, static_cast<int>(std::size(controls)), true);
+  }
+  advManager->moveButtonEnabled = false;
   advManager->nextHeroButtonEnabled = false;
-  if (advManager->window) advManager->window->SetControlDimmed(ADV_NEXT_HERO, true);
   advManager->SetStatusPanelMode(AdvManager::STATUS_TURN_WAIT, -1);
   advManager->UpdateStatusPanel(true, true, true);
 }

@@ -337,6 +337,23 @@ void TAdvMapWindow::SetControlDimmed(int id, bool dimmed) {
   w->flags &= static_cast<uint16_t>(~WIDGET_UPDATE_SCREEN);
 }
 
+void TAdvMapWindow::SetControlsDimmed(const int* ids, int count, bool dimmed) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (int i = 0; i < count; ++i) {
+    TWidget* w = Control(ids[i]);
+    if (!w) continue;
+    w->SendCommand(dimmed ? CMD_SET_FLAGS : CMD_CLEAR_FLAGS, WIDGET_DIMMED);
+    const int x = w->ScreenX(), y = w->ScreenY();
+    if (right <= left) {
+      left = x, top = y, right = x + w->width, bottom = y + w->height;
+      continue;
+    }
+    left = std::min(left, x), top = std::min(top, y);
+    right = std::max(right, x + w->width), bottom = std::max(bottom, y + w->height);
+  }
+  if (right > left && heroWindowManager) heroWindowManager->UpdateScreenRect(left, top, right - left, bottom - top);
+}
+
 bool TAdvMapWindow::IsControlDimmed(int id) const {
   TWidget* w = Control(id);
   return w && (w->flags & WIDGET_DIMMED);

@@ -91,6 +91,8 @@ class TAdvMapWindow : public TWindow {
   void ColourCommandButtons(bool redraw, bool update);
   // Dims (or undims) a control, copying its rectangle to the display.
   void SetControlDimmed(int id, bool dimmed);
+  // Dims or lights several controls and shows them to the player in one update.
+  void SetControlsDimmed(const int* ids, int count, bool dimmed);
   bool IsControlDimmed(int id) const;
 
   // --- Status panel and resource bar ---

@@ -86,6 +86,8 @@ void CombatStack::Reset() {
   hexesMoved = 0;
   auraCovers.clear();
   auraSources.clear();
+  // The battle computes them for the stack it places; an earlier occupant's never carry over.
+  morale = luck = 0;
 }
 
 void CombatStack::Init(int id, int n, const Hero* hero, int newSide, int newSlot, int newHex) {

@@ -262,8 +262,13 @@ bool CombatStack::Strike(CombatStack* target, int direction) {
 
   const bool blocked = ApplyOnHitAbility(target);
   cm.PlayReactions(-1);
-  LogBlows(*this, blows);
   const Blow main = blows.Of(target);
+  if (allAround || (behind && behind->creatureId != target->creatureId)) {
+    LogBlows(*this, blows);
+  } else {
+    // A breath through two stacks of one kind names the target with its own losses only.
+    cm.LogDamage(GetCreatureName(creatureId, count), count, main.damage, target, main.kills);
+  }
   ApplyAfterHitAbility(target, main.damage, main.kills, main.hitPointsBefore);
   if (blows.returned > 0) TakeReflectedDamage(blows.returned);
   if (target->params.retaliatingBlind && target->params.blindFactor == 0.0f) return true;

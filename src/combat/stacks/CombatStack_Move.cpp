@@ -188,6 +188,11 @@ bool CombatStack::WalkTo(int target, bool turnBack) {
         last = true;
         result = false;
       }
+      // Quicksand the stack did not know of is found by stepping into it: from now on it is seen.
+      if (CombatManager::Obstacle* sand = cm.ObstacleOn(h, HEX_SPELL_MARK_4); sand && !sand->visible) {
+        sand->visible = 1;
+        cm.backgroundDrawn = 0;
+      }
     }
     StepInDirection(direction, last, startMoving);
     startMoving = false;

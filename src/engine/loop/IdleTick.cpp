@@ -35,6 +35,8 @@ void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task) {
 
 void ClearIdleTasks() { std::fill(std::begin(idleTasks), std::end(idleTasks), IdleTask{}); }
 
+bool IdleTaskSet(int slot) { return slot >= 0 && slot < SHARED_DEADLINE_COUNT && idleTasks[slot].run; }
+
 void IdleTick() {
   if (idleTickRunning) return;
   idleTickRunning = true;

@@ -43,5 +43,7 @@ void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void(
 void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task);
 // Forgets every task.
 void ClearIdleTasks();
+// Whether a task runs from `slot`.
+bool IdleTaskSet(int slot);
 
 void IdleTick();

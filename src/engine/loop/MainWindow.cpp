@@ -190,9 +190,9 @@ void ShutdownDisplay() {
   TearDownMenus();
 }
 
-bool PumpMessages() {
+bool PumpMessages(bool mayRest) {
   for (;;) {
-    platform::DispatchPendingMessages();
+    platform::DispatchPendingMessages(mayRest);
     // Minimised, a single-player game stands still; a network game must go on serving its
     // session.
     if (platform::IsMainWindowMinimized() && !Session().NetworkGame()) {

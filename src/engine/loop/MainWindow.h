@@ -72,8 +72,10 @@ void TearDownMenus();
 void ShutdownDisplay();
 
 // Delivers every waiting message; while the window is minimised outside a network game it
-// waits for messages instead. Then serves a playing video and returns its answer.
-bool PumpMessages();
+// waits for messages instead. Then serves a playing video and returns its answer. With no
+// message waiting the pump rests a little (platform::DispatchPendingMessages); a caller busy
+// with work of its own passes `mayRest` false.
+bool PumpMessages(bool mayRest = true);
 // Pumps messages and runs the idle tick until the clock reaches `time`; returns by how many
 // milliseconds it passed it (0 or more).
 int WaitUntil(uint32_t time);

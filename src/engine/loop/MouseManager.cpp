@@ -190,8 +190,9 @@ void MouseManager::DrawCursor(bool force) {
     if (!Empty(old) && !Empty(next) && !Empty(Intersection(old, next))) {
       PresentFrontRect(Union(old, next));
     } else {
-      if (!Empty(old)) PresentFrontRect(old);
-      if (!Empty(next)) PresentFrontRect(next);
+      // The old place and the new go to the player together.
+      const ScreenRect places[2] = {old, next};
+      PresentFrontRects(places, 2);
     }
   }
   --busy;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,20 @@ Bitmap16 frontBitmap(0, 0);  // borrows the front buffer, for the cursor's drawi
 
 std::unique_ptr<platform::Display> display;
 CursorLayer* cursorLayer = nullptr;
+// The presents of the run and the pixels they carried, for the trace at the end.
+int64_t presentCount = 0;
+int64_t presentedPixels = 0;
+
+void Present(const platform::DisplayRect* rects, int count) {
+  ++presentCount;
+  for (int i = 0; i < count; ++i) presentedPixels += int64_t{rects[i].width} * rects[i].height;
+  display->PresentRects(frontBuffer.data(), rects, count);
+}
+
+void Present(const ScreenRect& r) {
+  const platform::DisplayRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  Present(&rect, 1);
+}
 bool switching = false;         // a display-mode switch runs
 bool errorBoxPending = false;   // the error box is being prepared
 int desktopWidth = SCREEN_WIDTH;
@@ -223,6 +238,9 @@ void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
 
 void ShutdownGraphics() {
   if (!display) return;
+  if (std::getenv("TARNHOLT_TRACE"))
+    std::fprintf(stderr, "Graphics: %lld presents carrying %lld pixels\n", static_cast<long long>(presentCount),
+                 static_cast<long long>(presentedPixels));
   if (settings.mainGameFullScreen) display->SetFullScreen(false);
   display.reset();
   platform::SetScreenCaptureHook(nullptr);
@@ -235,13 +253,24 @@ const uint16_t* FrontBufferPixels() { return frontBuffer.data(); }
 
 Bitmap16& FrontBufferBitmap() { return frontBitmap; }
 
-void PresentFrontRect(const ScreenRect& requested) {
+void PresentFrontRect(const ScreenRect& requested) { PresentFrontRects(&requested, 1); }
+
+void PresentFrontRects(const ScreenRect* requested, int count) {
   if (!display || display->IsMinimized()) return;
-  ScreenRect r;
-  if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return;
-  if (wholePending) r = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  platform::DisplayRect parts[4];
+  int n = 0;
+  for (int i = 0; i < count && n < 4; ++i) {
+    ScreenRect r;
+    if (Intersect(requested[i], {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r))
+      parts[n++] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  if (n == 0) return;
+  if (wholePending) {
+    parts[0] = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    n = 1;
+  }
   wholePending = false;
-  display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+  Present(parts, n);
 }
 
 namespace {
@@ -274,11 +303,60 @@ bool NarrowToChanges(ScreenRect& r) {
   return true;
 }
 
+// The side of the cells an update is cut into, and the most parts one present carries (past
+// that the changed rectangle goes whole).
+constexpr int CELL = 32;
+constexpr int MOST_PARTS = 64;
+
+// The parts of `r` that hold a change, as runs of changed 32x32 cells (cut at `r`'s edges);
+// a run that continues one of the row of cells above with the same columns joins it. Called
+// before the changes are copied.
+void ChangedCells(const ScreenRect& r, std::vector<platform::DisplayRect>& parts) {
+  parts.clear();
+  size_t open = 0;  // the parts from here on reach the top of the current row and may grow
+  for (int bandTop = r.top - r.top % CELL; bandTop < r.bottom; bandTop += CELL) {
+    const int top = std::max(bandTop, r.top), bottom = std::min(bandTop + CELL, r.bottom);
+    const size_t aboveEnd = parts.size();
+    auto addRun = [&](int left, int right) {
+      for (size_t i = open; i < aboveEnd; ++i) {
+        platform::DisplayRect& above = parts[i];
+        if (above.x == left && above.width == right - left) {
+          above.height = bottom - above.y;
+          return;
+        }
+      }
+      parts.push_back({left, top, right - left, bottom - top});
+    };
+    int runLeft = -1;
+    for (int cellLeft = r.left - r.left % CELL; cellLeft < r.right; cellLeft += CELL) {
+      const int left = std::max(cellLeft, r.left), right = std::min(cellLeft + CELL, r.right);
+      const size_t bytes = static_cast<size_t>(right - left) * 2;
+      bool changed = false;
+      for (int y = top; y < bottom && !changed; ++y) {
+        const size_t at = static_cast<size_t>(y) * SCREEN_WIDTH + left;
+        changed = std::memcmp(&backBuffer[at], &shownBuffer[at], bytes) != 0;
+      }
+      if (changed && runLeft < 0) runLeft = left;
+      if (!changed && runLeft >= 0) {
+        addRun(runLeft, left);
+        runLeft = -1;
+      }
+    }
+    if (runLeft >= 0) addRun(runLeft, r.right);
+    // What reaches this row's bottom stays open for the next row; the rest is finished.
+    auto firstOpen = std::stable_partition(parts.begin() + static_cast<std::ptrdiff_t>(open), parts.end(),
+                                           [bottom](const platform::DisplayRect& p) { return p.y + p.height != bottom; });
+    open = static_cast<size_t>(firstOpen - parts.begin());
+  }
+}
+
 // Copies what changed inside `requested` from the back buffer to the front buffer and draws
-// the cursor into the copy; `r` becomes the changed rectangle. False when nothing changed.
-bool CopyChanges(const ScreenRect& requested, ScreenRect& r) {
+// the cursor into the copy; `r` becomes the changed rectangle and `parts` the changed cells
+// in it. False when nothing changed.
+bool CopyChanges(const ScreenRect& requested, ScreenRect& r, std::vector<platform::DisplayRect>& parts) {
   if (!Intersect(requested, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r)) return false;
   if (!NarrowToChanges(r)) return false;
+  ChangedCells(r, parts);
   const size_t rowBytes = static_cast<size_t>(r.right - r.left) * 2;
   for (int y = r.top; y < r.bottom; ++y) {
     const size_t at = static_cast<size_t>(y) * SCREEN_WIDTH + r.left;
@@ -295,24 +373,29 @@ bool CopyChanges(const ScreenRect& requested, ScreenRect& r) {
 
 void UpdateScreenRect(const ScreenRect& requested) {
   if (!display || display->IsMinimized()) return;
+  static std::vector<platform::DisplayRect> parts;
   ScreenRect r;
-  const bool changed = CopyChanges(requested, r);
+  const bool changed = CopyChanges(requested, r, parts);
   if (wholePending) {
     wholePending = false;
     r = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
   } else if (!changed) {
     return;  // the player already sees it: nothing to present
+  } else if (parts.size() <= MOST_PARTS) {
+    Present(parts.data(), static_cast<int>(parts.size()));
+    return;
   }
-  display->Present(frontBuffer.data(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+  Present(r);
 }
 
 int PaintWindow() {
   if (!display || display->IsMinimized()) return 1;
+  static std::vector<platform::DisplayRect> parts;
   ScreenRect r;
-  CopyChanges({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r);
+  CopyChanges({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r, parts);
   // The window itself needs painting again: all of it, changed or not.
   wholePending = false;
-  display->Present(frontBuffer.data(), 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+  Present(ScreenRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
   return 1;
 }
 

@@ -72,10 +72,13 @@ Bitmap16& FrontBufferBitmap();
 // Presents a rectangle of the front buffer as it stands (the cursor's own moves). Nothing when
 // the layer is closed, the window is minimised, or the rectangle is empty.
 void PresentFrontRect(const ScreenRect& rect);
+// Presents several rectangles of the front buffer in one present (a cursor's old and new
+// places); empty ones are left out, and nothing is presented when all are empty.
+void PresentFrontRects(const ScreenRect* rects, int count);
 
 // Shows a rectangle of the back buffer with the cursor. Only the part that differs from what
-// the player already sees is copied and presented, and nothing is presented when nothing in it
-// changed (the first update of a new display presents the whole screen). Nothing when the
+// the player already sees is copied and presented, as the 32x32 cells that hold a change (one
+// present, whatever their number), and nothing is presented when nothing in it changed (the first update of a new display presents the whole screen). Nothing when the
 // layer is closed, the window is minimised, or the rectangle is empty; the rectangle is cut at
 // the screen's edges.
 void UpdateScreenRect(const ScreenRect& rect);

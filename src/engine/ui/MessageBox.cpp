@@ -179,6 +179,8 @@ std::vector<std::unique_ptr<TWidget>> BuildControls(const MessageBoxLayout& layo
 
 void RunMessageBox(MessageBoxLayout& layout) {
   if (!layout.text.empty() && messageBoxHooks.shown) messageBoxHooks.shown(layout.text);
+  for (const MessageBoxComponent& c : layout.components)
+    if (c.Present() && !c.caption.empty() && messageBoxHooks.captionShown) messageBoxHooks.captionShown(c.caption);
   const BoxState outer = box;
   box = BoxState{};
   box.style = layout.style;

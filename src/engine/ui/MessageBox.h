@@ -58,6 +58,7 @@ struct MessageBoxHooks {
   std::function<int()> localPlayerColour = [] { return -1; };           // -1 without a local player
   std::function<void()> animateAdventureScreen = [] {};  // the adventure screen's status panel moves on
   std::function<void(const std::string&)> shown = [](const std::string&) {};  // a box with this text opens
+  std::function<void(const std::string&)> captionShown = [](const std::string&) {};  // ... with an item so captioned
 };
 extern MessageBoxHooks messageBoxHooks;
 

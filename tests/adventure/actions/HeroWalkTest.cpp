@@ -3,6 +3,7 @@
 // of the day's movement, a flying hero over objects and guards, allied garrisons passed
 // through, the walk that always ends, and the presses that show a route and then walk it.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "adventure/actions/ActionLogReplay.h"
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/screen/MapActions.h"
+#include "engine/MediaFakes.h"
 #include "engine/core/Settings.h"
+#include "engine/media/SoundManager.h"
 #include "engine/ui/TWidget.h"
 #include "platform/Clock.h"
 #include "world/MapPoint.h"
@@ -207,6 +210,72 @@ TEST_F(HeroWalkTest, BoardingAndLandingAreRecordedAsTheHeroAndBoatChangingPlaces
     Walker(5, 5, 1000);
     Step(S);
     EXPECT_EQ(log, (std::vector<std::string>{"step 1 4 to 5,6"}));
+  }
+}
+
+// A sound device of fakes for one test: the samples asked for are counted by name.
+class FakeSound {
+ public:
+  FakeSound() {
+    platform::SetAudioMixer(&mixer_);
+    SetMediaHost(&host_);
+    savedBudget_ = memoryBudget;
+    memoryBudget = 8000;
+    settings.soundVolume = 9;
+    sound_ = std::make_unique<SoundManager>();
+    sound_->SetWorkers(std::make_unique<TestWorkers>());
+    sound_->SetSampleSource(&samples);
+    soundManager = sound_.get();
+    opened = sound_->Open(-1) == 0;
+    sound_->AllowSounds();
+  }
+  ~FakeSound() {
+    sound_.reset();  // before the mixer it plays on goes
+    soundManager = nullptr;
+    memoryBudget = savedBudget_;
+    SetMediaHost(nullptr);
+    platform::SetAudioMixer(nullptr);
+  }
+  int Asked(const std::string& name) const {
+    int n = 0;
+    for (const auto& [sample, count] : samples.gets)
+      if (sample.find(name) != std::string::npos) n += count;
+    return n;
+  }
+  TestSamples samples;
+  bool opened = false;
+
+ private:
+  FakeMixer mixer_;
+  TestHost host_;
+  std::unique_ptr<SoundManager> sound_;
+  int32_t savedBudget_ = 0;
+};
+
+// Boarding fades the hero from the shore into the boat, with the vanish sound; a plain step
+// and a landing do not.
+TEST_F(HeroWalkTest, BoardingPlaysTheVanishEffect) {
+  const struct {
+    const char* what;
+    bool aboard;
+    int objectClass;  // of the cell ahead, east
+    int fades;
+  } cases[] = {{"boarding", false, 8, 1}, {"a plain step", false, 0, 0}, {"landing", true, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    FakeSound sound;
+    ASSERT_TRUE(sound.opened);
+    Walker(5, 5, 1000, c.aboard);
+    if (c.objectClass == 8) {
+      Water(6, 5);
+      AddBoat(6, 5, true);
+    } else {
+      game->map.Cell(6, 5, 0).objectClass = c.objectClass;
+    }
+    Step(E);
+    EXPECT_EQ(sound.Asked("killfade"), c.fades);
+    adv.ReleaseAmbientSounds();  // while the device they play on is there
   }
 }
 

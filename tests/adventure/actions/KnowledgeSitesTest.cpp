@@ -335,5 +335,24 @@ TEST_F(KnowledgeSitesTest, ScreenRowsOpenTheirScreenForAHumanOrAskTheComputer) {
   }
 }
 
+// A human's visits of the hill fort and the altar mark their kinds visited for the whole team
+// (the rollover and right-click texts read the marks), whatever was done in the screen.
+TEST_F(KnowledgeSitesTest, AHumansHillFortAndAltarAreMarkedVisitedForTheTeam) {
+  game->players[0].isHuman = 1;
+  Hero& hero = Visitor(4, 5);
+  HeroWindowManager* windows = heroWindowManager;
+  heroWindowManager = nullptr;  // the screens themselves stay shut here
+  const struct {
+    int cls, kind, x;
+  } rows[] = {{35, 14, 9}, {2, 28, 10}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.cls);
+    game->kindVisitedBy.fill(0);
+    Visit(hero, Object(r.cls, r.x, 6, 0), true);
+    EXPECT_EQ(game->kindVisitedBy[static_cast<size_t>(r.kind)], 0x03);
+  }
+  heroWindowManager = windows;
+}
+
 }  // namespace
 }  // namespace advtest

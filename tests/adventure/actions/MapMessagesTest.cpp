@@ -12,6 +12,8 @@
 
 #include "LoopbackTransport.h"
 #include "MapViewFixture.h"
+#include "adventure/actions/ActionLogReplay.h"
+#include "adventure/actions/AdventureSpells.h"
 #include "adventure/actions/HeroWalk.h"
 #include "adventure/actions/RemoteMapMessages.h"
 #include "adventure/screen/MapActions.h"
@@ -19,7 +21,9 @@
 #include "net/MapMessages.h"
 #include "world/MapPoint.h"
 #include "world/TurnNetwork.h"
+#include "world/ActionLog.h"
 #include "world/WorldHooks.h"
+#include "world/tables/SpellTraits.h"
 
 namespace advtest {
 namespace {
@@ -344,6 +348,80 @@ TEST_F(MapMessagesTest, TeleportsPickupsAndGarrisonedHeroesAreAppliedOnTheOtherG
   EXPECT_EQ(other.map.Cell(9, 9, 0).data, -1);
   EXPECT_EQ(guest.owner, 0);
   EXPECT_EQ(other.actionLog.Size(), 0u);
+}
+
+// The boat that the scuttling picks.
+class PickedBoat : public AdventureSpellTargets {
+ public:
+  uint32_t point = 0;
+  bool PickBoat(uint32_t& p) override {
+    p = point;
+    return true;
+  }
+};
+
+// The boat spells reach the other machine and the action log: a summoned boat leaves its cell
+// and a boat waits at the new one, a scuttled boat is gone, a boat the spell builds is
+// announced. The log undone and redone, as the replay does, leaves the boats as the spells did.
+TEST_F(MapMessagesTest, BoatSpellsAreSentToTheOtherGameAndLogged) {
+  networkGameFlag = localTurnFlag = true;
+  const auto savedSpells = spellTraits;
+  for (int spell : {0, 1}) {
+    spellTraits[static_cast<size_t>(spell)].effect = {100, 100, 100, 100};  // never fails
+    spellTraits[static_cast<size_t>(spell)].sound = nullptr;
+  }
+  PickedBoat picker;
+  adventureSpellTargets = &picker;
+  for (Game* g : {game, &other}) {
+    g->map.Cell(11, 10, 0).terrain = 8;  // water east of the hero
+    ASSERT_EQ(g->AddBoat(20, 20, 0, -1, true, 0), 0);
+  }
+  Hero& caster = AddHero(1, 0, 10, 10);
+  caster.spellPoints = 100;
+  game->actionLog.Clear();
+
+  const struct {
+    const char* what;
+    std::function<void()> cast;
+    std::vector<int> sent;
+    ActionKind logged;
+    bool boatAtTarget;  // on the other game, after the delivery
+  } steps[] = {
+      {"the far boat summoned", [&] { CastSummonBoat(caster, 0); }, {1058, 1057}, ActionKind::BoatMoved, true},
+      {"that boat scuttled", [&] { picker.point = P(11, 10); CastScuttleBoat(caster, 0); }, {1058},
+       ActionKind::BoatRemoved, false},
+      {"a new boat built", [&] { CastSummonBoat(caster, 2); }, {1057}, ActionKind::BoatMoved, true},
+  };
+  size_t sentBefore = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t logBefore = game->actionLog.Size();
+    step.cast();
+    const std::vector<int> types = SentTypes();
+    EXPECT_EQ(std::vector<int>(types.begin() + static_cast<std::ptrdiff_t>(sentBefore), types.end()), step.sent);
+    sentBefore = types.size();
+    ASSERT_EQ(game->actionLog.Size(), logBefore + 1);
+    EXPECT_EQ(game->actionLog.Entries().back()->GetType(), step.logged);
+    Deliver(other);
+    EXPECT_EQ(other.map.Cell(11, 10, 0).objectClass == 8, step.boatAtTarget);
+    EXPECT_NE(other.map.Cell(20, 20, 0).objectClass, 8);
+    EXPECT_EQ(other.CountBoats(), step.boatAtTarget ? 1 : 0);
+    EXPECT_EQ(game->CountBoats(), other.CountBoats());
+  }
+  EXPECT_EQ(other.actionLog.Size(), 0u);
+
+  replayingActionLog = true;
+  const auto& entries = game->actionLog.Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) UndoLoggedAction(**it);
+  EXPECT_EQ(game->map.Cell(11, 10, 0).objectClass, 0) << "before the spells no boat was there";
+  for (const auto& entry : entries) RedoLoggedAction(*entry, false);
+  replayingActionLog = false;
+  EXPECT_EQ(game->map.Cell(11, 10, 0).objectClass, 8);
+  EXPECT_NE(game->map.Cell(20, 20, 0).objectClass, 8);
+  EXPECT_EQ(SentTypes().size(), sentBefore) << "the replay sends nothing";
+
+  adventureSpellTargets = nullptr;
+  spellTraits = savedSpells;
 }
 
 TEST_F(MapMessagesTest, AStepIsReplayedOnlyFromWhereTheSenderHadTheHero) {

@@ -386,6 +386,37 @@ TEST_F(RouteSearch, TheComputersFullSearchTakesABoatAndLandsAtTheEndOfTheDay) {
   EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);  // boarded
 }
 
+// The computer's search without spells (mode 5) boards the boat and weighs what it meets as
+// the full search does, but never counts on the flight the hero could cast.
+TEST_F(RouteSearch, TheSearchWithoutSpellsTakesTheBoatButNeverFlies) {
+  constexpr int FLY = 6;
+  g->players[0].isHuman = 0;
+  Hero& hero = Map({
+      ".H.~~~~~~.",
+      "..b~~~~~L.",
+      "...~~~~~..",
+  });
+  hero.inBook.fill(0);
+  hero.inBook[FLY] = 1;
+  hero.spellPoints = 200;
+  hero.flyLevel = hero.waterWalkLevel = -1;
+  auto anyFlying = [&] {
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 10; ++x)
+        for (int layer : {0, 1})
+          if (Reached(x, y, layer) && (Node(x, y, layer).flags & NODE_FLYING)) return true;
+    return false;
+  };
+  Search(hero, SEARCH_MODE_FULL);
+  EXPECT_TRUE(anyFlying()) << "the full search counts on the flight";
+
+  Search(hero, SEARCH_MODE_NO_SPELLS);
+  EXPECT_FALSE(anyFlying());
+  ASSERT_TRUE(Reached(9, 1, 0)) << "across the water by the boat";
+  EXPECT_TRUE(Node(2, 1).flags & NODE_BOAT);
+  EXPECT_FALSE(Node(8, 1).flags & NODE_BOAT) << "landed at the end of the day";
+}
+
 TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
   using namespace datagen::routesmap;
   MapTestFolder::Get();
@@ -438,6 +469,57 @@ TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
   EXPECT_FALSE(reached(9, 12));   // the shore beside it
   EXPECT_TRUE(reached(LAKE_RIGHT - 1, LAKE_BOTTOM - 1));
   game = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A finder kept from search to search clears only what its last searches reached; whatever
+// ran before (a wider search, a narrower window, spells that passed over cells), each search
+// leaves the grid as a fresh finder's would.
+TEST_F(RouteSearch, AKeptFinderFindsWhatAFreshOneFinds) {
+  Hero& hero = Map({"...........",
+                    "..~~~~.....",
+                    "..~~~~..M..",
+                    ".....H.....",
+                    "....###....",
+                    "...........",
+                    ",,,,,,,,,,,"},
+                   1200);
+  hero.waterWalkLevel = 1;  // passes over the water in layer 1
+  struct Case {
+    int mode, limit;
+    int window[4];  // x0, y0, x1, y1
+  };
+  const Case cases[] = {
+      {SEARCH_MODE_SCREEN, WHOLE_ROUTE, {0, 0, 11, 11}},
+      {1, 500, {3, 1, 8, 6}},
+      {3, 300, {0, 0, 11, 11}},
+      {SEARCH_MODE_FULL, WHOLE_ROUTE, {2, 0, 11, 5}},
+      {SEARCH_MODE_SCREEN, WHOLE_ROUTE, {0, 0, 11, 11}},
+  };
+  const uint32_t from = At(hero.placement.x, hero.placement.y);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", window from " << c.window[0] << "," << c.window[1]);
+    PathFinder fresh;
+    fresh.AllocateGrids();
+    for (PathFinder* f : {&pf, &fresh}) {
+      if (f == &pf && pf.NodeAt(0, 0, 0, 0) == nullptr) pf.AllocateGrids();
+      f->windowX0 = c.window[0], f->windowY0 = c.window[1], f->windowX1 = c.window[2], f->windowY1 = c.window[3];
+      f->SearchFromHero(hero, from, NO_TARGET, c.limit, false, c.mode, hero.movementLeft, false);
+    }
+    EXPECT_EQ(pf.reachedStoppable.size(), fresh.reachedStoppable.size());
+    for (int layer = 0; layer < 2; ++layer)
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x) {
+          const PathNode& kept = *pf.NodeAt(x, y, 0, layer);
+          const PathNode& made = *fresh.NodeAt(x, y, 0, layer);
+          ASSERT_EQ(kept.flags, made.flags) << x << "," << y << " layer " << layer;
+          EXPECT_EQ(kept.cost, made.cost) << x << "," << y << " layer " << layer;
+          EXPECT_EQ(kept.parent, made.parent) << x << "," << y << " layer " << layer;
+        }
+  }
 }
 
 }  // namespace

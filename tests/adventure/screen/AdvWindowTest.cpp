@@ -497,6 +497,22 @@ TEST_F(AdvWindowTest, EndedTurnPassesTheComputerPlayersAndANewDayBegins) {
   adventureTurnScreen.showBox = nullptr;
 }
 
+// The turn controls go dim and light again together: one present shows all of them.
+TEST_F(AdvWindowTest, TurnControlsChangeTogetherInOnePresent) {
+  GiveHeroes(2);
+  const int controls[] = {ADV_SLEEP, ADV_MOVE, ADV_SPELL, ADV_END_TURN};
+  for (bool enable : {false, true}) {
+    SCOPED_TRACE(enable ? "lit" : "dimmed");
+    display->frames.clear();
+    adventureTurnScreen.EnableTurnControls(enable);
+    EXPECT_EQ(display->frames.size(), 1u);
+    for (int id : controls) EXPECT_EQ(win->IsControlDimmed(id), !enable) << id;
+  }
+  display->frames.clear();
+  adventureTurnScreen.EnableTurnControls(true);  // already lit: nothing to show
+  EXPECT_TRUE(display->frames.empty());
+}
+
 TEST_F(AdvWindowTest, HotSeatHandOverHidesTheMapWhileItsBoxIsUp) {
   GiveHeroes(2);
   game->players[0].selectedHero = 0;

@@ -60,6 +60,31 @@ TEST_F(MouseManagerTest, SaveUnderGivesBackExactlyWhatTheCursorCovered) {
   EXPECT_TRUE(ScreenMatchesBackBuffer());
 }
 
+// A move is one present: the old place and the new (apart or overlapping) go together, and
+// the new place shows the cursor while the old shows the screen again.
+TEST_F(MouseManagerTest, EachMoveIsPresentedOnce) {
+  MoveTo(100, 100);
+  const std::pair<int, int> path[] = {{400, 300}, {410, 305}, {20, 560}};
+  for (auto [x, y] : path) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    ScreenRect before{};
+    ASSERT_TRUE(mouse.DrawnRect(before));
+    display->frames.clear();
+    MoveTo(x, y);
+    ASSERT_EQ(display->frames.size(), 1u);
+    ScreenRect after{};
+    ASSERT_TRUE(mouse.DrawnRect(after));
+    auto covered = [&](const ScreenRect& r) {
+      for (const platform::DisplayRect& p : display->frames[0].parts)
+        if (p.x <= r.left && p.y <= r.top && p.x + p.width >= r.right && p.y + p.height >= r.bottom) return true;
+      return false;
+    };
+    EXPECT_TRUE(covered(before));
+    EXPECT_TRUE(covered(after));
+    ExpectOnlyCursorDiffers();
+  }
+}
+
 TEST_F(MouseManagerTest, ScreenUpdateUnderTheCursorRenewsItsSaveUnder) {
   MoveTo(200, 200);
   wm.screen->FillRect(190, 190, 40, 40, 0x1234);  // the screen changes under the cursor

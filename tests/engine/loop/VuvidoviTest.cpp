@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <fstream>
 #include <iterator>
 
@@ -117,6 +119,36 @@ TEST_F(GraphicsTest, OnlyWhatChangedIsPresented) {
   PaintWindow();
   ASSERT_EQ(display->frames.size(), 1u);
   EXPECT_EQ(display->frames[0].width * display->frames[0].height, 800 * 600);
+}
+
+// Changes far apart go to the display as the 32x32 cells that hold them, cut at the changed
+// rectangle, all in one present: runs of cells side by side are one part, and a run that
+// continues the run above with the same columns joins it.
+TEST_F(GraphicsTest, ScatteredChangesArePresentedAsTheirCellsInOnePresent) {
+  UpdateScreenRect({0, 0, 800, 600});  // the display's first, whole present
+  using Rect = std::array<int, 4>;     // x, y, width, height
+  struct Case {
+    std::vector<Rect> drawn;
+    std::vector<Rect> parts;
+  };
+  const Case cases[] = {
+      {{{40, 40, 4, 4}, {500, 300, 4, 4}}, {{40, 40, 24, 24}, {480, 288, 24, 16}}},  // two corners of cells
+      {{{100, 100, 60, 4}}, {{100, 100, 60, 4}}},                                     // across two cells
+      {{{200, 40, 8, 60}}, {{200, 40, 8, 60}}},                                       // down three rows of cells
+      {{{300, 300, 40, 4}, {300, 300, 4, 40}}, {{300, 300, 40, 20}, {300, 320, 20, 20}}},  // an L
+  };
+  uint16_t colour = 0x0200;
+  for (const Case& c : cases) {
+    display->frames.clear();
+    ++colour;
+    for (const Rect& d : c.drawn) backBufferBitmap.FillRect(d[0], d[1], d[2], d[3], colour);
+    UpdateScreenRect({0, 0, 800, 600});
+    ASSERT_EQ(display->frames.size(), 1u);
+    std::vector<Rect> parts;
+    for (const platform::DisplayRect& p : display->frames[0].parts) parts.push_back({p.x, p.y, p.width, p.height});
+    EXPECT_EQ(parts, c.parts) << c.drawn[0][0];
+    for (const Rect& d : c.drawn) EXPECT_EQ(display->frames[0].At(d[0], d[1]), colour);
+  }
 }
 
 TEST_F(GraphicsTest, FullScreenToggleSwitchesOnceAndKeepsTheSetting) {

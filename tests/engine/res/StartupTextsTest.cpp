@@ -47,9 +47,9 @@ TEST(StartupTexts, EveryLoaderReadsTheGeneratedTables) {
   EXPECT_STREQ(SkillLevelName(0), "None");
   // First and last entries of the sectioned tables.
   EXPECT_STREQ(helpTexts[0][0].caption, "New Game");
-  EXPECT_STREQ(helpTexts[22][3].help, "Help for university control 4.");
+  EXPECT_STREQ(helpTexts[22][3].help, "The gold you have for paying the scholars.");
   EXPECT_STREQ(arrayTexts[0][0], "Attack raises the damage the hero's creatures deal in combat.");
-  EXPECT_STREQ(arrayTexts[23][7], "Array text 23.7");
+  EXPECT_STREQ(arrayTexts[23][7], "facing north-west");
   // The town types' section: a random town first, then the types 0 to 7.
   EXPECT_STREQ(arrayTexts[19][0], "Random town");
   EXPECT_STREQ(arrayTexts[19][1], "Keep");
