@@ -593,8 +593,11 @@ TEST_F(TurnLoopTest, TwoMachinesOnALoopbackLinkEndAlikeShownOrHidden) {
       links[chooser]->sent.clear();
       InputEvent e;
       result[chooser] = machines[chooser]->Main(e);
-      ASSERT_EQ(links[chooser]->sent.size(), 1u) << "every action goes to the other machine";
-      links[follower]->Deliver(links[chooser]->sent[0].second, machines[chooser]->sidePlayers[chooser]);
+      // A hidden battle still running past round 30 is finished by the simulation on each
+      // machine alike, with nothing sent; every other step sends the action it ran.
+      const bool finished = !shown && result[chooser] == EVENT_REWRITTEN && machines[chooser]->round > 30;
+      ASSERT_EQ(links[chooser]->sent.size(), finished ? 0u : 1u) << "every action goes to the other machine";
+      if (!finished) links[follower]->Deliver(links[chooser]->sent[0].second, machines[chooser]->sidePlayers[chooser]);
       combatManager = machines[follower];
       combatLink = links[follower];
       InputEvent f;
