@@ -12,6 +12,8 @@ cmake --build build-test
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# What the system's libraries keep until the process ends is not the game's leak (see the file).
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 export TARNHOLT_TEST_GAME_DIR="$PWD/build-test/game"
 export TARNHOLT_BINARY="$PWD/build-test/tarnholt"
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"

@@ -17,6 +17,7 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Palette.h"
 #include "engine/gfx/Palette24.h"
+#include "engine/loop/ExitPath.h"
 #include "engine/loop/Executive.h"
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/InputManager.h"
@@ -336,6 +337,7 @@ bool SetUpLobbyGame() {
   }
   if (!connected) {
     LeaveNetworkSession();
+    exitStatus = 1;  // the game asked for could not start
     frontEndHooks.showMessage(GeneralText(TEXT_LOBBY_FAILED));
     return false;
   }

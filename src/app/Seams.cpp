@@ -152,6 +152,7 @@ void InstallNetSeams() {
     return static_cast<int>(players.Count());
   });
   platform::SetScriptConditionHook([](const std::string& condition) { return ScriptConditionReached(condition); });
+  platform::SetScriptPickHook([](const std::string& name) { return selectionWindow && selectionWindow->PickByName(name); });
   AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
     PumpNetwork();
     turnTimer.Tick();

@@ -233,7 +233,12 @@ bool InitializeProgram() {
   // "Main Game Full Screen" is never forced on here.
   settings.Load();
   sessionOptions.peerTimeoutMs = static_cast<uint32_t>(settings.networkTimeout);
-  if (!OpenResourceArchives()) ShutdownAndExit("Unable to initialize resources - possible disk problem.");
+  if (!OpenResourceArchives()) {
+    // The texts are in the archives: the reason is told in the program's own words.
+    static std::string message;
+    message = "Unable to initialize resources - possible disk problem.\n\n" + ResourceManager::OpenError();
+    ShutdownAndExit(message.c_str());
+  }
   if (!LoadStartupTables()) ShutdownAndExit("Initialization failed!");
   // The high scores: the default rows, then the file's when there is one.
   highScoreManager->SetDefaults();

@@ -46,7 +46,9 @@ int SiegeTownType(const std::string& name) {
   return name[5] - '0';
 }
 
-bool IsTestBattleName(const std::string& name) { return name == "fixture" || SiegeTownType(name) >= 0; }
+bool IsTestBattleName(const std::string& name) {
+  return name == "fixture" || name == "tactics" || SiegeTownType(name) >= 0;
+}
 
 void RunTestBattle(const std::string& name) {
   if (!IsTestBattleName(name) || !combatManager || !executive || !game) return;
@@ -68,6 +70,11 @@ void RunTestBattle(const std::string& name) {
   hero.owner = 0;
   hero.primary = {2, 2, 1, 1};
   hero.worn[1].id = ARTIFACT_BALLISTA;
+  if (name == "tactics") {
+    // An expert tactician who wants his placement phase: his side places its stacks first.
+    hero.skillLevel[SKILL_TACTICS] = 3;
+    hero.battleOptions |= 0x2;
+  }
   Army army, enemy;
   army.Clear();
   enemy.Clear();

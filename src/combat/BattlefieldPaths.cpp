@@ -208,13 +208,23 @@ void BattlefieldPaths::MarkCombatReachable(const CombatStack& stack, int side, i
   }
   SearchCombat(stack, side, -1, ignoreLimits, maxCost, speed);
   reachable.fill(0);  // the search's marks of enemy hexes are this pass's to give
+  // In the tactics phase a stack is placed only inside its side's zone: the hexes outside it
+  // are not marked (nor shaded), and a two-hex stack whose second hex would stand outside
+  // cannot stand on the first hex either.
+  const bool zoned = ignoreLimits && combatManager && combatManager->tacticsPhase;
+  auto outside = [&](int hex) { return zoned && combatManager->IsOutsideTacticsZone(side, hex); };
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
     const Node& node = nodes[h];
-    if (!node.visited || node.cost > speed || node.flights != 0) continue;
+    if (!node.visited || node.cost > speed || node.flights != 0 || outside(h)) continue;
     reachable[h] = 1;
     if (stack.IsTwoHex() && !stack.IsWarMachine()) {
       const int beside = SecondHexBeside(stack, h);
-      if (beside >= 0 && !InEdgeColumn(beside)) reachableBySecond[beside] = 1;
+      if (beside >= 0 && !InEdgeColumn(beside)) {
+        if (outside(beside))
+          reachable[h] = 0;
+        else
+          reachableBySecond[beside] = 1;
+      }
     }
   }
   if (!combatManager || ignoreLimits || !stack.CanShoot(nullptr) || stack.creatureId == CATAPULT) return;

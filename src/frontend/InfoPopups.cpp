@@ -131,10 +131,17 @@ void TTownInfoPopup::Setup(const char* townSpriteName, int frame, int townType) 
   }
 }
 
+bool ColourTakesPart(const Game& game, int colour) {
+  if (colour < 0 || colour >= 8) return false;
+  const size_t c = static_cast<size_t>(colour);
+  const ScenarioPlayer& block = game.scenarioHeader.players[c];
+  return static_cast<int8_t>(game.setup.seat[c]) >= 0 && (block.human || block.computer);
+}
+
 void TTeamsPopup::ComputeTeams(const Game& game) {
   teamMasks.fill(0);
   teamCount = 0;
-  auto takesPart = [&](int colour) { return static_cast<int8_t>(game.setup.seat[colour]) >= 0; };
+  auto takesPart = [&](int colour) { return ColourTakesPart(game, colour); };
   int32_t placed = 0;
   for (int i = 0; i < 8; ++i) {
     if (!takesPart(i) || (placed & (1 << i))) continue;

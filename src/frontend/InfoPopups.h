@@ -105,6 +105,11 @@ class TTownInfoPopup : public TPopupWindow {
   void Setup(const char* townSpriteName, int frame, int townType);
 };
 
+// A colour takes part in the game when the set-up seats it and the scenario lets a human or the
+// computer play it. A game started without the selection window (the demo) keeps blank seats
+// for the colours that nobody plays; they get no row, flag or team.
+bool ColourTakesPart(const Game& game, int colour);
+
 class TTeamsPopup : public TPopupWindow {
  public:
   static constexpr int X = 272;
@@ -112,8 +117,8 @@ class TTeamsPopup : public TPopupWindow {
 
   explicit TTeamsPopup(const Game& game) { ComputeTeams(game); }
 
-  // Groups the colours that take part (a non-negative participation byte in the game's
-  // set-up) by their team byte in the scenario header, each team in colour order.
+  // Groups the colours that take part (ColourTakesPart) by their team byte in the scenario
+  // header, each team in colour order.
   void ComputeTeams(const Game& game);
   void Setup();
   // The pop-up's height for a number of teams: a multiple of 64.

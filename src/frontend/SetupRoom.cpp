@@ -15,6 +15,7 @@
 #include "frontend/ScenarioList.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
+#include "net/GameTransfer.h"
 #include "net/NetMsgCatalogue.h"
 #include "net/SessionPackets.h"
 #include "platform/Clock.h"
@@ -609,6 +610,7 @@ void SetupRoom::OnSlotRequest(const NetMsg& msg) {
 }
 
 bool SetupRoom::OnGameTransmitStart(const NetMsg& msg, bool& close) {
+  if (!MaySendGame(msg, false)) return false;
   list.listLoaded = true;
   const SetupPlayerSlot* local = setup.kind == TABLE_HOT_SEAT ? &setup.players[0] : setup.LocalSlot();
   if (local && local->colour < 0) {
@@ -772,8 +774,8 @@ bool SetupRoom::DispatchSetupMsg(NetMsgPtr msg, bool& close) {
     }
     case MSG_SETUP_PING_REPLY: {
       const int32_t clock = r.I32();
-      if (!r.Ok()) break;
-      const int32_t elapsed = static_cast<int32_t>(platform::TimeGetTime() - static_cast<uint32_t>(clock));
+      int32_t elapsed = 0;
+      if (!r.Ok() || !PingAnswerTime(static_cast<uint32_t>(clock), platform::TimeGetTime(), elapsed)) break;
       ShowPingReply(sender, FormatText(GeneralText(TEXT_SETUP_PING), elapsed));
       break;
     }

@@ -171,6 +171,9 @@ TMultiplayerDialog::TMultiplayerDialog() : TDialog(173, 55, 454, 490, WINDOW_SHA
   currentMultiplayerDialog = this;
   DeleteOldSentCopy();
   ShowConnectionTypes();
+  // The buttons look as they act from the first drawing on: the connections this platform has
+  // no service for are disabled before the player types anything.
+  Refresh();
 }
 
 TMultiplayerDialog::~TMultiplayerDialog() {

@@ -53,7 +53,7 @@ std::vector<ScenarioInfoRow> ScenarioInfoRows(Game& game) {
   std::vector<ScenarioInfoRow> rows;
   for (int colour = 0; colour < 8; ++colour) {
     const size_t c = static_cast<size_t>(colour);
-    if (static_cast<int8_t>(game.setup.seat[c]) < 0) continue;
+    if (!ColourTakesPart(game, colour)) continue;
     ScenarioInfoRow row;
     row.colour = colour;
     row.row = static_cast<int>(rows.size());

@@ -203,6 +203,9 @@ class TSingleSelectionWindow : public TStandardDialog, public ScenarioListView, 
   std::unique_ptr<SetupRoomView> roomView;
   std::unique_ptr<SetupRoom> room;
 
+  // Selects the list's file `name` (with or without its extension) as a press on its row
+  // would; false when the list has no such file or this machine may not choose.
+  bool PickByName(const std::string& name);
  private:
   void BuildControls(SelectionMode mode);
   void LoadResources();

@@ -164,6 +164,17 @@ void TSingleSelectionWindow::OnRowClicked(int row) {
   list->SelectEntry(position, true);
 }
 
+bool TSingleSelectionWindow::PickByName(const std::string& name) {
+  if (!list || (networkGameFlag && !IsHost() && !saveMode)) return false;
+  // The search moves the selection itself; the selection is then made as a press makes it.
+  const int before = list->selected;
+  if (!list->FindEntryByName(name)) return false;
+  const int position = list->selected;
+  list->selected = before;
+  list->SelectEntry(position, true);
+  return true;
+}
+
 void TSingleSelectionWindow::ScrollListTo(int position) { list->ScrollTo(position); }
 
 bool TSingleSelectionWindow::ShowHelpPopup(int id) {

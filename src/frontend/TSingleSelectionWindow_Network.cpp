@@ -57,7 +57,9 @@ class TSetupChatLine : public TChatInput {
 
   void SendText(const std::string& text, int) override {
     if (strcasecmp(text.c_str(), GeneralText(TEXT_PING_COMMAND)) == 0) {
-      NetMsg ping = EncodeNetMsg(Int32NetMsg<MSG_SETUP_PING>{static_cast<int32_t>(platform::TimeGetTime())});
+      const uint32_t stamp = platform::TimeGetTime();
+      NotePingSent(stamp);
+      NetMsg ping = EncodeNetMsg(Int32NetMsg<MSG_SETUP_PING>{static_cast<int32_t>(stamp)});
       SendNetMsgToId(ping, DPID_ALLPLAYERS, false, false);
       return;
     }

@@ -25,6 +25,7 @@
 #include "net/TurnTimer.h"
 #include "world/Game.h"
 #include "world/NewDay.h"
+#include "world/SavedGame.h"
 #include "world/ScenarioSetup.h"
 #include "world/TurnSequence.h"
 
@@ -101,13 +102,15 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   const std::string name = SetupFileName();
   const int32_t events[4] = {weekThemeKind, weekThemeArgument, monthThemeKind, monthThemeArgument};
   std::string error;
-  const bool loaded = game->LoadGame(name, false, &error);
+  platform::FileProblem problem = platform::FileProblem::NONE;
+  const bool loaded = game->LoadGame(name, false, &error, &problem);
   weekThemeKind = events[0];
   weekThemeArgument = events[1];
   monthThemeKind = events[2];
   monthThemeArgument = events[3];
   if (!loaded) {
-    ShowMessage(FormatText(GeneralText(TEXT_LOAD_FAILED), name.c_str()));
+    std::fprintf(stderr, "Tarnholt: the saved game %s is not loaded: %s\n", name.c_str(), error.c_str());
+    ShowMessage(SavedGameProblemText(TEXT_LOAD_FAILED, name, problem));
     return false;
   }
   AdvanceLoadingBar(true);

@@ -303,7 +303,11 @@ bool CDPlaySession::HandleInternalMsg(const NetMsg& msg) {
       PingReplyMsg reply;
       const int index = msg.SenderIndex();
       if (!DecodeNetMsg(msg, reply) || index < 0 || index >= MAX_PLAYERS) return true;
-      const int32_t roundTrip = static_cast<int32_t>(platform::TimeGetTime() - static_cast<uint32_t>(reply.value));
+      int32_t roundTrip = 0;
+      if (!PingAnswerTime(static_cast<uint32_t>(reply.value), platform::TimeGetTime(), roundTrip)) {
+        LogRefusal(msg.SenderId(), msg.Type(), "an answer to a ping this machine did not send");
+        return true;
+      }
       const std::string text = FormatText(GeneralText(TEXT_PING_ANSWERED), roundTrip);
       chatLog.Add("%s: %s", game ? game->players[static_cast<size_t>(index)].name : "", text.c_str());
       return true;
@@ -423,14 +427,15 @@ bool BeginNetworkSession(int /*role*/, const std::string& playerName) {
 void LeaveNetworkSession() {
   ConnectionType = CONNECTION_NONE;
   chatLog.Clear();
-  if (!networkGameFlag) return;
-  if (networkSession) {
-    networkSession->Close();
-    if (networkSession == ownedSession.get()) {
-      networkSession = nullptr;
-      ownedSession.reset();
-    }
+  // A session this program made is freed here even when its start failed before the game
+  // began: it must not outlive the list of live sessions, which goes with the program's end.
+  if (ownedSession) {
+    if (networkSession == ownedSession.get()) networkSession = nullptr;
+    ownedSession->Close();
+    ownedSession.reset();
   }
+  if (!networkGameFlag) return;
+  if (networkSession) networkSession->Close();
   localNetworkId = 0;
   localNetworkName[0] = '\0';
   networkGameFlag = false;

@@ -112,6 +112,10 @@ class CDPlaySession : public CDPlayLobby {
   // The network id of the session's host, when known: host-only messages from any other id are
   // refused. 0: not checked (tests over another transport).
   uint32_t hostId = 0;
+  // The network id of the session's host as far as this machine knows; 0 when it cannot say
+  // (a session over another transport without `hostId`).
+  uint32_t SessionHostId() const { return CurrentHostId(); }
+
   // The sender of the saved game being received, who may also remove a silent player; 0: none.
   uint32_t transferSenderId = 0;
 

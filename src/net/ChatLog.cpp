@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -278,7 +279,9 @@ void SendChatText(const std::string& text, int playerIndex) {
       chatLog.AddSystemLine("%s", GeneralText(PING_ALL_TEXT));
     else
       chatLog.AddSystemLine("%s", FormatText(GeneralText(PING_ONE_TEXT), PlayerName(playerIndex)).c_str());
-    NetMsg ping = EncodeNetMsg(PingMsg{static_cast<int32_t>(platform::TimeGetTime())});
+    const uint32_t stamp = platform::TimeGetTime();
+    NotePingSent(stamp);
+    NetMsg ping = EncodeNetMsg(PingMsg{static_cast<int32_t>(stamp)});
     SendNetMsg(ping, playerIndex, false, false);
     return;
   }
@@ -299,4 +302,36 @@ void SendChatText(const std::string& text, int playerIndex) {
 void ShowChatLine(const char* text, int senderIndex) {
   if (!text || senderIndex < 0 || senderIndex >= MAX_PLAYERS) return;
   chatLog.Add("%s: %s", PlayerName(senderIndex), text);
+}
+
+namespace {
+
+// A ping to everyone has an answer from each machine, so a stamp is kept after its first
+// answer: the last few, each for a minute.
+constexpr size_t PINGS_KEPT = 8;
+constexpr uint32_t PING_ANSWER_WINDOW_MS = 60000;
+std::array<uint32_t, PINGS_KEPT> pingsSent{};
+std::array<bool, PINGS_KEPT> pingKept{};
+size_t nextPing = 0;
+
+}  // namespace
+
+void NotePingSent(uint32_t stamp) {
+  pingsSent[nextPing] = stamp;
+  pingKept[nextPing] = true;
+  nextPing = (nextPing + 1) % PINGS_KEPT;
+}
+
+bool PingAnswerTime(uint32_t stamp, uint32_t now, int32_t& elapsedMs) {
+  for (size_t i = 0; i < PINGS_KEPT; ++i) {
+    if (!pingKept[i] || pingsSent[i] != stamp) continue;
+    const uint32_t elapsed = now - stamp;
+    if (elapsed > PING_ANSWER_WINDOW_MS) {
+      pingKept[i] = false;
+      return false;
+    }
+    elapsedMs = static_cast<int32_t>(elapsed);
+    return true;
+  }
+  return false;
 }

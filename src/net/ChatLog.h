@@ -127,3 +127,9 @@ extern ChatLog chatLog;
 void SendChatText(const std::string& text, int playerIndex);
 // A chat line received from a player: "name: text". A sender outside 0-7 is not shown.
 void ShowChatLine(const char* text, int senderIndex);
+
+// The pings this machine sent, so that only their answers are shown: NotePingSent keeps the
+// clock value a ping carries (the last few, for a while); PingAnswerTime answers whether
+// `stamp` is one of them and, when it is, how long ago it was sent (never negative).
+void NotePingSent(uint32_t stamp);
+bool PingAnswerTime(uint32_t stamp, uint32_t now, int32_t& elapsedMs);

@@ -251,6 +251,44 @@ void GameSender::DropSilentReceivers() {
   pending_.clear();
 }
 
+// ---- Who may send a game ----
+
+uint32_t turnAnnouncerId = 0;
+
+bool MaySendGame(const NetMsg& announcement, bool inGame) {
+  const uint32_t sender = static_cast<uint32_t>(announcement.SenderId());
+  std::string why;
+  if (sender == 0 || sender == localNetworkId) {
+    why = "it names no other machine as its sender";
+  } else if (!inGame) {
+    const uint32_t host = networkSession ? networkSession->SessionHostId() : 0;
+    if (host == 0 || sender == host) return true;  // 0: a session that cannot say (tests)
+    why = "only the host sends the game in the set-up room";
+  } else {
+    auto machineOf = [](int index) -> uint32_t {
+      if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
+      const Player& p = game->players[static_cast<size_t>(index)];
+      return p.IsHuman() ? static_cast<uint32_t>(p.networkId) : 0;
+    };
+    const bool computerTurn = game && currentPlayerIndex >= 0 && currentPlayerIndex < MAX_PLAYERS &&
+                              !game->players[static_cast<size_t>(currentPlayerIndex)].IsHuman();
+    // The human seated before the turn's owner takes the turn over when the owner's machine
+    // drops (HandlePlayerDrop); its game may come before this machine has seen the drop.
+    auto takesOverFrom = [&](int index) -> uint32_t {
+      if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
+      for (int k = 1; k < MAX_PLAYERS; ++k)
+        if (const uint32_t id = machineOf((index - k + MAX_PLAYERS) % MAX_PLAYERS)) return id;
+      return 0;
+    };
+    if (sender == machineOf(turnOwner) || sender == machineOf(currentPlayerIndex) ||
+        (computerTurn && sender == turnAnnouncerId) || sender == takesOverFrom(turnOwner))
+      return true;
+    why = "only the machine that holds the turn sends the game";
+  }
+  TransferLog("a game announced by " + std::to_string(sender) + " refused: " + why);
+  return false;
+}
+
 // ---- The receiver ----
 
 GameReceiver::GameReceiver(CDPlaySession& session, const GameTransmitStartMsg& start, int senderIndex,
@@ -261,8 +299,10 @@ GameReceiver::GameReceiver(CDPlaySession& session, const GameTransmitStartMsg& s
 
 void GameReceiver::Restart(const GameTransmitStartMsg& start, uint32_t now) {
   start_ = start;
-  file_.assign(static_cast<size_t>(std::max(start.fileSize, 0)), 0);
-  received_.assign(static_cast<size_t>(GameSender::BlockCount(file_.size())), false);
+  // The announced size is only a claim: the buffer grows as the blocks arrive, never past it.
+  fileSize_ = static_cast<size_t>(std::max(start.fileSize, 0));
+  file_.clear();
+  received_.assign(static_cast<size_t>(GameSender::BlockCount(fileSize_)), false);
   resendPending_ = false;
   state_ = COLLECTING;
   lastActivity_ = now;
@@ -322,10 +362,11 @@ void GameReceiver::OnBlock(const NetMsg& msg) {
     return;
   }
   const size_t at = static_cast<size_t>(block.index) * TRANSMIT_BLOCK_BYTES;
-  if (static_cast<size_t>(block.index) >= received_.size() || at + block.bytes.size() > file_.size()) {
+  if (static_cast<size_t>(block.index) >= received_.size() || at + block.bytes.size() > fileSize_) {
     TransferLog("block " + std::to_string(block.index) + " does not fit the announced size");
     return;
   }
+  if (file_.size() < at + block.bytes.size()) file_.resize(at + block.bytes.size());
   std::copy(block.bytes.begin(), block.bytes.end(), file_.begin() + static_cast<std::ptrdiff_t>(at));
   if (!resendPending_) transferHooks.progress(static_cast<double>(block.index) / received_.size());
   received_[static_cast<size_t>(block.index)] = true;
@@ -373,6 +414,7 @@ void GameReceiver::AskAgain(uint32_t now) {
 
 void GameReceiver::Complete() {
   std::string why;
+  file_.resize(fileSize_);  // every block is here: this only fills in the room of none
   game_.clear();
   if (start_.delta) {
     if (!ApplyDelta(file_, base_, game_, why)) TransferLog("the delta does not apply: " + why);

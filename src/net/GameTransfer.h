@@ -137,6 +137,8 @@ class GameReceiver {
   bool ContinueTurn() const { return start_.continueTurn != 0; }
   bool NewBase() const { return start_.newBase != 0; }
   size_t MissingCount() const;
+  // The memory held for the file so far: it follows the blocks received, not the announcement.
+  size_t BufferedBytes() const { return file_.capacity(); }
 
  private:
   void Restart(const GameTransmitStartMsg& start, uint32_t now);
@@ -152,7 +154,8 @@ class GameReceiver {
   int senderIndex_;
   uint32_t senderId_;
   std::vector<uint8_t> base_;
-  std::vector<uint8_t> file_;
+  size_t fileSize_ = 0;        // the announced size
+  std::vector<uint8_t> file_;  // the blocks received so far, grown as they arrive
   std::vector<bool> received_;
   std::vector<uint8_t> game_;
   GameTransmitEndMsg events_;
@@ -163,6 +166,20 @@ class GameReceiver {
   int failureText_ = 0;
   uint32_t lastActivity_ = 0;
 };
+
+// Whether the machine that sent `announcement` (a GameTransmitStartMsg) may send this machine a
+// game, and with it everything the game holds. In the set-up room (`inGame` false) only the
+// session's host sends the game. In play only the machine that holds the turn in this
+// machine's view: the machine of the human whose turn the game is in (turnOwner), which also
+// plays the computer players after its own turn; the machine of the current player; in a
+// computer player's turn, the machine that announced that turn; and the machine of the human
+// seated before the turn's owner, which takes the turn over when the owner's machine drops
+// (its game may arrive before this machine has seen the drop). Anyone else is refused and
+// logged; a refused announcement must change nothing. Every check of who may send a game is
+// made here.
+bool MaySendGame(const NetMsg& announcement, bool inGame);
+// The network id of the machine that announced the current turn (TurnStartMsg); 0 none.
+extern uint32_t turnAnnouncerId;
 
 // Sends a game file and serves the receivers until all have confirmed: true then. False when
 // a receiver of a one-player transfer dropped or the player gave up on silent receivers (the

@@ -107,7 +107,7 @@ constexpr NetMsgTypeInfo kTypes[] = {
     {MSG_PLAYER_SLOT_REQUEST, "PlayerSlotRequestMsg", 24, 24, G, P, !I, S::PLAYER, nullptr},
     {MSG_PLAYER_SLOT, "PlayerSlotMsg", 28, 28, G, P, !I, S::PLAYER, nullptr},
     {MSG_PLAYER_OPTION, "PlayerOptionMsg", 28, 28, G, P, !I, S::PLAYER, nullptr},
-    {MSG_SETUP_NEW_HOST, "SetupNewHostMsg", 24, 24, G, P, !I, S::PLAYER, nullptr},
+    {MSG_SETUP_NEW_HOST, "SetupNewHostMsg", 24, 24, G, P, !I, S::HOST, nullptr},
     {MSG_PLAYER_TABLE, "PlayerTableMsg", 1940, 1940, G, Z, !I, S::HOST, nullptr},
     {MSG_NEW_PLAYER, "NewPlayerMsg", 68, 68, G, P, !I, S::PLAYER, nullptr},
     {MSG_CONFIRM_REQUEST, "ConfirmRequestMsg", 20, 20, G, P, !I, S::HOST, nullptr},

@@ -77,6 +77,25 @@ bool IsSafeFileName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
+FileProblem FileProblemOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileProblem::MISSING;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileProblem::NO_PERMISSION;
+    case ENOSPC:
+    case EDQUOT:
+      return FileProblem::DISK_FULL;
+    case EFBIG:
+      return FileProblem::TOO_LARGE;
+    default:
+      return FileProblem::OTHER;
+  }
+}
+
 bool ReadWholeFile(const std::string& realPath, std::vector<uint8_t>& out) {
   out.clear();
   FILE* f = std::fopen(realPath.c_str(), "rb");
@@ -110,7 +129,11 @@ bool WriteFileAtomically(const std::string& realPath, const void* data, size_t s
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), realPath.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
+  if (!ok) {
+    const int failure = errno;  // what the player is told, not the clean-up's outcome
+    ::unlink(tmp.c_str());
+    errno = failure;
+  }
   return ok;
 }
 

@@ -26,7 +26,22 @@ std::string ResolveGamePath(const std::string& gamePath);
 // characters.
 bool IsSafeFileName(const std::string& name);
 
-// Whole-file helpers. ReadWholeFile returns false (and leaves `out` empty) on any error.
+// Why a file could not be read or written, as the player is told it.
+enum class FileProblem : uint8_t {
+  NONE,
+  MISSING,        // no such file
+  NO_PERMISSION,  // the file or its folder may not be read or written
+  DISK_FULL,      // no room left on the disk
+  TOO_LARGE,      // larger than any file of its kind can be
+  NOT_OURS,       // not a file of the kind asked for
+  DAMAGED,        // of its kind, but damaged
+  OTHER,          // any other failure of the system
+};
+// The problem an errno value of a failed read or write stands for.
+FileProblem FileProblemOfErrno(int error);
+
+// Whole-file helpers. ReadWholeFile returns false (and leaves `out` empty) on any error; both
+// leave errno as the failing call set it.
 bool ReadWholeFile(const std::string& realPath, std::vector<uint8_t>& out);
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
 // failed write never damages what was there.

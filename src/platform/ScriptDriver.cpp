@@ -32,7 +32,7 @@ constexpr long kMaxAwaitMs = 10L * 60 * 1000;
 // time), so that the game has seen one answer before the next is sent.
 constexpr uint32_t kAnswerGapMs = 500;
 
-enum class Command { Wait, Await, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Quit };
+enum class Command { Wait, Await, Move, Click, RightClick, Down, Up, RightDown, RightUp, Key, Text, Shot, Pick, Quit };
 
 struct ScriptLine {
   Command command = Command::Quit;
@@ -46,7 +46,7 @@ struct ScriptLine {
   bool ctrl = false;     // key: held with Ctrl ("key Ctrl+Up"); the mouse commands take
   bool shift = false;    // Shift, Ctrl and Alt the same way before the x ("click Shift+10 20")
   bool alt = false;
-  std::string text;      // text: what to type; shot: the file
+  std::string text;      // text: what to type; shot: the file; pick: the file name to select
 };
 
 struct ScriptState {
@@ -86,6 +86,11 @@ ScriptConditionHook& ConditionHook() {
 }
 
 bool ConditionHolds(const std::string& condition) { return ConditionHook() && ConditionHook()(condition); }
+
+ScriptPickHook& PickHook() {
+  static ScriptPickHook hook;
+  return hook;
+}
 
 // The players of the network session, or -1 when none runs.
 int SessionPlayers() { return PlayersHook() ? PlayersHook()() : -1; }
@@ -228,6 +233,12 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   }
   if (name == "shot") {
     line.command = Command::Shot;
+    if (!arity(1)) return false;
+    line.text = args[0];
+    return true;
+  }
+  if (name == "pick") {
+    line.command = Command::Pick;
     if (!arity(1)) return false;
     line.text = args[0];
     return true;
@@ -435,6 +446,13 @@ void StepScript() {
       ++s.next;
       if (!WriteScreenShot(line.text)) std::fprintf(stderr, "script: cannot write the screenshot %s\n", line.text.c_str());
       break;
+    case Command::Pick:
+      ++s.next;
+      if (PickHook() && PickHook()(line.text))
+        std::fprintf(stderr, "script: picked %s\n", line.text.c_str());
+      else
+        std::fprintf(stderr, "script: pick %s found nothing\n", line.text.c_str());
+      break;
     case Command::Quit: {
       ++s.next;
       WindowMessage close;
@@ -452,6 +470,8 @@ bool SessionPlayersHookSet() { return static_cast<bool>(PlayersHook()); }
 
 void SetScriptConditionHook(ScriptConditionHook hook) { ConditionHook() = std::move(hook); }
 bool ScriptConditionHookSet() { return static_cast<bool>(ConditionHook()); }
+
+void SetScriptPickHook(ScriptPickHook hook) { PickHook() = std::move(hook); }
 
 const std::vector<std::string>& ScriptScreenNames() {
   static const std::vector<std::string> names{"menu", "selection", "wait", "adventure", "town", "battle"};

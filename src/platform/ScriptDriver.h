@@ -43,6 +43,11 @@ bool SessionPlayersHookSet();
 using ScriptConditionHook = std::function<bool(const std::string& condition)>;
 void SetScriptConditionHook(ScriptConditionHook hook);
 bool ScriptConditionHookSet();
+// What `pick NAME` asks of the game: select the file NAME (a map or saved game, with or without
+// its extension) in the list of the selection window that is up, as a press on its row would.
+// False when no list is up or it has no such file; the script says on standard error which.
+using ScriptPickHook = std::function<bool(const std::string& name)>;
+void SetScriptPickHook(ScriptPickHook hook);
 // The screens `await screen` knows.
 const std::vector<std::string>& ScriptScreenNames();
 

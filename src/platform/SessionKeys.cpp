@@ -26,8 +26,11 @@ Hmac256 HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> messag
   EnsureSodium();
   crypto_auth_hmacsha256_state state;
   Hmac256 mac{};
-  crypto_auth_hmacsha256_init(&state, key.data(), key.size());
-  crypto_auth_hmacsha256_update(&state, message.data(), message.size());
+  // An empty span may hold a null pointer, which the library must never be given: an empty
+  // key or message is passed as a pointer to nothing.
+  static const uint8_t nothing = 0;
+  crypto_auth_hmacsha256_init(&state, key.empty() ? &nothing : key.data(), key.size());
+  crypto_auth_hmacsha256_update(&state, message.empty() ? &nothing : message.data(), message.size());
   crypto_auth_hmacsha256_final(&state, mac.data());
   sodium_memzero(&state, sizeof state);
   return mac;

@@ -79,6 +79,7 @@ std::string SettingsStore::DefaultPath() {
 
 bool SettingsStore::Open() {
   values_.clear();
+  index_.clear();
   error_.clear();
   std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   if (!folder.empty() && !MakeDirectories(folder.string())) {
@@ -87,6 +88,12 @@ bool SettingsStore::Open() {
   }
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return true;
+  const uintmax_t size = std::filesystem::file_size(path_, ec);
+  if (!ec && size > MAX_FILE_BYTES) {
+    error_ = "the settings file " + path_ + " is " + std::to_string(size) + " bytes long, more than the " +
+             std::to_string(MAX_FILE_BYTES) + " a settings file may have; it is left as it is and the defaults are used";
+    return false;
+  }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path_, bytes)) {
     error_ = "cannot read " + path_ + ": " + std::strerror(errno);
@@ -121,17 +128,15 @@ bool SettingsStore::Commit() {
 }
 
 const std::string* SettingsStore::Find(const std::string& name) const {
-  for (const auto& [n, value] : values_)
-    if (n == name) return &value;
-  return nullptr;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &values_[it->second].second;
 }
 
 void SettingsStore::Set(const std::string& name, std::string text) {
-  for (auto& [n, value] : values_) {
-    if (n == name) {
-      value = std::move(text);
-      return;
-    }
+  auto [it, added] = index_.try_emplace(name, values_.size());
+  if (!added) {
+    values_[it->second].second = std::move(text);
+    return;
   }
   values_.emplace_back(name, std::move(text));
 }

@@ -7,4 +7,4 @@
 #include <cstdint>
 
 constexpr const char* DEMO_MAP_NAME = "y7demo.y7m";
-constexpr uint32_t DEMO_MAP_CRC32 = 0x83a90742;
+constexpr uint32_t DEMO_MAP_CRC32 = 0xa20333aa;

@@ -256,7 +256,9 @@ class Game {
   // Replaces the running game by the saved game `name` of GAMES (DATA for "RMT" names).
   // False, with the reason in *error, when it cannot be read or is refused; the running game
   // is then unchanged. With resetOnly the state is only reset (and the answer is false).
-  bool LoadGame(const std::string& name, bool resetOnly, std::string* error = nullptr);
+  // `problem`, when given, says why in the player's terms (SavedGameProblemText).
+  bool LoadGame(const std::string& name, bool resetOnly, std::string* error = nullptr,
+                platform::FileProblem* problem = nullptr);
   // The same for the bytes of an inflated saved game.
   bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
   // The inflated saved game: header and the 36 sections. 0, or -1 when a list is longer than

@@ -466,6 +466,12 @@ int Game::LoadMapFromBytes(std::span<const uint8_t> bytes, const std::string& na
     if (info.victory.type == 0 || info.victory.type == 10) scratch->artifactBanned[info.victory.artifact] = 1;
     MapFileReader reader(r, *scratch, choices);
     ok = reader.ReadBody(info.header.size, info.header.underground != 0);
+    // The map ends with its last record: anything after it (zeros included) is damage.
+    if (ok && r.Remaining() != 0) {
+      r.SetRecord("end of the map");
+      r.Fail(std::to_string(r.Remaining()) + " bytes after the last record");
+      ok = false;
+    }
   }
   if (!ok) {
     SeedRandom(static_cast<int>(randomState));

@@ -216,6 +216,7 @@ void MapFileReader::ReadSeerHut(MapObject& o, const ObjectTemplate& t) {
     default: break;
   }
   r_.Skip(2);
+  CheckSeerTextVariant(r_, t.subclass);
   if (!r_.Ok()) return;
   MarkBanned(wanted, "seer's wanted");
   hut.wantedArtifact = wanted == 255 ? -1 : wanted;

@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -18,13 +19,21 @@
 #include "engine/core/Random.h"
 #include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
+#include "world/ActionLog.h"
 #include "world/CampaignState.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
+#include "world/GameMap.h"
 #include "world/GameOver.h"
+#include "world/MapFile.h"
 #include "world/MapPoint.h"
 #include "world/TurnScreen.h"
 #include "world/TurnSequence.h"
+
+// The saved game's bound is written out in SavedGame.h from these limits.
+static_assert(MAX_MAP_FILE_BYTES == size_t{64} << 20 && MAX_MAP_SIZE == 255 && MAX_MAP_OBJECTS == 32767 &&
+                  MAX_LOGGED_ACTIONS == 1u << 20 && MAX_PLAYERS == 8,
+              "MAX_SAVED_GAME_BYTES follows the map's and the log's limits");
 
 std::array<int32_t, MAX_PLAYERS> savedGameHumanFlags{};
 
@@ -36,14 +45,38 @@ bool StartsWithNoCase(const std::string& s, const char* prefix, size_t n) {
   return strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
-void ShowSaveFailed(const std::string& name) {
+void ShowSaveFailed(const std::string& name, platform::FileProblem problem) {
   ScreenMessage m;
   m.textId = TEXT_SAVE_FAILED;
-  m.text = FormatText(GeneralText(TEXT_SAVE_FAILED), name.c_str());
+  m.text = SavedGameProblemText(TEXT_SAVE_FAILED, name, problem);
   Screen().ShowMessage(m);
 }
 
+// General text lines that say why a file could not be used.
+constexpr int TEXT_FILE_DAMAGED = 710;
+constexpr int TEXT_FILE_TOO_LARGE = 711;
+constexpr int TEXT_FILE_NOT_A_GAME = 712;
+constexpr int TEXT_FILE_NO_PERMISSION = 713;
+constexpr int TEXT_FILE_DISK_FULL = 714;
+constexpr int TEXT_FILE_MISSING = 715;
+
 }  // namespace
+
+std::string SavedGameProblemText(int failureText, const std::string& fileName, platform::FileProblem problem) {
+  std::string text = FormatText(GeneralText(failureText), fileName.c_str());
+  int why = -1;
+  switch (problem) {
+    case platform::FileProblem::DAMAGED: why = TEXT_FILE_DAMAGED; break;
+    case platform::FileProblem::TOO_LARGE: why = TEXT_FILE_TOO_LARGE; break;
+    case platform::FileProblem::NOT_OURS: why = TEXT_FILE_NOT_A_GAME; break;
+    case platform::FileProblem::NO_PERMISSION: why = TEXT_FILE_NO_PERMISSION; break;
+    case platform::FileProblem::DISK_FULL: why = TEXT_FILE_DISK_FULL; break;
+    case platform::FileProblem::MISSING: why = TEXT_FILE_MISSING; break;
+    default: break;
+  }
+  if (why >= 0 && *GeneralText(why)) text += std::string("\n\n") + GeneralText(why);
+  return text;
+}
 
 std::string SavedGameFileName(const std::string& name, bool addExtension, const std::string& extension) {
   if (!addExtension) return name;
@@ -63,8 +96,9 @@ std::string SavedGamePath(const std::string& fileName, bool dataFolder) {
   return platform::ResolveGamePath(std::string(dataFolder ? ".\\DATA\\" : ".\\GAMES\\") + fileName);
 }
 
-bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error) {
-  return ReadGzipFile(realPath, MAX_SAVED_GAME_FILE, MAX_SAVED_GAME_BYTES, bytes, error);
+bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error,
+                       platform::FileProblem* problem) {
+  return ReadGzipFile(realPath, MAX_SAVED_GAME_FILE, MAX_SAVED_GAME_BYTES, bytes, error, problem);
 }
 
 bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLifted, bool compress, bool dataFolder) {
@@ -72,7 +106,7 @@ bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLif
   std::string fileName = SavedGameFileName(name, addExtension, SavedGameExtension());
   std::string path = SavedGamePath(fileName, dataFolder);
   if (path.empty()) {
-    ShowSaveFailed(fileName);
+    ShowSaveFailed(fileName, platform::FileProblem::NONE);
     return false;
   }
   if (!dataFolder && !StartsWithNoCase(name, GeneralText(TEXT_AUTOSAVE_NAME), 8) &&
@@ -84,15 +118,18 @@ bool Game::SaveGame(const std::string& name, bool addExtension, bool keepHeroLif
   std::vector<uint8_t> packed;
   std::string error;
   bool ok = WriteSavedGame(w, &error) == 0 && GzipCompress(w.Data(), compress ? SAVE_COMPRESSION_LEVEL : 0, packed);
+  platform::FileProblem problem = platform::FileProblem::NONE;
   if (ok) {
     std::string folder = path.substr(0, path.find_last_of('/'));
+    errno = 0;
     ok = platform::MakeDirectories(folder) && platform::WriteFileAtomically(path, packed.data(), packed.size());
+    if (!ok) problem = platform::FileProblemOfErrno(errno);
   }
-  if (!ok) ShowSaveFailed(fileName);
+  if (!ok) ShowSaveFailed(fileName, problem);
   return ok;
 }
 
-bool Game::LoadGame(const std::string& name, bool resetOnly, std::string* error) {
+bool Game::LoadGame(const std::string& name, bool resetOnly, std::string* error, platform::FileProblem* problem) {
   if (resetOnly) {
     ResetState();
     return false;
@@ -100,12 +137,17 @@ bool Game::LoadGame(const std::string& name, bool resetOnly, std::string* error)
   std::string path = SavedGamePath(name, StartsWithNoCase(name, "RMT", 3));
   std::string why;
   std::vector<uint8_t> bytes;
+  platform::FileProblem kind = platform::FileProblem::MISSING;
   if (path.empty()) {
     why = "\"" + name + "\" is not a plain file name";
-  } else if (ReadSavedGameFile(path, bytes, why)) {
-    return LoadGameFromBytes(bytes, error);
+  } else if (ReadSavedGameFile(path, bytes, why, &kind)) {
+    // A stream that inflates but whose records are refused is a damaged saved game.
+    const bool loaded = LoadGameFromBytes(bytes, error);
+    if (problem) *problem = loaded ? platform::FileProblem::NONE : platform::FileProblem::DAMAGED;
+    return loaded;
   }
   if (error) *error = why;
+  if (problem) *problem = kind;
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "world/CampaignState.h"
 #include "world/Conditions.h"
 #include "world/GameSetup.h"
@@ -32,7 +33,19 @@ constexpr int32_t SAVE_VERSION = 1;
 constexpr size_t SAVE_RESERVED_SIZE = 32;
 constexpr size_t SAVE_HEADER_SIZE = SAVE_MAGIC_SIZE + 4 + SAVE_RESERVED_SIZE;  // 44
 constexpr size_t MAX_SAVED_GAME_FILE = 64u << 20;     // compressed file we read at most
-constexpr size_t MAX_SAVED_GAME_BYTES = 256u << 20;   // inflated stream we accept at most
+// The largest saved game a game of the largest map can make, derived from the records' limits;
+// the inflated stream is refused past it (at once when its gzip trailer states more), and the
+// network transfer announces no more:
+//  - what a game takes from its map (texts, templates, objects, events, the guard, reward,
+//    sign and seer records) is saved in no more than twice the bytes the map file holds it in;
+//  - the cells of a 255 x 255 map and its underground, 22 bytes each, and a 4-byte draw entry
+//    for every cell an object covers (at most 8 x 6 cells for each of 32767 objects);
+//  - the action log: at most 2^20 entries of at most 32 bytes, and the fog's cells, each
+//    revealed at most once to each of the 8 players, 4 bytes each;
+//  - the game's own tables (heroes, towns, players and the rest), well within 1 MB.
+constexpr size_t SAVED_MAP_CELLS = size_t{255} * 255 * 2;
+constexpr size_t MAX_SAVED_GAME_BYTES = 2 * (size_t{64} << 20) + SAVED_MAP_CELLS * 22 + size_t{32767} * 48 * 4 +
+                                        (size_t{1} << 20) * 32 + SAVED_MAP_CELLS * 8 * 4 + (size_t{1} << 20);
 constexpr size_t MAX_SAVED_HEADER_BYTES = 1u << 20;   // sections 1-10 at their longest, and more
 constexpr size_t MAX_RUMOUR_TEXT = 300;               // currentRumour without its zero
 constexpr uint32_t MAX_SAVED_RUMOURS = 4096;
@@ -79,4 +92,8 @@ std::string SavedGameFileName(const std::string& name, bool addExtension, const 
 std::string SavedGamePath(const std::string& fileName, bool dataFolder);
 // Reads and inflates a saved game file. False, with the reason, when it is missing, too
 // large or damaged.
-bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error);
+bool ReadSavedGameFile(const std::string& realPath, std::vector<uint8_t>& bytes, std::string& error,
+                       platform::FileProblem* problem = nullptr);
+// What the player is told about a saved game (or campaign progress file) that could not be
+// read or written: the general text of the failure naming the file, then why, in a sentence.
+std::string SavedGameProblemText(int failureText, const std::string& fileName, platform::FileProblem problem);

@@ -28,6 +28,11 @@ void SeerHut::Write(BinaryWriter& w) const {
   for (uint8_t b : {done, completedBy, visitedBy, questGivenTo, textVariant, seerName}) w.U8(b);
 }
 
+void CheckSeerTextVariant(BinaryReader& r, int variant) {
+  if (r.Ok() && (variant < 0 || variant >= SEER_TEXT_VARIANTS))
+    r.Fail("seer text variant " + std::to_string(variant) + " is outside 0.." + std::to_string(SEER_TEXT_VARIANTS - 1));
+}
+
 bool SeerHut::Read(BinaryReader& r) {
   SeerHut h;
   h.wantedArtifact = r.I32();
@@ -36,7 +41,7 @@ bool SeerHut::Read(BinaryReader& r) {
   h.rewardValue2 = r.I32();
   for (uint8_t* b : {&h.done, &h.completedBy, &h.visitedBy, &h.questGivenTo, &h.textVariant, &h.seerName}) *b = r.U8();
   if (r.Ok() && h.seerName >= SEER_NAME_COUNT) r.Fail("seer name out of range");
-  if (r.Ok() && h.textVariant >= SEER_TEXT_VARIANTS) r.Fail("seer text variant out of range");
+  CheckSeerTextVariant(r, h.textVariant);
   if (r.Ok() && h.rewardKind != -1 && (h.rewardKind < 1 || h.rewardKind > SEER_REWARD_KINDS))
     r.Fail("seer reward kind out of range");
   if (r.Ok() && (h.wantedArtifact < -1 || h.wantedArtifact >= NUM_ARTIFACTS)) r.Fail("seer's artifact out of range");

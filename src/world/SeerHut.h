@@ -39,6 +39,10 @@ struct SeerHut {
   bool Read(BinaryReader& r);
 };
 
+// The one rule for a seer hut's text variant, for the map reader (the template's subclass) and
+// the saved-game reader alike: 0-2, else the reader fails.
+void CheckSeerTextVariant(BinaryReader& r, int variant);
+
 // The map's seer huts: a uint16 count, then the records. 0 on success, -1 on a short read.
 int WriteSeerHuts(BinaryWriter& w, const std::vector<SeerHut>& huts);
 int ReadSeerHuts(BinaryReader& r, std::vector<SeerHut>& huts);

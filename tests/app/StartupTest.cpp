@@ -81,15 +81,15 @@ TEST_F(StartupTest, ExitPathDeletesInReverseAndEndsWithCodeZero) {
       ::testing::ExitedWithCode(0), TraceOf("deleted", true));
 }
 
-TEST_F(StartupTest, FatalMessagesShowTheirBoxAndEndWithCodeZero) {
+TEST_F(StartupTest, FatalMessagesShowTheirBoxAndEndWithANonZeroCode) {
   EXPECT_EXIT(
       {
         CreateManagers();
         ShutdownAndExit("Initialization failed!");
       },
-      ::testing::ExitedWithCode(0), "Unexpected Program Termination: Initialization failed!");
+      ::testing::ExitedWithCode(1), "Unexpected Program Termination: Initialization failed!");
   // The general texts are not loaded: the banner still says what happened.
-  EXPECT_EXIT(FatalOutOfMemory(), ::testing::ExitedWithCode(0), "Out of memory.\n\nTarnholt encountered an error");
+  EXPECT_EXIT(FatalOutOfMemory(), ::testing::ExitedWithCode(1), "Out of memory.\n\nTarnholt encountered an error");
 }
 
 TEST_F(StartupTest, ExitPathCalledWhileItRunsReturnsAtOnce) {

@@ -109,6 +109,39 @@ TEST_F(PathSearchTest, TwoHexStacksNeedRoomForBothHexes) {
   EXPECT_EQ(big.facing, 1) << "turned back";
 }
 
+// In the tactics phase a stack may be placed only in its side's zone: the columns up to 2w + 1
+// from the attacker's edge, or from 2w + 15 on for the defender (w the tactics difference,
+// negative when the defender leads). A two-hex stack needs its second hex inside too. Without
+// the tactics phase the same stacks reach beyond the zone.
+TEST_F(PathSearchTest, TheTacticsPhaseMarksOnlyThePlacingSidesZone) {
+  struct Case {
+    int side;
+    int difference;
+    int type;
+    int start;      // the stack's hex, row 2
+    int lastIn;     // the column nearest the middle that is marked
+    int firstOut;   // its neighbour towards the middle, not marked
+  } cases[] = {
+      {0, 1, WALKER, 35, 3, 4},   {0, 2, WALKER, 35, 5, 6},        {1, -1, WALKER, 49, 13, 12},
+      {0, 1, TWO_HEX, 35, 2, 3},  {1, -1, TWO_HEX, 49, 14, 13},   {1, -3, WALKER, 49, 9, 8},
+  };
+  constexpr int ROW = 2 * COMBAT_COLUMNS;
+  for (const Case& c : cases) {
+    CombatStack& s = Put(c.side, 0, c.type, 5, c.start);
+    manager->tacticsDifference = c.difference;
+    manager->tacticsPhase = 1;
+    paths.MarkCombatReachable(s, c.side, -1, true, -1);
+    EXPECT_TRUE(paths.IsReachable(ROW + c.lastIn)) << c.side << " " << c.difference << " " << c.type;
+    EXPECT_FALSE(paths.IsReachable(ROW + c.firstOut)) << c.side << " " << c.difference << " " << c.type;
+    for (int hex = 0; hex < NUM_COMBAT_HEXES; ++hex)
+      if (paths.IsReachable(hex)) EXPECT_FALSE(manager->IsOutsideTacticsZone(c.side, hex)) << hex;
+    manager->tacticsPhase = 0;
+    paths.MarkCombatReachable(s, c.side, -1, false, 30);
+    EXPECT_TRUE(paths.IsReachable(ROW + c.firstOut)) << "outside the tactics phase";
+    manager->ClearStackFromHexes(s);
+  }
+}
+
 TEST_F(PathSearchTest, UnreachableTargetsAndTheEdgeColumns) {
   CombatStack& s = Put(0, 0, WALKER, 5, 52);
   s.traits.speed = 30;

@@ -183,3 +183,32 @@ TEST(BattleRun, TheCreatureWindowAndPopUpShowAStack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The expert tactician's placement phase (--test-battle tactics) against the same battle without
+// it: only the hexes of the player's placement zone (the eight columns from his edge) are
+// shaded; the battlefield beyond the zone looks as in the battle without tactics.
+TEST(BattleRun, TheTacticsPhaseShadesOnlyThePlacementZone) {
+  TempDir dir;
+  e2e::SkipFirstRun(dir);
+  const std::string d = dir.path() + "/";
+  std::vector<std::string> shots;
+  for (const char* battle : {"fixture", "tactics"}) {
+    GameRun game(dir, battle);
+    shots.push_back(d + battle + ".bmp");
+    const std::string script = "wait 15000\nmove 5 5\nwait 200\nshot " + shots.back() + "\n";
+    EXPECT_EQ(game.Run({"--test-battle", battle, "--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  }
+  const Shot plain(shots[0]), tactics(shots[1]);
+  ASSERT_TRUE(plain.Valid() && tactics.Valid());
+  auto differences = [&](int hex) {
+    const auto [x, y] = HexCentre(hex);
+    return tactics.Differences(plain, x - 12, y - 12, 24, 24);
+  };
+  // Hexes clear of the stacks and of the box that explains the placement (over the middle).
+  for (int inside : {2 * 17 + 3, 4 * 17 + 3, 10 * 17 + 6}) EXPECT_GT(differences(inside), 100) << inside;
+  for (int outside : {2 * 17 + 13, 8 * 17 + 12, 10 * 17 + 12}) EXPECT_LT(differences(outside), 10) << outside;
+}
+
+}  // namespace

@@ -79,11 +79,9 @@ TEST(CampaignRun, ACampaignSaveShowsItsWindowAndRestarts) {
   e2e::SkipFirstRun(dir);
   std::filesystem::create_directories(dir.path() + "/MAPS");
   std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/Highmoor.CGM";
-  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/Highmoor.CGM");
+  ASSERT_TRUE(e2e::AddGeneratedFile(dir.path(), "GAMES/Highmoor.CGM"));
   const std::string shot = dir.path() + "/";
-  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\npick Highmoor.CGM\nwait 300\nkey Return\nwait 3000\n";
   script += "shot " + shot + "map.bmp\nkey i\nwait 1500\nshot " + shot + "view.bmp\n";
   script += "key v\nwait 700\nshot " + shot + "video.bmp\nkey Escape\nwait 700\nshot " + shot + "after.bmp\n";
   script += "key r\nwait 700\nshot " + shot + "ask.bmp\nkey Return\nwait 4000\nshot " + shot + "restarted.bmp\n";

@@ -1,7 +1,9 @@
 // Captures as a player makes them in the real game: a saved game of the battles test map,
 // loaded from the main menu's load window; the hero steps onto a free mine (its message box
-// shows) and into the gate of a town without defenders, and both take the player's flag; in a
-// second run the hero meets the monster south of him and beats it with auto combat.
+// shows) and into the gate of a town without defenders, and both take the player's flag; the
+// town's screen opens on the capture and again when the hero steps out and back into its gate
+// (the player never selected the town: the loaded game has no town selected); in a second run
+// the hero meets the monster south of him and beats it with auto combat.
 #include <memory>
 
 #include "DemoGame.h"
@@ -43,8 +45,9 @@ Area Cells(int x, int y, int w, int h, int hx, int hy) {
 }
 
 constexpr const char* STEP = "wait 1500\n";
-// From the main menu, the load window's first saved game.
-constexpr const char* LOAD_BATTLES = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+// From the main menu, the saved game "battles.GM1" chosen by name in the load window.
+constexpr const char* LOAD_BATTLES =
+    "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\npick battles.GM1\nwait 300\nkey Return\nwait 3000\n";
 
 TEST(CaptureRun, TheHeroFlagsAFreeMineAndTakesATownWithoutDefenders) {
   TempDir dir;
@@ -60,9 +63,15 @@ TEST(CaptureRun, TheHeroFlagsAFreeMineAndTakesATownWithoutDefenders) {
   script += std::string("key Right\n") + STEP + "shot " + d + "mine-after.bmp\n";
   for (int i = 0; i < 7; ++i) script += std::string("key Right\n") + STEP;
   script += "shot " + d + "town-before.bmp\n";
-  script += std::string("key Up\n") + "wait 3000\nshot " + d + "town-in.bmp\n";
+  // Into the gate: the town's screen, left by its exit button; out of the gate and in again.
+  const std::string townScreen = "await screen town 20000\nwait 1000\nclick 768 560\nwait 3000\n";
+  script += std::string("key Up\n") + townScreen + "move 700 500\nwait 300\nshot " + d + "town-in.bmp\n";
+  script += std::string("key Down\n") + STEP + "key Up\n" + townScreen;
   ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
-  EXPECT_EQ(game.Stderr().find("ResourceManager"), std::string::npos) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_EQ(e2e::Count(err, "script: screen town\n"), 2u) << err;
+  EXPECT_EQ(err.find("gave up"), std::string::npos) << err;
 
   const Shot mineBefore(d + "mine-before.bmp"), mineBox(d + "mine-box.bmp"), mineAfter(d + "mine-after.bmp"),
       townBefore(d + "town-before.bmp"), townIn(d + "town-in.bmp");
@@ -157,6 +166,39 @@ TEST(CaptureRun, TheHeroBeatsAMonsterWithAutoCombatAndTakesItsReward) {
   EXPECT_GT(is.experience, was.experience);
   EXPECT_TRUE(is.OwnsArtifact(12));
   EXPECT_EQ(fought->players[0].resources[6], before->players[0].resources[6] + 400);
+}
+
+}  // namespace
+
+namespace {
+
+// A map dwelling's recruitment as a player meets it on the demo map: the knight walks to the
+// Lizard Hollow, says yes to its offer, takes the most he can (5 for 1,750 gold) and buys them.
+// Back on the map the resource bar shows the gold that is left and the hero panel the new
+// stack, without waiting for anything else to redraw them; the save agrees.
+TEST(CaptureRun, AMapDwellingsRecruitsShowInTheResourceBarAndTheHeroPanelAtOnce) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::PrepareDemoGame(dir);
+  const std::string d = dir.path() + "/";
+  constexpr const char* DWELLING = "432 216";  // the Lizard Hollow, north-east of the knight
+  std::string script = std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 4000\nshot " + d + "before.bmp\n";
+  script += std::string("click ") + DWELLING + "\nwait 800\nclick " + DWELLING + "\nwait 6000\nkey Return\nwait 1500\n";
+  script += "click 308 344\nwait 500\nclick 386 344\nwait 1500\nshot " + d + "bought.bmp\n";
+  script += "click 465 344\nwait 1500\nmove 700 500\nwait 500\nshot " + d + "after.bmp\n" + SaveAs("Recruited");
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_NE(err.find("Would you like to recruit some of them?"), std::string::npos) << err;
+
+  const Shot before(d + "before.bmp"), after(d + "after.bmp");
+  ASSERT_TRUE(before.Valid() && after.Valid());
+  // The gold in the resource bar, and the hero panel's third army slot (empty before).
+  EXPECT_GT(after.Differences(before, 510, 578, 90, 20), 10);
+  EXPECT_GT(after.Differences(before, 732, 470, 30, 34), 100);
+  const auto saved = LoadSaved(dir, "Recruited.GM1");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->players[0].resources[6], 30000 - 1750);
 }
 
 }  // namespace

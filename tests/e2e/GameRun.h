@@ -4,7 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,28 +29,55 @@ extern char** environ;
 
 namespace e2e {
 
-// Gives a game folder the generated data: the DATA folder of TARNHOLT_TEST_GAME_DIR (written by
-// ./test.sh), or a fresh one from the generator.
+// The generator's whole game folder: TARNHOLT_TEST_GAME_DIR (written by ./test.sh) when it
+// holds the data, else one that the generator writes beside itself in the build folder, once
+// for all test programs (the first one writes it under a lock; it is written again when the
+// generator is newer). Runs take from it only what they ask for (DATA, a map, a saved game by
+// name), so a run's MAPS and GAMES hold the same files with the variable and without it.
+inline const std::string& GeneratedGameDir() {
+  static const std::string dir = [] {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* given = std::getenv("TARNHOLT_TEST_GAME_DIR");
+    if (given && fs::is_directory(std::string(given) + "/DATA", ec)) return std::string(given);
+    const fs::path generator(TARNHOLT_DATAGEN_EXE);
+    const fs::path written = generator.parent_path() / "e2e-game";
+    const fs::path stamp = generator.parent_path() / "e2e-game.done";
+    const int lock = open((generator.parent_path() / "e2e-game.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    if (!fs::exists(stamp, ec) || fs::last_write_time(stamp, ec) < fs::last_write_time(generator, ec)) {
+      fs::remove(stamp, ec);
+      fs::remove_all(written, ec);
+      const std::string command = generator.string() + " '" + written.string() + "' >/dev/null";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+      std::ofstream(stamp) << "written by the generator for the end-to-end runs\n";
+    }
+    if (lock >= 0) close(lock);  // closing lets the lock go
+    return written.string();
+  }();
+  return dir;
+}
+
+// Copies one generated file (a path under the game folder such as "MAPS/y7demo.y7m") into a
+// run's folder; false when the generator wrote no such file.
+inline bool AddGeneratedFile(const std::string& dir, const std::string& file) {
+  const std::filesystem::path to = std::filesystem::path(dir) / file;
+  std::error_code ec;
+  std::filesystem::create_directories(to.parent_path(), ec);
+  if (std::filesystem::exists(to, ec)) return true;
+  return std::filesystem::copy_file(GeneratedGameDir() + "/" + file, to, ec) && !ec;
+}
+
+// Gives a game folder the generated data: a link to the generated DATA folder.
 inline void AddGeneratedData(const std::string& dir) {
   std::error_code ec;
   if (std::filesystem::exists(dir + "/DATA", ec)) return;
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
-    std::filesystem::create_directory_symlink(std::string(generated) + "/DATA", dir + "/DATA", ec);
-    ASSERT_FALSE(ec) << ec.message();
-    return;
-  }
-  const std::string command = std::string(TARNHOLT_DATAGEN_EXE) + " '" + dir + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::filesystem::create_directory_symlink(GeneratedGameDir() + "/DATA", dir + "/DATA", ec);
+  ASSERT_FALSE(ec) << ec.message();
 }
 
-// Gives a game folder the generated demo map (MAPS/y7demo.y7m), when ./test.sh wrote one.
-inline void AddGeneratedDemoMap(const std::string& dir) {
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (!generated || std::filesystem::exists(dir + "/MAPS/y7demo.y7m")) return;
-  std::filesystem::create_directories(dir + "/MAPS");
-  std::filesystem::copy_file(std::string(generated) + "/MAPS/y7demo.y7m", dir + "/MAPS/y7demo.y7m");
-}
+// Gives a game folder the generated demo map (MAPS/y7demo.y7m).
+inline void AddGeneratedDemoMap(const std::string& dir) { AddGeneratedFile(dir, "MAPS/y7demo.y7m"); }
 
 // A game folder whose settings say the first run is over (so the logos can be skipped by a
 // key), with the music low.
@@ -147,6 +177,26 @@ class GameRun {
  private:
   std::string dir_;
   std::string stderrPath_;
+};
+
+// A UDP socket bound to a port that the system chooses, on every address or on 127.0.0.1
+// alone, held until destroyed: the port stays taken meanwhile.
+struct HeldPort {
+  explicit HeldPort(bool loopbackOnly = false) {
+    fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+  }
+  ~HeldPort() { close(fd); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  int fd = -1;
+  int port = 0;
 };
 
 // Polls until `done` holds or `limitMs` of real time have passed; false when time ran out.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -58,14 +59,41 @@ TEST(GameRunTest, ScriptWithAnUnknownLineEndsWithCodeTwo) {
   EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;  // nothing ran
 }
 
+// Without its archives, or with one that is damaged, the game stops before the menu with the
+// disk problem message, the archive's name and why, and a status that says the start failed.
 TEST(GameRunTest, WithoutTheArchivesTheGameStopsWithTheDiskProblemMessage) {
-  TempDir dir;
-  GameRun game(dir, "game", false);
-  EXPECT_EQ(game.Run({}), 0);
-  std::string err = game.Stderr();
-  EXPECT_NE(err.find("Unable to initialize resources - possible disk problem."), std::string::npos) << err;
-  EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
-  EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;
+  const struct {
+    const char* what;
+    bool damaged;
+    const char* reason;
+  } starts[] = {
+      {"no archives", false, "y7sprite.lod: cannot open the file"},
+      {"bytes after the last entry", true, "y7bitmap.lod: 5 bytes after the last entry's data"},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    TempDir dir;
+    if (start.damaged) {
+      const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+      if (!generated) GTEST_SKIP() << "TARNHOLT_TEST_GAME_DIR holds no generated data";
+      std::filesystem::create_directories(dir.path() + "/DATA");
+      for (const auto& entry : std::filesystem::directory_iterator(std::string(generated) + "/DATA")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "y7bitmap.lod")
+          std::filesystem::copy_file(entry.path(), dir.path() + "/DATA/" + name);
+        else
+          std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + name);
+      }
+      std::ofstream(dir.path() + "/DATA/y7bitmap.lod", std::ios::binary | std::ios::app) << "extra";
+    }
+    GameRun game(dir, "game", false);
+    EXPECT_EQ(game.Run({}), 1);
+    std::string err = game.Stderr();
+    EXPECT_NE(err.find("Unable to initialize resources - possible disk problem."), std::string::npos) << err;
+    EXPECT_NE(err.find(start.reason), std::string::npos) << err;
+    EXPECT_NE(err.find(kShutdownTrace), std::string::npos) << err;
+    EXPECT_EQ(err.find("started main loop"), std::string::npos) << err;
+  }
 }
 
 TEST(GameRunTest, SecondCopyReportsTheRunningOneAndLeavesItAlone) {

@@ -1,8 +1,9 @@
 // The hero trade as a player meets it: a new game on the demo map from the main menu; the
 // selected knight walks onto the other hero of player 0 standing at the gate of its town, and
 // the trade screen opens. The knight's first stack goes to an empty slot of the other hero, the
-// artifact in his backpack into the other's backpack, OK; a save holds both heroes as the trade
-// left them.
+// artifact in his backpack into the other's backpack, OK; back on the map the hero panel shows
+// the knight's army without the stack he gave away; a save holds both heroes as the trade left
+// them.
 #include "GameRun.h"
 #include "SavedGames.h"
 #include "world/Hero.h"
@@ -23,6 +24,8 @@ int BackpackX(int side) { return (side ? 500 : 68) + 22; }
 constexpr int BACKPACK_Y = 515 + 22;
 constexpr const char* OK_BUTTON = "764 582";
 constexpr int KNIGHT = 1;
+// The first army slot of the adventure screen's hero panel.
+constexpr int PANEL_SLOT_X = 648, PANEL_SLOT_Y = 472, PANEL_SLOT_W = 36, PANEL_SLOT_H = 40;
 constexpr int CARRIED = 12;  // the knight's one backpack artifact
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -34,6 +37,8 @@ TEST(HeroTradeRun, TwoHeroesOfOnePlayerMeetAndTradeAStackAndAnArtifact) {
   const std::string shot = dir.path() + "/";
   const std::string script =
       std::string(e2e::NEW_DEMO_GAME) + "move 700 500\nwait 300\nshot " + shot + "map.bmp\n" +
+      // The new day's panel gives way to the selected knight's.
+      "wait 4000\nshot " + shot + "panel.bmp\n" +
       // A press shows the route, the second walks it.
       "click " + MET_HERO + "\nwait 800\nclick " + MET_HERO + "\nwait 5000\nmove 400 100\nwait 500\nshot " + shot +
       "trade.bmp\n" +
@@ -48,8 +53,12 @@ TEST(HeroTradeRun, TwoHeroesOfOnePlayerMeetAndTradeAStackAndAnArtifact) {
   EXPECT_EQ(game.Stderr().find("ResourceManager"), std::string::npos) << game.Stderr();
 
   const Shot map(shot + "map.bmp"), trade(shot + "trade.bmp"), selected(shot + "selected.bmp"),
-      traded(shot + "traded.bmp"), back(shot + "back.bmp");
-  for (const Shot* s : {&map, &trade, &selected, &traded, &back}) ASSERT_TRUE(s->Valid());
+      traded(shot + "traded.bmp"), back(shot + "back.bmp"), panel(shot + "panel.bmp");
+  for (const Shot* s : {&map, &trade, &selected, &traded, &back, &panel}) ASSERT_TRUE(s->Valid());
+  // The hero panel's first army slot (the knight's stack went away) is drawn anew; the
+  // portrait above it is the same knight's.
+  EXPECT_GT(back.Differences(panel, PANEL_SLOT_X, PANEL_SLOT_Y, PANEL_SLOT_W, PANEL_SLOT_H), 200);
+  EXPECT_LT(back.Differences(panel, 618, 404, 56, 56), 56 * 56 / 10);
   // The trade screen covers the whole map screen, and the map comes back after OK.
   EXPECT_GT(trade.Differences(map, 0, 0, 800, 600), 800 * 600 / 2);
   EXPECT_LT(back.Differences(map, 600, 0, 200, 180), 200 * 180 / 4);

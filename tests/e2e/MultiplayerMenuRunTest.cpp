@@ -5,9 +5,7 @@
 // so), then the right one, and both stand in the set-up room with two players. A guest also
 // reaches a host by searching its address. A hot-seat table seats three names typed in the
 // first, third and eighth fields.
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,17 +18,7 @@ namespace {
 using namespace e2e;
 
 // A UDP port that is free now on 127.0.0.1.
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t size = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-  close(fd);
-  return ntohs(a.sin_port);
-}
+int FreePort() { return HeldPort(true).port; }
 
 // Past the first run, no name typed yet, a short network time-out, and the list's search sent
 // to this machine's port `port`.
@@ -42,11 +30,7 @@ void MenuSettings(const TempDir& dir, int port) {
 
 // Gives a game folder the generated saved game that three players may go on with.
 void AddHotSeatGame(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string source = std::string(generated ? generated : dir.path().c_str()) + "/GAMES/hotseat.GM3";
-  if (generated) std::filesystem::copy_file(source, dir.path() + "/GAMES/hotseat.GM3");
-  ASSERT_TRUE(std::filesystem::exists(dir.path() + "/GAMES/hotseat.GM3"));
+  ASSERT_TRUE(e2e::AddGeneratedFile(dir.path(), "GAMES/hotseat.GM3"));
 }
 
 // Screen points of the menu (at 173,55), its two-field dialog (at 284,194) and the hot-seat

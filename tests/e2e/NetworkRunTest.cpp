@@ -32,13 +32,11 @@ struct Machine {
   static const TempDir& Prepared(const TempDir& dir) {
     SkipFirstRun(dir);
     std::ofstream(dir.path() + "/config/tarnholt.ini", std::ios::app) << "Network Timeout=2000\nMove Reminder=0\n";
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
+    // A DATA folder of its own, so that the network copies it writes stay here.
     std::error_code ec;
-    if (generated && std::filesystem::is_directory(std::string(generated) + "/DATA", ec)) {
-      std::filesystem::create_directory(dir.path() + "/DATA");
-      for (const auto& entry : std::filesystem::directory_iterator(std::string(generated) + "/DATA"))
-        std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
-    }
+    std::filesystem::create_directory(dir.path() + "/DATA");
+    for (const auto& entry : std::filesystem::directory_iterator(e2e::GeneratedGameDir() + "/DATA"))
+      std::filesystem::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string(), ec);
     return dir;
   }
   // A file of its DATA folder, whole ("" when there is none).
@@ -58,12 +56,7 @@ struct Machine {
     return "";
   }
   // A generated map in its MAPS folder.
-  void AddMap(const std::string& name) const {
-    const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-    if (!generated) return;
-    std::filesystem::create_directories(dir.path() + "/MAPS");
-    std::filesystem::copy_file(std::string(generated) + "/MAPS/" + name, dir.path() + "/MAPS/" + name);
-  }
+  void AddMap(const std::string& name) const { ASSERT_TRUE(e2e::AddGeneratedFile(dir.path(), "MAPS/" + name)); }
 
   TempDir dir;
   GameRun run;
@@ -79,6 +72,35 @@ std::string StartHost(GameRun& host, const std::string& script, pid_t& pid) {
   const std::regex portLine("hosting the network game on port ([0-9]+)");
   if (!PollFor([&] { return std::regex_search(log = host.Stderr(), match, portLine); }, 120000)) return "";
   return match[1].str();
+}
+
+// A network start that fails says so and ends with a non-zero status, having left the session
+// before the program's own end (under the sanitizers a session freed after the list of live
+// sessions is a report and a failed run): joining an address where nobody hosts, hosting on a
+// port that is taken.
+TEST(NetworkRunTest, AFailedNetworkStartSaysSoAndEndsCleanly) {
+  HeldPort taken;  // for the host; the joiner knocks on a port where nothing answers
+  HeldPort silent;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } starts[] = {
+      {"join", {"--join", "127.0.0.1:" + std::to_string(silent.port), "Bren"}},
+      {"host", {"--port", std::to_string(taken.port), "--host", "Ayla"}},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    Machine machine(start.what);
+    std::vector<std::string> args = start.args;
+    args.insert(args.end(), {"--script", WriteScript(machine.dir, "wait 3000\nkey Return\nwait 3000\n")});
+    const int status = machine.run.RunUnlessStalled(args, "no such thing", 300000);
+    const std::string log = machine.run.Stderr();
+    EXPECT_NE(status, 0) << log;
+    EXPECT_NE(status, -1) << "the failed start did not end: " << log;
+    EXPECT_NE(log.find("Unable to connect to the network game."), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+  }
 }
 
 TEST(NetworkRunTest, AHostAndAGuestReachTheSelectionWindowAndTheHostSeesTheGuestGo) {

@@ -45,7 +45,7 @@ TEST(ReplayRun, TheOptionsReplayTheOtherPlayersActionsOfALoadedGame) {
   const std::string shot = dir.path() + "/";
   // Load from the main menu; A opens the adventure options, R replays. The notice of the
   // replay's second entry stays five seconds.
-  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n"
+  std::string script = WriteScript(dir, "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\npick Watch.GM1\nwait 300\nkey Return\nwait 3000\n"
                                         "move 700 500\nwait 300\nshot " + shot + "before.bmp\n"
                                         "key a\nwait 800\nkey r\nwait 1500\nshot " + shot + "notice.bmp\n"
                                         "wait 6000\nmove 700 500\nwait 300\nshot " + shot + "after.bmp\n");

@@ -80,13 +80,10 @@ TEST(SystemScreensRun, OptionsAreSavedOnceInformationShowsAndTheMainMenuFollows)
 TEST(SystemScreensRun, HighScoresShowBothTablesAndTheResetWritesTheDefaults) {
   TempDir dir;
   // A DATA folder of its own, so that the reset writes its file here.
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  if (generated && fs::is_directory(std::string(generated) + "/DATA")) {
-    fs::create_directories(dir.path() + "/DATA");
-    for (const auto& entry : fs::directory_iterator(std::string(generated) + "/DATA"))
-      if (entry.path().filename() != "HiScore.dat")
-        fs::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string());
-  }
+  fs::create_directories(dir.path() + "/DATA");
+  for (const auto& entry : fs::directory_iterator(e2e::GeneratedGameDir() + "/DATA"))
+    if (entry.path().filename() != "HiScore.dat")
+      fs::create_symlink(entry.path(), dir.path() + "/DATA/" + entry.path().filename().string());
   GameRun game(dir);
   e2e::SkipFirstRun(dir);
   const std::string hiscore = dir.path() + "/DATA/HiScore.dat";

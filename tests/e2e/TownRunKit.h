@@ -53,16 +53,9 @@ inline std::string BuildingPoint(int type, int building, std::initializer_list<i
 }
 
 // Gives the game folder the generated saved game.
-inline bool AddTownsSavedGame(const TempDir& dir) {
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const char* generated = std::getenv("TARNHOLT_TEST_GAME_DIR");
-  const std::string to = dir.path() + "/GAMES/t-towns.GM1";
-  const std::string from = generated ? std::string(generated) + "/GAMES/t-towns.GM1" : to;
-  if (from != to) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  return std::filesystem::exists(to);
-}
+inline bool AddTownsSavedGame(const TempDir& dir) { return AddGeneratedFile(dir.path(), "GAMES/t-towns.GM1"); }
 
-constexpr const char* LOAD_TOWNS = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\nclick 200 134\nwait 600\n"
+constexpr const char* LOAD_TOWNS = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1000\npick t-towns.GM1\nwait 600\n"
                                    "click 497 555\nwait 3000\n";
 constexpr const char* ENTER_FIRST_TOWN = "click 770 228\nwait 500\nclick 770 228\nwait 3000\n";
 

@@ -45,7 +45,7 @@ TEST(VisitRun, TheHeroGathersPicksUpOpensAChestVisitsAShrineAndStepsOnAnEvent) {
   SkipFirstRun(dir);
   WriteVisitsGame(dir, "visits.GM1");
   const std::string d = dir.path() + "/";
-  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\nkey Return\nwait 3000\n";
+  std::string script = "wait 10\nkey Escape\nwait 300\nkey l\nwait 1500\npick visits.GM1\nwait 300\nkey Return\nwait 3000\n";
   script += "shot " + d + "start.bmp\n";
   script += std::string("key Right\n") + "wait 600\nshot " + d + "pile.bmp\n";  // the panel's 5 s
   script += std::string("key Right\n") + STEP;

@@ -186,6 +186,9 @@ TEST_F(MultiplayerMenuTest, TheListKeepsSixtyFourSessionsOfThisGame) {
 
 TEST_F(MultiplayerMenuTest, AnEmptyNameDisablesEveryConnectionButton) {
   FakeMenu menu;
+  // Before any key: the buttons without a service here are drawn disabled from the start.
+  for (int id : {MULTIPLAYER_IPX, MULTIPLAYER_MODEM, MULTIPLAYER_DIRECT, MULTIPLAYER_ONLINE})
+    EXPECT_FALSE(menu.Enabled(id)) << id;
   menu.SetName("Ayla");
   EXPECT_TRUE(menu.Enabled(MULTIPLAYER_HOT_SEAT));
   EXPECT_TRUE(menu.Enabled(MULTIPLAYER_TCPIP));

@@ -13,10 +13,12 @@
 #include "TempDir.h"
 #include "WorldTablesFixture.h"
 #include "engine/core/BinaryReader.h"
+#include "engine/res/StartupTexts.h"
 #include "frontend/PlayerSetup.h"
 #include "frontend/ScenarioList.h"
 #include "platform/Paths.h"
 #include "world/Game.h"
+#include "world/MapFile.h"
 
 namespace {
 
@@ -255,6 +257,40 @@ TEST_F(ScenarioListTest, TheGeneratedMapsAreAllListedAsStartable) {
     list.SelectEntry(p, false);
     EXPECT_EQ(view.mainButton, 1) << list.EntryAt(p)->FileName();
   }
+}
+
+// The generator's maps have descriptions and their header flag says so: the new-game list shows
+// each map's own text, and the load list shows it for a game saved from one (a clear flag would
+// put "no description" in its place in both).
+TEST_F(ScenarioListTest, TheGeneratedMapsAndGamesSavedFromThemShowTheirDescriptions) {
+  auto maps = datagen::MakeGameMaps();
+  for (const auto& [name, bytes] : maps) WriteFile("MAPS", name, bytes);
+  const char* noDescription = GeneralText(TEXT_NO_DESCRIPTION);
+  const std::string none = noDescription ? noDescription : "";
+  ScenarioList maplist(*running, SELECT_NEW_GAME, false, false);
+  maplist.BuildList();
+  ASSERT_GT(maplist.entryCount, 0);
+  for (int p = 0; p < maplist.entryCount; ++p) {
+    const ScenarioListEntry& e = *maplist.EntryAt(p);
+    EXPECT_FALSE(e.description.empty()) << e.FileName();
+    EXPECT_NE(e.description, none) << e.FileName();
+  }
+
+  MapHeaderInfo demo;
+  ASSERT_EQ(ReadMapHeaderFromFile("y7demo.y7m", demo), 0);
+  ASSERT_FALSE(demo.header.description.empty());
+  Game g;
+  BuildSampleGame(g);
+  // The saved game keeps the header the map gave it: its flag and its description.
+  g.scenarioHeader.flag = demo.header.flag;
+  g.scenarioHeader.description = demo.header.description;
+  ASSERT_TRUE(g.SaveGame("demo.gm1", false, false, true, false));
+  ScenarioList saves(*running, SELECT_LOAD_GAME, false, false);
+  saves.BuildList();
+  ASSERT_EQ(saves.entryCount, 1);
+  saves.SelectEntry(0, false);
+  EXPECT_EQ(saves.EntryAt(0)->description, demo.header.description);
+  EXPECT_EQ(running->scenarioHeader.description, demo.header.description);
 }
 
 TEST_F(ScenarioListTest, ASelectionGivesThePlayerTableItsColoursAndCandidates) {

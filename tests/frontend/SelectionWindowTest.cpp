@@ -524,7 +524,10 @@ TEST_F(SelectionWindowTest, TeamsPopupGroupsTakingPartColoursByTeam) {
   EXPECT_EQ(TTeamsPopup::HeightFor(8), 512);
   EXPECT_EQ(TTeamsPopup::HeightFor(1), 128);
   game->setup.seat.fill(255);
-  for (int colour : {0, 2, 3, 5}) game->setup.seat[colour] = static_cast<uint8_t>(colour);
+  for (int colour : {0, 2, 3, 5}) {
+    game->setup.seat[colour] = static_cast<uint8_t>(colour);
+    game->scenarioHeader.players[colour].human = 1;  // the scenario lets the colour be played
+  }
   game->scenarioHeader.team = {1, 0, 0, 1, 0, 0, 1, 0};
   TTeamsPopup popup(*game);
   ASSERT_EQ(popup.teamCount, 2);

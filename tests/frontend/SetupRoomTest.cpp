@@ -22,6 +22,8 @@
 #include "frontend/ScenarioList.h"
 #include "frontend/SetupRoom.h"
 #include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
+#include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
 #include "net/NetWaitDialogs.h"
 #include "platform/Clock.h"
@@ -355,6 +357,40 @@ TEST_F(SetupRoomTest, AHostChangeMidListRestartsTheTransferFromTheNewHost) {
   const std::vector<int32_t> fromB = TypesFromTo(200, 300);
   EXPECT_NE(std::find(fromB.begin(), fromB.end(), MSG_SETUP_NEW_HOST), fromB.end());
   EXPECT_NE(std::find(fromB.begin(), fromB.end(), MSG_HEADERS_COMPLETE), fromB.end());
+}
+
+// A guest cannot speak for the host: its game announcement and its word that it hosts now are
+// refused at the other guest, whose room goes on as it was; a ping answer nobody asked for
+// shows nothing.
+TEST_F(SetupRoomTest, AGuestCannotSendTheGameOrNameItselfHost) {
+  Machine* b = Join(200, "Bren");
+  Run();
+  Machine* c = Join(300, "Cara");
+  Run();
+  ASSERT_TRUE(c->list.listLoaded);
+  c->session.hostId = 100;  // C knows the host, as a session over the network does
+  chatLog.Allocate(ChatLog::CAPACITY);
+  const int chatLines = chatLog.Count();
+  As(*b);
+  NetMsg announcement = EncodeNetMsg(GameTransmitStartMsg{0, 0, 0, 0, 1});
+  ASSERT_TRUE(b->session.SendToId(announcement, 300, false, true));
+  NetMsg newHost;
+  newHost.InitHeader(MSG_SETUP_NEW_HOST, 24);
+  newHost.SetField(NET_MSG_HEADER_SIZE, 200);
+  ASSERT_TRUE(b->session.SendToId(newHost, 300, false, true));
+  NetMsg reply;
+  reply.InitHeader(MSG_SETUP_PING_REPLY, 24);
+  reply.SetField(NET_MSG_HEADER_SIZE, -33924820);
+  ASSERT_TRUE(b->session.SendToId(reply, 300, false, true));
+  Run();
+  EXPECT_EQ(c->view.left, 0) << "the room is not left";
+  EXPECT_TRUE(c->view.messages.empty());
+  EXPECT_FALSE(closed_.count(300)) << "the window is not closed";
+  EXPECT_TRUE(c->list.listLoaded) << "the list is not dropped";
+  EXPECT_FALSE(c->room.headersPending);
+  EXPECT_EQ(chatLog.Count(), chatLines) << "no forged ping answer is shown";
+  chatLog.Clear();
+  EXPECT_EQ(c->setup.kind, TABLE_NETWORK_GUEST);
 }
 
 TEST_F(SetupRoomTest, AnEmptyListIsConfirmedAtOnce) {

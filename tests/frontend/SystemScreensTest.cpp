@@ -279,7 +279,10 @@ class ScenarioInfoTest : public SystemScreensTest {
     SystemScreensTest::SetUp();
     ASSERT_TRUE(LoadTurnDurationTexts());
     game->setup.seat.fill(255);
-    for (int colour : {0, 2, 5, 7}) game->setup.seat[static_cast<size_t>(colour)] = 10;
+    for (int colour : {0, 2, 5, 7}) {
+      game->setup.seat[static_cast<size_t>(colour)] = 10;
+      game->scenarioHeader.players[static_cast<size_t>(colour)].computer = 1;
+    }
     game->setup.chosenHero.fill(255);
     game->setup.chosenHero[2] = 17;
     game->setup.townType.fill(-1);
@@ -324,6 +327,27 @@ TEST_F(ScenarioInfoTest, FourColoursGiveFourRowsWithTheirPictureAreas) {
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(dialog.FindWidget(SCENARIO_INFO_DIFFICULTY + k)->flags & WIDGET_DISABLED);
   EXPECT_TRUE(dialog.FindWidget(SCENARIO_INFO_DIFFICULTY)->flags & WIDGET_HIGHLIGHTED);
   EXPECT_TRUE(dialog.FindWidget(SCENARIO_INFO_TURN_SLIDER)->flags & WIDGET_DISABLED);
+}
+
+// A game started without the selection window (the demo) keeps the set-up's blank seats (0 for
+// every colour): only the colours the scenario lets someone play get rows and flags, here the
+// local player's own and three enemies on a map of four.
+TEST_F(ScenarioInfoTest, BlankSeatsGiveRowsAndFlagsOnlyToTheScenariosColours) {
+  game->setup.seat.fill(0);
+  for (size_t c = 0; c < 8; ++c) game->scenarioHeader.team[c] = static_cast<uint8_t>(c);
+  TScenarioInfoDialog dialog(*game);
+  ASSERT_EQ(dialog.rows.size(), 4u);
+  for (int colour : {1, 3, 4, 6}) EXPECT_EQ(dialog.FindWidget(SCENARIO_INFO_PLAYER_ROW + colour), nullptr) << colour;
+  int allies = 0, enemies = 0;
+  for (int k = 0; k < 8; ++k) {
+    allies += (dialog.FindWidget(SCENARIO_INFO_ALLY_FLAG + k)->flags & WIDGET_VISIBLE) ? 1 : 0;
+    enemies += (dialog.FindWidget(SCENARIO_INFO_ENEMY_FLAG + k)->flags & WIDGET_VISIBLE) ? 1 : 0;
+  }
+  EXPECT_EQ(allies, 1);
+  EXPECT_EQ(enemies, 3);
+  TTeamsPopup teams(*game);
+  teams.ComputeTeams(*game);
+  EXPECT_EQ(teams.teamCount, 4);
 }
 
 TEST_F(ScenarioInfoTest, PicturesExplainThemselvesOnlyWhenThereIsSomethingToShow) {

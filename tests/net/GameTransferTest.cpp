@@ -421,3 +421,79 @@ TEST_F(GameTransferTest, AReceptionQuietsTheSoundsAndGivesTheMusicBackHoweverItE
 }
 
 }  // namespace
+
+namespace {
+
+// Who may send this machine a game. Machine A (player 0, id 100) receives; B (player 1, 200)
+// and C (player 2, 300) are the other humans; player 3 is a computer player.
+TEST_F(GameTransferTest, OnlyTheHostInTheRoomAndTheMachineHoldingTheTurnInPlayMaySendAGame) {
+  world_->players[3].isHuman = 0;
+  world_->players[3].networkId = 0;
+  const int32_t savedOwner = turnOwner;
+  const int32_t savedCurrent = currentPlayerIndex;
+  const struct {
+    const char* what;
+    bool inGame;
+    uint32_t host;        // the session's host as this machine knows it
+    int32_t owner;        // turnOwner
+    int32_t current;      // currentPlayerIndex
+    uint32_t announcer;   // the sender of the last turn start
+    uint32_t sender;
+    bool accepted;
+  } cases[] = {
+      {"the host in the room", false, 200, -1, 0, 0, 200, true},
+      {"a guest in the room", false, 200, -1, 0, 0, 300, false},
+      {"a guest when this machine hosts", false, 100, -1, 0, 0, 300, false},
+      {"the machine whose human holds the turn", true, 100, 1, 1, 200, 200, true},
+      {"another machine during that turn", true, 200, 1, 1, 200, 300, false},
+      {"the host during another machine's turn", true, 300, 1, 1, 200, 300, false},
+      {"a human's machine playing the computer player after its turn", true, 100, 1, 3, 200, 200, true},
+      {"a guest that announced the computer player's turn", true, 100, 2, 3, 200, 200, true},
+      {"a guest that did not announce it", true, 100, 2, 3, 200, 0x999, false},
+      {"the machine of the player whose turn follows the drop", true, 100, 2, 2, 0, 300, true},
+      {"the machine before the turn's owner, which takes over if it drops", true, 100, 2, 2, 0, 200, true},
+      {"this machine's own id", true, 100, 0, 0, 100, 100, false},
+      {"no sender id", true, 100, 1, 1, 200, 0, false},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    a_.session.hostId = c.host;
+    turnOwner = c.owner;
+    currentPlayerIndex = c.current;
+    turnAnnouncerId = c.announcer;
+    NetMsg start = EncodeNetMsg(GameTransmitStartMsg{});
+    start.SetField(NET_MSG_SENDER_ID, static_cast<int32_t>(c.sender));
+    networkSession = &a_.session;
+    EXPECT_EQ(MaySendGame(start, c.inGame), c.accepted) << c.what;
+    networkSession = nullptr;
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("only the host sends the game in the set-up room"), std::string::npos) << log;
+  EXPECT_NE(log.find("only the machine that holds the turn sends the game"), std::string::npos) << log;
+  turnOwner = savedOwner;
+  currentPlayerIndex = savedCurrent;
+  turnAnnouncerId = 0;
+}
+
+// An announcement of the largest size reserves nothing by itself: the buffer follows the
+// blocks, and a block past the announced size is not taken.
+TEST_F(GameTransferTest, AnAnnouncedSizeIsReservedOnlyAsTheBlocksArrive) {
+  GameTransmitStartMsg start;
+  start.fileSize = MAX_TRANSMIT_FILE_SIZE;
+  As(b_);
+  GameReceiver receiver(b_.session, start, a_.index, a_.id, {}, now_);
+  EXPECT_LT(receiver.BufferedBytes(), 4096u);
+  As(a_);
+  GameTransmitBlockMsg block;
+  block.index = 2;
+  block.bytes.assign(TRANSMIT_BLOCK_BYTES, 7);
+  NetMsg msg = EncodeNetMsg(block);
+  msg.SetField(NET_MSG_SENDER_ID, static_cast<int32_t>(a_.id));
+  As(b_);
+  receiver.OnMessage(msg, now_);
+  EXPECT_GE(receiver.BufferedBytes(), 3u * TRANSMIT_BLOCK_BYTES);
+  EXPECT_LT(receiver.BufferedBytes(), 64u * TRANSMIT_BLOCK_BYTES);
+  EXPECT_EQ(receiver.MissingCount(), static_cast<size_t>(GameSender::BlockCount(MAX_TRANSMIT_FILE_SIZE)) - 1);
+}
+
+}  // namespace

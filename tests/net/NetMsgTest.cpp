@@ -15,8 +15,11 @@
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
 #include "net/CDPlaySession.h"
+#include "net/ChatLog.h"
 #include "net/NetMessages.h"
 #include "net/NetMsgCatalogue.h"
+#include "platform/Clock.h"
+#include "world/Game.h"
 #include "world/Hero.h"
 
 namespace {
@@ -325,6 +328,49 @@ TEST_F(IncomingTest, HostOnlyTypesAreRefusedFromOthersOnceTheHostIsKnown) {
   table.SetField(NET_MSG_SENDER_ID, 77);
   EXPECT_TRUE(net.session.QueueReceived(table.block));
   EXPECT_TRUE(net.session.QueueReceived(FromPeer(EncodeNetMsg(TurnStartMsg{1}))));  // anyone may send this
+  // Only the host says who hosts next: a guest's word would make the host step down.
+  NetMsg newHost = Raw(MSG_SETUP_NEW_HOST, std::vector<uint8_t>(4, 0));
+  Logged([&] { EXPECT_FALSE(net.session.QueueReceived(FromPeer(newHost))); });
+  newHost.SetField(NET_MSG_SENDER_INDEX, 0);
+  newHost.SetField(NET_MSG_SENDER_ID, 77);
+  EXPECT_TRUE(net.session.QueueReceived(newHost.block));
+}
+
+// A ping answer is shown only for a ping this machine sent, with the time since it went; a
+// forged answer (a stamp never sent, or one from the future) shows nothing.
+TEST_F(IncomingTest, OnlyAnswersToThisMachinesPingsAreShown) {
+  auto world = std::make_unique<Game>();
+  game = world.get();
+  std::snprintf(world->players[1].name, sizeof world->players[1].name, "Bren");
+  chatLog.Allocate(ChatLog::CAPACITY);
+  const uint32_t now = platform::TimeGetTime();
+  NotePingSent(now - 40);
+  const struct {
+    const char* what;
+    uint32_t stamp;
+    bool shown;
+  } answers[] = {
+      {"an answer to this machine's ping", now - 40, true},
+      {"a stamp never sent", now - 33924820u, false},
+      {"a stamp from the future", now + 50000, false},
+  };
+  for (const auto& a : answers) {
+    chatLog.Clear();
+    NetMsg reply = EncodeNetMsg(PingReplyMsg{static_cast<int32_t>(a.stamp)});
+    reply.SetField(NET_MSG_SENDER_INDEX, 1);
+    reply.SetField(NET_MSG_SENDER_ID, 55);
+    Logged([&] { EXPECT_TRUE(net.session.HandleInternalMsg(reply)); });
+    ASSERT_EQ(chatLog.Count(), a.shown ? 1 : 0) << a.what;
+    if (a.shown) {
+      EXPECT_EQ(chatLog.LineText(0).find("Bren: "), 0u) << chatLog.LineText(0);
+      EXPECT_EQ(chatLog.LineText(0).find('-'), std::string::npos) << chatLog.LineText(0);
+    }
+  }
+  int32_t elapsed = -1;
+  EXPECT_TRUE(PingAnswerTime(now - 40, now, elapsed));
+  EXPECT_EQ(elapsed, 40);
+  chatLog.Clear();
+  game = nullptr;
 }
 
 }  // namespace

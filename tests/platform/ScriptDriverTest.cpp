@@ -29,6 +29,7 @@ class ScriptDriverTest : public ::testing::Test {
     platform::SetMessageHandler(nullptr);
     platform::SetScreenCaptureHook(nullptr);
     platform::SetScriptConditionHook(nullptr);
+    platform::SetScriptPickHook(nullptr);
   }
   bool Load(const std::string& text) {
     std::string error;
@@ -68,6 +69,8 @@ TEST_F(ScriptDriverTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"await screen castle 100\n", "s.txt, line 1: await screen knows no screen \"castle\""},
       {"await dawn 100\n", "s.txt, line 1: await needs"},
       {"await turn 100 fighting\n", "s.txt, line 1: await needs"},
+      {"pick\n", "s.txt, line 1: pick takes 1 argument"},
+      {"pick two names\n", "s.txt, line 1: pick takes 1 argument"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -213,6 +216,34 @@ TEST_F(ScriptDriverTest, AwaitsHoldTheScriptUntilTheGameReachesTheCondition) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].kind, MessageKind::KeyDown);
   EXPECT_EQ(asked.back(), "turn");
+}
+
+// A pick asks the game for the file by its name, says on standard error whether the list had
+// it, and the script goes on either way (also when no list answers at all).
+TEST_F(ScriptDriverTest, APickAsksTheGameForTheNamedFileAndGoesOn) {
+  std::vector<std::string> asked;
+  platform::SetScriptPickHook([&](const std::string& name) {
+    asked.push_back(name);
+    return name == "battles.GM1";
+  });
+  ASSERT_TRUE(Load("pick battles.GM1  # the test's own save\npick Missing\nkey Return\n"));
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) platform::StepScript();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(asked, (std::vector<std::string>{"battles.GM1", "Missing"}));
+  EXPECT_NE(said.find("script: picked battles.GM1\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("script: pick Missing found nothing\n"), std::string::npos) << said;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, MessageKind::KeyDown);
+
+  platform::UnloadScript();
+  platform::SetScriptPickHook(nullptr);
+  seen.clear();
+  ASSERT_TRUE(Load("pick battles\nkey Return\n"));
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) platform::StepScript();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("script: pick battles found nothing"), std::string::npos);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(ScriptDriverTest, AnAwaitGivesUpAfterItsLimitAndTheScriptGoesOn) {

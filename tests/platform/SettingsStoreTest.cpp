@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -121,4 +124,38 @@ TEST(SettingsStore, UnusableFolderFailsOpenAndCommit) {
   store.SetInt("Music Volume", 5);
   EXPECT_FALSE(store.Commit());
   EXPECT_FALSE(store.Error().empty());
+}
+
+// A long file is read by name lookups, not by searching the lines read so far: every name
+// keeps its last value, each lookup finds it. A file beyond the limit is refused with a
+// message and left untouched.
+TEST(SettingsStore, LongFilesReadByNameAndOversizedFilesAreRefused) {
+  TempDir dir;
+  const std::string path = dir.path() + "/tarnholt.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 20000; ++i) out << "Value " << i << "=" << i << "\n";
+    out << "Value 7=70\n";
+  }
+  platform::SettingsStore store(path);
+  ASSERT_TRUE(store.Open()) << store.Error();
+  const std::pair<const char*, int32_t> expected[] = {{"Value 0", 0}, {"Value 7", 70}, {"Value 19999", 19999}};
+  for (const auto& [name, value] : expected) {
+    int32_t v = -1;
+    EXPECT_TRUE(store.GetInt(name, v)) << name;
+    EXPECT_EQ(v, value) << name;
+  }
+  store.SetInt("Value 19999", 5);
+  int32_t v = -1;
+  EXPECT_TRUE(store.GetInt("Value 19999", v));
+  EXPECT_EQ(v, 5);
+
+  const std::string big(static_cast<size_t>(platform::SettingsStore::MAX_FILE_BYTES) + 1, '#');
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << big;
+  platform::SettingsStore oversized(path);
+  EXPECT_FALSE(oversized.Open());
+  EXPECT_NE(oversized.Error().find("more than the 1048576"), std::string::npos) << oversized.Error();
+  EXPECT_FALSE(oversized.GetInt("Value 0", v));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).size(), big.size()) << "the file is left alone";
 }

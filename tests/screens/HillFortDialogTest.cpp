@@ -6,7 +6,10 @@
 #include "ObjectScreensFixture.h"
 #include "engine/core/ScanCodes.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/gfx/Font.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/res/ResourceManager.h"
+#include "engine/res/StartupTexts.h"
 #include "engine/ui/TButton.h"
 #include "engine/ui/TStandardDialog.h"
 #include "screens/THillFortDialog.h"
@@ -154,6 +157,24 @@ TEST_F(HillFort, ARunOutTurnClosesTheWindowAsOk) {
   EXPECT_EQ(HillFortCallback(e), EVENT_REWRITTEN);
   standardDialogHooks.forceClose = [] { return false; };
   EXPECT_EQ(std::tuple(e.subtype, e.item, heroWindowManager->resultId), std::tuple(int{CMD_CLOSE}, int{CLOSE_ITEM}, int{H::OK}));
+}
+
+}  // namespace
+
+namespace {
+
+// The words a slot's cost line may show instead of a price (free, cannot be upgraded) fit in
+// the slot's 62 pixels to the right of the gold coin drawn at its left edge.
+TEST_F(HillFort, TheCostLinesWordsFitBesideTheGoldCoin) {
+  Font* font = ResourceManager::GetFont("smalfont.fnt");
+  Sprite* coins = ResourceManager::GetSprite("smalres.def");
+  ASSERT_TRUE(font && coins);
+  for (int line : {345, 346}) {
+    ASSERT_NE(GeneralText(line), nullptr) << line;
+    EXPECT_LE(font->GetTextWidth(GeneralText(line)), 62 - coins->Width()) << GeneralText(line);
+  }
+  ResourceManager::Release(font);
+  ResourceManager::ReleaseSprite(coins);
 }
 
 }  // namespace

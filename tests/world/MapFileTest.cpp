@@ -345,6 +345,9 @@ TEST_F(MapFileTest, DamagedMapsAreRefusedAndChangeNothing) {
       {"hero backpack", heroWith([](HeroDef& h) { h.worn = std::array<uint8_t, 18>{}; h.backpack.assign(65, 1); }), "backpack count 65"},
       {"hero id", heroWith([](HeroDef& h) { h.heroId = 128; }), "hero 128"},
       {"hero army", heroWith([](HeroDef& h) { h.army = ArmyDef{{130, 1}}; }), "creature 130"},
+      {"seer hut text variant", [](MapFileDef& m) {
+         m.objects.push_back(MapObjectDef{2, 10, 0, m.AddTemplate(MapTemplateDef{"avx083a.def", 0, MaskCell(0, 0), 83, 3, 0}), mapdata::SeerHut(30, 1, 500)});
+       }, "seer text variant 3"},
       {"abandoned mine", [](MapFileDef& m) {
          m.objects.push_back(MapObjectDef{2, 10, 0, m.AddTemplate(MapTemplateDef{"avo053h.def", 0, MaskCell(0, 0), 53, 7, 0}), AbandonedMine(0)});
        }, "resource mask 0"},
@@ -368,6 +371,14 @@ TEST_F(MapFileTest, DamagedMapsAreRefusedAndChangeNothing) {
     MapBytes part(whole.begin(), whole.begin() + static_cast<long>(cut));
     EXPECT_EQ(g->LoadMapFromBytes(part, "cut", &error), -1) << cut;
     EXPECT_NE(error.find("data ends"), std::string::npos) << cut << ": " << error;
+    EXPECT_EQ(g->map.objects.size(), objects);
+  }
+  // Bytes after the last record, zeros or not.
+  for (uint8_t fill : {uint8_t{0}, uint8_t{0x5A}}) {
+    MapBytes longer = whole;
+    longer.insert(longer.end(), 16, fill);
+    EXPECT_EQ(g->LoadMapFromBytes(longer, "longer", &error), -1) << int{fill};
+    EXPECT_NE(error.find("16 bytes after the last record"), std::string::npos) << error;
     EXPECT_EQ(g->map.objects.size(), objects);
   }
   // A damaged gzip stream, and a name that would leave the MAPS folder.

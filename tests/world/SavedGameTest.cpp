@@ -3,6 +3,8 @@
 // stay in their folder, and a failed save keeps the previous file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,10 +16,12 @@
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
 #include "engine/core/Random.h"
+#include "engine/res/StartupTexts.h"
 #include "platform/Paths.h"
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
+#include "world/SavedGame.h"
 #include "world/TurnScreen.h"
 
 namespace {
@@ -258,6 +262,35 @@ TEST_F(SavedGameTest, DamagedGamesAreRefusedAndChangeNothing) {
   }
 }
 
+// A saved game that inflates to more than any game of the largest map can be: its trailer says
+// so and it is refused before anything is inflated; a trailer that understates the size stops
+// the inflating there. The running game stays as it was.
+TEST_F(SavedGameTest, ACompressionBombIsRefusedBeforeItIsInflated) {
+  std::vector<uint8_t> good = Saved(*g);
+  std::vector<uint8_t> zeros(1 << 20, 0);
+  ASSERT_TRUE(platform::MakeDirectories(dir.path() + "/GAMES"));
+  const struct {
+    const char* what;
+    uint64_t stated;
+    const char* reason;
+  } bombs[] = {
+      {"states more than the largest game", MAX_SAVED_GAME_BYTES + 1, "more than the"},
+      {"states 4 GB", 0xFFFFFFFFu, "states it inflates to 4294967295 bytes"},
+      {"understates its size", 4096, "more than the 4096 bytes it states"},
+  };
+  for (const auto& b : bombs) {
+    SCOPED_TRACE(b.what);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(GzipCompress(zeros, 9, packed));
+    for (int i = 0; i < 4; ++i) packed[packed.size() - 4 + i] = static_cast<uint8_t>(b.stated >> (8 * i));
+    ASSERT_TRUE(platform::WriteFileAtomically(GamesPath("Bomb"), packed.data(), packed.size()));
+    std::string error;
+    EXPECT_FALSE(g->LoadGame("Bomb", false, &error));
+    EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+    EXPECT_EQ(Compare(Saved(*g), good), "same");
+  }
+}
+
 // Amounts at the integer limit are accepted, and the sums made of them stop there: a new day's
 // income, a stack joined to a full one and the army's total and value.
 TEST_F(SavedGameTest, AmountsAtTheLimitSaturate) {
@@ -364,6 +397,62 @@ TEST_F(SavedGameTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(screen.shown[0].textId, TEXT_SAVE_FAILED);
   // The last save name follows the player's saves, but not the autosave's.
   EXPECT_STREQ(g->lastSaveName.data(), "Keep");
+}
+
+}  // namespace
+
+namespace {
+
+// A saved game that cannot be used is named with why: missing, not a saved game, damaged, too
+// large; a save that cannot be written says whether the folder may not be written.
+TEST_F(SavedGameTest, APlayerIsToldWhichFileFailedAndWhy) {
+  std::vector<std::string> lines(716);
+  lines[TEXT_SAVE_FAILED] = "Unable to save the game as %s.";
+  lines[11] = "Unable to read or write the file %s.";
+  const char* reasons[] = {"DAMAGED", "TOO LARGE", "NOT A GAME", "NO PERMISSION", "DISK FULL", "MISSING"};
+  for (int i = 0; i < 6; ++i) lines[static_cast<size_t>(710 + i)] = reasons[i];
+  std::vector<const char*> texts;
+  for (const std::string& l : lines) texts.push_back(l.c_str());
+  const char* const* savedTexts = generalText;
+  const int savedCount = generalTextCount;
+  generalText = texts.data();
+  generalTextCount = static_cast<int>(texts.size());
+
+  ASSERT_TRUE(g->SaveGame("Good", false, true, true, false));
+  std::vector<uint8_t> damaged = FileBytes(GamesPath("Good"));
+  damaged[damaged.size() / 2] ^= 0x55;
+  ASSERT_TRUE(platform::WriteFileAtomically(GamesPath("Damaged"), damaged.data(), damaged.size()));
+  const std::string text = "not a game at all";
+  ASSERT_TRUE(platform::WriteFileAtomically(GamesPath("Text"), text.data(), text.size()));
+  const struct {
+    const char* name;
+    platform::FileProblem problem;
+  } loads[] = {
+      {"Missing", platform::FileProblem::MISSING},
+      {"Text", platform::FileProblem::NOT_OURS},
+      {"Damaged", platform::FileProblem::DAMAGED},
+  };
+  for (const auto& l : loads) {
+    platform::FileProblem problem = platform::FileProblem::NONE;
+    EXPECT_FALSE(g->LoadGame(l.name, false, nullptr, &problem)) << l.name;
+    EXPECT_EQ(problem, l.problem) << l.name;
+  }
+  EXPECT_EQ(SavedGameProblemText(11, "Damaged", platform::FileProblem::DAMAGED),
+            "Unable to read or write the file Damaged.\n\nDAMAGED");
+
+  // A folder that may not be written (skipped when the tests run with the right to write anyway).
+  std::filesystem::permissions(dir.path() + "/GAMES", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  if (::access((dir.path() + "/GAMES").c_str(), W_OK) != 0) {
+    screen.shown.clear();
+    EXPECT_FALSE(g->SaveGame("Blocked", false, true, true, false));
+    ASSERT_EQ(screen.shown.size(), 1u);
+    EXPECT_EQ(screen.shown[0].text, "Unable to save the game as Blocked.\n\nNO PERMISSION");
+  }
+  std::filesystem::permissions(dir.path() + "/GAMES", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  generalText = savedTexts;
+  generalTextCount = savedCount;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ int MapFileDef::AddTemplate(const MapTemplateDef& t) {
 MapBytes WriteMapBytes(const MapFileDef& m) {
   BinaryWriter w;
   w.I32(m.version);
-  w.U8(m.flag);
+  // The flag byte says that the scenario has a description: the lists show it only then.
+  w.U8(m.flag || !m.description.empty() ? 1 : 0);
   w.I32(m.size);
   w.U8(m.underground);
   LongString(w, m.name);

@@ -64,16 +64,17 @@ void TestGatheredVictory() {
 }
 
 // The town screen of the town the visitor stands in, on the adventure screen's own way in
-// (as a press on a visited town opens it: the hero is on the map, in the town's gate).
-void OpenTownScreen() {
+// (as a press on a visited town opens it: the hero is on the map, in the town's gate). The
+// town is the one entered, whatever town the player had selected before (none after a load).
+void OpenTownScreen(const Town& town) {
   if (!advManager) return;
   advManager->PutSelectedHeroOnMap(false, false);
-  advManager->OpenTownScreen();
+  advManager->OpenTownScreen(town.townId);
 }
 
 void EnterOwnTown(Hero& hero, Town& town, bool withMessages) {
   if (withMessages)
-    OpenTownScreen();
+    OpenTownScreen(town);
   else
     Computer().VisitOwnTown(hero, town);
 }
@@ -320,6 +321,9 @@ void VisitDwelling(Hero& hero, MapCell& cell, uint32_t point, bool withMessages)
   } else {
     RecruitAtDwelling(hero, cell, point);
   }
+  // What joined or was bought changed the hero's army and the treasury: the hero panel, the
+  // hero list and the resource bar must not keep the old amounts.
+  RedrawAfterVisitChange(withMessages);
 }
 
 void RecruitAtDwelling(Hero& hero, MapCell& /*cell*/, uint32_t point) {

@@ -550,5 +550,10 @@ void OpenHeroTrade(Hero& visitor, Hero& other) {
   if (networkGameFlag && IsLocalHumanTurn() && game->IsHumanPlayer(other.owner) && other.owner != visitor.owner)
     SendHeroMeetingMsg(visitor, other);
   Handlers().RunHeroTrade(visitor, other);
-  if (AdvManager* adv = Adv()) adv->DrawScreen(true);
+  if (AdvManager* adv = Adv()) {
+    // The trade moved troops and artifacts: the hero panel is built anew from the armies
+    // before the whole screen is drawn.
+    adv->UpdateStatusPanel(true, false, false);
+    adv->DrawScreen(true);
+  }
 }

@@ -85,6 +85,7 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
     case MSG_GAME_TRANSMIT_START: {
       bool continueTurn = false;
       bool newBase = false;
+      if (!MaySendGame(*msg, true)) break;
       if (!ReceiveSavedGame(*msg, true, &continueTurn, &newBase)) break;
       // The sender left the game after its last turn: the turn passes on from it.
       if (continueTurn) PassTurnInNetworkGame(sender, true);
@@ -114,6 +115,7 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       }
       currentPlayerIndex = turn.value;
       currentPlayer = &game->players[static_cast<size_t>(turn.value)];
+      turnAnnouncerId = static_cast<uint32_t>(msg->SenderId());
       currentPlayerBit = static_cast<uint8_t>(1u << turn.value);
       UpdateLocalTurnFlag();
       if (!holdFlag && advManager) {

@@ -213,10 +213,11 @@ TTurnWaitPanel::TTurnWaitPanel(TWindow* window) : TStatusPanel(window) {
   sand = AddSprite(98, 51, 58, 64, 2192, "HourSand.def", 0);
   hourglass = AddSprite(98, 51, 58, 64, 2193, "HourGlas.def", 0);
   for (int p = 0; p < MAX_PLAYERS; ++p) movementTotals[p] = MovementTotal(p);
-  if (Player* player = CurrentPlayer(); player && player->IsHuman()) {
-    AddText(0, 20, WIDTH, 31, GeneralText(TEXT_TURN_OF), MEDIUM_FONT, TITLE_COLOUR, NO_ID, CENTRED);
-    AddText(0, 123, WIDTH, 31, game->GetPlayerName(currentPlayerIndex), MEDIUM_FONT, TITLE_COLOUR, NO_ID, CENTRED);
-  }
+  const Player* player = CurrentPlayer();
+  const bool human = player && player->IsHuman();
+  title = AddText(0, 20, WIDTH, 31, human ? GeneralText(TEXT_TURN_OF) : "", MEDIUM_FONT, TITLE_COLOUR, NO_ID, CENTRED);
+  name = AddText(0, 123, WIDTH, 31, human ? game->GetPlayerName(currentPlayerIndex) : "", MEDIUM_FONT, TITLE_COLOUR,
+                 NO_ID, CENTRED);
   lastFrameTime = Now();
 }
 
@@ -230,6 +231,10 @@ void TTurnWaitPanel::Animate() {
     crest->SetFrame(playerShown);
     crest->Draw();
     crest->UpdateScreen();
+    // The name under the crest follows it: another machine's human is named, a computer not.
+    const bool human = player->IsHuman();
+    if (title) title->SetText(human ? GeneralText(TEXT_TURN_OF) : "");
+    if (name) name->SetText(human ? game->GetPlayerName(playerShown) : "");
     if (player->IsHuman()) {
       hourglass->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
       sand->flags &= static_cast<uint16_t>(~WIDGET_VISIBLE);
@@ -240,6 +245,7 @@ void TTurnWaitPanel::Animate() {
     sand->flags |= WIDGET_VISIBLE;
     movementTotals[playerShown] = MovementTotal(playerShown);
     glassLevel = 0;
+    RedrawControls();  // the name of a human shown before leaves the panel
   }
   if (player->IsHuman()) return;
 

@@ -82,6 +82,8 @@ class TTurnWaitPanel : public TStatusPanel {
   TSpriteWidget* crest = nullptr;
   TSpriteWidget* hourglass = nullptr;
   TSpriteWidget* sand = nullptr;
+  TTextWidget* title = nullptr;  // "the turn of" and the name, shown for a human player
+  TTextWidget* name = nullptr;
   uint32_t lastFrameTime = 0;
   std::array<int32_t, 8> movementTotals{};  // by player
   int32_t playerShown = 0;

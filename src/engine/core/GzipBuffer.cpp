@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "engine/core/BinaryReader.h"
 #include "platform/Paths.h"
@@ -93,13 +95,29 @@ int InflateUpTo(std::span<const uint8_t> stream, size_t limit, std::vector<uint8
 }  // namespace
 
 bool GzipInflate(std::span<const uint8_t> stream, size_t maxSize, std::vector<uint8_t>& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  size_t leftover = 0;
-  const int rc = InflateUpTo(stream, maxSize, bytes, leftover, error);
   out.clear();
+  // A gzip stream ends with its inflated size (modulo 4 GB, far above every limit here): a
+  // stream that states more than the limit is refused before anything is inflated, and one
+  // that states less is inflated no further than it states, into room taken once.
+  size_t limit = maxSize;
+  if (stream.size() >= 18) {
+    const uint8_t* end = stream.data() + stream.size() - 4;
+    const uint64_t stated = uint64_t{end[0]} | uint64_t{end[1]} << 8 | uint64_t{end[2]} << 16 | uint64_t{end[3]} << 24;
+    if (stated > maxSize) {
+      error = "the data states it inflates to " + std::to_string(stated) + " bytes, more than the " +
+              std::to_string(maxSize) + " allowed";
+      return false;
+    }
+    limit = static_cast<size_t>(stated);
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(limit + 1);
+  size_t leftover = 0;
+  const int rc = InflateUpTo(stream, limit, bytes, leftover, error);
   if (rc == Z_MEM_ERROR) return false;
-  if (bytes.size() > maxSize) {
-    error = "the data inflates to more than " + std::to_string(maxSize) + " bytes";
+  if (bytes.size() > limit) {
+    error = limit < maxSize ? "the data inflates to more than the " + std::to_string(limit) + " bytes it states"
+                            : "the data inflates to more than " + std::to_string(maxSize) + " bytes";
     return false;
   }
   if (rc != Z_STREAM_END) {
@@ -128,17 +146,22 @@ bool GzipInflatePrefix(std::span<const uint8_t> stream, size_t size, std::vector
 
 namespace {
 
-bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8_t>& packed, std::string& error) {
+bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8_t>& packed, std::string& error,
+                platform::FileProblem& problem) {
   if (!platform::ReadWholeFile(realPath, packed)) {
-    error = "cannot read " + realPath;
+    const int failure = errno;
+    error = "cannot read " + realPath + ": " + std::strerror(failure);
+    problem = platform::FileProblemOfErrno(failure);
     return false;
   }
   if (packed.size() > maxPacked) {
     error = realPath + " is larger than " + std::to_string(maxPacked) + " bytes";
+    problem = platform::FileProblem::TOO_LARGE;
     return false;
   }
   if (packed.size() < 2 || packed[0] != 0x1f || packed[1] != 0x8b) {
     error = realPath + " is not a gzip file";
+    problem = platform::FileProblem::NOT_OURS;
     return false;
   }
   return true;
@@ -147,21 +170,26 @@ bool ReadPacked(const std::string& realPath, size_t maxPacked, std::vector<uint8
 }  // namespace
 
 bool ReadGzipFile(const std::string& realPath, size_t maxPacked, size_t maxSize, std::vector<uint8_t>& out,
-                  std::string& error) {
+                  std::string& error, platform::FileProblem* problem) {
   out.clear();
   std::vector<uint8_t> packed;
-  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
-  if (!GzipInflate(packed, maxSize, out, error)) {
+  platform::FileProblem why = platform::FileProblem::NONE;
+  bool ok = ReadPacked(realPath, maxPacked, packed, error, why);
+  if (ok && !GzipInflate(packed, maxSize, out, error)) {
+    // The size checks speak of the limit; everything else is damage.
+    why = error.find("more than") != std::string::npos ? platform::FileProblem::TOO_LARGE : platform::FileProblem::DAMAGED;
     error = realPath + ": " + error;
-    return false;
+    ok = false;
   }
-  return true;
+  if (problem) *problem = why;
+  return ok;
 }
 
 bool ReadGzipFileHeader(const std::string& realPath, size_t maxPacked, size_t maxHeader,
                         const std::function<bool(BinaryReader&)>& read, std::string& error) {
   std::vector<uint8_t> packed;
-  if (!ReadPacked(realPath, maxPacked, packed, error)) return false;
+  platform::FileProblem ignored;
+  if (!ReadPacked(realPath, maxPacked, packed, error, ignored)) return false;
   constexpr size_t FIRST_PART = 16 << 10;
   for (size_t part = std::min(FIRST_PART, maxHeader);; part = std::min(part * 8, maxHeader)) {
     std::vector<uint8_t> bytes;

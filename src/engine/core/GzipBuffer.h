@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
+
 // Compresses `data` into one gzip stream at zlib level 0-9 (0 stores). False only when zlib
 // fails (out of memory).
 bool GzipCompress(std::span<const uint8_t> data, int level, std::vector<uint8_t>& out);
@@ -33,8 +35,10 @@ bool GzipInflatePrefix(std::span<const uint8_t> stream, size_t size, std::vector
 // `maxPacked` bytes and is exactly one gzip stream (a file that is not gzip, a second stream
 // or other bytes after it are refused) that inflates to at most `maxSize` bytes, inflating
 // no further than that. False, with the reason, otherwise; `out` is then empty.
+// `problem`, when given, says why in the player's terms: missing, no permission, too large,
+// not gzip (NOT_OURS), damaged.
 bool ReadGzipFile(const std::string& realPath, size_t maxPacked, size_t maxSize, std::vector<uint8_t>& out,
-                  std::string& error);
+                  std::string& error, platform::FileProblem* problem = nullptr);
 
 class BinaryReader;
 // Reads the header at the start of a gzip file with `read`, inflating only as far as the

@@ -44,6 +44,8 @@ std::unique_ptr<Bitmap24> Bitmap24::FromEntry(const char* name, std::span<const 
   reader.SetRecord("24-bit picture");
   PictureHeader h = ReadPictureHeader(reader, 3);
   std::span<const uint8_t> data = reader.View(h.dataSize);
+  if (reader.Ok() && reader.Remaining() != 0)
+    reader.Fail(std::to_string(reader.Remaining()) + " bytes after the pixels");
   if (!reader.Ok()) {
     error = reader.Error();
     return nullptr;

@@ -91,6 +91,10 @@ std::unique_ptr<Bitmap8> Bitmap8::FromEntry(const char* name, std::span<const ui
   std::span<const uint8_t> indices = reader.View(h.dataSize);
   reader.SetRecord("8-bit picture palette");
   std::span<const uint8_t> triples = reader.View(768);
+  // The palette ends the entry: bytes inserted before it or appended after it would have it
+  // read from the wrong place.
+  if (reader.Ok() && reader.Remaining() != 0)
+    reader.Fail(std::to_string(reader.Remaining()) + " bytes after the palette");
   if (!reader.Ok()) {
     error = reader.Error();
     return nullptr;

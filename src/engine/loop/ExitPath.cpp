@@ -16,6 +16,7 @@ std::atomic<bool> windowClosing{false};
 std::atomic<bool> executiveStopping{false};
 std::atomic<bool> appActive{true};
 bool outOfMemoryReported = false;
+int exitStatus = 0;
 
 namespace {
 
@@ -62,7 +63,7 @@ void ShutdownAndExit(const char* message) {
   for (size_t i = 0; i < steps.size(); ++i) steps[i]();
   ShowExitMessage();
   exitInProgress = false;
-  ExitProcess(0);
+  ExitProcess(message && exitStatus == 0 ? 1 : exitStatus);
 }
 
 void FatalOutOfMemory() {

@@ -1,6 +1,6 @@
 // The single exit path. ShutdownAndExit serves normal exit and every fatal error alike: it
 // runs the exit steps in the order they were added (app/Startup.cpp lists them beside the
-// creation order), then ends the process with code 0. One of the steps shows the fatal
+// creation order), then ends the process with `exitStatus` (1 with a fatal message). One of the steps shows the fatal
 // message, if any (ShowExitMessage); a message that no step showed is shown last, so an exit
 // before start-up added its steps still says what happened. Main thread only.
 #pragma once
@@ -14,6 +14,9 @@ extern std::atomic<bool> windowClosing;        // the window is going away: its 
 extern std::atomic<bool> executiveStopping;    // the executive is being stopped: closing no longer exits
 extern std::atomic<bool> appActive;            // the program is the active application
 extern bool outOfMemoryReported;  // FatalOutOfMemory has formatted its banner
+// The process's exit status: 0 unless a start failed (set before the exit path runs). An exit
+// path that shows a fatal message ends with 1 at least.
+extern int exitStatus;
 
 // windowClosing, executiveStopping and appActive are atomic: the sound workers read them from
 // their own threads.

@@ -123,6 +123,19 @@ LodArchive::OpenResult LodArchive::Open(const std::string& path) {
       return refuse(std::string("directory entries '") + before.name + "' and '" + directory[ranges[k].second].name +
                     "' overlap");
   }
+  // The entries' data fills the file from the directory's end to the file's end, each right
+  // after the one before: bytes that no entry claims mean a count, an offset or a size was
+  // damaged (entries silently missing, an entry cut short) or the file has something appended.
+  uint64_t expected = directoryEnd;
+  for (const auto& [start, i] : ranges) {
+    if (start != expected)
+      return refuse(std::to_string(start - expected) + " bytes at offset " + std::to_string(expected) +
+                    " belong to no directory entry (before '" + directory[i].name + "')");
+    const LodEntry& e = directory[i];
+    expected = start + (e.compressedSize ? e.compressedSize : e.size);
+  }
+  if (expected != fileSize)
+    return refuse(std::to_string(fileSize - expected) + " bytes after the last entry's data");
 
   file_ = file;
   fileSize_ = fileSize;

@@ -33,6 +33,7 @@ struct CacheState {
   LodArchive spriteArchive;
   bool bitmapArchiveOpened = false;
   bool spriteArchiveOpened = false;
+  std::string openError;  // the first archive that did not open: its path and why
   int strict = -1;  // -1: not yet read from the environment
 };
 
@@ -88,7 +89,9 @@ bool ResourceManager::OpenArchives(bool openSprites, bool openBitmaps) {
     const LodArchive::OpenResult result = archive.Open(path);
     opened = result == LodArchive::OPEN_OK;
     if (result == LodArchive::OPEN_DAMAGED) std::fprintf(stderr, "Damaged archive: %s\n", archive.Error().c_str());
+    if (!opened && s.openError.empty()) s.openError = archive.Error();
   };
+  s.openError.clear();
   bool ok = true;
   if (openSprites) {
     open(s.spriteArchive, SPRITE_ARCHIVE_NAME, s.spriteArchiveOpened);
@@ -99,6 +102,11 @@ bool ResourceManager::OpenArchives(bool openSprites, bool openBitmaps) {
     ok = ok && s.bitmapArchiveOpened;
   }
   return ok;
+}
+
+std::string ResourceManager::OpenError() {
+  std::lock_guard guard(CacheLock());
+  return State().openError;
 }
 
 bool OpenResourceArchives() {

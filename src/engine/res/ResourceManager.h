@@ -74,6 +74,9 @@ class ResourceManager {
   // Opens the requested archives (read-only) from the data path. True when every requested
   // archive is open; a damaged archive is refused with its reason on standard error.
   static bool OpenArchives(bool openSprites, bool openBitmaps);
+  // Why the last OpenArchives failed: the first archive that did not open, its path and the
+  // reason; empty when every archive opened.
+  static std::string OpenError();
   // Deletes every cached object whatever its count, empties the cache and clears the opened
   // flags. The start-up text arrays, which point into cached tables, are cleared too.
   static void ReleaseAll();

@@ -680,16 +680,29 @@ TEST_F(BattleVisitsTest, ATownWithTwoHeroesSendsTheVisitingOneOutToFight) {
   EXPECT_EQ(game->towns[0].townOwner, 1);
 }
 
+// The screen that opens is the entered town's, whatever town the player had selected before:
+// none (as after loading a game) or another one of his.
 TEST_F(BattleVisitsTest, AnOwnTownOpensItsScreenAndKeepsTheHeroSelected) {
+  struct RecordingOpener : AdvScreenOpener {
+    std::vector<int> towns;
+    void OpenTownScreen(int townId) override { towns.push_back(townId); }
+  } opener;
+  adv.screenOpener = &opener;
   Visitor(5, 5);
-  AddTown(6, 5, 0);
+  AddTown(2, 2, 0);
+  const int entered = AddTown(6, 5, 0).townId;
   MapCell& cell = Object(TOWN, 6, 5, 0);
-  VisitTown(cell, P(6, 5), true);
+  for (int selected : {255, 0}) {
+    game->players[0].selectedTown = static_cast<uint8_t>(selected);
+    VisitTown(cell, P(6, 5), true);
+  }
+  adv.screenOpener = nullptr;
+  EXPECT_EQ(opener.towns, (std::vector<int>{entered, entered}));
   EXPECT_TRUE(ai.battles.empty());
   EXPECT_TRUE(ai.calls.empty());  // a human's visit: the screen, not the computer's choice
   EXPECT_EQ(currentPlayer->selectedHero, 1);
   VisitTown(cell, P(6, 5), false);
-  EXPECT_EQ(ai.calls, std::vector<std::string>{"own town 0"});
+  EXPECT_EQ(ai.calls, std::vector<std::string>{"own town " + std::to_string(entered)});
 }
 
 TEST_F(BattleVisitsTest, DwellingsAreFoughtForThenFirstLevelCreaturesJoinFree) {

@@ -1,6 +1,8 @@
 // The status panels: new day against new week, the hero's skills and army, the town's icons
 // and packed garrison, the kingdom's halls and flags, the hourglass of a computer player's turn
 // and its hand-over to a human, and the resource message.
+#include <cstdio>
+
 #include "PanelFixture.h"
 #include "adventure/screen/ArmyRow.h"
 #include "adventure/screen/StatusModePanels.h"
@@ -188,6 +190,35 @@ TEST_F(PanelTest, HourglassFillsOneFramePerTickAndHidesForAHuman) {
   EXPECT_EQ(panel.crest->frame, 2);
   EXPECT_TRUE(panel.hourglass->flags & WIDGET_VISIBLE);
   EXPECT_EQ(panel.glassLevel, 1);
+}
+
+// The name under the crest is the name of the player the crest shows: when the turn passes from
+// one human to another (two machines, the panel staying up) the name follows, and a computer's
+// turn shows none.
+TEST_F(PanelTest, TheWaitingPanelNamesThePlayerWhoseCrestItShows) {
+  std::snprintf(game->players[1].name, sizeof game->players[1].name, "Bren");
+  std::snprintf(game->players[2].name, sizeof game->players[2].name, "Cara");
+  game->players[1].isHuman = game->players[2].isHuman = 1;
+  SetCurrent(1);
+  TTurnWaitPanel panel(window.get());
+  ASSERT_TRUE(panel.name && panel.title);
+  EXPECT_EQ(panel.name->Text(), "Bren");
+  EXPECT_FALSE(panel.title->Text().empty());
+  SetCurrent(2);
+  clock.Advance(50);
+  panel.Animate();
+  EXPECT_EQ(panel.crest->frame, 2);
+  EXPECT_EQ(panel.name->Text(), "Cara");
+  game->players[2].isHuman = 0;
+  SetCurrent(1);
+  clock.Advance(50);
+  panel.Animate();
+  EXPECT_EQ(panel.name->Text(), "Bren");
+  SetCurrent(2);
+  clock.Advance(50);
+  panel.Animate();
+  EXPECT_EQ(panel.name->Text(), "");
+  EXPECT_EQ(panel.title->Text(), "");
 }
 
 TEST_F(PanelTest, ResourceMessageCentresThePictureAndAmount) {

@@ -67,6 +67,37 @@ TEST_F(GzipFileTest, OneStreamIsReadAndEveryOtherContainerRefused) {
   EXPECT_FALSE(ReadGzipFile(dir.path() + "/missing", 1 << 20, 1 << 20, out, error));
 }
 
+// The size a stream states in its trailer decides before anything is inflated: a stream that
+// states more than the limit is refused at once, and one that inflates past what it states is
+// stopped there (a bomb whose trailer lies costs no more than the size it claims).
+TEST_F(GzipFileTest, TheStatedSizeIsCheckedFirstAndInflatingStopsAtIt) {
+  const std::vector<uint8_t> data(5000, 7);
+  auto stating = [&](uint32_t size) {
+    std::vector<uint8_t> b = Packed(data);
+    for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"states more than the limit", stating(4097), "states it inflates to 4097 bytes, more than the 4096 allowed"},
+      {"states 4 GB less a byte", stating(0xFFFFFFFFu), "states it inflates to 4294967295 bytes"},
+      {"inflates past what it states", stating(1000), "more than the 1000 bytes it states"},
+  };
+  std::vector<uint8_t> out;
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(GzipInflate(c.bytes, 4096, out, error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(out.empty()) << c.what;
+  }
+  std::string error;
+  EXPECT_TRUE(GzipInflate(Packed(data), 5000, out, error)) << error;
+  EXPECT_EQ(out, data);
+}
+
 // A small file that inflates to a great deal: the header is read from the first part alone,
 // and the whole file is refused once the inflated data passes the limit.
 TEST_F(GzipFileTest, AHeaderIsReadWithoutInflatingTheRest) {

@@ -303,6 +303,20 @@ TEST_F(SettingsTest, DamagedFileGivesDefaults) {
   EXPECT_EQ(Stored("Music Volume"), "5");
 }
 
+// A settings file far beyond any the game writes is not read: play goes on with the defaults,
+// the player is told, and the file stays as it was.
+TEST_F(SettingsTest, AnOversizedFileIsRefusedWithAMessageAndTheDefaultsKept) {
+  std::string text = "Music Volume=9\nWalk Speed=3\n";
+  while (text.size() <= platform::SettingsStore::MAX_FILE_BYTES) text += "Unknown Value=1234567890\n";
+  WriteFile(text);
+  ::testing::internal::CaptureStderr();
+  s.Load();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ExpectDefaults(s, "oversized file");
+  EXPECT_NE(err.find("more than the 1048576 a settings file may have"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(), text);
+}
+
 TEST_F(SettingsTest, UnwritableFolderIsReportedOnceAndPlayGoesOn) {
   // The settings folder's place is taken by a plain file, so nothing can be made or written.
   std::ofstream(dir.path() + "/blocker") << "x";

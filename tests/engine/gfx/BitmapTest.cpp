@@ -121,12 +121,19 @@ TEST(PictureDecoding, RefusesDamagedEntries) {
     std::copy(head.Data().begin(), head.Data().end(), e.begin());
     return e;
   };
+  auto inserted = [&](size_t at, size_t n) {
+    std::vector<uint8_t> e = good;
+    e.insert(e.begin() + static_cast<long>(at), n, 0x77);
+    return e;
+  };
   struct Case {
     const char* what;
     std::vector<uint8_t> entry;
   };
   const Case cases[] = {
       {"empty", {}},
+      {"bytes inserted after the header", inserted(12, 3)},
+      {"bytes appended after the palette", inserted(good.size(), 1)},
       {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
       {"palette cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
       {"data size below width x height", withHeader(3, 2, 2)},
@@ -144,6 +151,13 @@ TEST(PictureDecoding, RefusesDamagedEntries) {
   std::string error;
   EXPECT_EQ(Bitmap16::FromEntry("bad.pcx", good, error), nullptr);
   EXPECT_NE(error.find("is not the 12 bytes"), std::string::npos) << error;
+  // A 24-bit picture followed by bytes of something else.
+  BinaryWriter wide;
+  for (uint32_t v : {12u, 2u, 2u}) wide.U32(v);
+  for (int i = 0; i < 14; ++i) wide.U8(static_cast<uint8_t>(i));
+  error.clear();
+  EXPECT_EQ(Bitmap16::FromEntry("bad.pcx", wide.Data(), error), nullptr);
+  EXPECT_NE(error.find("2 bytes after the pixels"), std::string::npos) << error;
 }
 
 // Every blitter clips the target and the source. Each case is checked against a per-pixel

@@ -57,7 +57,7 @@ TEST(ExitPath, StepsRunInOrderAndTheMessageShowsOnce) {
         AddExitStep([] { std::fprintf(stderr, "last\n"); });
         ShutdownAndExit("Broken.");
       },
-      ::testing::ExitedWithCode(0), "^first\nUnexpected Program Termination: Broken.\nlast\n$");
+      ::testing::ExitedWithCode(1), "^first\nUnexpected Program Termination: Broken.\nlast\n$");
   // With no step that shows it, the message still shows, last.
   EXPECT_EXIT(
       {
@@ -65,7 +65,15 @@ TEST(ExitPath, StepsRunInOrderAndTheMessageShowsOnce) {
         AddExitStep([] { std::fprintf(stderr, "only\n"); });
         ShutdownAndExit("Broken.");
       },
-      ::testing::ExitedWithCode(0), "^only\nUnexpected Program Termination: Broken.\n$");
+      ::testing::ExitedWithCode(1), "^only\nUnexpected Program Termination: Broken.\n$");
+  // A start that failed before the exit path ends with its status, with or without a message.
+  EXPECT_EXIT(
+      {
+        ClearExitSteps();
+        exitStatus = 1;
+        ShutdownAndExit(nullptr);
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

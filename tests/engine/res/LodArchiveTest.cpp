@@ -175,6 +175,21 @@ TEST_F(LodArchiveTest, RefusesDamagedArchives) {
     PatchU32(b, EntryField(0, 16), LodArchive::HEADER_SIZE + 4);
     cases.push_back({"entry over the directory", b, "lies in the directory"});
   }
+  {
+    std::vector<uint8_t> b = good;
+    PatchU32(b, COUNT_OFFSET, 2);
+    cases.push_back({"entry count lowered", b, "belong to no directory entry"});
+  }
+  {
+    std::vector<uint8_t> b = good;
+    PatchU32(b, EntryField(0, 20), 63);
+    cases.push_back({"stored size lowered by one", b, "1 bytes at offset"});
+  }
+  {
+    std::vector<uint8_t> b = good;
+    b.insert(b.end(), 3, 0);
+    cases.push_back({"bytes after the last entry", b, "3 bytes after the last entry"});
+  }
   for (const Case& c : cases) {
     EXPECT_EQ(archive_.Open(Write(c.bytes)), LodArchive::OPEN_DAMAGED) << c.what;
     EXPECT_NE(archive_.Error().find(c.reason), std::string::npos) << c.what << ": " << archive_.Error();
