@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "engine/gfx/Bitmap16.h"
 #include "engine/gfx/Bitmap8.h"
 
@@ -56,21 +57,11 @@ BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Blit16);
 BENCHMARK(BM_Blit8To16);
 
-// Keeps each run's time per iteration beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter(RatioReporter::Clock::Real);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto base = reporter.times.find("BM_Memcpy");
   if (base != reporter.times.end() && base->second > 0) {

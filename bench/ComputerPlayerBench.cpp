@@ -19,6 +19,7 @@
 
 #include "ContestMaps.h"
 #include "DemoFolder.h"
+#include "RatioReporter.h"
 #include "adventure/actions/PathFinder.h"
 #include "ai/AdventureAI.h"
 #include "adventure/screen/AdvManager.h"
@@ -238,21 +239,6 @@ void BM_ComputerDay(benchmark::State& state) {
   FinishTurns();
 }
 BENCHMARK(BM_ComputerDay)->Arg(3)->Arg(5)->Arg(7)->Iterations(14)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-
-// Keeps each run's CPU time per iteration beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      std::string name = run.benchmark_name();
-      if (const size_t at = name.find("/iterations"); at != std::string::npos) name.erase(at);
-      if (const size_t at = name.find("/process_time"); at != std::string::npos) name.erase(at);
-      times[name] = run.GetAdjustedCPUTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "platform/Display.h"
 #include "platform/Window.h"
 
@@ -111,21 +112,6 @@ BENCHMARK(BM_MemcpyOneScreen)->MeasureProcessCPUTime()->Unit(benchmark::kMicrose
 BENCHMARK(BM_PresentWhole)->Arg(TEXTURE)->Arg(SURFACE)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentCursorMove)->Arg(TEXTURE)->Arg(SURFACE)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentAnimationTick)->Arg(TEXTURE)->Arg(SURFACE)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's CPU time per iteration beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred) {
-        std::string name = run.benchmark_name();
-        if (const size_t at = name.find("/process_time"); at != std::string::npos) name.erase(at);
-        times[name] = run.GetAdjustedCPUTime();
-      }
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

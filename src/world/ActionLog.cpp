@@ -41,13 +41,23 @@ bool ReadHeroId(BinaryReader& r, int32_t& out) {
   return r.Ok();
 }
 
-bool ReadPoint(BinaryReader& r, const Game& game, uint32_t& out) {
-  out = r.U32();
-  const int x = mappoint::X(out), y = mappoint::Y(out), level = mappoint::Level(out);
+bool CheckPoint(BinaryReader& r, const Game& game, uint32_t p) {
+  const int x = mappoint::X(p), y = mappoint::Y(p), level = mappoint::Level(p);
   if (r.Ok() && !game.map.IsOnMap(x, y, level))
     return Fail(r, "cell " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(level) +
                        " off the map");
   return r.Ok();
+}
+
+bool ReadPoint(BinaryReader& r, const Game& game, uint32_t& out) {
+  out = r.U32();
+  return CheckPoint(r, game, out);
+}
+
+// A point on the map, or none: a hero hired from a tavern stood on no cell before.
+bool ReadPointOrNowhere(BinaryReader& r, const Game& game, uint32_t& out) {
+  out = r.U32();
+  return r.Ok() && (mappoint::Equals(out, mappoint::INVALID) || CheckPoint(r, game, out));
 }
 
 bool ReadIndex(BinaryReader& r, int64_t value, size_t listSize, const char* what) {
@@ -203,8 +213,8 @@ void HeroRemovedAction::Undo(Game& game) const {
 }
 
 bool HeroPlacedAction::Read(BinaryReader& r, const Game& game) {
-  return HeroRemovedAction::Read(r, game) && ReadPoint(r, game, newPosition) && ReadPoint(r, game, oldPosition) &&
-         ReadFlag(r, newAboard) && ReadFlag(r, oldAboard);
+  return HeroRemovedAction::Read(r, game) && ReadPoint(r, game, newPosition) &&
+         ReadPointOrNowhere(r, game, oldPosition) && ReadFlag(r, newAboard) && ReadFlag(r, oldAboard);
 }
 
 bool HeroPlacedAction::Write(BinaryWriter& w) const {
@@ -221,7 +231,8 @@ void HeroPlacedAction::Undo(Game& game) const {
   if (!h) return;
   game.RemoveFromMap(h->placement);
   h->owner = oldOwner;
-  h->placement.MoveTo(oldPosition);
+  if (mappoint::Equals(oldPosition, mappoint::INVALID)) h->placement.Reset();
+  else h->placement.MoveTo(oldPosition);
   h->heroFlags = oldAboard ? (h->heroFlags | HERO_ABOARD) : (h->heroFlags & ~HERO_ABOARD);
 }
 
@@ -417,7 +428,10 @@ void InstallActionLogHooks() {
       e->newOwner = static_cast<int8_t>(newOwner);
       e->oldOwner = hero.owner;
       e->newPosition = position;
-      e->oldPosition = PositionOf(hero.placement);
+      // A hero that stood on no cell (hired from a tavern) is logged as coming from nowhere.
+      e->oldPosition = game && game->map.IsOnMap(hero.placement.x, hero.placement.y, hero.placement.level)
+                           ? PositionOf(hero.placement)
+                           : mappoint::INVALID;
       e->newAboard = aboard ? 1 : 0;
       e->oldAboard = (hero.heroFlags & HERO_ABOARD) ? 1 : 0;
     }

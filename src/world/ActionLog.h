@@ -152,7 +152,7 @@ class HeroPlacedAction : public HeroRemovedAction {
   bool Write(BinaryWriter& w) const override;
   void Undo(Game& game) const override;
 
-  uint32_t newPosition = 0, oldPosition = 0;
+  uint32_t newPosition = 0, oldPosition = 0;  // old: mappoint::INVALID for a hero on no cell
   uint8_t newAboard = 0, oldAboard = 0;
 };
 

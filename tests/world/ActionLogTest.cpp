@@ -318,4 +318,32 @@ TEST_F(ActionLogTest, RecordHooksLogAndOwnershipIsBroadcast) {
   EXPECT_EQ(g->mines[1].owner, 4);
 }
 
+// A hero that stood on no cell (one a tavern offers) given to a player: the entry logs him as
+// coming from nowhere, the saved log reads back, and undo leaves him on no cell again.
+TEST_F(ActionLogTest, AHeroFromNowhereIsSavedLoadedAndUndone) {
+  worldHooks = WorldHooks{};
+  InstallActionLogHooks();
+  currentPlayerIndex = 1;
+  Hero& h = g->heroes[9];
+  h.id = 9;
+  h.placement = MapPlacement{};
+  ASSERT_TRUE(h.GiveToPlayer(1, P(6, 7), true));
+  ASSERT_EQ(g->actionLog.Entries().size(), 1u);
+  const auto& placed = static_cast<const HeroPlacedAction&>(*g->actionLog.Entries()[0]);
+  EXPECT_TRUE(mappoint::Equals(placed.oldPosition, mappoint::INVALID));
+  EXPECT_EQ(placed.newPosition, P(6, 7));
+
+  ActionLog back;
+  ASSERT_EQ(ReadLog(WriteLog(g->actionLog), back), "");
+  ASSERT_EQ(back.Entries().size(), 1u);
+  ASSERT_EQ(back.Entries()[0]->GetType(), ActionKind::HeroPlaced);
+  back.Entries()[0]->Undo(*g);
+  EXPECT_EQ(h.placement, MapPlacement{});
+  EXPECT_NE(g->map.Cell(6, 7, 0).objectClass, 34);
+
+  // Only the old place may be nowhere: a hero is never put on no cell.
+  ActionLog refused;
+  EXPECT_NE(ReadLog(Cat({I32(1), {9, 0}, I32(9), {1, 0xFF}, I32(mappoint::INVALID), I32(P(1, 1)), {0, 0}}), refused), "");
+}
+
 }  // namespace
