@@ -15,7 +15,9 @@
 #include "ai/BattleSim.h"
 #include "ai/CombatAI.h"
 #include "app/RunMain.h"
+#include "combat/CombatActionMsg.h"
 #include "combat/CombatBattleScreen.h"
+#include "combat/CombatLink.h"
 #include "combat/CombatManager.h"
 #include "engine/loop/Executive.h"
 #include "engine/loop/GameMediaHost.h"
@@ -81,6 +83,12 @@ bool ScriptConditionReached(const std::string& condition) {
     return TopGameScreenKind() == MANAGER_COMBAT && !windowOpen && m && !m->battleOver && !m->autoCombat &&
            !m->IsHidden() && m->IsActingSideLocal() && m->sideIsLocalHuman[static_cast<size_t>(m->actingSide & 1)];
   }
+  // A stack of the player's waits for his order: no action chosen or running.
+  if (condition == "order")
+    return ScriptConditionReached("answer battle") && combatManager->currentAction.kind == ACTION_NONE &&
+           !combatManager->idleGuard;
+  // A box or window that waits for the player, not one that waits for the network.
+  if (condition == "box") return windowOpen && TopGameScreenKind() != 0 && TNetWaitDialog::OpenCount() == 0;
   // A hero of the player's that won such a battle may rise a level: the first offered skill is
   // chosen, so that the box's OK can then answer.
   if (condition == "answer choice")
@@ -296,8 +304,12 @@ void InstallTownSeams() {
 
 // ---- Battles ----
 
-// Battles begun on the map with a human side are fought on the battle screen.
-void InstallCombatSeams() { battleScreen = &combatBattleScreen; }
+// Battles begun on the map with a human side are fought on the battle screen; a battle of two
+// humans on two machines exchanges its actions through the network session.
+void InstallCombatSeams() {
+  battleScreen = &combatBattleScreen;
+  combatLink = &sessionCombatLink;
+}
 
 // ---- The computer players ----
 

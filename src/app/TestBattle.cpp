@@ -31,13 +31,6 @@ int FindCreature(int32_t wanted, int other, int minSpeed, int maxSpeed) {
   return -1;
 }
 
-std::string DescribeArmy(const Army& army) {
-  std::string text;
-  for (int slot = 0; slot < ARMY_SLOTS; ++slot)
-    if (army.types[slot] >= 0) text += " " + std::to_string(army.types[slot]) + "x" + std::to_string(army.counts[slot]);
-  return text.empty() ? " none" : text;
-}
-
 }  // namespace
 
 // "siege0" .. "siege7": the same attackers before the walls of a castle of that town type.
@@ -107,7 +100,7 @@ void RunTestBattle(const std::string& name) {
                      s.slot, s.creatureId, s.count, s.GetSpeed(), s.hex);
   executive->RunModal(combatManager);
   std::fprintf(stderr, "tarnholt: test battle %s won by side %d, army 0:%s, army 1:%s, experience %d\n", name.c_str(),
-               combatManager->battleResult, DescribeArmy(army).c_str(), DescribeArmy(enemy).c_str(),
+               combatManager->battleResult, army.ListSlots().c_str(), enemy.ListSlots().c_str(),
                static_cast<int>(hero.experience));
   player = saved;
 }

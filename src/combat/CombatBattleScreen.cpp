@@ -1,7 +1,11 @@
 #include "combat/CombatBattleScreen.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "combat/CombatManager.h"
 #include "engine/loop/Executive.h"
+#include "world/Army.h"
 #include "world/MapPoint.h"
 
 CombatBattleScreen combatBattleScreen;
@@ -11,6 +15,9 @@ BattleOutcome CombatBattleScreen::Fight(const BattleRequest& r) {
   // The battle's random draws follow from its map cell, so that two machines fight it alike.
   combatManager->Init(r.position, r.attacker, r.attackerArmy, r.defenderOwner, r.town, r.defender, r.defenderArmy,
                       mappoint::X(r.position), mappoint::Y(r.position), r.surrounded);
+  // The machines of a network battle's two sides, as the battle start recorded them: the orders
+  // of each side go to the other's.
+  combatManager->sidePlayers = battlePlayers;
   if (executive->current)
     executive->RunInPlaceOfCurrent(combatManager);
   else
@@ -23,5 +30,9 @@ BattleOutcome CombatBattleScreen::Fight(const BattleRequest& r) {
   o.raisedCreature = m.raisedCreature;
   o.retreated = m.retreated[0] || m.retreated[1];
   o.surrendered = m.surrendered[0] || m.surrendered[1];
+  // Scripted runs compare the outcome on every machine that fought the battle.
+  if (std::getenv("TARNHOLT_TRACE"))
+    std::fprintf(stderr, "tarnholt: battle over: winner %d, attacker%s, defender%s\n", o.winner,
+                 r.attackerArmy->ListSlots().c_str(), r.defenderArmy->ListSlots().c_str());
   return o;
 }

@@ -760,6 +760,13 @@ class CombatManager : public Manager {
   // A player left the session (a message queued by this machine's session only): the side he
   // played leaves the battle. True when the battle ended.
   bool HandlePlayerDropped(int32_t networkId, InputEvent& event);
+  // The machine of a side is gone (its player left, or a message to it could not be sent): the
+  // player is told; an attacker's leaving ends the battle with the defender the winner, a
+  // defender's counts as his retreat. True when the battle ended (`event` then holds the exit).
+  bool LeaveWithSide(int side, InputEvent& event);
+  // Sends a message to the machine of the side that does not control the acting stack. When it
+  // cannot be sent that side is marked gone; the next step of the battle lets it leave.
+  bool SendToPeer(const std::vector<uint8_t>& message);
   // A wall target's index 0-7 for a hex or tower zone, -1 for none (CombatManager_Auto.cpp).
   static int WallTargetAtHex(int hex);
   // A creature's ability aimed at the hex (CreatureAbilities.cpp).
@@ -863,6 +870,7 @@ class CombatManager : public Manager {
   uint8_t towersFired = 0;             // the siege towers have shot this round
   int32_t pendingHex = -1;             // hex the input chose for the action being prepared
   std::array<int32_t, COMBAT_SIDES> sidePlayers{-1, -1};  // player index of each side's machine
+  int32_t unreachableSide = -1;        // a side whose machine a message could not reach, -1 none
   uint8_t idleGuard = 0;               // an action runs: the idle animations wait
   uint8_t finishedBySimulation = 0;    // a hidden battle past round 30 was finished once
   int32_t raisedCount = 0;             // undead the winner raised

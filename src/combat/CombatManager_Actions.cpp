@@ -95,6 +95,13 @@ bool CombatManager::IsFromActingPeer(int senderPlayer, std::string& error) const
   return false;
 }
 
+bool CombatManager::SendToPeer(const std::vector<uint8_t>& message) {
+  const int peer = 1 - (actingSide & 1);
+  if (BattleLink().Send(sidePlayers[peer], message)) return true;
+  unreachableSide = peer;
+  return false;
+}
+
 bool CombatManager::AcceptActionMessage(int senderPlayer, std::span<const uint8_t> bytes, std::string& error) {
   if (!IsFromActingPeer(senderPlayer, error)) return false;
   CombatActionMsg m;
@@ -138,10 +145,10 @@ int CombatManager::ExecuteAction(InputEvent& event) {
       sideIsHuman[1]) {
     const int32_t seed = static_cast<int32_t>(platform::TimeGetTime());
     SeedRandom(seed);
-    if (!BattleLink().Send(sidePlayers[1 - controlling], EncodeCombatActionMsg(currentAction, seed))) {
-      // The peer is gone: its side leaves the battle, and the player is told so.
-      retreated[1 - controlling] = 1;
-      AddLogLine(controlling == 0 ? TEXT_DEFENDER_LEFT : TEXT_ATTACKER_LEFT, HeroName(heroes[1 - controlling]));
+    // A peer the action cannot reach has left: the battle goes on without it, not the program.
+    if (!SendToPeer(EncodeCombatActionMsg(currentAction, seed))) {
+      unreachableSide = -1;
+      if (LeaveWithSide(1 - controlling, event)) return finish(2);
     }
   }
   if (CheckBattleEnd(event)) return finish(2);
@@ -345,8 +352,7 @@ void CombatManager::StartNewRound() {
   if (tacticsPhase && IsAutoControlled() && (!actionRan || round > 2)) {
     tacticsPhase = 0;
     round = 0;
-    if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1])
-      BattleLink().Send(sidePlayers[1 - (actingSide & 1)], EncodeTacticsPhaseEndMsg());
+    if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1]) SendToPeer(EncodeTacticsPhaseEndMsg());
   }
   ClearTargetHighlight(false);
   actionRan = 0;

@@ -144,17 +144,26 @@ int CombatManager::Main(InputEvent& event) {
     if (!tacticsPhase && currentAction.kind == ACTION_NONE && IsActingSideLocal() && !AutoFirstAidTent())
       catapultChose = AutoCatapult();
   }
+  // A machine that a message of this battle could not reach has left it.
+  if (unreachableSide >= 0) {
+    const int side = unreachableSide;
+    unreachableSide = -1;
+    if (LeaveWithSide(side, event)) return EVENT_REWRITTEN;
+  }
   if (CheckBattleEnd(event)) return EVENT_REWRITTEN;
 
+  // The other machine's choices arrive whether the battle is shown or fought hidden: in a hidden
+  // battle of two humans each machine's computer chooses for its own side alone.
   bool chosen = currentAction.kind != ACTION_NONE;
-  if (shown && !catapultChose) {
+  if (!catapultChose) {
     if (NetMsgPtr msg = BattleLink().Receive()) {
       int result = EVENT_USED;
       chosen = HandleNetMessage(*msg, event, result) || chosen;
       if (result == EVENT_REWRITTEN) return result;
     }
   }
-  if (!chosen && !IsActingSideLocal()) return HandleInput(event);
+  // While the other machine chooses, a shown battle still answers the mouse; a hidden one waits.
+  if (!chosen && !IsActingSideLocal()) return shown ? HandleInput(event) : EVENT_USED;
 
   // A stack out of its side's control (berserk) chooses for itself.
   CombatStack* acting = GetStack(actingStackSide, actingStackSlot);
@@ -238,6 +247,11 @@ bool CombatManager::HandlePlayerDropped(int32_t networkId, InputEvent& event) {
   // A player without a side here is the session's business, not the battle's.
   const int side = owners[0] == player ? 0 : owners[1] == player ? 1 : -1;
   if (side < 0) return false;
+  return LeaveWithSide(side, event);
+}
+
+bool CombatManager::LeaveWithSide(int side, InputEvent& event) {
+  if (side < 0 || side >= COMBAT_SIDES) return false;
   const Hero* hero = heroes[side];
   const std::string text =
       FormatText(GeneralText(side == 0 ? TEXT_ATTACKER_LEFT : TEXT_DEFENDER_LEFT), hero ? hero->name : "");
@@ -360,8 +374,7 @@ void CombatManager::EndTacticsPhase() {
   tacticsPhase = 0;
   ShowControlBar();
   hoveredHex = -1;
-  if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1])
-    BattleLink().Send(sidePlayers[1 - (actingSide & 1)], EncodeTacticsPhaseEndMsg());
+  if (networkGameFlag && sideIsHuman[0] && sideIsHuman[1]) SendToPeer(EncodeTacticsPhaseEndMsg());
   actingSide = 1;
   round = 0;
   StartNewRound();

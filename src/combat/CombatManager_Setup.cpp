@@ -264,6 +264,7 @@ void CombatManager::ResetForBattle() {
   pendingHex = -1;
   actingOutlineHex = -1;
   currentAction = CombatAction{};
+  unreachableSide = -1;
   battleResult = 3;
   actingOutline = 1;
 

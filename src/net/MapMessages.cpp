@@ -142,8 +142,9 @@ std::vector<uint8_t> EncodeMapMessage(const MapMessage& m) {
 namespace {
 
 // The header of a received message: its type and stated size against the bytes and the type's
-// size, and the sender against the turn owner. The reason of the first fault, or empty.
-std::string CheckHeader(BinaryReader& r, size_t size, int sender, int turnOwner, int32_t& type) {
+// size, and the sender against the machine that holds the turn. The reason of the first fault,
+// or empty.
+std::string CheckHeader(BinaryReader& r, size_t size, int sender, const TurnHolder& turn, int32_t& type) {
   r.Skip(8);  // sender index and id: the transport's word counts, not the message's
   type = r.I32();
   const int32_t total = r.I32();
@@ -151,12 +152,17 @@ std::string CheckHeader(BinaryReader& r, size_t size, int sender, int turnOwner,
   const size_t expected = type == MSG_HERO_MEETING ? HERO_MEETING_MSG_SIZE : MapMessageSize(type);
   if (!r.Ok() || expected == 0 || size != expected || total != static_cast<int32_t>(expected))
     return "map message of type " + std::to_string(type) + " and " + std::to_string(size) + " bytes";
-  if (sender != turnOwner || !ValidPlayer(sender))
+  if (sender != turn.machine || !ValidPlayer(sender))
     return "map message " + std::to_string(type) + " from player " + std::to_string(sender) + ", whose turn it is not";
   return {};
 }
 
 }  // namespace
+
+TurnHolder CurrentTurnHolder() {
+  // Before any turn has been seen over the network the current player holds it himself.
+  return {ValidPlayer(turnOwner) ? turnOwner : currentPlayerIndex, currentPlayerIndex};
+}
 
 std::string CheckHeroRecord(const Hero& h) {
   const std::string who = "hero " + std::to_string(h.id) + ": ";
@@ -184,18 +190,18 @@ std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other) {
   return EncodeHeroPair(MSG_HERO_MEETING, visitor, other);
 }
 
-bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
-                       std::string& error) {
+bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, const TurnHolder& turn, Hero& visitor,
+                       Hero& other, std::string& error) {
   BinaryReader r(bytes, size);
   int32_t type = 0;
-  error = CheckHeader(r, size, sender, turnOwner, type);
+  error = CheckHeader(r, size, sender, turn, type);
   if (error.empty() && type != MSG_HERO_MEETING) error = "message " + std::to_string(type) + " is no hero meeting";
   Hero a, b;
   if (error.empty() && (!a.ReadWire(r) || !b.ReadWire(r))) error = r.Error().empty() ? "hero record" : r.Error();
   if (error.empty()) error = CheckHeroRecord(a);
   if (error.empty()) error = CheckHeroRecord(b);
   if (error.empty() && a.id == b.id) error = "a hero meets itself";
-  if (error.empty() && a.owner != sender) error = "the visiting hero is not the sender's";
+  if (error.empty() && a.owner != turn.player) error = "the visiting hero is not the one whose turn it is";
   if (!error.empty()) {
     error = "hero meeting: " + error;
     return false;
@@ -205,11 +211,11 @@ bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOw
   return true;
 }
 
-bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwner, const Game& game, MapMessage& out,
-                      std::string& error) {
+bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, const TurnHolder& turn, const Game& game,
+                      MapMessage& out, std::string& error) {
   BinaryReader r(bytes, size);
   MapMessage m;
-  error = CheckHeader(r, size, sender, turnOwner, m.type);
+  error = CheckHeader(r, size, sender, turn, m.type);
   if (!error.empty() || m.type == MSG_HERO_MEETING) {
     if (error.empty()) error = "a hero meeting is no map message";
     return false;
@@ -258,8 +264,8 @@ bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwn
       break;
   }
   error = r.Ok() ? Check(m, game) : r.Error();
-  // A shroud covers the other teams' maps: only the sender's own player casts one.
-  if (error.empty() && m.type == MSG_OBJECT_REVEAL && m.player != turnOwner)
+  // A shroud covers the other teams' maps: only the player whose turn it is casts one.
+  if (error.empty() && m.type == MSG_OBJECT_REVEAL && m.player != turn.player)
     error = "a shroud cast for player " + std::to_string(m.player) + " by another";
   if (!error.empty()) {
     error = "map message " + std::to_string(m.type) + ": " + error;

@@ -1,9 +1,9 @@
 // MapMessages: the small messages by which the machine that holds the turn tells the others
 // about each change of the adventure map (types 1050-1062, the reveal 1021 and the shroud
 // 1022), their packed bodies after the 20-byte message header, and the check of a received one:
-// its exact size, its sender (the player whose turn it is, who alone casts a shroud), and every
-// id, index, owner, player, position and radius against the receiving game. Anything else is
-// dropped with a reason.
+// its exact size, its sender (the machine that holds the turn), the player it speaks for (the
+// player whose turn it is, who alone casts a shroud), and every id, index, owner, player,
+// position and radius against the receiving game. Anything else is dropped with a reason.
 //
 // The messages leave through the session's one broadcast (BroadcastNetMsg), under its turn
 // flag; tests run them over a loopback transport.
@@ -42,24 +42,37 @@ struct MapMessage {
   bool operator==(const MapMessage&) const = default;
 };
 
+// Who speaks for the turn on the adventure map. `machine` is the player of the machine that
+// holds it: the human whose turn the network game is in, whose machine also plays the computer
+// players whose turns follow his. `player` is the player whose turn it is: that human, or one
+// of those computer players. Outside network play both are the current player.
+struct TurnHolder {
+  int machine = -1;
+  int player = -1;
+};
+// The turn as this machine sees it: the network turn owner (the current player when none is
+// known) and the current player.
+TurnHolder CurrentTurnHolder();
+
 // The whole message, header first, at its type's size; empty for a type not listed above.
 std::vector<uint8_t> EncodeMapMessage(const MapMessage& m);
 // The size of a type's message, 0 for a type not listed above.
 size_t MapMessageSize(int32_t type);
 // Reads and checks a received message. `sender` is the sending player as the transport knows
-// it, `turnOwner` the player whose turn it is on this machine. False, with the reason, when
-// the message is to be dropped.
-bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, int turnOwner, const Game& game, MapMessage& out,
-                      std::string& error);
+// it, `turn` who holds the turn on this machine: the sender must be its machine. False, with
+// the reason, when the message is to be dropped.
+bool DecodeMapMessage(const uint8_t* bytes, size_t size, int sender, const TurnHolder& turn, const Game& game,
+                      MapMessage& out, std::string& error);
 
 // Message 1064: the visiting hero's and the other hero's whole records (the session
 // compresses it on the way).
 std::vector<uint8_t> EncodeHeroMeeting(const Hero& visitor, const Hero& other);
 // Reads both records field by field and checks them: ids 0-127 and different, owners -1..7
-// with the visitor the sender's, classes, army creatures -1 or 0-121 with counts not below 0,
-// skill levels 0-3, artifacts and spells in range. Nothing is written on failure.
-bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, int turnOwner, Hero& visitor, Hero& other,
-                       std::string& error);
+// with the visitor the turn's player's, classes, army creatures -1 or 0-121 with counts not
+// below 0, skill levels 0-3, artifacts and spells in range; the sender must hold the turn.
+// Nothing is written on failure.
+bool DecodeHeroMeeting(const uint8_t* bytes, size_t size, int sender, const TurnHolder& turn, Hero& visitor,
+                       Hero& other, std::string& error);
 
 // A message of two whole hero records after the header (1064, 1066): 2264 bytes.
 std::vector<uint8_t> EncodeHeroPair(int32_t type, const Hero& first, const Hero& second);

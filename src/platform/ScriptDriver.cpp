@@ -38,7 +38,7 @@ struct ScriptLine {
   Command command = Command::Quit;
   long number = 0;       // wait: milliseconds; await: the number of players
   long limit = 0;        // await: real milliseconds before it gives up
-  std::string condition; // await: "players", "turn" or "screen NAME"
+  std::string condition; // await: "players", "turn", "order", "box" or "screen NAME"
   bool answering = false; // await turn: answers battles and boxes meanwhile
   int x = 0;             // move, click, rclick
   int y = 0;
@@ -164,7 +164,8 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
   if (name == "await") {
     line.command = Command::Await;
     const std::string usage = "await needs \"players N LIMIT_MS\" (N from 0 to 8), \"turn LIMIT_MS\" (with \"answering\" "
-                              "after it) or \"screen NAME LIMIT_MS\", with LIMIT_MS from 1 to " + std::to_string(kMaxAwaitMs);
+                              "after it), \"order LIMIT_MS\", \"box LIMIT_MS\" or \"screen NAME LIMIT_MS\", with LIMIT_MS from 1 to " +
+                              std::to_string(kMaxAwaitMs);
     const std::vector<std::string>& screens = ScriptScreenNames();
     bool ok = false;
     if (!args.empty() && args[0] == "players" && args.size() == 3) {
@@ -174,6 +175,9 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
       ok = ParseNumber(args[1], 1, kMaxAwaitMs, line.limit);
       line.condition = "turn";
       line.answering = args.size() == 3;
+    } else if (!args.empty() && (args[0] == "order" || args[0] == "box") && args.size() == 2) {
+      ok = ParseNumber(args[1], 1, kMaxAwaitMs, line.limit);
+      line.condition = args[0];
     } else if (!args.empty() && args[0] == "screen" && args.size() == 3) {
       ok = std::find(screens.begin(), screens.end(), args[1]) != screens.end() &&
            ParseNumber(args[2], 1, kMaxAwaitMs, line.limit);

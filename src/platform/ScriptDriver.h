@@ -36,9 +36,11 @@ using SessionPlayersHook = std::function<int()>;
 void SetSessionPlayersHook(SessionPlayersHook hook);
 bool SessionPlayersHookSet();
 
-// What `await turn LIMIT_MS` and `await screen NAME LIMIT_MS` ask of the game: "turn" (this
-// machine holds the turn on the adventure map) or "screen NAME" (the named screen is up; the
-// names are ScriptScreenNames()). The awaits wait in real time, at most LIMIT_MS, and say on
+// What `await turn LIMIT_MS`, `await order LIMIT_MS`, `await box LIMIT_MS` and `await screen
+// NAME LIMIT_MS` ask of the game: "turn" (this machine holds the turn on the adventure map),
+// "order" (a stack of this machine's player waits for an order in a battle on the screen),
+// "box" (a box or window waits over a game screen) or "screen NAME" (the named screen is up;
+// the names are ScriptScreenNames()). The awaits wait in real time, at most LIMIT_MS, and say on
 // standard error how they ended; without a hook nothing is ever reached.
 using ScriptConditionHook = std::function<bool(const std::string& condition)>;
 void SetScriptConditionHook(ScriptConditionHook hook);

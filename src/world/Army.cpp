@@ -253,6 +253,13 @@ bool Army::Read(BinaryReader& r) {
   return true;
 }
 
+std::string Army::ListSlots() const {
+  std::string text;
+  for (int slot = 0; slot < ARMY_SLOTS; ++slot)
+    if (types[slot] >= 0) text += " " + std::to_string(types[slot]) + "x" + std::to_string(counts[slot]);
+  return text.empty() ? " none" : text;
+}
+
 int Army::GetMorale(const Hero* hero, const Town* town, const Army* enemy, bool skip, bool clamp) const {
   if (skip) return 0;
   int m = hero ? hero->GetMoraleBonus(false, false) : 0;

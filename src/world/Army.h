@@ -62,6 +62,8 @@ struct Army {
   // Morale and luck: skip makes the result 0; clamp limits it to -3..+3.
   int GetMorale(const Hero* hero, const Town* town, const Army* enemy, bool skip, bool clamp) const;
   int GetStackMorale(int slot, const Hero* hero, const Town* town, bool skip, bool clamp) const;
+  // The filled slots as " CREATURExCOUNT" each, or " none": for traces of scripted runs.
+  std::string ListSlots() const;
   // The lines that explain a morale or luck shown to the player (`shown`, usually clamped),
   // one contribution a line: the hero's own, then the army's, the enemy's and the town's; a
   // last line accounts for the clamp. `creatureType` is the stack explained, or -1 for the

@@ -372,7 +372,7 @@ TEST_F(ScreenBattleTest, UnpackingSetsOnlyTheBattleOwnersGold) {
   NetMsg msg;
   msg.block = EncodeBattleSetup(s);
   BattleSetup out;
-  ASSERT_TRUE(UnpackBattleSetup(msg, 2, 2, out));
+  ASSERT_TRUE(UnpackBattleSetup(msg, 2, {2, 2}, out));
   EXPECT_EQ(g->players[2].resources[6], 1500);
   EXPECT_EQ(g->players[4].resources[6], 800);
   EXPECT_EQ(battlePlayers[0], 2);
@@ -380,11 +380,11 @@ TEST_F(ScreenBattleTest, UnpackingSetsOnlyTheBattleOwnersGold) {
   // Player 5 is neither the sender nor played here: his gold stays.
   s.defenderOwner = 5;
   msg.block = EncodeBattleSetup(s);
-  ASSERT_TRUE(UnpackBattleSetup(msg, 2, 2, out));
+  ASSERT_TRUE(UnpackBattleSetup(msg, 2, {2, 2}, out));
   EXPECT_EQ(g->players[5].resources[6], 30);
   // From a player not expected: refused, nothing changes.
   g->players[2].resources[6] = 7;
-  EXPECT_FALSE(UnpackBattleSetup(msg, 3, 2, out));
+  EXPECT_FALSE(UnpackBattleSetup(msg, 3, {2, 2}, out));
   EXPECT_EQ(g->players[2].resources[6], 7);
 }
 

@@ -439,6 +439,10 @@ TEST_F(ActionsTest, TheTacticsPhaseEndsByTheOtherMachinesMessageOnly) {
   EXPECT_EQ(manager->round, 1);
 }
 
+// A message of the battle that cannot reach the other machine counts as its player leaving, as
+// the session's own notice of a departure does: a defender's side retreats, an attacker's
+// leaves the battle to the defender. An action finds it out at once; the end of the placement
+// at the battle's next step.
 TEST_F(ActionsTest, APeerThatCannotBeReachedLeavesTheBattle) {
   struct DeadLink : CombatLink {
     bool Send(int, const std::vector<uint8_t>&) override { return false; }
@@ -447,10 +451,38 @@ TEST_F(ActionsTest, APeerThatCannotBeReachedLeavesTheBattle) {
   const bool savedNetwork = networkGameFlag;
   networkGameFlag = true;
   RemoteSideActs();
-  Acting(At(0, 0));  // this machine's stack acts and sends the action
-  EXPECT_EQ(Run(ACTION_DEFEND), 2) << "the battle ends instead of the program";
-  EXPECT_TRUE(manager->retreated[1]);
-  EXPECT_EQ(manager->battleResult, 0);
+  const struct {
+    const char* what;
+    int localSide;
+    bool placement;
+    int winner;
+    bool defenderRetreated;
+  } cases[] = {
+      {"an action for the defender's machine", 0, false, 0, true},
+      {"an action for the attacker's machine", 1, false, 1, false},
+      {"the end of the placement for the defender's machine", 0, true, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->retreated = {0, 0};
+    manager->battleOver = 0;
+    manager->battleResult = 3;
+    manager->unreachableSide = -1;
+    event = InputEvent{};
+    manager->sideIsLocalHuman = {c.localSide == 0, c.localSide == 1};
+    Acting(At(c.localSide, 0));  // this machine's stack acts and sends
+    if (c.placement) {
+      manager->tacticsPhase = 1;
+      manager->EndTacticsPhase();
+      EXPECT_FALSE(manager->battleOver) << "the placement ends as it would";
+      EXPECT_EQ(manager->Main(event), 2) << "the next step ends the battle";
+    } else {
+      EXPECT_EQ(Run(ACTION_DEFEND), 2) << "the battle ends instead of the program";
+    }
+    EXPECT_EQ(manager->battleResult, c.winner);
+    EXPECT_EQ(manager->retreated[1] != 0, c.defenderRetreated);
+    EXPECT_EQ(manager->unreachableSide, -1);
+  }
   networkGameFlag = savedNetwork;
   combatLink = nullptr;
 }

@@ -532,80 +532,88 @@ TEST_F(FixtureBattleTest, AKeyDuringAutoCombatGivesTheStackBack) {
 }
 
 // Two machines of a network battle, each playing through Main: the acting machine's choice goes
-// over the link and the other runs it on the same seed. They end alike.
-TEST_F(TurnLoopTest, TwoMachinesOnALoopbackLinkEndAlike) {
+// over the link and the other runs it on the same seed. They end alike, whether the battle is
+// shown or fought hidden (both players chose Quick Combat): the hidden battle, too, waits for
+// and takes the other machine's choices.
+TEST_F(TurnLoopTest, TwoMachinesOnALoopbackLinkEndAlikeShownOrHidden) {
   networkGameFlag = true;
   autoPlayFlag = true;  // the computer plays for both players
-  CombatManager other;
-  other.LayOutHexes();
-  other.BuildNeighbourTable();
-  other.terrain = manager->terrain;
-  std::array<Hero, COMBAT_SIDES> otherHeroes;
-  std::array<Army, COMBAT_SIDES> otherArmies;
-  for (int side = 0; side < COMBAT_SIDES; ++side) {
-    Hero& h = GiveHero(side, 1 + side, 2);
-    h.owner = static_cast<int8_t>(side);
-    h.worn[1].id = 4;
-    armies[side].Clear();
-    SetArmySlot(side, 0, ARCHER, 10 + side);
-    SetArmySlot(side, 1, FOOT, 15);
-    SetArmySlot(side, 2, FLYER, 6);
-  }
-  otherHeroes = heroes;
-  otherArmies = armies;
-  QueueLink otherLink;
-  std::array<CombatManager*, 2> machines = {manager.get(), &other};
-  std::array<QueueLink*, 2> links = {&link, &otherLink};
-  for (int m = 0; m < 2; ++m) {
-    CombatManager& cm = *machines[m];
-    combatManager = &cm;
-    auto& h = m ? otherHeroes : heroes;
-    auto& a = m ? otherArmies : armies;
-    cm.Init(mappoint::Pack(5, 7, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], 5, 7, false);
-    cm.displayed = 1;
-    cm.owners = {0, 1};
-    cm.sideIsHuman = {1, 1};
-    cm.sideIsLocalHuman = {m == 0, m == 1};
-    cm.sidePlayers = {0, 1};
-    cm.ResetForBattle();
-    cm.RecomputeStackStats();
-    cm.StartNewRound();
-    cm.SelectNextStack(true);
-  }
-  auto state = [](const CombatManager& cm) {
-    std::ostringstream line;
-    line << cm.round << ' ' << cm.actingStackSide << '.' << cm.actingStackSlot << ':';
-    for (auto& side : cm.stacks)
-      for (const CombatStack& s : side)
-        if (s.creatureId >= 0) line << ' ' << s.hex << '/' << s.count << '/' << s.damageTaken << '/' << s.traits.shots;
-    return line.str();
-  };
-  std::array<int, 2> result = {1, 1};
-  for (int step = 0; step < 3000 && result[0] != EVENT_REWRITTEN && result[1] != EVENT_REWRITTEN; ++step) {
-    const int chooser = manager->IsActingSideLocal() ? 0 : 1;
-    const int follower = 1 - chooser;
-    combatManager = machines[chooser];
-    combatLink = links[chooser];
-    links[chooser]->sent.clear();
-    InputEvent e;
-    result[chooser] = machines[chooser]->Main(e);
-    ASSERT_EQ(links[chooser]->sent.size(), 1u) << "every action goes to the other machine";
-    links[follower]->Deliver(links[chooser]->sent[0].second, machines[chooser]->sidePlayers[chooser]);
-    combatManager = machines[follower];
-    combatLink = links[follower];
-    InputEvent f;
-    result[follower] = machines[follower]->Main(f);
-    ASSERT_EQ(state(*manager), state(other)) << "after step " << step;
-  }
-  combatLink = &link;
-  combatManager = manager.get();
-  EXPECT_EQ(result[0], EVENT_REWRITTEN);
-  EXPECT_EQ(result[1], EVENT_REWRITTEN);
-  EXPECT_EQ(manager->battleResult, other.battleResult);
-  for (int side = 0; side < COMBAT_SIDES; ++side) {
-    EXPECT_EQ(armies[side].types, otherArmies[side].types);
-    EXPECT_EQ(armies[side].counts, otherArmies[side].counts);
-    EXPECT_EQ(heroes[side].experience, otherHeroes[side].experience);
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    CombatManager other;
+    other.LayOutHexes();
+    other.BuildNeighbourTable();
+    other.terrain = manager->terrain;
+    std::array<Hero, COMBAT_SIDES> otherHeroes;
+    std::array<Army, COMBAT_SIDES> otherArmies;
+    for (int side = 0; side < COMBAT_SIDES; ++side) {
+      Hero& h = GiveHero(side, 1 + side, 2);
+      h.owner = static_cast<int8_t>(side);
+      h.worn[1].id = 4;
+      armies[side].Clear();
+      SetArmySlot(side, 0, ARCHER, 10 + side);
+      SetArmySlot(side, 1, FOOT, 15);
+      SetArmySlot(side, 2, FLYER, 6);
+    }
+    otherHeroes = heroes;
+    otherArmies = armies;
+    QueueLink otherLink;
+    std::array<CombatManager*, 2> machines = {manager.get(), &other};
+    std::array<QueueLink*, 2> links = {&link, &otherLink};
+    for (int m = 0; m < 2; ++m) {
+      CombatManager& cm = *machines[m];
+      combatManager = &cm;
+      auto& h = m ? otherHeroes : heroes;
+      auto& a = m ? otherArmies : armies;
+      cm.Init(mappoint::Pack(5, 7, 0), &h[0], &a[0], 1, nullptr, &h[1], &a[1], 5, 7, false);
+      cm.displayed = shown ? 1 : 0;
+      cm.owners = {0, 1};
+      cm.sideIsHuman = {1, 1};
+      cm.sideIsLocalHuman = {m == 0, m == 1};
+      cm.sidePlayers = {0, 1};
+      cm.ResetForBattle();
+      cm.RecomputeStackStats();
+      cm.StartNewRound();
+      cm.SelectNextStack(true);
+    }
+    auto state = [](const CombatManager& cm) {
+      std::ostringstream line;
+      line << cm.round << ' ' << cm.actingStackSide << '.' << cm.actingStackSlot << ':';
+      for (auto& side : cm.stacks)
+        for (const CombatStack& s : side)
+          if (s.creatureId >= 0) line << ' ' << s.hex << '/' << s.count << '/' << s.damageTaken << '/' << s.traits.shots;
+      return line.str();
+    };
+    std::array<int, 2> result = {1, 1};
+    for (int step = 0; step < 3000 && result[0] != EVENT_REWRITTEN && result[1] != EVENT_REWRITTEN; ++step) {
+      const int chooser = manager->IsActingSideLocal() ? 0 : 1;
+      const int follower = 1 - chooser;
+      combatManager = machines[chooser];
+      combatLink = links[chooser];
+      links[chooser]->sent.clear();
+      InputEvent e;
+      result[chooser] = machines[chooser]->Main(e);
+      // A hidden battle still running past round 30 is finished by the simulation on each
+      // machine alike, with nothing sent; every other step sends the action it ran.
+      const bool finished = !shown && result[chooser] == EVENT_REWRITTEN && machines[chooser]->round > 30;
+      ASSERT_EQ(links[chooser]->sent.size(), finished ? 0u : 1u) << "every action goes to the other machine";
+      if (!finished) links[follower]->Deliver(links[chooser]->sent[0].second, machines[chooser]->sidePlayers[chooser]);
+      combatManager = machines[follower];
+      combatLink = links[follower];
+      InputEvent f;
+      result[follower] = machines[follower]->Main(f);
+      ASSERT_EQ(state(*manager), state(other)) << "after step " << step;
+    }
+    combatLink = &link;
+    combatManager = manager.get();
+    EXPECT_EQ(result[0], EVENT_REWRITTEN);
+    EXPECT_EQ(result[1], EVENT_REWRITTEN);
+    EXPECT_EQ(manager->battleResult, other.battleResult);
+    for (int side = 0; side < COMBAT_SIDES; ++side) {
+      EXPECT_EQ(armies[side].types, otherArmies[side].types);
+      EXPECT_EQ(armies[side].counts, otherArmies[side].counts);
+      EXPECT_EQ(heroes[side].experience, otherHeroes[side].experience);
+    }
   }
 }
 

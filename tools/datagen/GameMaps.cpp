@@ -80,6 +80,7 @@ std::map<std::string, MapBytes> MakeGameMaps() {
   maps["t-visits.y7m"] = WriteMapFile(MakeVisitsTestMap());
   maps["t-towns.y7m"] = WriteMapFile(MakeTownsTestMap());
   maps["t-net3.y7m"] = WriteMapFile(MakeNetworkTestMap());
+  maps["t-meet.y7m"] = WriteMapFile(MakeMeetingTestMap());
   maps["test.y7m"] = maps["t-under.y7m"];
   for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
     char name[16];

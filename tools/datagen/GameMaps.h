@@ -5,7 +5,8 @@
 // two-level gates ("t-under.y7m"), each victory condition ("t-vc00.y7m" to "t-vc10.y7m") and
 // each loss condition ("t-lc00.y7m" to "t-lc02.y7m"), the ground that routes cross
 // ("t-routes.y7m"), an open plain of 144 x 144 ("t-open.y7m") and the finds and favours of
-// the visits ("t-visits.y7m"), a network game of three humans ("t-net3.y7m"). "test.y7m" is the map the
+// the visits ("t-visits.y7m"), a network game of three humans ("t-net3.y7m"), two camps that
+// meet on the first day ("t-meet.y7m"). "test.y7m" is the map the
 // start-up names by default.
 #pragma once
 
@@ -40,6 +41,13 @@ MapFileDef MakeTownsTestMap();
 // Three lords for a network game of three humans (towns of types 0, 2 and 4, a hero at each).
 constexpr int NETWORK_MAP_SIZE = 36;
 MapFileDef MakeNetworkTestMap();
+// Two camps three cells apart for a network game of two humans, and a computer lord.
+MapFileDef MakeMeetingTestMap();
+namespace meetmap {
+constexpr int RED_X = 16, BLUE_X = 19;  // the columns of each side's two heroes
+constexpr int VANGUARD_Y = 12, REARGUARD_Y = 17;
+constexpr int WARLORD_X = 8, WARLORD_Y = 20;  // the computer lord's hero
+}  // namespace meetmap
 
 // Finds and favours: pickups, reward boxes, events and learning sites around one hero.
 MapFileDef MakeVisitsTestMap();

@@ -1,6 +1,8 @@
 // "t-net3.y7m": a small map for a network game of three: three lords that a human (or the
 // computer) may play, each with a town and a hero at its gate, far enough apart that nobody
 // meets anybody in the first days.
+#include <array>
+
 #include "GameMaps.h"
 #include "GameMapsKit.h"
 
@@ -34,6 +36,73 @@ MapFileDef MakeNetworkTestMap() {
     town.name = starts[p].name;
     town.hasFort = 1;
     b.Put(98, starts[p].townType, starts[p].x, starts[p].y, 0, Town(town));
+  }
+  m.teamCount = 0;
+  return m;
+}
+
+}  // namespace datagen
+
+namespace datagen {
+
+using namespace mapdata;
+using namespace gamemaps;
+
+// "t-meet.y7m": two lords whose field camps face each other across an open meadow, and a third
+// lord whom only the computer plays, camped to the south-west. Each camp holds two heroes, three
+// cells from the other side's two: they meet on the first day. The red vanguard's liches
+// outnumber the blue one's single master lich, the blue rearguard's bowmen the red one's
+// spearmen. A lord's first hero (the lowest id: the red vanguard, the blue rearguard) carries
+// his starting artifact, should he draw one; the heroes who lose here carry nothing.
+MapFileDef MakeMeetingTestMap() {
+  using namespace meetmap;
+  MapBuilder b(NETWORK_MAP_SIZE, false);
+  MapFileDef& m = b.map;
+  m.name = "Two Camps";
+  m.description = "Two camps on one meadow, three cells apart, and a warlord of the south who waits for the victor.";
+  m.difficulty = 0;
+  struct Start {
+    int townType, x, y;
+    const char* name;
+    bool human;
+  };
+  const Start starts[3] = {{0, 8, 5, "Redwater", true}, {2, 30, 5, "Bluecrest", true}, {4, 8, 31, "Greymarch", false}};
+  for (int p = 0; p < 3; ++p) {
+    MapPlayerDef& pl = m.players[p];
+    pl.human = starts[p].human ? 1 : 0;
+    pl.computer = 1;
+    pl.aiBehaviour = static_cast<int8_t>(p);
+    pl.townTypes = static_cast<uint8_t>(1 << starts[p].townType);
+    TownDef town;
+    town.owner = static_cast<uint8_t>(p);
+    town.name = starts[p].name;
+    town.hasFort = 1;
+    town.garrison = ArmyDef{{starts[p].townType * 14, 30}};
+    b.Put(98, starts[p].townType, starts[p].x, starts[p].y, 0, Town(town));
+  }
+  struct Camp {
+    int owner, heroId, x, y;
+    const char* name;
+    ArmyDef army;
+  };
+  const Camp camps[] = {
+      {0, 1, RED_X, VANGUARD_Y, "Ser Cadwen", ArmyDef{{64, 20}}},
+      {0, 2, RED_X, REARGUARD_Y, "Ser Idris", ArmyDef{{0, 5}}},
+      {1, 29, BLUE_X, VANGUARD_Y, "Lady Morwen", ArmyDef{{65, 1}}},
+      {1, 28, BLUE_X, REARGUARD_Y, "Lady Esk", ArmyDef{{2, 30}}},
+      {2, 57, WARLORD_X, WARLORD_Y, "Warlord Grell", ArmyDef{{6, 30}}},
+  };
+  for (const Camp& c : camps) {
+    HeroDef hero;
+    hero.owner = static_cast<uint8_t>(c.owner);
+    hero.heroId = static_cast<uint8_t>(c.heroId);
+    hero.name = c.name;
+    hero.skills = std::vector<std::pair<int, int>>{{0, 1}};  // no tactics: both camps fight at once
+    hero.army = c.army;
+    std::array<uint8_t, 18> worn;
+    worn.fill(255);  // nothing worn, nothing carried: a battle's winner finds no spoils
+    hero.worn = worn;
+    b.Put(34, 0, c.x, c.y, 0, Hero(hero));
   }
   m.teamCount = 0;
   return m;

@@ -76,10 +76,10 @@ std::vector<uint8_t> EncodeBattleSetup(const BattleSetup& s) {
   return w.Take();
 }
 
-bool DecodeBattleSetup(const uint8_t* bytes, size_t size, int sender, int expectedSender, BattleSetup& out,
+bool DecodeBattleSetup(const uint8_t* bytes, size_t size, int sender, const TurnHolder& expected, BattleSetup& out,
                        std::string& error) {
   BinaryReader r(bytes, size);
-  error = CheckHeader(r, size, MSG_BATTLE_SETUP, BATTLE_SETUP_MSG_SIZE, sender, expectedSender);
+  error = CheckHeader(r, size, MSG_BATTLE_SETUP, BATTLE_SETUP_MSG_SIZE, sender, expected.machine);
   BattleSetup s;
   s.sender = sender;
   if (error.empty()) {
@@ -107,7 +107,9 @@ bool DecodeBattleSetup(const uint8_t* bytes, size_t size, int sender, int expect
     if (error.empty() && (s.result < -1 || s.result > 1)) error = "result " + std::to_string(s.result);
     if (error.empty() && (!IsOwner(s.attackerOwner) || !IsOwner(s.defenderOwner)))
       error = "owners " + std::to_string(s.attackerOwner) + " and " + std::to_string(s.defenderOwner);
-    if (error.empty() && s.attackerOwner != sender && s.defenderOwner != sender)
+    // The sender fights for himself or for the computer player whose turn his machine plays.
+    auto sendersSide = [&](int32_t owner) { return owner == sender || owner == expected.player; };
+    if (error.empty() && !sendersSide(s.attackerOwner) && !sendersSide(s.defenderOwner))
       error = "a battle the sender takes no part in";
     if (error.empty() && (s.attackerGold < 0 || s.defenderGold < 0)) error = "negative gold";
     if (error.empty() && hasAttacker) error = CheckHero(attacker, "attacking");

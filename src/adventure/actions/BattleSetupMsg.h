@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "net/MapMessages.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 #include "world/Town.h"
@@ -44,9 +45,11 @@ struct BattleSetup {
 
 // The whole message, header included (sender index -1 and id 0 until the session stamps them).
 std::vector<uint8_t> EncodeBattleSetup(const BattleSetup& setup);
-// Reads a message that came from player `sender`, refused unless it is `expectedSender`; the
-// sender's index is taken from the transport, never from the bytes. False with the reason.
-bool DecodeBattleSetup(const uint8_t* bytes, size_t size, int sender, int expectedSender, BattleSetup& out,
+// Reads a message that came from player `sender`, refused unless it is `expected.machine`; the
+// battle must be one of the sender or of `expected.player`, the player it plays for (a computer
+// player whose turn its machine plays). The sender's index is taken from the transport, never
+// from the bytes. False with the reason.
+bool DecodeBattleSetup(const uint8_t* bytes, size_t size, int sender, const TurnHolder& expected, BattleSetup& out,
                        std::string& error);
 
 // What HeroSkillsMsg carries.

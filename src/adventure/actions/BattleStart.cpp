@@ -7,6 +7,7 @@
 #include "adventure/actions/BattleStart.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "adventure/actions/BattleSetupMsg.h"
@@ -140,7 +141,11 @@ int AwaitRemoteBattle(int defenderOwner, Hero* attacker, Army* attackerArmy, Tow
                       Army* defenderArmy) {
   NetMsgPtr reply = WaitForPlayerMessage(MSG_BATTLE_SETUP, defenderOwner);
   BattleSetup setup;
-  if (!reply || !UnpackBattleSetup(*reply, defenderOwner, defenderOwner, setup)) return 0;
+  if (!reply || !UnpackBattleSetup(*reply, defenderOwner, {defenderOwner, defenderOwner}, setup)) return 0;
+  // Scripted runs see where the battle was fought.
+  if (std::getenv("TARNHOLT_TRACE"))
+    std::fprintf(stderr, "tarnholt: computer battle fought on player %d's machine: winner %d\n", defenderOwner,
+                 static_cast<int>(setup.result));
   if (town && setup.town) *town = *setup.town;
   if (defender && setup.defender) *defender = *setup.defender;
   if (attacker && setup.attacker) *attacker = *setup.attacker;
@@ -325,14 +330,17 @@ bool SendBattleSetup(uint32_t position, const Hero* attacker, const Army& attack
   return false;
 }
 
-bool UnpackBattleSetup(const NetMsg& msg, int sender, int expectedSender, BattleSetup& out) {
+bool UnpackBattleSetup(const NetMsg& msg, int sender, const TurnHolder& expected, BattleSetup& out) {
   std::string error;
-  if (!DecodeBattleSetup(msg.block.data(), msg.block.size(), sender, expectedSender, out, error)) {
+  if (!DecodeBattleSetup(msg.block.data(), msg.block.size(), sender, expected, out, error)) {
     std::fprintf(stderr, "dropped %s\n", error.c_str());
     return false;
   }
-  // Gold is taken only for the battle's owners that are the sender or this machine's players.
-  auto mayTake = [&](int owner) { return IsPlayer(owner) && game && (owner == sender || game->players[owner].isLocal); };
+  // Gold is taken only for the battle's owners that are the sender, the player it plays for or
+  // this machine's players.
+  auto mayTake = [&](int owner) {
+    return IsPlayer(owner) && game && (owner == sender || owner == expected.player || game->players[owner].isLocal);
+  };
   if (game) {
     if (mayTake(out.attackerOwner)) game->players[out.attackerOwner].resources[RESOURCE_GOLD] = out.attackerGold;
     if (mayTake(out.defenderOwner)) game->players[out.defenderOwner].resources[RESOURCE_GOLD] = out.defenderGold;
@@ -344,8 +352,9 @@ bool UnpackBattleSetup(const NetMsg& msg, int sender, int expectedSender, Battle
 int OnRemoteBattleStart(const NetMsg& msg, int sender) {
   platform::RestoreAndRaiseMainWindow();
   BattleSetup s;
-  // A set-up comes from the player whose turn it is.
-  if (!UnpackBattleSetup(msg, sender, currentPlayerIndex, s)) return 1;
+  // A set-up comes from the machine that holds the turn, for its player or for the computer
+  // player whose turn it plays.
+  if (!UnpackBattleSetup(msg, sender, CurrentTurnHolder(), s)) return 1;
   if (advManager && networkGameFlag && !localTurnFlag) {
     if (s.defender)
       advManager->SelectHero(s.defender->id, false, true, true);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 
+#include "net/MapMessages.h"  // TurnHolder
 #include "net/NetMsg.h"
 
 struct Army;
@@ -78,10 +79,10 @@ int StartBattle(uint32_t position, Hero* attacker, Army* attackerArmy, int defen
 bool SendBattleSetup(uint32_t position, const Hero* attacker, const Army& attackerArmy, int defenderOwner,
                      const Town* town, const Hero* defender, const Army& defenderArmy, int seed, int destination,
                      int result, bool retreated, bool surrendered);
-// Reads a received set-up or reply from `sender` (refused unless it is `expectedSender`): on
-// success the gold of the battle's two owners (only those among the sender and this machine's
-// players) and battlePlayers are set (sender, this machine's player).
-bool UnpackBattleSetup(const NetMsg& msg, int sender, int expectedSender, BattleSetup& out);
+// Reads a received set-up or reply from `sender` (refused unless it is `expected.machine`): on
+// success the gold of the battle's two owners (only those among the sender, the player it plays
+// for and this machine's players) and battlePlayers are set (sender, this machine's player).
+bool UnpackBattleSetup(const NetMsg& msg, int sender, const TurnHolder& expected, BattleSetup& out);
 // Another machine's set-up for a battle against this machine's player: fought here with the
 // copies, and the outcome sent back when the attacker is a computer player. Answers 1 (handled)
 // whether the message was good or refused.

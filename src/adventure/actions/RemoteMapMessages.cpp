@@ -81,7 +81,7 @@ bool OnRemoteMapMsg(const uint8_t* bytes, size_t size, int sender) {
   }
   MapMessage m;
   std::string error;
-  if (!DecodeMapMessage(bytes, size, sender, currentPlayerIndex, *game, m, error)) {
+  if (!DecodeMapMessage(bytes, size, sender, CurrentTurnHolder(), *game, m, error)) {
     std::fprintf(stderr, "dropped %s\n", error.c_str());
     return false;
   }
@@ -164,7 +164,7 @@ void HeroWalkActions::OnRemoteMessage(const uint8_t* bytes, size_t size, int sen
   Hero visitor;
   Hero other;
   std::string error;
-  if (!DecodeHeroMeeting(bytes, size, sender, currentPlayerIndex, visitor, other, error)) {
+  if (!DecodeHeroMeeting(bytes, size, sender, CurrentTurnHolder(), visitor, other, error)) {
     std::fprintf(stderr, "dropped %s\n", error.c_str());
     return;
   }

@@ -82,7 +82,7 @@ TEST(BattleSetupMsgTest, FieldsLieAtTheirOffsetsAndReadBack) {
 
   BattleSetup out;
   std::string error;
-  ASSERT_TRUE(DecodeBattleSetup(b.data(), b.size(), 2, 2, out, error)) << error;
+  ASSERT_TRUE(DecodeBattleSetup(b.data(), b.size(), 2, {2, 2}, out, error)) << error;
   EXPECT_EQ(out.sender, 2);
   EXPECT_EQ(out.position, mappoint::Pack(7, 9, 1));
   EXPECT_EQ(out.seed, 321);
@@ -103,7 +103,7 @@ TEST(BattleSetupMsgTest, FieldsLieAtTheirOffsetsAndReadBack) {
   EXPECT_EQ(r[25], 0);
   EXPECT_EQ(r[36], 1);
   PutI32(r, 32, 0x7700FF);  // only the low byte counts
-  ASSERT_TRUE(DecodeBattleSetup(r.data(), r.size(), 4, 4, out, error)) << error;
+  ASSERT_TRUE(DecodeBattleSetup(r.data(), r.size(), 4, {4, 4}, out, error)) << error;
   EXPECT_EQ(out.result, -1);
   EXPECT_TRUE(out.retreated);
   EXPECT_FALSE(out.town);
@@ -139,9 +139,32 @@ TEST(BattleSetupMsgTest, BadSetUpsAreRefusedWhole) {
     BattleSetup out;
     out.seed = 4242;
     std::string error;
-    EXPECT_FALSE(DecodeBattleSetup(b.data(), b.size(), c.sender, 2, out, error)) << c.what;
+    EXPECT_FALSE(DecodeBattleSetup(b.data(), b.size(), c.sender, {2, 2}, out, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_EQ(out.seed, 4242) << c.what << ": nothing is written";
+  }
+}
+
+// A computer player's turn is played by the machine of the human before it: its attack comes
+// from that machine, which is taken for it and for no other player.
+TEST(BattleSetupMsgTest, AComputerAttackComesFromTheMachineThatPlaysItsTurn) {
+  const Bytes b = EncodeBattleSetup(Fixture());  // the attacker is player 2's, the defender player 4's
+  struct Case {
+    const char* what;
+    int sender;
+    TurnHolder turn;
+    bool taken;
+  } cases[] = {
+      {"player 1's machine plays player 2's turn", 1, {1, 2}, true},
+      {"another machine while player 1's holds the turn", 3, {1, 2}, false},
+      {"the turn holder speaks for a player whose turn it is not", 1, {1, 5}, false},
+      {"the computer's own index from a machine that does not hold the turn", 2, {1, 2}, false},
+  };
+  for (const Case& c : cases) {
+    BattleSetup out;
+    std::string error;
+    EXPECT_EQ(DecodeBattleSetup(b.data(), b.size(), c.sender, c.turn, out, error), c.taken) << c.what << ": " << error;
+    if (c.taken) EXPECT_EQ(out.attackerOwner, 2) << c.what;
   }
 }
 

@@ -202,7 +202,7 @@ TEST_F(MapMessagesTest, HeroMeetingsCarryTwoCheckedHeroRecords) {
   ASSERT_EQ(good.size(), HERO_MEETING_MSG_SIZE);
   Hero a, b;
   std::string error;
-  ASSERT_TRUE(DecodeHeroMeeting(good.data(), good.size(), 0, 0, a, b, error)) << error;
+  ASSERT_TRUE(DecodeHeroMeeting(good.data(), good.size(), 0, {0, 0}, a, b, error)) << error;
   EXPECT_EQ(a.army.types[0], 121);
   EXPECT_EQ(a.skillLevel[5], 3);
   EXPECT_EQ(b.id, 2);
@@ -229,10 +229,10 @@ TEST_F(MapMessagesTest, HeroMeetingsCarryTwoCheckedHeroRecords) {
     c.change(v, o);
     const Bytes bytes = EncodeHeroMeeting(v, o);
     Hero x = met, y = met;
-    EXPECT_FALSE(DecodeHeroMeeting(bytes.data(), bytes.size(), c.sender, 0, x, y, error));
+    EXPECT_FALSE(DecodeHeroMeeting(bytes.data(), bytes.size(), c.sender, {0, 0}, x, y, error));
     EXPECT_EQ(x.id, 2) << "nothing is written";
   }
-  EXPECT_FALSE(DecodeHeroMeeting(good.data(), good.size() - 1, 0, 0, a, b, error));
+  EXPECT_FALSE(DecodeHeroMeeting(good.data(), good.size() - 1, 0, {0, 0}, a, b, error));
 }
 
 TEST_F(MapMessagesTest, ChangesSentInTurnAreAppliedQuietlyOnTheOtherGame) {
@@ -440,6 +440,48 @@ TEST_F(MapMessagesTest, AStepIsReplayedOnlyFromWhereTheSenderHadTheHero) {
   ASSERT_EQ(game->actionLog.Size(), 1u);
   EXPECT_EQ(game->actionLog.Entries()[0]->GetType(), ActionKind::HeroStep);
   EXPECT_TRUE(SentTypes().empty());
+}
+
+// The machine of player 1 plays the computer player 2's turn after its own: its messages about
+// player 2's hero and shroud are taken; the same from any other machine, or for a player whose
+// turn it is not, are dropped.
+TEST_F(MapMessagesTest, TheMachineThatPlaysAComputerTurnSpeaksForThatPlayerAlone) {
+  Hero& h = AddHero(1, 2, 5, 5);
+  h.movementLeft = h.maxMovement = 1000;
+  h.flyLevel = h.waterWalkLevel = -1;
+  networkGameFlag = true;
+  const int32_t savedPlayer = currentPlayerIndex, savedOwner = turnOwner;
+  currentPlayerIndex = 2;
+  turnOwner = 1;
+  const Bytes step = EncodeMapMessage({.type = 1050, .hero = 1, .direction = 2, .lastStep = 1, .point = P(5, 5)});
+  const Bytes shroud = EncodeMapMessage({.type = 1022, .player = 2, .radius = 3, .point = P(20, 20)});
+  const Bytes ownShroud = EncodeMapMessage({.type = 1022, .player = 1, .radius = 3, .point = P(20, 20)});
+  Hero met;
+  met.id = 2, met.owner = 0;
+  const Bytes meeting = EncodeHeroMeeting(h, met);
+  const struct {
+    const char* what;
+    const Bytes& bytes;
+    int sender;
+    bool taken;
+  } cases[] = {
+      {"a step from the computer's own index", step, 2, false},
+      {"a step from a machine that does not hold the turn", step, 0, false},
+      {"a shroud for the turn holder's own player", ownShroud, 1, false},
+      {"a shroud for the computer from another machine", shroud, 0, false},
+      {"a shroud for the computer", shroud, 1, true},
+      {"a step of the computer's hero", step, 1, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OnRemoteMapMsg(c.bytes.data(), c.bytes.size(), c.sender), c.taken) << c.what;
+  EXPECT_EQ(h.placement.x, 6) << "the step was taken once";
+  Hero a, b;
+  std::string error;
+  EXPECT_TRUE(DecodeHeroMeeting(meeting.data(), meeting.size(), 1, CurrentTurnHolder(), a, b, error)) << error;
+  EXPECT_FALSE(DecodeHeroMeeting(meeting.data(), meeting.size(), 2, CurrentTurnHolder(), a, b, error));
+  currentPlayerIndex = 1;  // the turn holder's own turn: the computer's hero is not his to meet with
+  EXPECT_FALSE(DecodeHeroMeeting(meeting.data(), meeting.size(), 1, CurrentTurnHolder(), a, b, error));
+  currentPlayerIndex = savedPlayer;
+  turnOwner = savedOwner;
 }
 
 // Another machine's hero boards a boat and lands: each step ends in the quiet visit of the boat

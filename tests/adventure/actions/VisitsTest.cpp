@@ -593,7 +593,7 @@ TEST_F(VisitsTest, HeroMeetingMessageRoundTripsAndRefusesBadRecords) {
   std::vector<uint8_t> bytes = EncodeHeroMeeting(a, b);
   Hero x, y;
   std::string error;
-  ASSERT_TRUE(DecodeHeroMeeting(bytes.data(), bytes.size(), 0, 0, x, y, error)) << error;
+  ASSERT_TRUE(DecodeHeroMeeting(bytes.data(), bytes.size(), 0, {0, 0}, x, y, error)) << error;
   EXPECT_EQ(x.id, 1);
   EXPECT_EQ(y.owner, 1);
   EXPECT_EQ(x.army.counts[0], 12);
@@ -602,7 +602,7 @@ TEST_F(VisitsTest, HeroMeetingMessageRoundTripsAndRefusesBadRecords) {
     Hero p, q;
     p.id = q.id = 99;
     std::string why;
-    bool ok = DecodeHeroMeeting(message.data(), message.size(), 0, 0, p, q, why);
+    bool ok = DecodeHeroMeeting(message.data(), message.size(), 0, {0, 0}, p, q, why);
     return !ok && p.id == 99 && q.id == 99 && !why.empty();
   };
   EXPECT_TRUE(refused({}));
