@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -17,27 +16,16 @@
 
 namespace {
 
-// Seams whose installation comes with another change still to be merged: listed, and left at
-// their default here until it lands. Once installed, the check below asks for their removal.
-const std::set<std::string> kInstalledByAnotherChange = {"combatLink"};
-
-// Writes each listed seam left at its default that is not expected to be, and each expected
-// one that is installed after all; exits with 0 only when there is none.
+// Writes each listed seam left at its default; exits with 0 only when there is none.
 void InstallAndReport() {
   CreateManagers();
   InstallSeams();
   int faults = 0;
   const std::vector<std::string> left = SeamsLeftAtDefault();
-  for (const std::string& name : left)
-    if (!kInstalledByAnotherChange.count(name)) {
-      std::fprintf(stderr, "left at its default: %s\n", name.c_str());
-      ++faults;
-    }
-  for (const std::string& name : kInstalledByAnotherChange)
-    if (std::find(left.begin(), left.end(), name) == left.end()) {
-      std::fprintf(stderr, "now installed, take it out of kInstalledByAnotherChange: %s\n", name.c_str());
-      ++faults;
-    }
+  for (const std::string& name : left) {
+    std::fprintf(stderr, "left at its default: %s\n", name.c_str());
+    ++faults;
+  }
   std::fflush(stderr);
   std::_Exit(faults == 0 ? 0 : 1);
 }
