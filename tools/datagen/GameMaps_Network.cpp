@@ -51,8 +51,8 @@ using namespace gamemaps;
 // "t-meet.y7m": two lords whose field camps face each other across an open meadow, and a third
 // lord whom only the computer plays, camped to the south-west. Each camp holds two heroes, three
 // cells from the other side's two: they meet on the first day. The red vanguard's liches
-// outnumber the blue one's single master lich, the blue rearguard's bowmen the red one's
-// spearmen. A lord's first hero (the lowest id: the red vanguard, the blue rearguard) carries
+// outnumber the blue one's single master lich, the blue rearguard's bowmen the red one's few
+// longbowmen, who are quicker: in each battle the defender's stack acts first. A lord's first hero (the lowest id: the red vanguard, the blue rearguard) carries
 // his starting artifact, should he draw one; the heroes who lose here carry nothing.
 MapFileDef MakeMeetingTestMap() {
   using namespace meetmap;
@@ -87,7 +87,7 @@ MapFileDef MakeMeetingTestMap() {
   };
   const Camp camps[] = {
       {0, 1, RED_X, VANGUARD_Y, "Ser Cadwen", ArmyDef{{64, 20}}},
-      {0, 2, RED_X, REARGUARD_Y, "Ser Idris", ArmyDef{{0, 5}}},
+      {0, 2, RED_X, REARGUARD_Y, "Ser Idris", ArmyDef{{3, 3}}},
       {1, 29, BLUE_X, VANGUARD_Y, "Lady Morwen", ArmyDef{{65, 1}}},
       {1, 28, BLUE_X, REARGUARD_Y, "Lady Esk", ArmyDef{{2, 30}}},
       {2, 57, WARLORD_X, WARLORD_Y, "Warlord Grell", ArmyDef{{6, 30}}},
