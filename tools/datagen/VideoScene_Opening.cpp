@@ -119,34 +119,71 @@ SmackerClip DrawIntroClip() {
   return clip;
 }
 
-// A camp at night: a tent, a fire with its smoke and a sitting guard, stars twinkling. Twelve
-// frames that run round to the first, as the clip starts over until the player leaves.
+// A camp at night, played over the whole screen as the game closes: under the moon and the
+// stars, a castle's lit windows on the far hill, dark pines, the tent with its banner, a horse
+// tethered beside it, the fire with its sparks and smoke, and the guard sitting by it with his
+// spear. Twelve frames that run round to the first, as the clip starts over until the player
+// leaves. Laid out in the small clips' units, drawn at the screen's size.
 SmackerClip DrawCampClip() {
-  constexpr int FRAMES = 12;
-  return RenderClip(W, H, FRAMES, 100, [](ClipPicture& p, int f) {
+  constexpr int FRAMES = 12, SCREEN_W = 800, SCREEN_H = 600;
+  const Colour night = {6, 8, 30}, dusk = {30, 30, 70};
+  return RenderClip(SCREEN_W, SCREEN_H, FRAMES, 100, [&](ClipPicture& p, int f) {
     const double phase = TAU * f / FRAMES;
-    p.Gradient(0, 70, {6, 8, 30}, {30, 30, 70});
-    Stars(p, 40, 60, 21, phase);
+    p.Gradient(0, 70, night, dusk);
+    Stars(p, 70, 60, 21, phase);
+    p.Haze(64, 30, 70, 6, {60, 60, 110}, 0.25);  // a band of thin cloud
+    p.Glow(100, 16, 16, 0.25, {60, 60, 80});
     p.Ellipse(100, 16, 6, 6, {230, 230, 210});  // the moon
-    p.Ellipse(103, 14, 6, 6, Mix({6, 8, 30}, {30, 30, 70}, 0.2));
+    p.Ellipse(103, 14, 6, 6, Mix(night, dusk, 0.2));
+    Hills(p, 56, 5, 9, {18, 22, 40});
+    std::vector<Point> towers;
+    Castle(p, 22, RidgeHeight(22, 56, 5, 9) + 1, 0.35, {40, 40, 55}, {50, 30, 40}, true, &towers);
     Hills(p, 64, 6, 5, {25, 30, 45});
     p.Rect(0, 76, W, H, {30, 40, 30});
-    p.Polygon({{14, 86}, {34, 56}, {54, 86}}, {120, 100, 70});  // the tent
+    for (int x = 0; x < W; x += 2) p.Line(x, 77, x + 0.6, 75 + (x * 7) % 3, 0.5, {22, 32, 24});
+    // Pines at the right, their tops against the sky.
+    for (int k = 0; k < 5; ++k) {
+      const double x = 108 + k * 5 - (k % 2) * 2, foot = 80 + (k % 3), height = 20 + (k * 7) % 9;
+      p.Rect(x - 0.6, foot - 3, x + 0.6, foot, {30, 20, 15});
+      for (int tier = 0; tier < 3; ++tier) {
+        const double top = foot - height + tier * height * 0.25, w = 3 + tier * 1.6;
+        p.Polygon({{x, top}, {x + w, top + height * 0.4}, {x - w, top + height * 0.4}}, {14, 30, 22});
+      }
+    }
+    // The tent and its banner.
+    p.Polygon({{14, 86}, {34, 56}, {54, 86}}, {120, 100, 70});
+    p.Polygon({{34, 56}, {54, 86}, {44, 86}}, {95, 78, 55});
     p.Polygon({{30, 86}, {34, 66}, {38, 86}}, {40, 30, 20});
-    p.Line(34, 56, 34, 52, 1, {90, 64, 40});
+    Banner(p, 34, 56, 8, 6, 4, {160, 30, 30}, phase);
+    // The horse, tethered to a post left of the tent, its head down to the grass.
+    const double graze = 0.4 * std::sin(phase);
+    p.Line(12.5, 89, 12.5, 79, 0.8, {80, 56, 34});
+    for (double lx : {1.5, 3.5, 7.0, 9.0}) p.Line(lx, 82, lx + 0.3, 88, 0.9, {55, 35, 22});
+    p.Ellipse(5.5, 80.5, 5.5, 2.8, {70, 45, 30});
+    p.Line(9.5, 79.5, 11 + graze, 85, 1.8, {70, 45, 30});
+    p.Ellipse(11.3 + graze, 86, 1.3, 1, {60, 38, 25});
+    p.Line(0.3, 79.5, -0.8, 84, 0.8, {40, 28, 20});  // the tail
+    p.Line(11.3 + graze, 85.5, 12.5, 81, 0.3, {150, 130, 90});  // the tether
+    // The fire, its sparks and smoke.
     Smoke(p, 78, 70, f / static_cast<double>(FRAMES), {80, 80, 90}, 0.4);
-    p.Line(70, 88, 86, 84, 3, {70, 44, 24});  // the logs and the fire
+    p.Ellipse(78, 88, 10, 2.2, {40, 38, 36});  // the ring of stones
+    p.Line(70, 88, 86, 84, 3, {70, 44, 24});
     p.Line(71, 84, 85, 88, 3, {90, 50, 25});
     for (int k = 0; k < 3; ++k)
       Flame(p, 74 + k * 4, 87, 10 + 4 * std::sin(phase * (k + 1) + k), 3, 1.5 * std::sin(phase * 2 + k));
+    for (int k = 0; k < 6; ++k) {
+      const double rise = std::fmod(f / static_cast<double>(FRAMES) + k / 6.0, 1.0);
+      p.Dot(76 + 4 * std::sin(k * 2.3 + rise * 5), 80 - rise * 26, 0.5, {255, 200, 90}, 1 - rise * 0.8);
+    }
     p.Glow(78, 82, 46, 0.55 + 0.1 * std::sin(phase * 3));
     // The guard, sitting by the fire with his spear.
     p.Ellipse(98, 86, 5, 3, {60, 50, 40});
     p.Line(98, 85, 97, 76, 4, {50, 70, 120});
     p.Ellipse(97, 73, 2, 2.2, SKIN);
     p.Line(102, 90, 104, 60, 1, {90, 64, 40});
+    p.Polygon({{104, 58}, {105, 62}, {103, 62}}, {190, 190, 200});
     p.Glow(96, 78, 10, 0.25);
-  });
+  }, SCREEN_W / static_cast<double>(W));
 }
 
 // A windmill turning over striped fields under drifting clouds: plenty of movement for the
