@@ -39,12 +39,12 @@ datagen::FramePicture DrawDoll(Inks& inks) {
   p.bias = -0.15;
   p.Shape({{124, 70}, {186, 70}, {214, 306}, {180, 314}, {154, 306}, {128, 314}, {96, 306}}, CLOAK, 0.45);
   p.bias = 0;
-  // Legs in boots.
+  // Legs in breeches and tall boots turned down at the top.
   for (int side : {-1, 1}) {
     const double hip = 154 + side * 13, knee = 154 + side * 17, ankle = 154 + side * 21;
-    p.Limb(hip, 186, knee, 246, 14, 11, COAT);
-    p.Limb(knee, 244, ankle, 300, 11, 8.5, BOOTS);
-    p.Ball(knee, 246, 10, 8, BOOTS);
+    p.Limb(hip, 186, knee, 240, 15, 11, COAT);
+    p.Limb(knee, 236, ankle, 300, 11, 8.5, BOOTS);
+    p.Limb(knee - side * 0.5, 238, knee, 246, 13, 12.5, BOOTS);  // the boot's cuff
     p.Ball(ankle + side * 6, 306, 15, 8, BOOTS);
   }
   // The body: mail under a coat that reaches the thighs, a belt with its buckle.
@@ -57,28 +57,30 @@ datagen::FramePicture DrawDoll(Inks& inks) {
   }
   p.Limb(128, 178, 180, 178, 5, 5, LEATHER);
   p.Ball(154, 178, 7, 6, TRIM);
-  // The right arm raised to the side, the left hanging with the hand a little out.
-  p.Limb(124, 84, 84, 98, 11, 9, MAIL);
-  p.Limb(84, 98, 42, 72, 9, 7, MAIL);
-  p.Ball(84, 98, 9, 9, MAIL);
-  p.Limb(48, 76, 38, 70, 8, 8, LEATHER);  // the glove's cuff
-  p.Ball(32, 66, 8, 9, SKIN, -0.6);
-  p.Limb(186, 84, 204, 134, 11, 9, MAIL);
-  p.Limb(204, 134, 208, 176, 9, 7.5, MAIL);
-  p.Ball(204, 134, 9, 9, MAIL);
-  p.Limb(207, 172, 208, 180, 8, 8, LEATHER);
-  p.Ball(208, 188, 8, 9, SKIN);
+  // The right arm raised to the side, the left hanging with the hand a little out: mail
+  // sleeves, leather bracers, bare hands.
+  p.Limb(124, 84, 84, 98, 12, 9.5, MAIL);
+  p.Ball(84, 98, 9.5, 9.5, MAIL);
+  p.Limb(84, 98, 46, 74, 9.5, 8, LEATHER);
+  p.Ball(34, 66, 9, 10, SKIN, -0.6);
+  p.Limb(30, 60, 24, 50, 3, 2.6, SKIN);  // the thumb up
+  p.Limb(186, 84, 204, 134, 12, 9.5, MAIL);
+  p.Ball(204, 134, 9.5, 9.5, MAIL);
+  p.Limb(204, 134, 208, 176, 9.5, 8, LEATHER);
+  p.Ball(208, 188, 9, 10.5, SKIN);
   // Shoulder plates, the neck and the head.
-  for (int side : {-1, 1}) p.Ball(154 + side * 32, 80, 17, 12, MAIL, side * 0.3);
+  for (int side : {-1, 1}) p.Ball(154 + side * 32, 80, 18, 13, MAIL, side * 0.3);
   p.Limb(154, 48, 154, 70, 8, 9, SKIN);
   p.Ball(154, 70, 16, 6, TRIM);  // the collar
   p.Ball(154, 30, 16, 20, SKIN);
-  p.Ball(154, 16, 17, 10, LEATHER);  // the hair
+  p.Ball(154, 15, 18, 10, LEATHER);  // the hair, over the brow and the ears
   for (int side : {-1, 1}) {
-    p.Ball(154 + side * 6, 30, 2.2, 1.6, LEATHER);
-    p.Ball(154 + side * 16, 32, 3, 5, SKIN);  // the ears
+    p.Ball(154 + side * 15, 24, 5, 11, LEATHER);
+    p.Ball(154 + side * 6, 30, 2.4, 1.8, LEATHER);  // the eyes
+    p.Ball(154 + side * 16, 33, 3, 5, SKIN);        // the ears
   }
-  p.Limb(150, 42, 158, 42, 1, 1, LEATHER);
+  p.Ball(154, 36, 2.5, 3.5, SKIN);  // the nose
+  p.Limb(149, 43, 159, 43, 1, 1, LEATHER);
   p.Finish(true, false);
   return f;
 }

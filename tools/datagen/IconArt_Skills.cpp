@@ -672,9 +672,9 @@ LargeDrawing DrawSpellEmblem(int spell) {
     };
     switch (s.form) {
       case PAIR:
-        place(-9, -5, 0.8, 1, 0);
+        place(-12, -8, 0.7, 1, 0);
         DrawMotif(p, s.motif);
-        place(9, 5, 0.8, 1, 0);
+        place(12, 8, 0.7, 1, 0);
         break;
       case CROSSED:
         place(0, 0, 1, -1, 0);

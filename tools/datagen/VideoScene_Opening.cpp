@@ -155,15 +155,16 @@ SmackerClip DrawCampClip() {
     p.Polygon({{34, 56}, {54, 86}, {44, 86}}, {95, 78, 55});
     p.Polygon({{30, 86}, {34, 66}, {38, 86}}, {40, 30, 20});
     Banner(p, 34, 56, 8, 6, 4, {160, 30, 30}, phase);
-    // The horse, tethered to a post left of the tent, its head down to the grass.
-    const double graze = 0.4 * std::sin(phase);
-    p.Line(12.5, 89, 12.5, 79, 0.8, {80, 56, 34});
-    for (double lx : {1.5, 3.5, 7.0, 9.0}) p.Line(lx, 82, lx + 0.3, 88, 0.9, {55, 35, 22});
-    p.Ellipse(5.5, 80.5, 5.5, 2.8, {70, 45, 30});
-    p.Line(9.5, 79.5, 11 + graze, 85, 1.8, {70, 45, 30});
-    p.Ellipse(11.3 + graze, 86, 1.3, 1, {60, 38, 25});
-    p.Line(0.3, 79.5, -0.8, 84, 0.8, {40, 28, 20});  // the tail
-    p.Line(11.3 + graze, 85.5, 12.5, 81, 0.3, {150, 130, 90});  // the tether
+    // The horse by the tent, looking toward the fire, its tail swishing.
+    const Colour bay = {80, 50, 32}, mane = {35, 24, 18};
+    const double swish = 0.8 * std::sin(phase);
+    for (double lx : {1.8, 3.2, 8.2, 9.6}) p.Line(lx, 81, lx + 0.2, 88, 0.8, Mix(bay, {0, 0, 0}, 0.3));
+    p.Ellipse(5.8, 80, 5, 2.5, bay);
+    p.Polygon({{9, 78.6}, {10.8, 78.4}, {12.8, 73.6}, {11.2, 73}}, bay);  // the neck
+    p.Polygon({{11.2, 73}, {12.8, 73.4}, {15.2, 75.8}, {14.6, 76.8}, {12.2, 75.4}}, bay);  // the head
+    p.Polygon({{11.4, 73.2}, {11.6, 71.8}, {12.3, 73.1}}, bay);  // an ear
+    p.Line(10.8, 78.6, 11.6, 73.2, 0.6, mane);
+    p.Line(0.9, 78.6, -0.2 + swish, 85, 0.9, mane);  // the tail
     // The fire, its sparks and smoke.
     Smoke(p, 78, 70, f / static_cast<double>(FRAMES), {80, 80, 90}, 0.4);
     p.Ellipse(78, 88, 10, 2.2, {40, 38, 36});  // the ring of stones
@@ -176,12 +177,18 @@ SmackerClip DrawCampClip() {
       p.Dot(76 + 4 * std::sin(k * 2.3 + rise * 5), 80 - rise * 26, 0.5, {255, 200, 90}, 1 - rise * 0.8);
     }
     p.Glow(78, 82, 46, 0.55 + 0.1 * std::sin(phase * 3));
-    // The guard, sitting by the fire with his spear.
-    p.Ellipse(98, 86, 5, 3, {60, 50, 40});
-    p.Line(98, 85, 97, 76, 4, {50, 70, 120});
-    p.Ellipse(97, 73, 2, 2.2, SKIN);
+    // The guard, sitting on a log by the fire in his cloak and helm, his spear upright.
+    p.Ellipse(98.5, 87.5, 5, 1.4, {60, 42, 28});
+    p.Polygon({{95.6, 75.4}, {100, 75.4}, {101.8, 86.6}, {94, 86.6}}, {50, 70, 120});
+    p.Line(100, 85.5, 102.6, 86.8, 1.2, {45, 45, 55});  // the legs, to the fire
+    p.Line(102.6, 86.8, 102.8, 89, 1, {45, 35, 25});
+    p.Ellipse(97.8, 73.4, 1.8, 2, SKIN);
+    p.Ellipse(97.8, 72.4, 2.1, 1.3, {150, 150, 165});  // the helm
+    p.Line(95.7, 72.6, 99.9, 72.6, 0.5, {110, 110, 125});
     p.Line(102, 90, 104, 60, 1, {90, 64, 40});
-    p.Polygon({{104, 58}, {105, 62}, {103, 62}}, {190, 190, 200});
+    p.Polygon({{104, 57.5}, {104.9, 61.5}, {103.3, 61.5}}, {190, 190, 200});
+    p.Line(99.4, 77, 102.8, 78.6, 1.2, {50, 70, 120});  // the arm that holds it
+    p.Ellipse(103, 78.6, 0.8, 0.8, SKIN);
     p.Glow(96, 78, 10, 0.25);
   }, SCREEN_W / static_cast<double>(W));
 }
