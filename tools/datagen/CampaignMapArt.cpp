@@ -21,7 +21,8 @@ Colour ToColour(Rgb c) { return {static_cast<double>(c.red), static_cast<double>
 Rgb ToRgb(Colour c) { return {mapart::Byte(c.r), mapart::Byte(c.g), mapart::Byte(c.b)}; }
 
 // The lands' height, 0 deep sea .. 1 high peaks: rolling waves of land, raised round every
-// scenario's place so that each stands on dry ground, sinking into the sea at the map's edges.
+// scenario's place and levelled under it so that each stands on a meadow, sinking into the sea
+// at the map's edges.
 struct Lands {
   int seed;
   std::vector<std::pair<double, double>> places;
@@ -31,12 +32,15 @@ struct Lands {
     double h = 0.46 + 0.16 * std::sin(x * 0.011 + s) * std::cos(y * 0.013 + 1.7 * s) +
                0.10 * std::sin((x + y) * 0.023 + 2.1 * s) + 0.07 * std::sin(x * 0.041 - y * 0.037 + s) +
                0.14 * (combatart::SmoothNoise(x, y, 46, seed) - 0.5) + 0.06 * (combatart::SmoothNoise(x, y, 13, seed + 5) - 0.5);
+    double flat = 0;
     for (auto [px, py] : places) {
       const double d2 = (x - px) * (x - px) + (y - py) * (y - py);
-      h += 0.2 * std::exp(-d2 / (2 * 70.0 * 70.0));
+      h += 0.12 * std::exp(-d2 / (2 * 80.0 * 80.0));
+      flat = std::max(flat, std::exp(-d2 / (2 * 26.0 * 26.0)));
     }
     const double edge = std::min({x + 40, y, H - 1.0 - y});
-    return h - 0.35 * std::max(0.0, 1 - edge / 110);
+    h -= 0.35 * std::max(0.0, 1 - edge / 110);
+    return h + (0.52 - h) * flat;  // each place on open meadow
   }
   // Woods grow where this is high, on the lower ground.
   double Woods(double x, double y) const { return combatart::SmoothNoise(x, y, 38, seed + 11); }
