@@ -10,6 +10,7 @@
 #include "DisplayPictures.h"
 #include "MapArtKit.h"
 #include "PictureWriter.h"
+#include "RecruitArt.h"
 #include "SpritesAndFonts.h"
 #include "world/tables/TownBuildingTable.h"
 
@@ -275,11 +276,9 @@ void AddBackgrounds(DataSet& data) {
 // The panel below the view: sunken places for the town's name and portrait, the icons, the
 // creature panel, both army strips and the town list, in a frame of the player's colour.
 void AddPanel(DataSet& data) {
-  IndexedCanvas c(800, 226, 252);
+  IndexedCanvas c(800, 226, 0);
   c.palette = GeneralPalette();
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, 254);
+  PaintBoards(c, 0, 0, 800, 226);
   for (int t = 0; t < 4; ++t) c.FrameRect(t, t, 800 - 2 * t, 226 - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
   auto box = [&](int x, int y, int w, int h) {
     c.FillRect(x, y - 374, w, h, 34 + 36 + 6 + 1);
