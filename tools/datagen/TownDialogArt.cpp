@@ -95,21 +95,14 @@ void AddHallStateArt(DataSet& data) {
   AddInterfaceSprite(data, "TPTHChk.def", marks, 1);
 }
 
-// The hall's backdrops: a builder's parchment ruled in fine lines (the cards of each town type
-// stand in their own places on it), a band for the title and one for the status bar.
+// The hall's backdrops: the dialogs' boards (the cards of each town type stand in their own
+// places on them), a band for the title and one for the status bar.
 void AddHallBackdrops(DataSet& data) {
-  struct Backdrop {
-    const char* name;
-    uint8_t rule;
-  };
-  for (const Backdrop& b :
-       {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 251}, Backdrop{"TPTHBkTw.pcx", 255}}) {
+  for (const char* name : {"TPTHBkCs.pcx", "TPTHBkRm.pcx", "TPTHBkTw.pcx"}) {
     IndexedCanvas c = DialogBackground(800, 600);
-    for (int y = 40; y < 545; y += 13) c.FillRect(12, y, 776, 1, b.rule);
-    for (int x = 30; x < 780; x += 97) c.FillRect(x, 34, 1, 511, b.rule);
     c.FillRect(4, 4, 792, 28, static_cast<uint8_t>(PLAYER_RAMP + 10));
     c.FrameRect(2, 553, 745, 22, DARK_LINE);
-    data.AddBitmapEntry(b.name, WritePicture8(c));
+    data.AddBitmapEntry(name, WritePicture8(c));
   }
 }
 
