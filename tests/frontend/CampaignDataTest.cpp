@@ -196,7 +196,9 @@ TEST(CampaignData, EveryScenarioIsALandToPlay) {
       EXPECT_TRUE(WalkableWay(g->map, own->townX, own->townY, rival->townX, rival->townY))
           << int{own->townX} << "," << int{own->townY} << " to " << int{rival->townX} << "," << int{rival->townY};
       // A scenario won by taking a town names the rival's.
-      if (def.victory[0] == 6) EXPECT_EQ(g->FindTownAt(def.victory[3], def.victory[4], def.victory[5]), rival->townId);
+      if (def.victory[0] == 6) {
+        EXPECT_EQ(g->FindTownAt(def.victory[3], def.victory[4], def.victory[5]), rival->townId);
+      }
       campaignGameFlag = false;
       localPlayerIndex = 0;
       game = nullptr;

@@ -292,7 +292,7 @@ MapFileDef MakeCampaignMap(int c, int s) {
                                             : n * (k + 1) / (land.crossings + 1);
       river.crossings.push_back(Crossing{std::clamp(along, 3, n - 4), land.bridges});
     }
-    plan.river = river;
+    plan.rivers.push_back(river);
   }
   for (size_t k = 0; k < land.patches.size(); ++k)
     for (int j = 0; j < land.patches[k].second; ++j) {

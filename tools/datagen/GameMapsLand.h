@@ -36,6 +36,7 @@ struct River {
   uint8_t kind = 1;   // 1 clear, 2 icy, 3 muddy, 4 lava
   std::vector<Crossing> crossings;
   bool ridge = false;
+  int from = 0, to = 255;  // the rows (columns) it runs through, both included
 };
 
 // A rough disc of another terrain round (x, y); on level 1 for the underground.
@@ -58,7 +59,7 @@ struct LandTown {
 struct LandPlan {
   uint8_t ground = GRASS;
   std::vector<Patch> patches;
-  std::optional<River> river;
+  std::vector<River> rivers;
   std::vector<Point> keep;        // open ground whatever the river or patches say
   std::vector<LandTown> towns;
   std::vector<Point> gates;       // gates between the levels (near these cells), joined to the roads
@@ -77,6 +78,7 @@ struct LandPlan {
 struct LandLaid {
   std::vector<Point> gates;
   std::vector<Point> crossings;
+  std::vector<bool> crossingsNorthSouth;  // the way each crossing's river runs
 };
 
 LandLaid LayOutLand(MapBuilder& b, const LandPlan& plan);

@@ -92,6 +92,7 @@ class LandLayer {
   void PaintGround() {
     terrain_.assign(static_cast<size_t>(n_ * n_ * Levels()), plan_.ground);
     river_.assign(terrain_.size(), 0);
+    riverKind_.assign(terrain_.size(), 0);
     crossing_.assign(terrain_.size(), 0);
     if (Levels() > 1)
       for (int y = 0; y < n_; ++y)
@@ -108,27 +109,29 @@ class LandLayer {
   }
 
   void PaintRiver() {
-    if (!plan_.river) return;
-    const River& r = *plan_.river;
-    const uint8_t along = r.northSouth ? (1 | 4) : (2 | 8);  // the stream's piece: in and out
-    for (int k = 0; k < n_; ++k)
-      for (int w = 0; w < 2; ++w) {
-        const int x = r.northSouth ? r.at + w : k, y = r.northSouth ? k : r.at + w;
-        if (Inside(x, y)) terrain_[At(x, y, 0)] = r.ridge ? ROCK : WATER;
-      }
-    for (const Crossing& c : r.crossings) {
-      for (int w = 0; w < 2; ++w) {
-        const int x = r.northSouth ? r.at + w : c.at, y = r.northSouth ? c.at : r.at + w;
-        if (!Inside(x, y)) continue;
-        if (r.ridge) {  // a pass: the road runs through it
-          terrain_[At(x, y, 0)] = plan_.ground;
-          continue;
+    for (const River& r : plan_.rivers) {
+      const uint8_t along = r.northSouth ? (1 | 4) : (2 | 8);  // the stream's piece: in and out
+      for (int k = std::max(r.from, 0); k <= std::min(r.to, n_ - 1); ++k)
+        for (int w = 0; w < 2; ++w) {
+          const int x = r.northSouth ? r.at + w : k, y = r.northSouth ? k : r.at + w;
+          if (Inside(x, y)) terrain_[At(x, y, 0)] = r.ridge ? ROCK : WATER;
         }
-        terrain_[At(x, y, 0)] = c.bridge ? plan_.ground : static_cast<uint8_t>(DIRT);
-        river_[At(x, y, 0)] = along;
-        crossing_[At(x, y, 0)] = c.bridge ? 2 : 1;
+      for (const Crossing& c : r.crossings) {
+        for (int w = 0; w < 2; ++w) {
+          const int x = r.northSouth ? r.at + w : c.at, y = r.northSouth ? c.at : r.at + w;
+          if (!Inside(x, y)) continue;
+          if (r.ridge) {  // a pass: the road runs through it
+            terrain_[At(x, y, 0)] = plan_.ground;
+            continue;
+          }
+          terrain_[At(x, y, 0)] = c.bridge ? plan_.ground : static_cast<uint8_t>(DIRT);
+          river_[At(x, y, 0)] = along;
+          riverKind_[At(x, y, 0)] = r.kind;
+          crossing_[At(x, y, 0)] = c.bridge ? 2 : 1;
+        }
+        laid_.crossings.push_back(r.northSouth ? Point{r.at, c.at, 0} : Point{c.at, r.at, 0});
+        laid_.crossingsNorthSouth.push_back(r.northSouth);
       }
-      laid_.crossings.push_back(r.northSouth ? Point{r.at, c.at, 0} : Point{c.at, r.at, 0});
     }
   }
 
@@ -137,12 +140,13 @@ class LandLayer {
     if (!Inside(x, y) || level >= Levels()) return;
     uint8_t& t = terrain_[At(x, y, level)];
     if (!IsWaterOrRock(t)) return;
-    const bool onRiver = level == 0 && plan_.river && !plan_.river->ridge &&
-                         (plan_.river->northSouth ? (x == plan_.river->at || x == plan_.river->at + 1)
-                                                  : (y == plan_.river->at || y == plan_.river->at + 1));
-    t = level > 0 ? static_cast<uint8_t>(CAVE) : onRiver ? static_cast<uint8_t>(DIRT) : plan_.ground;
-    if (onRiver) {
-      river_[At(x, y, 0)] = plan_.river->northSouth ? (1 | 4) : (2 | 8);
+    const River* on = nullptr;
+    for (const River& r : plan_.rivers)
+      if (level == 0 && !r.ridge && (r.northSouth ? (x == r.at || x == r.at + 1) : (y == r.at || y == r.at + 1))) on = &r;
+    t = level > 0 ? static_cast<uint8_t>(CAVE) : on ? static_cast<uint8_t>(DIRT) : plan_.ground;
+    if (on) {
+      river_[At(x, y, 0)] = on->northSouth ? (1 | 4) : (2 | 8);
+      riverKind_[At(x, y, 0)] = on->kind;
       crossing_[At(x, y, 0)] = 1;
     }
   }
@@ -172,7 +176,7 @@ class LandLayer {
           MapTile& tile = b_.map.Tile(x, y, level);
           tile.flags = flags;
           if (river_[At(x, y, level)]) {
-            tile.river = plan_.river->kind;
+            tile.river = riverKind_[At(x, y, level)];
             tile.riverSprite = river_[At(x, y, level)];
           }
         }
@@ -343,8 +347,9 @@ class LandLayer {
         "A wagon lies on its side, its load spilled. Whoever turned it over is waiting nearby.",
         "Someone has heaped ore in a hollow and left guards to watch it.",
     };
-    for (const Point& c : laid_.crossings) {
-      const int off = plan_.river && plan_.river->northSouth ? 3 : 0;
+    for (size_t k = 0; k < laid_.crossings.size(); ++k) {
+      const Point& c = laid_.crossings[k];
+      const int off = laid_.crossingsNorthSouth[k] ? 3 : 0;
       if (plan_.crossingGuard >= 0)
         b_.Place(54, plan_.crossingGuard, c.x + off, c.y + (off ? 2 : 3), 0, Monster(static_cast<int16_t>(10 + 5 * plan_.guardLevel), 2));
       else
@@ -405,7 +410,7 @@ class LandLayer {
   const LandPlan& plan_;
   const int n_;
   Dice dice_;
-  std::vector<uint8_t> terrain_, river_, crossing_, path_;  // crossing 1 ford, 2 bridge; path 2 a gate
+  std::vector<uint8_t> terrain_, river_, riverKind_, crossing_, path_;  // crossing 1 ford, 2 bridge; path 2 a gate
   LandLaid laid_;
   std::vector<Point> levelGates_;
 };
