@@ -5,6 +5,7 @@
 // mode, over the map, and Cancel returns to it. Every campaign's first scenario, begun so, is
 // played for a few days: the computer players take their turns on its land and the days pass.
 #include <filesystem>
+#include <ostream>
 
 #include "GameRun.h"
 #include "SavedGames.h"
@@ -115,7 +116,16 @@ struct FirstScenario {
   const char* mapName;
 };
 
+void PrintTo(const FirstScenario& s, std::ostream* os) { *os << "campaign " << s.campaign << " (" << s.mapName << ")"; }
+
 class CampaignDays : public testing::TestWithParam<FirstScenario> {};
+
+// The saved game in the folder's GAMES whose name (without its extension) is `stem`.
+std::string SaveNamed(const TempDir& dir, const std::string& stem) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/GAMES"))
+    if (entry.path().stem().string() == stem) return entry.path().filename().string();
+  return "";
+}
 
 TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   constexpr int kTurns = 4;
@@ -129,7 +139,7 @@ TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   const std::string shot = dir.path() + "/";
   std::string script = "wait 10\nkey Escape\nwait 300\nkey Escape\nwait 1500\n";
   script += std::string("click ") + FIRST_BONUS + "\nwait 300\nkey Return\nwait 700\nkey Escape\n";
-  script += "await screen adventure 120000\nwait 500\nshot " + shot + "first.bmp\n";
+  script += "await screen adventure 120000\nwait 500\nshot " + shot + "first.bmp\n" + e2e::SaveAs("First");
   // A box that waits for the player (a week's news, a visit's report) takes the next keys.
   for (int turn = 0; turn < kTurns; ++turn) script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
   script += "wait 500\nshot " + shot + "last.bmp\n";
@@ -146,18 +156,24 @@ TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   ASSERT_TRUE(first.Valid() && last.Valid());
   EXPECT_GT(last.Differences(first, 600, 580, 200, 20), 0) << "a later date on the resource bar";
 
-  std::string autosave;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/GAMES")) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 9 && (name.compare(0, 9, "AUTOSAVE.") == 0 || name.compare(0, 9, "autosave.") == 0)) autosave = name;
-  }
-  ASSERT_FALSE(autosave.empty()) << err;
+  const std::string firstSave = SaveNamed(dir, "First"), autosave = SaveNamed(dir, "AUTOSAVE");
+  ASSERT_FALSE(firstSave.empty() || autosave.empty()) << err;
+  const auto before = e2e::LoadSaved(dir, firstSave);
   const auto later = e2e::LoadSaved(dir, autosave);
-  ASSERT_TRUE(later);
+  ASSERT_TRUE(before && later);
   EXPECT_EQ(later->scenarioHeader.name, scenario.mapName);
-  EXPECT_GE(later->DayNumber(), kTurns);
-  int rivalTowns = 0;
-  for (const Town& t : later->towns) rivalTowns += t.townOwner >= 0 && !later->players[static_cast<size_t>(t.townOwner)].IsHuman();
+  EXPECT_GE(later->DayNumber(), before->DayNumber() + kTurns - 1);
+  // The rival's heroes walked its land; the rival still holds a town.
+  const int human = campaign::ReadSettings(*later, scenario.campaign, 0).human[0] & 7;
+  int walked = 0, rivalTowns = 0;
+  for (int id = 0; id < MAX_HEROES; ++id) {
+    const Hero& was = before->heroes[static_cast<size_t>(id)];
+    const Hero& is = later->heroes[static_cast<size_t>(id)];
+    walked += was.owner >= 0 && was.owner != human && is.owner == was.owner &&
+              (is.placement.x != was.placement.x || is.placement.y != was.placement.y);
+  }
+  for (const Town& t : later->towns) rivalTowns += t.townOwner >= 0 && t.townOwner != human;
+  EXPECT_GT(walked, 0) << "the computer's heroes walked";
   EXPECT_GT(rivalTowns, 0);
 }
 
