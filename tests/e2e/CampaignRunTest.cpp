@@ -120,6 +120,14 @@ void PrintTo(const FirstScenario& s, std::ostream* os) { *os << "campaign " << s
 
 class CampaignDays : public testing::TestWithParam<FirstScenario> {};
 
+// A game folder past the first run with empty MAPS and GAMES; the path to shoot into.
+std::string PreparedFolder(const TempDir& dir) {
+  e2e::SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  return dir.path() + "/";
+}
+
 // The saved game in the folder's GAMES whose name (without its extension) is `stem`.
 std::string SaveNamed(const TempDir& dir, const std::string& stem) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/GAMES"))
@@ -133,13 +141,13 @@ TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   const FirstScenario scenario = GetParam();
   TempDir dir;
   GameRun game(dir);
-  e2e::SkipFirstRun(dir);
-  std::filesystem::create_directories(dir.path() + "/MAPS");
-  std::filesystem::create_directories(dir.path() + "/GAMES");
-  const std::string shot = dir.path() + "/";
-  std::string script = "wait 10\nkey Escape\nwait 300\nkey Escape\nwait 1500\n";
-  script += std::string("click ") + FIRST_BONUS + "\nwait 300\nkey Return\nwait 700\nkey Escape\n";
-  script += "await screen adventure 120000\nwait 500\nshot " + shot + "first.bmp\n" + e2e::SaveAs("First");
+  const std::string shot = PreparedFolder(dir);
+  // Past the logos, the first bonus, Begin, and a key that ends the narration.
+  std::string script = std::string("wait 10\nkey Escape\nwait 300\nkey Escape\nwait 1500\nclick ") + FIRST_BONUS +
+                       "\nwait 300\nkey Return\nwait 700\nkey Escape\n";
+  // The rival may hold a colour before the player's, and then plays the first day first.
+  script += "await screen adventure 120000\nawait turn 120000 answering\nwait 500\nshot " + shot + "first.bmp\n" +
+            e2e::SaveAs("First");
   // A box that waits for the player (a week's news, a visit's report) takes the next keys.
   for (int turn = 0; turn < kTurns; ++turn) script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
   script += "wait 500\nshot " + shot + "last.bmp\n";
@@ -148,7 +156,7 @@ TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   const std::string err = game.Stderr();
   ASSERT_EQ(code, 0) << err;
   EXPECT_NE(err.find("tarnholt: game started on campaign.tmp\n"), std::string::npos) << err;
-  EXPECT_EQ(e2e::Count(err, "script: turn\n"), static_cast<size_t>(kTurns)) << err;
+  EXPECT_EQ(e2e::Count(err, "script: turn\n"), static_cast<size_t>(kTurns + 1)) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
   EXPECT_EQ(err.find("AI player has"), std::string::npos) << err;
 

@@ -235,9 +235,8 @@ MapFileDef MakeCampaignMap(int c, int s) {
   const int townType = CAMPAIGN_TOWN_TYPE[c];
   const int basic = townType * 14;  // the first creature of the town type
   std::set<int> humans{human, settings.human[1] & 7};
-  // The rival moves after the player, so the player's colour opens each day.
-  int rival = (human + 1) % 8;
-  while (humans.count(rival)) rival = (rival + 1) % 8;
+  int rival = 0;
+  while (humans.count(rival)) ++rival;
   for (int p : humans) {
     MapPlayerDef& pl = m.players[static_cast<size_t>(p)];
     pl.human = pl.computer = 1;

@@ -1,15 +1,15 @@
 // The land kit: lays out a land to play from a short description, so that a map is a few lines
 // of what it holds rather than every object placed by hand. A plan names the ground, patches of
-// other terrain, a river two cells wide with its fords and bridges, and the towns; the kit
-// paints the ground (shores drawn where water meets land), joins the towns with roads that
-// cross the river only at its crossings, and gives each town mines and a dwelling of its own
-// creatures nearby, guarded treasure, wandering monsters, places to visit, woods and hills
-// between them. Everything the kit places keeps a free cell round it, so no wall of objects
+// other terrain, rivers two cells wide with their fords and bridges (or ridges of rock with their
+// passes), and the towns; the kit paints the ground (shores drawn where water meets land), joins
+// the towns with roads that cross a river only at its crossings, and gives each town mines and
+// a dwelling of its own creatures nearby, guarded treasure, wandering monsters, places to visit,
+// woods and hills between them. Everything the kit places keeps a free cell round it, so no wall of objects
 // closes a way, and the roads stay clear. The same plan always gives the same map.
 //
 // Callers place what must stand on fixed cells (heroes the game looks for) before laying out
-// the land, and name those cells in `keep`: they stay open ground even where the river runs
-// (the river is forded there).
+// the land, and name those cells in `keep`: they stay open ground even where a river runs
+// (a river is forded there).
 #pragma once
 
 #include <cstdint>
