@@ -420,9 +420,6 @@ bool TCampaignWindow::BeginScenario() {
   AdvanceLoadingBar(true);
   const campaign::ScenarioSettings r = campaign::ReadSettings(g, c, selected);
   const int human = r.human[r.branch == 1 ? 1 : 0] & 7;
-  // The scenario's colour is the one human player: a colour the menus made human before (the
-  // first, by default) goes back to the computer.
-  for (Player& p : g.players) p.isHuman = p.isLocal = 0;
   Player& player = g.players[static_cast<size_t>(human)];
   player.isHuman = 1;
   player.isLocal = 1;
