@@ -82,8 +82,9 @@ TEST(NetworkComputerRunTest, AGuestPlaysTheComputerLordForTenDaysAndItsAttackIsF
   const std::string port = StartHost(host.run, hostScript, hostPid);
   ASSERT_FALSE(port.empty()) << host.run.Stderr();
   const pid_t guestPid = guest.run.Start({"--join", "127.0.0.1:" + port, "Bren", "--script", guestScript});
-  // Both copies end by themselves. A script that gave up a wait, or a run past its bound, has
-  // both stopped at once (their status stays -1) instead of waiting out every later line.
+  // Both copies end by themselves. A refused message, a script that gave up a wait or a run past
+  // its bound has both stopped at once (their status stays -1) instead of waiting out every later
+  // line.
   pid_t pids[] = {hostPid, guestPid};
   int exits[] = {-1, -1};
   PollFor(
@@ -96,7 +97,9 @@ TEST(NetworkComputerRunTest, AGuestPlaysTheComputerLordForTenDaysAndItsAttackIsF
           }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(450));
-        return (!pids[0] && !pids[1]) || (host.run.Stderr() + guest.run.Stderr()).find("gave up") != std::string::npos;
+        const std::string logs = host.run.Stderr() + guest.run.Stderr();
+        return (!pids[0] && !pids[1]) || logs.find("gave up") != std::string::npos ||
+               logs.find("dropped ") != std::string::npos;
       },
       RUN_LIMIT_MS);
   for (pid_t pid : pids) {
