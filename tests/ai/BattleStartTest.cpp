@@ -293,40 +293,55 @@ TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
   EXPECT_EQ(screen.Of(BATTLE_TEXTS)[1].textId, 416) << "the reply could not be sent";
 }
 
+// This machine plays player 4 in a network game over a loopback session, the adventure
+// listener at the head of its listeners; player 2's machine (network id 300) holds the turn.
+class ListenedBattleTest : public ScreenBattleTest {
+ protected:
+  void SetUp() override {
+    ScreenBattleTest::SetUp();
+    net = std::make_unique<LoopbackSession>();
+    net->session.SetMessageHook(&listener);
+    savedLocal_ = localPlayerIndex;
+    mapActions = &heroWalkActions;
+    Human(4, true);
+    localPlayerIndex = 4;
+    currentPlayerIndex = 2;
+    g->players[2].networkId = 300;
+    g->players[3].networkId = 400;
+    g->players[4].networkId = LoopbackSession::LOCAL_ID;
+  }
+  void TearDown() override {
+    net->session.UnlinkMessageHook();
+    net.reset();
+    localPlayerIndex = savedLocal_;
+    mapActions = nullptr;
+    ScreenBattleTest::TearDown();
+  }
+  // A message as the machine of player `index` (network id `id`) sent it, on the queue.
+  void Arrive(std::vector<uint8_t> block, int index = 2, int32_t id = 300) {
+    NetMsg msg;
+    msg.block = std::move(block);
+    msg.SetField(NET_MSG_SENDER_INDEX, index);
+    msg.SetField(NET_MSG_SENDER_ID, id);
+    ASSERT_TRUE(net->session.QueueReceived(msg.block));
+  }
+  std::unique_ptr<LoopbackSession> net;
+  AdvNetMsgHook listener;
+
+ private:
+  int savedLocal_ = 0;
+};
+
 // A set-up that arrives on the session while the map is on the screen reaches the battle
 // through the adventure listener, its sender known by the network id the transport vouched
 // for: from the machine of the player whose turn it is, the battle is fought here (after a
 // dialog that was open when it came has closed) and a computer attacker's machine gets the
 // outcome back; the same bytes from another machine fight nothing.
-TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureListener) {
-  LoopbackSession net;
-  AdvNetMsgHook listener;
-  net.session.SetMessageHook(&listener);
-  // This machine plays player 4; put back whatever way the test ends.
-  struct Restore {
-    int local = localPlayerIndex;
-    ~Restore() {
-      localPlayerIndex = local;
-      mapActions = nullptr;
-    }
-  } restore;
-  mapActions = &heroWalkActions;
-  Human(4, true);
-  localPlayerIndex = 4;
-  currentPlayerIndex = 2;
-  g->players[2].networkId = 300;
-  g->players[3].networkId = 400;
-  g->players[4].networkId = LoopbackSession::LOCAL_ID;
+TEST_F(ListenedBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureListener) {
   Hero& attacker = PlaceHero(0, 2, 3, 20);
   Hero& defender = PlaceHero(1, 4, 6, 4);
   BattleSetup s = RemoteSetUp(attacker, defender, 41);
-  auto arrive = [&](int index, int32_t id) {
-    NetMsg msg;
-    msg.block = EncodeBattleSetup(s);
-    msg.SetField(NET_MSG_SENDER_INDEX, index);
-    msg.SetField(NET_MSG_SENDER_ID, id);
-    ASSERT_TRUE(net.session.QueueReceived(msg.block));
-  };
+  auto arrive = [&](int index, int32_t id) { Arrive(EncodeBattleSetup(s), index, id); };
   fake.outcome.winner = 1;
   bool got = false;
 
@@ -335,7 +350,7 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   listener.Poll(false, got);
   EXPECT_TRUE(got);
   EXPECT_TRUE(fake.requests.empty());
-  EXPECT_TRUE(net.transport.delivered.empty());
+  EXPECT_TRUE(net->transport.delivered.empty());
 
   // While a dialog polls, the set-up waits; the map's next event fights it.
   arrive(2, 300);
@@ -350,10 +365,10 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   EXPECT_EQ(battlePlayers[0], 2);
   EXPECT_EQ(battlePlayers[1], 4);
   // The reply goes to the attacking machine alone, with the winner.
-  ASSERT_EQ(net.transport.delivered.size(), 1u);
-  EXPECT_EQ(net.transport.delivered[0].to, 300u);
-  EXPECT_TRUE(net.transport.delivered[0].guaranteed);
-  NetMsg reply = net.transport.Last();
+  ASSERT_EQ(net->transport.delivered.size(), 1u);
+  EXPECT_EQ(net->transport.delivered[0].to, 300u);
+  EXPECT_TRUE(net->transport.delivered[0].guaranteed);
+  NetMsg reply = net->transport.Last();
   EXPECT_EQ(reply.Type(), MSG_BATTLE_SETUP);
   EXPECT_EQ(reply.Field(32) & 0xFF, 1);
 }
@@ -405,33 +420,10 @@ TEST_F(ScreenBattleTest, ARemoteSetUpLeavesTheBattlesOutcomeOnThisMachinesHeroes
 // The attacking machine's side acts first: its orders reach this machine while the defender's
 // notice of the attack is still open, and the adventure listener takes them off the queue as the
 // notice polls it. They are kept for the battle, which reads them, in order, once it opens.
-TEST_F(ScreenBattleTest, OrdersThatArriveWhileTheDefenderIsToldAreKeptForTheBattle) {
-  LoopbackSession net;
-  AdvNetMsgHook listener;
-  net.session.SetMessageHook(&listener);
-  struct Restore {
-    int local = localPlayerIndex;
-    ~Restore() {
-      localPlayerIndex = local;
-      mapActions = nullptr;
-    }
-  } restore;
-  mapActions = &heroWalkActions;
+TEST_F(ListenedBattleTest, OrdersThatArriveWhileTheDefenderIsToldAreKeptForTheBattle) {
   Human(2, false);
-  Human(4, true);
-  localPlayerIndex = 4;
-  currentPlayerIndex = 2;
-  g->players[2].networkId = 300;
-  g->players[4].networkId = LoopbackSession::LOCAL_ID;
   Hero& attacker = PlaceHero(0, 2, 3, 20);
   Hero& defender = PlaceHero(1, 4, 6, 4);
-  auto arrive = [&](std::vector<uint8_t> block) {
-    NetMsg msg;
-    msg.block = std::move(block);
-    msg.SetField(NET_MSG_SENDER_INDEX, 2);
-    msg.SetField(NET_MSG_SENDER_ID, 300);
-    ASSERT_TRUE(net.session.QueueReceived(msg.block));
-  };
 
   class NoticeScreen : public RecordingScreen {
    public:
@@ -443,8 +435,8 @@ TEST_F(ScreenBattleTest, OrdersThatArriveWhileTheDefenderIsToldAreKeptForTheBatt
   } notice;
   turnScreen = &notice;  // the fixture's tear-down clears it
   notice.whileOpen = [&] {
-    arrive(EncodeCombatActionMsg({ACTION_MOVE, -1, 89, 0}, 4321));
-    arrive(EncodeTacticsPhaseEndMsg());
+    Arrive(EncodeCombatActionMsg({ACTION_MOVE, -1, 89, 0}, 4321));
+    Arrive(EncodeTacticsPhaseEndMsg());
     bool got = false;
     for (int i = 0; i < 3; ++i) listener.Poll(true, got);
   };
@@ -458,7 +450,7 @@ TEST_F(ScreenBattleTest, OrdersThatArriveWhileTheDefenderIsToldAreKeptForTheBatt
   } battle;
   battleScreen = &battle;
 
-  arrive(EncodeBattleSetup(RemoteSetUp(attacker, defender, 5)));
+  Arrive(EncodeBattleSetup(RemoteSetUp(attacker, defender, 5)));
   bool got = false;
   listener.Poll(false, got);
   ASSERT_EQ(notice.Of(BATTLE_TEXTS).size(), 1u) << "the defender was told";
