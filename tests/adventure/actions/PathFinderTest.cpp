@@ -12,6 +12,7 @@
 #include "WorldTablesFixture.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "engine/core/Checksum.h"
 #include "world/DemoGame.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
@@ -520,6 +521,107 @@ TEST_F(RouteSearch, AKeptFinderFindsWhatAFreshOneFinds) {
           EXPECT_EQ(kept.parent, made.parent) << x << "," << y << " layer " << layer;
         }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every slot of the grid after a search, both layers, as one number: the node's flags, links,
+// costs, worths and movement, and the order in which the stoppable cells were first reached.
+uint32_t GridDigest(const PathFinder& pf, int size, int levels) {
+  std::vector<int32_t> words;
+  for (int level = 0; level < levels; ++level)
+    for (int layer = 0; layer < 2; ++layer)
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const PathNode& n = *pf.NodeAt(x, y, level, layer);
+          if (!(n.flags & NODE_REACHED)) continue;
+          for (uint32_t word : {n.position, n.flags, n.parent, n.target})
+            words.push_back(static_cast<int32_t>(word));
+          for (int32_t word : {n.value, n.cellValue, n.cost, n.weightedCost, n.movementLeft}) words.push_back(word);
+        }
+  for (const PathNode* n : pf.reachedStoppable) words.push_back(static_cast<int32_t>(n->position));
+  return Crc32OfBuffer(words.data(), words.size() * sizeof(int32_t));
+}
+
+// The searches' grids pinned as they stand: a faster search must find the very same nodes,
+// links and costs, in every mode, on ground with roads, swamp, water, boats, guards, towns,
+// garrisons, rock and unexplored cells, for a walker, a water walker and a flyer.
+TEST_F(RouteSearch, EverySearchLeavesTheGridItAlwaysLeft) {
+  const std::vector<std::string> ground = {
+      "....,,,,......~~~~..",
+      "..X.,,,,..M...~~b~..",
+      "..X....H......~~~~..",
+      "..XXX...........L...",
+      "......###....G......",
+      ",,,,..#?#...........",
+      ",,,,..###.....T.....",
+      "..........??.....,,,",
+      "....M.....??.....,,,",
+      "...................."};
+  struct Case {
+    const char* what;
+    int mode, limit, movement;
+    int ability;  // 0 none, 1 water walking, 2 flying
+    uint32_t digest;
+  };
+  const Case cases[] = {
+      {"screen", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 0, 0x4a67c654u},
+      {"screen, a day's walk", SEARCH_MODE_SCREEN, 1500, 700, 0, 0xf681c5dfu},
+      {"screen, water walker", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 1, 0x48443981u},
+      {"screen, flyer", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 2, 0x91591656u},
+      {"mode 1", 1, 2400, 1500, 0, 0x4a67c654u},
+      {"mode 3", 3, 3000, 1500, 0, 0x81a22f38u},
+      {"full", SEARCH_MODE_FULL, WHOLE_ROUTE, 1500, 0, 0xc7e754cdu},
+      {"full, flyer", SEARCH_MODE_FULL, WHOLE_ROUTE, 900, 2, 0x4057cd34u},
+      {"without spells", SEARCH_MODE_NO_SPELLS, WHOLE_ROUTE, 1500, 1, 0xfd2effd0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, c.movement);
+    hero.waterWalkLevel = c.ability == 1 ? 2 : -1;
+    hero.flyLevel = c.ability == 2 ? 1 : -1;
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, c.limit, false, c.mode,
+                      hero.movementLeft, false);
+    EXPECT_EQ(GridDigest(pf, g->map.size, 1), c.digest) << std::hex << GridDigest(pf, g->map.size, 1);
+  }
+}
+
+// The same on the generated route map, whose ground has every terrain, the roads, a lake with
+// its landings, a town, a mine and a monster: from the hero's cell and from aboard the boat.
+TEST(RoutesTestMap, EverySearchLeavesTheGridItAlwaysLeft) {
+  using namespace datagen::routesmap;
+  MapTestFolder::Get();
+  auto g = std::make_unique<Game>();
+  std::string error;
+  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
+  g->RevealWholeMap(0);
+  Hero& hero = g->heroes[3];
+  struct Case {
+    int mode;
+    bool aboard;
+    uint32_t digest;
+  };
+  const Case cases[] = {{SEARCH_MODE_SCREEN, false, 0xc9c4102au}, {3, false, 0xc9c4102au}, {SEARCH_MODE_FULL, false, 0xd271fd4cu},
+                        {SEARCH_MODE_SCREEN, true, 0xa726f01du},  {SEARCH_MODE_FULL, true, 0x345b0267u}};
+  PathFinder pf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.aboard ? " aboard" : ""));
+    if (c.aboard && !(hero.heroFlags & HERO_ABOARD)) {
+      g->RemoveFromMap(hero.placement);
+      hero.placement.x = BOAT_X;
+      hero.placement.y = BOAT_Y;
+      hero.heroFlags |= HERO_ABOARD;
+    }
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, WHOLE_ROUTE, c.aboard, c.mode, 1500,
+                      false);
+    EXPECT_EQ(GridDigest(pf, g->map.size, g->map.Levels()), c.digest)
+        << std::hex << GridDigest(pf, g->map.size, g->map.Levels());
+  }
+  game = nullptr;
 }
 
 }  // namespace
