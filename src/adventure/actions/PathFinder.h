@@ -123,10 +123,12 @@ class PathFinder : public RouteProvider {
   size_t peakOpenEntries = 0;
 
  private:
+  // An open-list entry: the key above the insertion sequence above the slot, so that one
+  // comparison orders by the key (lower first), then the older entry (sequences never repeat).
   struct OpenEntry {
-    uint64_t key;       // lower first: the effective value (higher first), then the weighted cost
-    uint32_t sequence;  // older first among equal keys
-    uint32_t slot;
+    unsigned __int128 order;
+    uint64_t Key() const { return static_cast<uint64_t>(order >> 64); }
+    uint32_t GridSlot() const { return static_cast<uint32_t>(order); }
   };
   struct Expansion;
 
@@ -140,10 +142,14 @@ class PathFinder : public RouteProvider {
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
+  void PushOpen(const OpenEntry& entry);
+  OpenEntry TakeOpen();  // the best entry, off the heap (which must not be empty)
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
+  // The step of a walker onto explored open land without an entrance; false for any other cell.
+  bool WalkOntoOpenLand(Expansion& e, int direction);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
   bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
   bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
@@ -158,7 +164,7 @@ class PathFinder : public RouteProvider {
 
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
-  std::vector<OpenEntry> open_;       // a binary heap, best on top
+  std::vector<OpenEntry> open_;       // a heap, best on top
   std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;
