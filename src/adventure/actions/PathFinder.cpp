@@ -890,6 +890,35 @@ void PathFinder::AddTownPortalStarts(const Hero& hero, const PathNode& node, int
   }
 }
 
+// ---- The least cost of a route ----
+
+RouteFloor GetRouteFloor() {
+  RouteFloor floor;
+  if (!game) return floor;
+  for (const std::vector<int32_t>& list : game->teleporterLists)
+    if (!list.empty()) return floor;
+  for (const Town& t : game->towns)
+    if (t.townType == GATE_TOWN_TYPE) return floor;
+  // A step costs at least the cheapest ground at the best pathfinding (or the native ground's
+  // 100), a flight's or a walk on water's price, or the cheapest road on the map.
+  int least = 100;
+  for (int t = 0; t < TERRAIN_ROCK; ++t) least = std::min(least, TerrainMoveCost[static_cast<size_t>(t)].back());
+  for (int cost : SpellWalkCost) least = std::min(least, cost);
+  for (const MapCell& c : game->map.cells) {
+    if (c.objectClass == TWO_LEVEL_GATE_CLASS) return floor;
+    if (c.road > 0 && c.road < 4) least = std::min(least, TerrainMoveCost[static_cast<size_t>(RoadCostRow[c.road])][0]);
+  }
+  floor.leastStep = least;
+  return floor;
+}
+
+int64_t RouteFloor::Between(uint32_t from, uint32_t to) const {
+  if (leastStep <= 0) return 0;
+  if (mappoint::Level(from) != mappoint::Level(to)) return INT64_MAX;
+  const int columns = std::abs(mappoint::X(from) - mappoint::X(to)), rows = std::abs(mappoint::Y(from) - mappoint::Y(to));
+  return int64_t{std::max(columns, rows)} * leastStep;
+}
+
 // ---- Routes ----
 
 int PathFinder::BuildHeroRoute(const Hero& hero, int movementLimit) {

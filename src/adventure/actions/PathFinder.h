@@ -76,6 +76,18 @@ constexpr int SEARCH_MODE_NO_SPELLS = 5;
 // a heap that keeps them all (the best one must never be the one lost).
 constexpr int OPEN_LIST_SOFT_LIMIT = 500;
 
+// What a route of the running game costs at the least, for the searches below the full mode
+// (no spells, no town portal, no boats got on the way): every step costs at least the cheapest
+// road's or ground's price, and only teleporters, two-level gates and town gates are costless
+// or lead to another level. On a map without those a caller may leave out a search that cannot
+// come within its cost limit of what it asks about.
+struct RouteFloor {
+  int leastStep = 0;  // 0 where the map has a costless shortcut: no bound
+  // The least cost of a route from `from` to `to` (packed MapPoints); INT64_MAX when none joins them.
+  int64_t Between(uint32_t from, uint32_t to) const;
+};
+RouteFloor GetRouteFloor();
+
 class PathFinder : public RouteProvider {
  public:
   PathFinder();

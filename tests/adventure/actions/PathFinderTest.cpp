@@ -418,13 +418,19 @@ TEST_F(RouteSearch, TheSearchWithoutSpellsTakesTheBoatButNeverFlies) {
   EXPECT_FALSE(Node(8, 1).flags & NODE_BOAT) << "landed at the end of the day";
 }
 
-TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
-  using namespace datagen::routesmap;
+// The generated route map started, explored by player 0 (whose hero is hero 3).
+std::unique_ptr<Game> StartRoutesMap() {
   MapTestFolder::Get();
   auto g = std::make_unique<Game>();
   std::string error;
-  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
+  EXPECT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
   g->RevealWholeMap(0);
+  return g;
+}
+
+TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
+  using namespace datagen::routesmap;
+  auto g = StartRoutesMap();
   Hero& hero = g->heroes[3];
   ASSERT_EQ(hero.owner, 0);
   ASSERT_EQ(At(hero.placement.x, hero.placement.y), At(HERO_X, HERO_Y));
@@ -594,11 +600,7 @@ TEST_F(RouteSearch, EverySearchLeavesTheGridItAlwaysLeft) {
 // its landings, a town, a mine and a monster: from the hero's cell and from aboard the boat.
 TEST(RoutesTestMap, EverySearchLeavesTheGridItAlwaysLeft) {
   using namespace datagen::routesmap;
-  MapTestFolder::Get();
-  auto g = std::make_unique<Game>();
-  std::string error;
-  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
-  g->RevealWholeMap(0);
+  auto g = StartRoutesMap();
   Hero& hero = g->heroes[3];
   struct Case {
     int mode;
