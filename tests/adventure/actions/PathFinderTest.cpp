@@ -627,3 +627,47 @@ TEST(RoutesTestMap, EverySearchLeavesTheGridItAlwaysLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The least cost of a route: on plain ground every step costs at least 100, on a map with a
+// road at least the road's price; every node a search below the full mode reaches costs at
+// least that much a step from the start. A costless shortcut (a teleporter, a gate town, a
+// two-level gate) leaves no bound; another level is out of reach without one.
+TEST_F(RouteSearch, NoRouteCostsLessThanItsFloor) {
+  const std::vector<std::string> ground = {"..........", "..,,,,....", "..,H,,..M.", "..........", "...###....",
+                                           "..........", "~~~~......", "~~b~..L...", "~~~~......", ".........."};
+  struct Case {
+    const char* what;
+    int road;  // the road laid along row 3, 0 none
+    int shortcut;  // 0 none, 1 a teleporter, 2 a gate town, 3 a two-level gate
+    int leastStep;
+  };
+  const Case cases[] = {{"plain", 0, 0, 100}, {"a road of the first kind", 1, 0, 75}, {"the best road", 3, 0, 50},
+                        {"a teleporter", 0, 1, 0}, {"a gate town", 0, 2, 0}, {"a two-level gate", 3, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, 1500);
+    for (int x = 0; x < 10 && c.road; ++x) g->map.Cell(x, 3, 0).road = static_cast<uint8_t>(c.road);
+    if (c.shortcut == 1) g->teleporterLists[0] = {static_cast<int32_t>(At(9, 9)), static_cast<int32_t>(At(0, 9))};
+    if (c.shortcut == 2) g->towns.emplace_back().townType = 3;
+    if (c.shortcut == 3) g->map.Cell(9, 0, 0).objectClass = 103;
+    const RouteFloor floor = GetRouteFloor();
+    EXPECT_EQ(floor.leastStep, c.leastStep);
+    const uint32_t start = At(hero.placement.x, hero.placement.y);
+    EXPECT_EQ(floor.Between(start, mappoint::Pack(3, 2, 1)), c.leastStep ? INT64_MAX : 0);
+    for (int mode : {SEARCH_MODE_SCREEN, 1, 3}) {
+      pf.SearchFromHero(hero, start, NO_TARGET, WHOLE_ROUTE, false, mode, hero.movementLeft, false);
+      for (int layer = 0; layer < 2; ++layer)
+        for (int y = 0; y < 10; ++y)
+          for (int x = 0; x < 10; ++x) {
+            const PathNode& n = Node(x, y, layer);
+            if (n.flags & NODE_REACHED) EXPECT_GE(n.cost, floor.Between(start, At(x, y))) << x << "," << y << " mode " << mode;
+          }
+    }
+  }
+}
+
+}  // namespace
