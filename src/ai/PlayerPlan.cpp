@@ -264,12 +264,12 @@ void AiTownThreatWalker::RunAll(std::span<AiTownThreatWalker* const> walkers) {
         r.towns.assign(towns.size(), 0);
         continue;
       }
-      finder->SearchFromHero(*h, mappoint::Pack(h->placement.x, h->placement.y, h->placement.level),
-                             NO_TARGET, limit, (h->heroFlags & HERO_ABOARD) != 0, 3, movement, false);
+      // The same hero's reach serves every player until the ground near it changes.
+      const std::vector<uint32_t>& cells = finder->ReachedCellsKept(*h, limit, movement, 3, floor);
       r.towns.reserve(towns.size());
       for (Town* t : towns) {
-        const PathNode* node = finder->NodeAt(t->townX, t->townY, t->townLevel, 0);
-        r.towns.push_back(node && (node->flags & NODE_REACHED) ? 1 : 0);
+        const uint32_t at = mappoint::Pack(t->townX, t->townY, t->townLevel);
+        r.towns.push_back(std::find(cells.begin(), cells.end(), at) != cells.end() ? 1 : 0);
       }
     }
   }

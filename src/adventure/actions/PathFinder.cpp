@@ -919,6 +919,94 @@ int64_t RouteFloor::Between(uint32_t from, uint32_t to) const {
   return int64_t{std::max(columns, rows)} * leastStep;
 }
 
+// ---- Reached cells kept ----
+
+namespace {
+
+// A 64-bit mix of what is fed to it, word by word.
+struct Mix {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+  }
+};
+
+}  // namespace
+
+const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
+                                                          const RouteFloor& floor) {
+  static const std::vector<uint32_t> none;
+  if (!game) return none;
+  const GameMap& map = game->map;
+  const uint32_t start = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
+  const bool aboard = (hero.heroFlags & HERO_ABOARD) != 0;
+  const bool owned = hero.owner >= 0 && hero.owner < MAX_PLAYERS;
+  // A grid not yet made for this map gets the whole map as its window.
+  const bool sized = HasGridFor(map.size, map.Levels());
+  const int wx0 = sized ? windowX0 : 0, wy0 = sized ? windowY0 : 0;
+  const int wx1 = sized ? windowX1 : map.size, wy1 = sized ? windowY1 : map.size;
+  Mix search;
+  for (int64_t v : {int64_t{hero.id}, int64_t{hero.owner}, int64_t{start}, int64_t{costLimit}, int64_t{movementLeft},
+                    int64_t{mode}, int64_t{aboard}, int64_t{hero.GetMovementPoints(false)},
+                    int64_t{hero.GetMovementPoints(true)}, int64_t{hero.HasArtifact(ARTIFACT_FLYING)},
+                    int64_t{hero.flyLevel}, int64_t{hero.HasArtifact(ARTIFACT_WATER_WALKING)},
+                    int64_t{hero.waterWalkLevel}, int64_t{GetHeroMoveLevels(hero).pathfinding},
+                    int64_t{hero.army.GetNativeTerrain()}, int64_t{owned && game->players[static_cast<size_t>(hero.owner)].IsHuman()},
+                    int64_t{owned && game->players[static_cast<size_t>(hero.owner)].townCount > 0}, int64_t{map.size},
+                    int64_t{map.Levels()}, int64_t{wx0}, int64_t{wy0}, int64_t{wx1}, int64_t{wy1}})
+    search.Add(static_cast<uint64_t>(v));
+  // The ground within reach: a route never leaves the start's level nor gets farther than the
+  // floor lets it; each node reached looks at its neighbours and their guards.
+  const bool bounded = floor.leastStep > 0 && map.IsOnMap(hero.placement.x, hero.placement.y, hero.placement.level) &&
+                       costLimit > 0 && mode >= 1 && mode < SEARCH_MODE_FULL && !cellValues;
+  Mix ground;
+  if (bounded) {
+    const int reach = costLimit / floor.leastStep + 2, level = hero.placement.level;
+    const int x0 = std::max(0, hero.placement.x - reach), x1 = std::min(map.size - 1, hero.placement.x + reach);
+    const int y0 = std::max(0, hero.placement.y - reach), y1 = std::min(map.size - 1, hero.placement.y + reach);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const MapCell& c = map.Cell(x, y, level);
+        ground.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
+                   static_cast<uint32_t>(c.data));
+        ground.Add((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
+                   (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex));
+        for (const DrawEntry& e : c.drawEntries) ground.Add((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer);
+        ground.Add(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))]);
+        if (c.objectClass == HERO_CLASS)
+          if (const Hero* other = HeroOnCell(c)) ground.Add(static_cast<uint64_t>(other->owner) + 1000);
+      }
+    for (const Garrison& g : game->garrisons)
+      if (g.level == level && g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1)
+        ground.Add((uint64_t{static_cast<uint8_t>(g.owner)} << 32) | mappoint::Pack(g.x, g.y, g.level));
+  }
+  if (!bounded) {
+    // Nothing bounds what such a search sees: it is made every time.
+    static std::vector<uint32_t> fresh;
+    SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
+    fresh.clear();
+    for (const PathNode* n : reachedStoppable) fresh.push_back(n->position);
+    return fresh;
+  }
+  KeptReach* kept = nullptr;
+  for (KeptReach& k : keptReaches_)
+    if (k.search == search.h) kept = &k;
+  if (kept && kept->ground == ground.h) return kept->cells;
+  if (!kept) {
+    constexpr size_t MOST_KEPT = 256;
+    if (keptReaches_.size() >= MOST_KEPT) keptReaches_.erase(keptReaches_.begin());
+    kept = &keptReaches_.emplace_back();
+    kept->search = search.h;
+  }
+  SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
+  kept->ground = ground.h;
+  kept->cells.clear();
+  for (const PathNode* n : reachedStoppable) kept->cells.push_back(n->position);
+  return kept->cells;
+}
+
 // ---- Routes ----
 
 int PathFinder::BuildHeroRoute(const Hero& hero, int movementLimit) {

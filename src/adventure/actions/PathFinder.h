@@ -113,6 +113,16 @@ class PathFinder : public RouteProvider {
   // the nodes whose cost is within the limit; the number of route nodes, 0 when there is none.
   int BuildHeroRoute(const Hero& hero, int movementLimit);
 
+  // The stoppable cells a whole-map search of a mode below the full one (1 to 3) reaches from
+  // the hero's cell, in the order first reached. The cells are kept from one call to the next:
+  // on a map with a route floor the search is made again only when the hero or the ground it
+  // could have seen changed (every cell within its cost limit's reach and two beyond, with what
+  // stands on them and what its owner explored of them). After a kept answer the grid holds
+  // whatever it held before.
+  // `floor` is GetRouteFloor() of the running game, asked once for a run of such calls.
+  const std::vector<uint32_t>& ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
+                                                const RouteFloor& floor);
+
   // The grid node of a cell in a layer (0 stoppable, 1 pass-over); null off the grid.
   const PathNode* NodeAt(int x, int y, int level, int layer) const;
 
@@ -174,6 +184,12 @@ class PathFinder : public RouteProvider {
   void MakeJump(const Hero& hero, PathNode& m, int& stepCost) const;
   int32_t EffectiveValue(const PathNode& node) const;
 
+  struct KeptReach {
+    uint64_t search = 0;  // the hero and the search's settings
+    uint64_t ground = 0;  // what the search could have seen
+    std::vector<uint32_t> cells;
+  };
+  std::vector<KeptReach> keptReaches_;
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a heap, best on top

@@ -671,3 +671,53 @@ TEST_F(RouteSearch, NoRouteCostsLessThanItsFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reached cells kept for a hero: the same cells a fresh search finds, found again after
+// anything changed within the search's reach (or the hero's movement), kept after a change
+// beyond it, and never kept on a map whose teleporter leaves the search unbounded.
+TEST_F(RouteSearch, ReachedCellsAreKeptUntilTheGroundWithinReachChanges) {
+  const std::vector<std::string> ground(20, std::string(20, '.'));
+  struct Case {
+    const char* what;
+    int changeX, changeY;  // the cell made blocked after the first answer; -1 none
+    bool flies;            // the hero flies after the first answer
+    bool teleporter;
+    bool searchesAgain;
+  };
+  const Case cases[] = {{"nothing changed", -1, -1, false, false, false},
+                        {"a cell blocked beside the hero", 4, 3, false, false, true},
+                        {"a cell blocked at the edge of reach", 8, 8, false, false, true},
+                        {"a cell blocked far away", 15, 15, false, false, false},
+                        {"the hero flies", -1, -1, true, false, true},
+                        {"a teleporter on the map", -1, -1, false, true, true}};
+  constexpr int LIMIT = 300;  // reach: 3 cells, and 2 beyond
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, 1500);
+    g->RemoveFromMap(hero.placement);
+    hero.placement.x = hero.placement.y = 3;
+    g->PlaceOnMap(hero.placement, 34, hero.id);
+    if (c.teleporter) g->teleporterLists[0] = {static_cast<int32_t>(At(19, 19)), static_cast<int32_t>(At(19, 0))};
+    auto fresh = [&] {
+      PathFinder other;
+      other.SearchFromHero(hero, At(3, 3), NO_TARGET, LIMIT, false, 3, 1500, false);
+      std::vector<uint32_t> cells;
+      for (const PathNode* n : other.reachedStoppable) cells.push_back(n->position);
+      return cells;
+    };
+    EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
+    if (c.changeX >= 0) g->map.Cell(c.changeX, c.changeY, 0).flags |= CELL_BLOCKED;
+    if (c.flies) hero.flyLevel = 1;
+    // Another search in between: a kept answer leaves its grid as it was.
+    pf.SearchFromHero(hero, At(3, 3), NO_TARGET, 100, false, SEARCH_MODE_SCREEN, 1500, false);
+    const size_t between = pf.reachedStoppable.size();
+    EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
+    EXPECT_EQ(pf.reachedStoppable.size() != between, c.searchesAgain);
+  }
+}
+
+}  // namespace
