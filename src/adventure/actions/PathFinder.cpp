@@ -960,8 +960,9 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
   // The ground within reach: a route never leaves the start's level nor gets farther than the
   // floor lets it; each node reached looks at its neighbours and their guards.
   const bool bounded = floor.leastStep > 0 && map.IsOnMap(hero.placement.x, hero.placement.y, hero.placement.level) &&
-                       costLimit > 0 && mode >= 1 && mode < SEARCH_MODE_FULL && !cellValues;
+                       costLimit > 0 && mode == 3 && !cellValues;
   Mix ground;
+  bool boatSpot = false;  // a boat got there is priced by the owner's means: not kept
   if (bounded) {
     const int reach = costLimit / floor.leastStep + 2, level = hero.placement.level;
     const int x0 = std::max(0, hero.placement.x - reach), x1 = std::min(map.size - 1, hero.placement.x + reach);
@@ -969,6 +970,7 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const MapCell& c = map.Cell(x, y, level);
+        boatSpot = boatSpot || (c.flags & CELL_BOAT_SPOT);
         ground.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
                    static_cast<uint32_t>(c.data));
         ground.Add((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
@@ -982,8 +984,8 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
       if (g.level == level && g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1)
         ground.Add((uint64_t{static_cast<uint8_t>(g.owner)} << 32) | mappoint::Pack(g.x, g.y, g.level));
   }
-  if (!bounded) {
-    // Nothing bounds what such a search sees: it is made every time.
+  if (!bounded || boatSpot) {
+    // Nothing bounds what such a search sees, or it weighs more than the ground: made every time.
     static std::vector<uint32_t> fresh;
     SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
     fresh.clear();

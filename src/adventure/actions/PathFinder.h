@@ -113,7 +113,7 @@ class PathFinder : public RouteProvider {
   // the nodes whose cost is within the limit; the number of route nodes, 0 when there is none.
   int BuildHeroRoute(const Hero& hero, int movementLimit);
 
-  // The stoppable cells a whole-map search of a mode below the full one (1 to 3) reaches from
+  // The stoppable cells a search of mode 3 (no worths, no spells) reaches from
   // the hero's cell, in the order first reached. The cells are kept from one call to the next:
   // on a map with a route floor the search is made again only when the hero or the ground it
   // could have seen changed (every cell within its cost limit's reach and two beyond, with what
