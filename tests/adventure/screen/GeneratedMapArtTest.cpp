@@ -188,39 +188,34 @@ TEST(GeneratedMapArt, StacksAndArtifactsOnTheMapShowTheirOwnCreatureAndItem) {
   auto portraits = decode("cprsmall.def", icons.spriteArchive.at("cprsmall.def"));
   ASSERT_TRUE(portraits);
 
-  std::vector<std::vector<uint16_t>> portrait(NUM_CREATURE_MAP_SPRITES);
-  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) portrait[c] = Shown(*portraits, c + 2, 32, false);
-  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) {
-    SCOPED_TRACE(creatureMapSprites[c]);
-    auto sprite = decode(creatureMapSprites[c], entries.at(creatureMapSprites[c]));
+  // The map sprite `name` of object n agrees with reference n, better than (or, where two
+  // objects share one drawing, as well as) with any other.
+  auto check = [&](const std::string& name, int n, const std::vector<std::vector<uint16_t>>& references) {
+    SCOPED_TRACE(name);
+    auto sprite = decode(name, entries.at(name));
     ASSERT_TRUE(sprite);
     const std::vector<uint16_t> onMap = Shown(*sprite, 0, 32, true);
-    const double own = Agreement(onMap, portrait[c]);
-    EXPECT_GT(own, 0.4) << "creature " << c;
-    for (int other = 0; other < NUM_CREATURE_MAP_SPRITES; ++other) {
-      if (other == c) continue;
-      EXPECT_LT(Agreement(onMap, portrait[other]), own) << "creature " << c << " looks like " << other;
+    const double own = Agreement(onMap, references[n]);
+    EXPECT_GT(own, 0.4);
+    for (size_t other = 0; other < references.size(); ++other) {
+      if (static_cast<int>(other) == n) continue;
+      const double theirs = Agreement(onMap, references[other]);
+      if (theirs == own) {
+        EXPECT_EQ(references[other], references[n]) << "looks like " << other;
+      } else {
+        EXPECT_LT(theirs, own) << "looks like " << other;
+      }
     }
-  }
+  };
+  std::vector<std::vector<uint16_t>> portrait(NUM_CREATURE_MAP_SPRITES);
+  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) portrait[c] = Shown(*portraits, c + 2, 32, false);
+  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) check(creatureMapSprites[c], c, portrait);
 
   auto items = decode("drawings.def", icons.spriteArchive.at("drawings.def"));
   ASSERT_TRUE(items);
   std::vector<std::vector<uint16_t>> item(NUM_ARTIFACTS);
   for (int a = 0; a < NUM_ARTIFACTS; ++a) item[a] = Shown(*items, a, 32, false);
-  for (int a = 0; a < NUM_ARTIFACTS; ++a) {
-    const std::string name = ArtifactMapSprite(a);
-    SCOPED_TRACE(name);
-    auto sprite = decode(name, entries.at(name));
-    ASSERT_TRUE(sprite);
-    const std::vector<uint16_t> onMap = Shown(*sprite, 0, 32, true);
-    const double own = Agreement(onMap, item[a]);
-    EXPECT_GT(own, 0.4) << "artifact " << a;
-    // Some artifacts share one drawing; none other may fit better.
-    for (int other = 0; other < NUM_ARTIFACTS; ++other) {
-      if (other == a) continue;
-      EXPECT_LE(Agreement(onMap, item[other]), own) << "artifact " << a << " looks like " << other;
-    }
-  }
+  for (int a = 0; a < NUM_ARTIFACTS; ++a) check(ArtifactMapSprite(a), a, item);
 }
 
 // The drawn door or gate of a visitable object stands on its entrance cell, so the spot a player
