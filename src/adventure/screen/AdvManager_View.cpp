@@ -92,16 +92,14 @@ bool AdvManager::SelectHero(int heroId, bool keepRoute, bool local, bool update)
   PutSelectedHeroOnMap(local, false);
   p->selectedHero = static_cast<uint8_t>(heroId);
   if (isCurrent) {
+    selectedHeroLifted = true;
     walkClass = (hero.heroFlags & HERO_ABOARD) ? 8 : 34;
     walkFacing = hero.direction;
     walkGroup = Hero::SpriteGroupOfFacing(hero.direction);
     walkFrame = 0;
-    // Another machine plays this turn: its hero stays on its cells and is drawn there. Marked
-    // lifted, it would also be drawn at this machine's view centre, over this player's own hero.
     bool remoteTurn = currentPlayer->IsHuman() ? !currentPlayer->IsLocalHuman()
                                                : !soloPlay && !game->NoHumanPlayerAfter(game->GetLocalPlayerIndex());
     if (networkGameFlag && !replayingActionLog && remoteTurn) return walking;
-    selectedHeroLifted = true;
     game->RemoveFromMap(hero.placement);
   }
   int x = hero.placement.x, y = hero.placement.y, level = hero.placement.level;

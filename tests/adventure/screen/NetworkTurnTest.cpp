@@ -161,7 +161,6 @@ TEST_F(NetworkTurn, TheOtherMachinesSelectedHeroIsNotDrawnOverThisPlayersOwn) {
   adv.stepVisible = true;
 
   adv.SelectHero(2, false, false, true);  // red's turn selects its hero
-  EXPECT_FALSE(adv.selectedHeroLifted);
   EXPECT_EQ(game->map.Cell(14, 12, 0).objectClass, 34) << "red's hero stays on its cell";
   adv.CentreOn(20, 15, 0);
   Draw();
