@@ -2,10 +2,11 @@
 // suite): the demo map with every player a computer, played headless day after day, saved and
 // loaded at the start of every week. It checks that nothing crashes, that saving the loaded
 // game gives the same bytes again, that no stock falls below 0 and that no hero with a goal
-// stands still for more than a week; it prints each player's heroes and towns month by month,
-// the hires, and the day a game ended, if it did (the next seed's game then goes on until the
-// days are played; --play-on keeps one game going with nobody put out). The scenario's special
-// loss condition, a human's, is left out. The exit code is 0 when every check held.
+// stands still for more than a week; it prints each player's heroes, towns and gold month by
+// month, the hires, each time the guard against a move that changes nothing ends a hero's day,
+// and the day a game ended, if it did (the next seed's game then goes on until the days are
+// played; --play-on keeps one game going with nobody put out). The scenario's special loss
+// condition, a human's, is left out. The exit code is 0 when every check held.
 //
 //   computer_game_run [--days N] [--seed S] [--difficulty D] [--no-saves] [--play-on] [--verbose]
 #include <algorithm>
@@ -163,6 +164,13 @@ GameResult PlayGame(const Options& o, int seed, int days) {
   std::vector<int> longestPoor(MAX_PLAYERS, 0);
   int lastDay = g->DayNumber();
   int turnsToday = 0;
+  int stalls = 0;
+  AdventureAI::onStalledMove = [&](const Hero& h) {
+    ++stalls;
+    std::printf("day %3d: a move of hero %d of player %d changed nothing, his day ends: at (%d,%d,%d), goal (%d,%d,%d) class %d\n",
+                g->DayNumber(), h.id, h.owner, h.placement.x, h.placement.y, h.placement.level, h.destX, h.destY,
+                h.destLevel, GoalClass(*g, h));
+  };
 
   for (int guard = 0; guard < 100000 && g->DayNumber() <= days; ++guard) {
     const int player = currentPlayerIndex;
@@ -246,6 +254,8 @@ GameResult PlayGame(const Options& o, int seed, int days) {
       std::printf("day %3d: saved, loaded and saved again: %zu bytes, the same\n", lastDay, first.Data().size());
     }
   }
+  AdventureAI::onStalledMove = nullptr;
+  std::printf("moves that changed nothing: %d\n", stalls);
   r.daysPlayed = std::min(g->DayNumber(), days);
   if (!r.endDay) PrintMonth(*g, players, g->DayNumber());
   for (int p : players)
