@@ -85,6 +85,7 @@ struct HeroWatch {
   int x = -1, y = -1, level = -1;
   int sinceDay = 0;
   bool reported = false;
+  int seenDay = 0;  // the last day the hero was on the player's list (not in a garrison)
 };
 
 int LiveTeams(const Game& g) {
@@ -198,9 +199,12 @@ GameResult PlayGame(const Options& o, int seed, int days) {
         const Hero* h = g->GetHero(p.heroIds[i]);
         if (!h) continue;
         HeroWatch& w = watch[h->id];
+        // A hero back from a garrison, where he sat off the list, is watched afresh.
+        const bool back = g->DayNumber() - w.seenDay > 1;
+        w.seenDay = g->DayNumber();
         const bool moved = w.x != h->placement.x || w.y != h->placement.y || w.level != h->placement.level;
-        if (moved || h->destX < 0 || h->asleep) {
-          w = HeroWatch{h->placement.x, h->placement.y, h->placement.level, g->DayNumber(), false};
+        if (moved || back || h->destX < 0 || h->asleep) {
+          w = HeroWatch{h->placement.x, h->placement.y, h->placement.level, g->DayNumber(), false, g->DayNumber()};
           continue;
         }
         if (!w.reported && g->DayNumber() - w.sinceDay > DAYS_STILL_ALLOWED) {
