@@ -1,7 +1,8 @@
 // The town screen's generated art reads with the engine's readers and fits the building table:
 // every building a town type draws has its sprite with the table's frame count and size, an
 // outline in the outline colour and a clickable mask of the same size; the panel, the town
-// views, the status bar and the buttons have the sizes the screen places them at.
+// views, the status bar and the buttons have the sizes the screen places them at; the panel and
+// the dialogs keep the player's colours to their frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,11 @@
 #include <string>
 
 #include "DataSet.h"
+#include "MarketArt.h"
+#include "ObjectScreensArt.h"
+#include "RecruitArt.h"
 #include "TownArt.h"
+#include "TownDialogArt.h"
 #include "engine/gfx/Bitmap8.h"
 #include "engine/gfx/Sprite.h"
 #include "world/tables/TownBuildingTable.h"
@@ -125,6 +130,28 @@ TEST(GeneratedTownData, ThePanelViewsStatusBarAndButtonsHaveTheirSizes) {
   std::unique_ptr<Sprite> buttons = Data().GetSprite("tsbtns.def");
   ASSERT_TRUE(buttons);
   EXPECT_GE(buttons->FrameCount(0), 7);  // the exit button's dimmed frame included
+}
+
+TEST(GeneratedTownData, TheTownPanelAndDialogsKeepThePlayerColoursToTheirFrames) {
+  // The game gives entries 224-255 of these pictures the player's colours: a panel or dialog
+  // filled with them takes the player's colour all over instead of showing its own surface.
+  DataSet dialogs;
+  AddTownDialogArt(dialogs);
+  AddRecruitArt(dialogs);
+  AddMarketArt(dialogs);
+  AddObjectScreensArt(dialogs);
+  dialogs.bitmapArchive.insert(Data().data.bitmapArchive.begin(), Data().data.bitmapArchive.end());
+  for (const char* name : {"townscrn.pcx", "TPrcrt.pcx", "TPuBuild.pcx", "TPTHBkCs.pcx", "TPCastl7.pcx", "TPMrkReS.pcx",
+                           "APhlftBk.pcx"}) {
+    auto it = dialogs.bitmapArchive.find(name);
+    ASSERT_NE(it, dialogs.bitmapArchive.end()) << name;
+    std::string why;
+    std::unique_ptr<Bitmap8> b = Bitmap8::FromEntry(name, it->second, why);
+    ASSERT_TRUE(b) << name << ": " << why;
+    const int player = static_cast<int>(std::count_if(b->pixels.begin(), b->pixels.end(), [](uint8_t i) { return i >= 224; }));
+    EXPECT_GT(player, 0) << name;                         // the frame is the player's
+    EXPECT_LT(player, b->width * b->height / 8) << name;  // the surface is not
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "DisplayPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,35 @@ void DrawMissingRgb(RgbCanvas& c, const std::string& label) {
 }
 
 }  // namespace
+
+RgbCanvas MenuNightSky() {
+  RgbCanvas c(800, 600, {0, 0, 0});
+  c.Gradient(0, 0, 800, 440, {10, 14, 48}, {90, 60, 110});
+  for (int k = 0; k < 90; ++k) {
+    const int x = (k * 137 + k * k * 7) % 800, y = (k * 71 + k * k * 3) % 330;
+    c.Put(x, y, {230, 230, 255});
+    if (k % 7 == 0) {  // the brighter stars twinkle as small crosses
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) c.Put(x + dx, y + dy, {150, 150, 200});
+    }
+  }
+  // The moon, high over the middle.
+  for (int y = -22; y <= 22; ++y)
+    for (int x = -22; x <= 22; ++x)
+      if (x * x + y * y <= 22 * 22) c.Put(470 + x, 70 + y, {245, 238, 205});
+  // Two rows of rolling hills, the far ones bluer; a broad rise under the town at the left.
+  for (int x = 0; x < 800; ++x) {
+    const int far = 400 - static_cast<int>(22 * std::sin(x / 70.0) + 14 * std::sin(x / 23.0 + 1));
+    c.FillRect(x, far, 1, 600 - far, {34, 48, 62});
+    const double rise = std::clamp((300 - std::abs(x - 270)) / 90.0, 0.0, 1.0);
+    const int near = 455 - static_cast<int>(20 * std::sin(x / 110.0 + 2) + 60 * rise * rise * (3 - 2 * rise));
+    for (int y = near; y < 600; ++y) {
+      const int shade = std::min(30, (y - near) / 4);
+      c.Put(x, y, {static_cast<uint8_t>(30 - shade / 2), static_cast<uint8_t>(62 - shade), static_cast<uint8_t>(36 - shade / 2)});
+    }
+  }
+  c.Text(60, 40, 64, "Tarnholt", {250, 220, 140}, true);
+  return c;
+}
 
 PaletteColours GeneralPalette() {
   PaletteColours p{};
@@ -90,21 +121,8 @@ void AddDisplayPictures(DataSet& data) {
     data.AddBitmapEntry("dfault24.pcx", WritePicture24(c));
   }
 
-  // The main menu backdrop: a night sky over hills and a keep, with the game's name.
-  {
-    RgbCanvas c(800, 600, {0, 0, 0});
-    c.Gradient(0, 0, 800, 420, {10, 14, 48}, {90, 60, 110});
-    for (int k = 0; k < 60; ++k) c.Put((k * 137) % 800, (k * 71) % 300, {230, 230, 255});
-    for (int x = 0; x < 800; ++x) {
-      int hill = 420 - static_cast<int>(40 * ((x % 260) < 130 ? (x % 260) : 260 - (x % 260)) / 130);
-      c.FillRect(x, hill, 1, 600 - hill, {30, 60, 35});
-    }
-    c.FillRect(520, 250, 120, 170, {70, 70, 80});
-    for (int t = 0; t < 5; ++t) c.FillRect(520 + t * 26, 236, 16, 14, {70, 70, 80});
-    c.FillRect(570, 360, 22, 60, {25, 20, 15});
-    c.Text(60, 60, 64, "Tarnholt", {250, 220, 140}, true);
-    data.AddBitmapEntry("credits.pcx", WritePicture24(c));
-  }
+  // The main menu backdrop (the menu art paints a town on its hill).
+  data.AddBitmapEntry("credits.pcx", WritePicture24(MenuNightSky()));
 
   // The loading screen: a plain backdrop with a label.
   {

@@ -11,4 +11,7 @@ PaletteColours GeneralPalette();
 // 8 player colours x 32 shades, dark to light ("Players.pal").
 PaletteColours PlayersPalette();
 
+// The main menu's night sky: stars and the moon over hills, and the game's name.
+RgbCanvas MenuNightSky();
+
 void AddDisplayPictures(DataSet& data);

@@ -100,6 +100,8 @@ LargeDrawing DrawColourFlag(int player);
 // The colour of player 0-7 (8 no player's grey).
 Colour PlayerColour(int player);
 LargeDrawing DrawHallPicture(int level);
+// A town of a type (0-7) drawn large, its houses round the keep, walled when it has a fort.
+LargeDrawing DrawTownLarge(int type, bool fort);
 LargeDrawing DrawFortPicture(int level);
 LargeDrawing DrawHourglass();
 // Two swords crossed (IconArt_Scenario.cpp).

@@ -375,6 +375,7 @@ LargeDrawing DrawColourFlag(int player) {
   });
 }
 
+LargeDrawing DrawTownLarge(int type, bool fort) { return DrawTown(type, fort, false); }
 LargeDrawing DrawHallPicture(int level) { return DrawLarge(HALL_INKS, 4, [level](Painter& p) { Hall(p, level); }); }
 LargeDrawing DrawFortPicture(int level) { return DrawLarge(HALL_INKS, 4, [level](Painter& p) { Fort(p, level); }); }
 

@@ -1,5 +1,6 @@
-// The main menu's art: its three large buttons (new game, load game, quit), 250 x 140 each.
-// The menu's backdrop "credits.pcx" comes with the display pictures.
+// The main menu's art: its backdrop "credits.pcx" (the display pictures' night sky with a
+// walled town on its hill) and its three large buttons (new game, load game, quit), 250 x 140
+// each, painted plaques with a picture and a name.
 #pragma once
 
 struct DataSet;

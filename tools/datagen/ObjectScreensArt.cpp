@@ -14,7 +14,7 @@ using datagen::FramePicture;
 
 // Entries of the general palette's colour cube (levels 0-5 per channel) and its greys.
 constexpr uint8_t Cube(int r, int g, int b) { return static_cast<uint8_t>(34 + 36 * r + 6 * g + b); }
-constexpr uint8_t INK = Cube(1, 1, 0);
+constexpr uint8_t INK = 10;  // the light ink of the general palette, to read on the dark boards
 constexpr uint8_t STATUS_FILL = 251, STATUS_EDGE = 250, STATUS_LIGHT = 253;
 
 // A heading written straight on the parchment.

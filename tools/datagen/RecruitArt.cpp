@@ -1,10 +1,13 @@
 #include "RecruitArt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "MapArtKit.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
 
@@ -15,7 +18,7 @@ using datagen::FramePicture;
 constexpr uint8_t PLAYER_RAMP = 224;  // entries the game recolours by player
 constexpr uint8_t SUNKEN = 77;        // the dark fill of the boxes that hold texts and pictures
 constexpr int STATUS_BAR_WIDTH = 585;
-constexpr uint8_t PAPER = 252, FIBRE = 254, DARK_LINE = 250, LIGHT_LINE = 255;
+constexpr uint8_t PAPER = 33, DARK_LINE = 250, LIGHT_LINE = 255;
 
 IndexedCanvas Background(int width, int height) { return DialogBackground(width, height); }
 void Box(IndexedCanvas& c, int x, int y, int w, int h) { SunkenBox(c, x, y, w, h); }
@@ -122,12 +125,41 @@ void AddButtons(DataSet& data) {
 
 }  // namespace
 
+void PaintBoards(IndexedCanvas& c, int left, int top, int width, int height) {
+  // Entries of the general palette below the player's colours, dark to light: the seams, the
+  // dark grain, the wood and its sheen.
+  constexpr uint8_t SEAM = 4, DARK = 32, WOOD = 112, LIGHT = 33, SHEEN = 155;
+  constexpr int BOARD = 30;
+  static constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < height; ++y) {
+    const int board = y / BOARD, row = y % BOARD;
+    for (int x = 0; x < width; ++x) {
+      // Butt joints stagger from board to board.
+      const int joint = (x + board * 211) % 347;
+      if (row == 0 || joint == 0) {
+        c.Put(left + x, top + y, SEAM);
+        continue;
+      }
+      if (row == 1 || joint == 1) {
+        c.Put(left + x, top + y, SHEEN);
+        continue;
+      }
+      // Grain: bands that wander along the board, roughened by fine noise.
+      const double wander = 3.0 * std::sin(x / 53.0 + board * 1.7) + 1.5 * std::sin(x / 17.0 + board);
+      const double band = std::sin((row + wander) * 0.8 + board * 2.3);
+      const double shade = 0.5 + 0.3 * band + 0.25 * (datagen::mapart::Noise(x / 4, y, board) - 0.5) -
+                           (row == BOARD - 1 ? 0.3 : 0.0);
+      const double level = std::clamp(shade, 0.0, 0.999) * 3 + BAYER[y % 4][x % 4] / 16.0 - 0.5;
+      static constexpr uint8_t RAMP[4] = {DARK, WOOD, LIGHT, LIGHT};
+      c.Put(left + x, top + y, RAMP[std::clamp(static_cast<int>(level), 0, 3)]);
+    }
+  }
+}
+
 IndexedCanvas DialogBackground(int width, int height) {
   IndexedCanvas c(width, height, PAPER);
   c.palette = GeneralPalette();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, FIBRE);
+  PaintBoards(c, 0, 0, width, height);
   for (int t = 0; t < 4; ++t)
     c.FrameRect(t, t, width - 2 * t, height - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
   return c;

@@ -10,7 +10,10 @@ struct DataSet;
 
 void AddRecruitArt(DataSet& data);
 
-// The dialogs' parchment in a frame of the player's colour (entries 224-255, which the game
-// recolours), and a sunken box on it for a text or a picture.
+// The dialogs' panelling of dark boards in a frame of the player's colour (entries 224-255,
+// which the game recolours; the boards keep to entries below them), and a sunken box on it for
+// a text or a picture.
 IndexedCanvas DialogBackground(int width, int height);
 void SunkenBox(IndexedCanvas& c, int x, int y, int w, int h);
+// The boards alone, over a rectangle of a picture that uses the general palette.
+void PaintBoards(IndexedCanvas& c, int left, int top, int width, int height);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "AdventureArtKit.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "IconArtKit.h"
 #include "MapArtKit.h"
 #include "PictureWriter.h"
+#include "RecruitArt.h"
 #include "SpritesAndFonts.h"
+#include "world/tables/CreatureTraits.h"
 #include "world/tables/TownBuildingTable.h"
 
 namespace {
@@ -43,9 +48,15 @@ const Look LOOKS[TOWN_TYPE_COUNT] = {
 Colour Shade(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
 
 // Fills a rectangle, darker towards the right so the walls look lit from the left.
+// Courses of masonry show as darker joints: a line every six rows and staggered joints between.
 void Wall(FramePicture& p, int x, int y, int w, int h, Colour c) {
   for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx) p.Set(xx, yy, Cube(Shade(c, 1.05 - 0.35 * (xx - x) / std::max(1, w))));
+    for (int xx = x; xx < x + w; ++xx) {
+      const int row = (yy - y) % 6, course = (yy - y) / 6;
+      const bool joint = row == 5 || (xx - x + 5 * (course % 2)) % 10 == 0;
+      const double shade = 1.05 - 0.35 * (xx - x) / std::max(1, w) - (joint ? 0.18 : 0.0) + 0.08 * (Noise(xx, yy, 3) - 0.5);
+      p.Set(xx, yy, Cube(Shade(c, shade)));
+    }
 }
 
 void Roof(FramePicture& p, const Look& look, int x, int y, int w, int h) {
@@ -94,6 +105,79 @@ void Flag(FramePicture& p, int x, int y, int phase, Colour colour) {
   DrawLine(p, x, y, x, y + 16, 1.5, Cube({60, 40, 20}));
   double wave = std::sin(phase * PI / 3) * 3;
   FillPolygon(p, {{x + 1.0, y + 0.0}, {x + 13.0, y + 4 + wave}, {x + 1.0, y + 9.0}}, Cube(colour));
+}
+
+// The sign of a dwelling: its creature's portrait over the town's colours. Each creature is
+// drawn once and kept, since the town view, the hall and the tests all ask for the stills.
+const FramePicture& DwellingSign(int type, int creature) {
+  static std::mutex guard;
+  static std::map<int, FramePicture> signs;
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = signs.find(creature);
+  if (it == signs.end()) {
+    const datagen::combatart::LargeDrawing figure = datagen::combatart::DrawFigure(creature);
+    it = signs.emplace(creature, datagen::combatart::Portrait(&figure, type, 30, 34, 30)).first;
+  }
+  return it->second;
+}
+
+// A dwelling by its creature's level: 0 a long barracks, 1 a house with a lookout tower, 2 a
+// tall roost, 3 a hall of two storeys, 4 a temple front of columns, 5 a stable with a wide
+// arched door, 6 a sanctum under a tall spire. The upgraded dwelling flies a pennant and shows
+// the upgraded creature on its sign, which hangs from a post by the door.
+template <class House>
+void DrawDwelling(FramePicture& p, int type, int building, const Look& look, const House& house) {
+  const int level = (building - 30) % 7, width = p.width, base = p.height - 1;
+  const bool upgraded = building >= 37;
+  const Colour dark = {40, 25, 15};
+  switch (level) {
+    case 0:
+      house(2, width - 20, 30, 1);
+      break;
+    case 1:
+      house(14, width - 32, 34, 1);
+      Wall(p, 2, base - 62, 16, 62, look.wall);
+      Roof(p, look, 1, base - 76, 18, 14);
+      p.FillRect(8, base - 54, 4, 7, Cube(dark));
+      break;
+    case 2:
+      Wall(p, 14, base - 78, 28, 78, look.wall);
+      Roof(p, look, 12, base - 96, 32, 18);
+      for (int k = 0; k < 3; ++k) p.FillRect(25, base - 70 + 20 * k, 6, 9, Cube(dark));
+      DrawLine(p, 42, base - 58, 58, base - 58, 2, Cube({110, 80, 40}));  // the perch
+      house(40, width - 52, 24, 0);
+      break;
+    case 3:
+      house(2, width - 20, 58, 2);
+      break;
+    case 4:
+      Wall(p, 6, base - 50, width - 24, 50, look.wall);
+      for (int k = 0; k < 5; ++k) p.FillRect(10 + k * (width - 34) / 4, base - 46, 5, 46, Cube(Shade(look.trim, 1.1)));
+      FillPolygon(p, {{2.0, base - 50.0}, {(width - 18) / 2.0 + 3, base - 78.0}, {width - 14.0, base - 50.0}}, Cube(look.roof));
+      Door(p, (width - 18) / 2 + 3, base + 1, 12, 20);
+      break;
+    case 5:
+      Wall(p, 2, base - 44, width - 20, 44, look.wall);
+      Roof(p, look, 2, base - 62, width - 20, 18);
+      FillEllipse(p, (width - 18) / 2.0, base - 22, 14, 14, Cube(dark));
+      p.FillRect((width - 18) / 2 - 14, base - 22, 29, 23, Cube(dark));
+      break;
+    default:
+      Wall(p, 12, base - 70, width - 40, 70, look.wall);
+      FillPolygon(p, {{8.0, base - 70.0}, {(width - 16) / 2.0, 4.0 + 12}, {width - 24.0, base - 70.0}}, Cube(look.roof));
+      Windows(p, 12, base - 60, width - 40, 2, 2, {250, 230, 140});
+      Door(p, (width - 16) / 2, base + 1, 10, 16);
+      break;
+  }
+  // The sign on its post at the front right.
+  const FramePicture& sign = DwellingSign(type, GetTownCreatureType(type, level) + (upgraded ? 1 : 0));
+  const int sx = width - 32, sy = base - 36 - sign.height / 3;
+  DrawLine(p, width - 4, sy - 2, width - 4, base, 2, Cube({80, 55, 30}));
+  DrawLine(p, sx, sy - 2, width - 3, sy - 2, 2, Cube({80, 55, 30}));
+  for (int y = 0; y < sign.height; ++y)
+    for (int x = 0; x < sign.width; ++x)
+      if (sign.At(x, y) != CLEAR) p.Set(sx + x, sy + y, sign.At(x, y));
+  if (upgraded) Flag(p, 16, 0, 0, look.trim);
 }
 
 // The building itself, frame 0 (or the alternative still of a two-frame building).
@@ -172,16 +256,22 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
   } else if (building == 26) {  // the grail monument: a shining obelisk
     FillPolygon(p, {{20.0, base + 0.0}, {35.0, 8.0}, {50.0, base + 0.0}}, Cube({250, 220, 90}));
     FillEllipse(p, 35, 10, 8, 8, Cube({255, 255, 200}));
-  } else if (building >= 30) {  // a dwelling: one banner per level of its creature
-    int level = (building - 30) % 7;
-    house(4, width - 8, height - 40, 1 + level / 3);
-    for (int k = 0; k <= level; ++k) p.FillRect(8 + 10 * k, base - 14, 6, 10, Cube(look.trim));
-    if (building >= 37) Flag(p, width - 18, 2, 0, look.trim);
+  } else if (building >= 30) {  // a dwelling: a house of its level's shape, its creature on the sign
+    DrawDwelling(p, type, building, look, house);
   } else {  // the type's own buildings: a house of its own shape, marked by the id
     int kind = building % 4;
     house(4 + 4 * kind, width - 8 - 8 * kind, 30 + 8 * kind, 1);
     FillEllipse(p, 14, base - 22, 6, 6, Cube(Shade(look.trim, 0.5 + 0.1 * (building % 5))));
   }
+  // A dark edge round the whole building, so it stands out from the ground behind it.
+  const FramePicture drawn = p;
+  const uint16_t edge = Cube({30, 22, 16});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (drawn.At(x, y) == CLEAR) continue;
+      auto clear = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= width || yy >= height || drawn.At(xx, yy) == CLEAR; };
+      if (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)) p.At(x, y) = edge;
+    }
   return p;
 }
 
@@ -275,11 +365,9 @@ void AddBackgrounds(DataSet& data) {
 // The panel below the view: sunken places for the town's name and portrait, the icons, the
 // creature panel, both army strips and the town list, in a frame of the player's colour.
 void AddPanel(DataSet& data) {
-  IndexedCanvas c(800, 226, 252);
+  IndexedCanvas c(800, 226, 0);
   c.palette = GeneralPalette();
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      if ((x * 7 + y * 13) % 41 == 0) c.Put(x, y, 254);
+  PaintBoards(c, 0, 0, 800, 226);
   for (int t = 0; t < 4; ++t) c.FrameRect(t, t, 800 - 2 * t, 226 - 2 * t, static_cast<uint8_t>(PLAYER_RAMP + 8 + 6 * t));
   auto box = [&](int x, int y, int w, int h) {
     c.FillRect(x, y - 374, w, h, 34 + 36 + 6 + 1);
@@ -332,7 +420,14 @@ datagen::FramePicture DrawTownBuildingStill(int type, int building) {
   if (type < 0 || type >= TOWN_TYPE_COUNT) return FramePicture(1, 1, CLEAR);
   const TownBuildingEntry& e = GetTownBuildingEntry(type, building);
   if (e.frameCount < 0 || e.width <= 0 || e.height <= 0) return FramePicture(1, 1, CLEAR);
-  return DrawBuilding(type, building, e.width, e.height, false);
+  // Asked for again and again (the hall's cards, the guild's tower, the screen points of the
+  // tests): drawn once and kept.
+  static std::mutex guard;
+  static std::map<int, FramePicture> stills;
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = stills.find(type * 64 + building);
+  if (it == stills.end()) it = stills.emplace(type * 64 + building, DrawBuilding(type, building, e.width, e.height, false)).first;
+  return it->second;
 }
 
 std::array<uint8_t, 768> TownArtPalette() { return MapPalette({20, 20, 20}, {250, 250, 250}); }

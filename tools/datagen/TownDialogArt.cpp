@@ -7,6 +7,7 @@
 #include "AdventureArtKit.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
+#include "IconArtKit.h"
 #include "MapArtKit.h"
 #include "PictureWriter.h"
 #include "RecruitArt.h"
@@ -22,6 +23,7 @@ using namespace datagen::mapart;
 
 constexpr uint8_t PLAYER_RAMP = 224;
 constexpr uint8_t DARK_LINE = 250, LIGHT_LINE = 255, INK = 250;
+constexpr uint8_t SUNKEN_FILL = 77;  // the dark grey of the boxes that hold texts and pictures
 constexpr int HALL_CARD_W = 150, HALL_CARD_H = 70, HALL_BUILDINGS = 44;
 const char* const HALL_SPRITES[8] = {"hallcstl.def", "hallramp.def", "halltowr.def", "hallinfr.def",
                                      "hallnecr.def", "halldung.def", "hallstrn.def", "hallfort.def"};
@@ -93,21 +95,14 @@ void AddHallStateArt(DataSet& data) {
   AddInterfaceSprite(data, "TPTHChk.def", marks, 1);
 }
 
-// The hall's backdrops: a builder's parchment ruled in fine lines (the cards of each town type
-// stand in their own places on it), a band for the title and one for the status bar.
+// The hall's backdrops: the dialogs' boards (the cards of each town type stand in their own
+// places on them), a band for the title and one for the status bar.
 void AddHallBackdrops(DataSet& data) {
-  struct Backdrop {
-    const char* name;
-    uint8_t rule;
-  };
-  for (const Backdrop& b :
-       {Backdrop{"TPTHBkCs.pcx", 253}, Backdrop{"TPTHBkRm.pcx", 251}, Backdrop{"TPTHBkTw.pcx", 255}}) {
+  for (const char* name : {"TPTHBkCs.pcx", "TPTHBkRm.pcx", "TPTHBkTw.pcx"}) {
     IndexedCanvas c = DialogBackground(800, 600);
-    for (int y = 40; y < 545; y += 13) c.FillRect(12, y, 776, 1, b.rule);
-    for (int x = 30; x < 780; x += 97) c.FillRect(x, 34, 1, 511, b.rule);
     c.FillRect(4, 4, 792, 28, static_cast<uint8_t>(PLAYER_RAMP + 10));
     c.FrameRect(2, 553, 745, 22, DARK_LINE);
-    data.AddBitmapEntry(b.name, WritePicture8(c));
+    data.AddBitmapEntry(name, WritePicture8(c));
   }
 }
 
@@ -168,15 +163,19 @@ void AddFortPictures(DataSet& data) {
     c.FrameRect(0, 0, 100, 120, 66);
     data.AddBitmapEntry(portraits[t], WritePicture8(c));
   }
-  // The statistics' little icons: a sword, a shield, a blade, a heart, a boot, a sprout.
-  IndexedCanvas info(23, 121, 252);
+  // The statistics' little icons, each row's own emblem: a sword for attack, a shield for
+  // defense, an axe for damage, a heart for health, a boot for speed and a clover for growth.
+  IndexedCanvas info(23, 121, SUNKEN_FILL);
   info.palette = GeneralPalette();
   info.FrameRect(0, 0, 23, 121, DARK_LINE);
-  const uint8_t inks[6] = {250, 249, 248, 226, 251, 231};
+  using namespace datagen::combatart;
+  const int motifs[6] = {SWORD, SHIELD, 22, HEART, BOOT, 9};
   const int rows[6] = {1, 21, 42, 62, 83, 103};
   for (int s = 0; s < 6; ++s) {
-    info.FillRect(6, rows[s] + 4, 11, 11, inks[s]);
-    info.FrameRect(5, rows[s] + 3, 13, 13, DARK_LINE);
+    const LargeDrawing emblem = DrawMotifLarge(motifs[s]);
+    FramePicture icon = Shrink(&emblem, Placement{19, 19, 19, 1}, nullptr);
+    OutlinePicture(icon);
+    PaintIntoPanel(info, icon, 2, rows[s]);
   }
   data.AddBitmapEntry("TPCaInfo.pcx", WritePicture8(info));
 }

@@ -15,7 +15,7 @@ namespace {
 using datagen::FramePicture;
 
 constexpr uint8_t TRANSPARENT = 0;
-constexpr uint8_t TITLE_INK = 250;
+constexpr uint8_t TITLE_INK = 10;  // light, to read on the dark boards
 constexpr uint8_t PLAYER_RAMP = 224;
 constexpr int HUE_GREEN = 5, HUE_TEAL = 8, HUE_BLUE = 11;
 
