@@ -2,10 +2,13 @@
 // mode after the logos; its regions blink, a bonus is chosen and Begin plays the scenario's
 // clip and narration, which a key ends; the scenario starts from its map. Saved, the game is a
 // campaign save (".CGM") holding the campaign and the bonus; I shows the window again in view
-// mode, over the map, and Cancel returns to it.
+// mode, over the map, and Cancel returns to it. Every campaign's first scenario, begun so, is
+// played for a few days: the computer players take their turns on its land and the days pass.
 #include <filesystem>
+#include <ostream>
 
 #include "GameRun.h"
+#include "SavedGames.h"
 #include "engine/core/BinaryReader.h"
 #include "engine/core/GzipBuffer.h"
 #include "world/CampaignState.h"
@@ -103,5 +106,92 @@ TEST(CampaignRun, ACampaignSaveShowsItsWindowAndRestarts) {
   EXPECT_GT(after.Differences(ask, 0, 0, 800, 600), 100);
   EXPECT_GT(ask.Differences(restarted, 0, 0, 800, 600), 1000);
 }
+
+// Each campaign's first scenario, begun from its window with the first bonus, is played for four
+// days: each end of turn hands the computer players their turns, which they play on the
+// scenario's land and end by themselves, and the turn comes back. The autosave of the last
+// ended turn is the scenario's map (by its name), four days on, with the rival still in play.
+struct FirstScenario {
+  int campaign;
+  const char* mapName;
+};
+
+void PrintTo(const FirstScenario& s, std::ostream* os) { *os << "campaign " << s.campaign << " (" << s.mapName << ")"; }
+
+class CampaignDays : public testing::TestWithParam<FirstScenario> {};
+
+// A game folder past the first run with empty MAPS and GAMES; the path to shoot into.
+std::string PreparedFolder(const TempDir& dir) {
+  e2e::SkipFirstRun(dir);
+  std::filesystem::create_directories(dir.path() + "/MAPS");
+  std::filesystem::create_directories(dir.path() + "/GAMES");
+  return dir.path() + "/";
+}
+
+// The saved game in the folder's GAMES whose name (without its extension) is `stem`.
+std::string SaveNamed(const TempDir& dir, const std::string& stem) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/GAMES"))
+    if (entry.path().stem().string() == stem) return entry.path().filename().string();
+  return "";
+}
+
+TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
+  constexpr int kTurns = 4;
+  constexpr int kRunLimitMs = 8 * 60 * 1000;  // far more than four turns take under the sanitizers
+  const FirstScenario scenario = GetParam();
+  TempDir dir;
+  GameRun game(dir);
+  const std::string shot = PreparedFolder(dir);
+  // Past the logos, the first bonus, Begin, and a key that ends the narration.
+  std::string script = std::string("wait 10\nkey Escape\nwait 300\nkey Escape\nwait 1500\nclick ") + FIRST_BONUS +
+                       "\nwait 300\nkey Return\nwait 700\nkey Escape\n";
+  // The rival may hold a colour before the player's, and then plays the first day first.
+  script += "await screen adventure 120000\nawait turn 120000 answering\nwait 500\nshot " + shot + "first.bmp\n" +
+            e2e::SaveAs("First");
+  // A box that waits for the player (a week's news, a visit's report) takes the next keys.
+  for (int turn = 0; turn < kTurns; ++turn) script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
+  script += "wait 500\nshot " + shot + "last.bmp\n";
+  const int code = game.RunUnlessStalled({"--campaign", std::to_string(scenario.campaign), "--script", WriteScript(dir, script)},
+                                         "script: await turn gave up", kRunLimitMs);
+  const std::string err = game.Stderr();
+  ASSERT_EQ(code, 0) << err;
+  EXPECT_NE(err.find("tarnholt: game started on campaign.tmp\n"), std::string::npos) << err;
+  EXPECT_EQ(e2e::Count(err, "script: turn\n"), static_cast<size_t>(kTurns + 1)) << err;
+  EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
+  EXPECT_EQ(err.find("AI player has"), std::string::npos) << err;
+
+  const Shot first(shot + "first.bmp"), last(shot + "last.bmp");
+  ASSERT_TRUE(first.Valid() && last.Valid());
+  EXPECT_GT(last.Differences(first, 600, 580, 200, 20), 0) << "a later date on the resource bar";
+
+  const std::string firstSave = SaveNamed(dir, "First"), autosave = SaveNamed(dir, "AUTOSAVE");
+  ASSERT_FALSE(firstSave.empty() || autosave.empty()) << err;
+  const auto before = e2e::LoadSaved(dir, firstSave);
+  const auto later = e2e::LoadSaved(dir, autosave);
+  ASSERT_TRUE(before && later);
+  EXPECT_EQ(later->scenarioHeader.name, scenario.mapName);
+  EXPECT_GE(later->DayNumber(), before->DayNumber() + kTurns - 1);
+  // The rival's heroes walked its land; the rival still holds a town.
+  const int human = campaign::ReadSettings(*later, scenario.campaign, 0).human[0] & 7;
+  int walked = 0, rivalTowns = 0;
+  for (int id = 0; id < MAX_HEROES; ++id) {
+    const Hero& was = before->heroes[static_cast<size_t>(id)];
+    const Hero& is = later->heroes[static_cast<size_t>(id)];
+    walked += was.owner >= 0 && was.owner != human && is.owner == was.owner &&
+              (is.placement.x != was.placement.x || is.placement.y != was.placement.y);
+  }
+  for (const Town& t : later->towns) rivalTowns += t.townOwner >= 0 && t.townOwner != human;
+  EXPECT_GT(walked, 0) << "the computer's heroes walked";
+  EXPECT_GT(rivalTowns, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCampaign, CampaignDays,
+                         testing::Values(FirstScenario{0, "Riders at the Ford"}, FirstScenario{1, "Smoke on the Hills"},
+                                         FirstScenario{2, "Council of Reeds"}, FirstScenario{3, "Frozen Harbour"},
+                                         FirstScenario{4, "Debts Called In"}, FirstScenario{5, "The Barrow Fields"},
+                                         FirstScenario{6, "The Road Opens"}),
+                         [](const testing::TestParamInfo<FirstScenario>& info) {
+                           return "Campaign" + std::to_string(info.param.campaign);
+                         });
 
 }  // namespace

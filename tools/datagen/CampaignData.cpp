@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "DataSet.h"
 #include "GameMapsKit.h"
+#include "GameMapsLand.h"
 #include "IconArtKit.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
@@ -62,8 +64,8 @@ const CampaignText CAMPAIGNS[CAMPAIGN_COUNT] = {
 
 // Name and description of each real scenario, campaign by campaign.
 const std::vector<std::vector<CampaignText>> SCENARIOS = {
-    {{"Riders at the Ford", "Hold the river crossing until the banners of the west arrive."},
-     {"The Burned Mill", "Drive the raiders from the farmland and rebuild the granaries."},
+    {{"Riders at the Ford", "Cross the Ford of Anwen and take the village back from the raiders."},
+     {"The Burned Mill", "Cross the river and drive the last raiders from the farmland round Millbrook."},
      {"Highmoor Keeps Its Word", "March on the usurper's hold and end the quarrel for good."}},
     {{"Smoke on the Hills", "Find the first of the fire-priests' temples and raze it."},
      {"The Ash Road", "Cross the scorched road while the priests gather their followers."},
@@ -72,11 +74,11 @@ const std::vector<std::vector<CampaignText>> SCENARIOS = {
     {{"Council of Reeds", "The fen towns must choose a champion. Make sure they choose you."},
      {"Toll of the Marsh", "Traders pay to cross the fen. Those who refuse learn why they should."},
      {"A Crown of Two Colours", "Two factions claim the Council. Your first choice decides which one you lead."}},
-    {{"Frozen Harbour", "Break the ice around the harbour and get the fleet to sea."},
+    {{"Frozen Harbour", "Cross the frozen river and take the harbour town of Caldmere from the sorcerer's men."},
      {"The Pass of Bells", "Bells ring in the pass when the sorcerer's creatures come. Silence them."},
      {"Spring Unlocked", "The sorcerer's tower stands on the glacier. Tear it down."}},
     {{"Debts Called In", "The first kingdom owes Morvane gold. Collect it with an army."},
-     {"The Ledger Below", "The ledger is kept in the caves under the capital. Take the caves."},
+     {"The Ledger Below", "The ledger is kept under the capital. Come up from the caves and take it."},
      {"Paid in Full", "With the ledger in hand, every lord must now pay or fall."}},
     {{"The Barrow Fields", "The first crown lies under the barrows of the plain."},
      {"Ghost Crossing", "The dead guard the bridge. Make them yours."},
@@ -89,6 +91,10 @@ const std::vector<std::vector<CampaignText>> SCENARIOS = {
 
 // The first hero the maps' bonus heroes are (none the campaigns reserve for themselves).
 constexpr int FIRST_CAMPAIGN_HERO = 20;
+
+// The rival's hero: one of twelve from here on, by the rival's town type (none a bonus hero nor
+// one the campaigns hold back).
+constexpr int RIVAL_HERO_BASE = 24;
 
 // The town type a campaign's own towns are built in.
 constexpr int CAMPAIGN_TOWN_TYPE[CAMPAIGN_COUNT] = {0, 1, 2, 0, 4, 5, 7};
@@ -146,13 +152,84 @@ ClipSizes CampaignScenarioClipSizes() {
 
 int CampaignScenarioCount(int campaignNumber) { return campaignLayouts[static_cast<size_t>(CAMPAIGN_LAYOUT[campaignNumber])].scenarioCount; }
 
+namespace {
+
+// Each scenario's land, in a few words: its ground and the patches of other terrain on it, its
+// river (none, or its kind, how often and how it is crossed), the rival's seat and whether the
+// scenario is won by taking it (else by defeating every rival), the neutral towns to win over,
+// how strongly the land is guarded, and what the sign by the first crossing says.
+struct ScenarioLand {
+  uint8_t ground;
+  std::vector<std::pair<uint8_t, int>> patches;  // terrain, how many patches of it
+  uint8_t river;     // 0 none, 1 clear, 2 icy, 3 muddy; ROCK a ridge crossed at its passes
+  int crossings;     // how many times the river is crossed
+  bool bridges;      // crossed by bridges (else by fords)
+  const char* seat;  // the rival's town
+  bool takeSeat;     // won by taking the seat
+  std::vector<const char*> neutrals;
+  int guardLevel;
+  const char* sign;  // "" none
+  int crossingGuard = -1;
+};
+
+const std::vector<std::vector<ScenarioLand>>& Lands() {
+  static const std::vector<std::vector<ScenarioLand>> lands = {
+      {{GRASS, {{DIRT, 2}, {SWAMP, 1}}, 1, 1, false, "Anwen", true, {}, 0,
+        "The Ford of Anwen. The raiders hold the village on the far bank."},
+       {GRASS, {{DIRT, 4}}, 1, 2, true, "Millbrook", false, {"Oakfield"}, 1,
+        "Millbrook: the mill burned, the granaries empty. The raiders camp beyond the river."},
+       {GRASS, {{ROUGH, 2}, {DIRT, 1}}, 1, 2, true, "Highmoor", true, {}, 2,
+        "The usurper's banners fly over Highmoor, across the river."}},
+      {{ROUGH, {{DIRT, 2}, {LAVA, 1}}, 3, 1, false, "Emberfane", true, {}, 0,
+        "Smoke rises beyond the ford. The temple of Emberfane lies that way."},
+       {DIRT, {{ROUGH, 2}, {LAVA, 2}}, 3, 2, true, "Cinderwick", false, {}, 1,
+        "The Ash Road. Burned villages to the end of it."},
+       {SAND, {{DIRT, 2}, {ROUGH, 1}}, 0, 0, false, "Glassmere", false, {"Palm Well", "Sweetwater"}, 1, ""},
+       {ROUGH, {{LAVA, 3}, {DIRT, 1}}, 3, 1, true, "Embermount", true, {}, 2,
+        "The Ember Mountain. The high priest waits inside."}},
+      {{SWAMP, {{GRASS, 3}}, 3, 2, false, "Dryhold", false, {"Reedholm", "Marrowfen"}, 0,
+        "The Council of Reeds meets at Reedholm. The dry lands lie over the river."},
+       {SWAMP, {{GRASS, 2}, {DIRT, 1}}, 3, 2, true, "Tollgate", false, {}, 1,
+        "The old causeway. Pay the toll at Tollgate."},
+       {SWAMP, {{GRASS, 2}, {SAND, 1}}, 3, 2, false, "Westwater", false, {"Eastreed"}, 2,
+        "East lie the old families of the reeds, west the captains of the waters."}},
+      {{SNOW, {{ROUGH, 1}, {GRASS, 1}}, 2, 1, false, "Caldmere", true, {}, 0,
+        "Caldmere harbour, held by the sorcerer's men. Its fleet lies idle."},
+       {SNOW, {{ROUGH, 3}}, ROCK, 1, false, "Bellhold", false, {}, 2,
+        "The Pass of Bells. When the bells ring, the sorcerer's creatures are crossing."},
+       {SNOW, {{ROUGH, 1}}, 2, 1, true, "Rimespire", true, {}, 3,
+        "The sorcerer's tower stands on the glacier, beyond the bridge."}},
+      {{GRASS, {{DIRT, 2}, {SWAMP, 1}}, 1, 1, true, "Goldhaven", true, {}, 1,
+        "Goldhaven: the first name in the ledger."},
+       {DIRT, {{ROUGH, 1}}, 0, 0, false, "Ledgerhall", false, {}, 1, ""},
+       {DIRT, {{GRASS, 2}, {ROUGH, 1}}, 3, 2, false, "Lordsrest", false, {"Payne", "Oldcoin"}, 2,
+        "Every lord past this river owes the ledger."}},
+      {{DIRT, {{GRASS, 2}, {SWAMP, 1}}, 0, 0, false, "Barrowgate", false, {}, 1, ""},
+       {DIRT, {{SWAMP, 2}}, 1, 1, true, "Ghostford", false, {}, 1,
+        "The Ghost Crossing. The dead keep the bridge.", 4 * 14 + 2},
+       {ROUGH, {{DIRT, 2}}, 0, 0, false, "Iron Tomb", true, {}, 2, ""},
+       {GRASS, {{DIRT, 1}, {ROUGH, 1}}, 1, 2, true, "Kingsrest", true, {"Ashby"}, 3,
+        "The last living king keeps Kingsrest, over the river."}},
+      {{SNOW, {{GRASS, 3}}, 2, 1, false, "Valegate", false, {}, 1,
+        "The mountain road. Open for one season."},
+       {GRASS, {{SWAMP, 1}, {DIRT, 1}}, 1, 2, false, "Keepershold", false, {"Hollowmere", "Stillwater"}, 2,
+        "The keepers of the vale watch this river."},
+       {GRASS, {{ROUGH, 1}, {SNOW, 1}}, 0, 0, false, "Heartvale", true, {}, 2, ""}},
+  };
+  return lands;
+}
+
+}  // namespace
+
 MapFileDef MakeCampaignMap(int c, int s) {
   const std::vector<Place> places = Targets(c, s);
   const bool underground = std::any_of(places.begin(), places.end(), [](const Place& p) { return p.level > 0; });
   MapBuilder b(MapSizeFor(places), underground);
   MapFileDef& m = b.map;
+  const int n = m.size;
   m.name = SCENARIOS[static_cast<size_t>(c)][static_cast<size_t>(s)].name;
   m.description = SCENARIOS[static_cast<size_t>(c)][static_cast<size_t>(s)].description;
+  const ScenarioLand& land = Lands()[static_cast<size_t>(c)][static_cast<size_t>(s)];
   const campaign::ScenarioSettings settings = campaign::BuiltInSettingsOf(c, s);
   const int human = settings.human[0] & 7;
   const int townType = CAMPAIGN_TOWN_TYPE[c];
@@ -170,26 +247,21 @@ MapFileDef MakeCampaignMap(int c, int s) {
   enemy.townTypes = 0xFF;
   enemy.aiBehaviour = 1;
 
-  // The bonuses' towns first (their entrance is one left of the anchor), then their heroes.
-  bool mainTown = false;
-  for (const Place& p : places) {
-    if (!p.town) continue;
-    TownDef town;
-    town.owner = static_cast<uint8_t>(human);
-    town.hasFort = 1;
-    town.garrison = ArmyWith(p.creatures, basic);
-    b.Put(98, townType, p.x + 1, p.y, p.level, Town(town));
-    if (!mainTown && p.level == 0) {
-      MapPlayerDef& pl = m.players[static_cast<size_t>(human)];
-      pl.hasMainTown = 1;
-      pl.townX = static_cast<uint8_t>(p.x);
-      pl.townY = static_cast<uint8_t>(p.y);
-      mainTown = true;
-    }
-  }
+  // The bonuses' heroes stand where the bonuses look for them; the land is laid round them.
+  LandPlan plan;
+  plan.ground = land.ground;
+  plan.guardLevel = land.guardLevel;
+  plan.crossingGuard = land.crossingGuard;
+  plan.seed = static_cast<uint32_t>(1 + 16 * c + s);
+  plan.riches = 2 + n / 24;
+  plan.sights = 3 + n / 12;
+  plan.woods = n / 2;
   bool anyHero = false;
   int nextHero = FIRST_CAMPAIGN_HERO;
+  int sumX = 0, sumY = 0;
   for (const Place& p : places) {
+    sumX += p.x;
+    sumY += p.y;
     if (p.town) continue;
     HeroDef hero;
     hero.owner = static_cast<uint8_t>(human);
@@ -197,32 +269,105 @@ MapFileDef MakeCampaignMap(int c, int s) {
     hero.heroId = static_cast<uint8_t>(nextHero++);
     hero.army = ArmyWith(p.creatures, basic);
     b.Put(34, 0, p.x, p.y, p.level, Hero(hero));
+    plan.keep.push_back(Point{p.x, p.y, p.level});
     anyHero = true;
   }
-  if (!mainTown) {
-    // A home town in the middle of the map; its hero comes when there is no other.
-    TownDef town;
-    town.owner = static_cast<uint8_t>(human);
-    town.hasFort = 1;
-    const Point at = b.Place(98, townType, m.size / 2, m.size / 2, 0, Town(town));
-    MapPlayerDef& pl = m.players[static_cast<size_t>(human)];
-    pl.hasMainTown = 1;
-    pl.townX = static_cast<uint8_t>(at.x);
-    pl.townY = static_cast<uint8_t>(at.y);
-    pl.heroAtMainTown = anyHero ? 0 : 1;
+  // The human player's side of the map, and the rival's seat in the corner farthest from it.
+  const Point home = places.empty() ? Point{n / 2, n / 2, 0}
+                                    : Point{sumX / static_cast<int>(places.size()), sumY / static_cast<int>(places.size()), 0};
+  Point seat{8, 6, 0};
+  for (const Point& corner : {Point{n - 8, 6, 0}, Point{8, n - 6, 0}, Point{n - 8, n - 6, 0}})
+    if (std::abs(corner.x - home.x) + std::abs(corner.y - home.y) > std::abs(seat.x - home.x) + std::abs(seat.y - home.y))
+      seat = corner;
+  if (land.river) {
+    River river;
+    river.ridge = land.river == ROCK;
+    river.kind = river.ridge ? 0 : land.river;
+    river.northSouth = std::abs(seat.x - home.x) >= std::abs(seat.y - home.y);
+    const int across = river.northSouth ? (home.x + seat.x) / 2 : (home.y + seat.y) / 2;
+    river.at = std::clamp(across, 4, n - 6);
+    for (int k = 0; k < land.crossings; ++k) {
+      const int along = land.crossings == 1 ? (river.northSouth ? (home.y + seat.y) / 2 : (home.x + seat.x) / 2)
+                                            : n * (k + 1) / (land.crossings + 1);
+      river.crossings.push_back(Crossing{std::clamp(along, 3, n - 4), land.bridges});
+    }
+    plan.rivers.push_back(river);
   }
-  // The rival holds a town in the far corner with a hero beside it.
-  TownDef theirs;
-  theirs.owner = static_cast<uint8_t>(rival);
-  theirs.garrison = ArmyDef{{basic + 1, 8}};
-  const Point home = b.Place(98, (townType + 3) % 8, m.size - 8, m.size - 6, 0, Town(theirs));
-  enemy.hasMainTown = 1;
-  enemy.townX = static_cast<uint8_t>(home.x);
-  enemy.townY = static_cast<uint8_t>(home.y);
-  enemy.heroAtMainTown = 1;
-  // Something to gather on the way.
-  b.Place(53, 0, m.size / 2 - 6, m.size / 2 + 4, 0, Owned(255));
-  b.Place(79, 6, m.size / 2 + 5, m.size / 2 - 3, 0, Resource(std::nullopt, 5));  // 500 gold: piles count in hundreds
+  for (size_t k = 0; k < land.patches.size(); ++k)
+    for (int j = 0; j < land.patches[k].second; ++j) {
+      const uint32_t h = static_cast<uint32_t>(plan.seed * 7919u + k * 131u + static_cast<uint32_t>(j) * 977u);
+      plan.patches.push_back(Patch{land.patches[k].first, static_cast<int>(h % static_cast<uint32_t>(n)),
+                                   static_cast<int>((h / 97u) % static_cast<uint32_t>(n)), 2 + n / 12});
+    }
+  if (std::strlen(land.sign) > 0) plan.signs.push_back(land.sign);
+
+  // The human player's towns: the bonuses' own, else a home town on the player's side.
+  for (const Place& p : places) {
+    if (!p.town) continue;
+    LandTown town;
+    town.owner = human;
+    town.type = townType;
+    town.gate = Point{p.x, p.y, p.level};
+    town.garrison = ArmyWith(p.creatures, basic);
+    plan.towns.push_back(town);
+  }
+  const bool ownTown = std::any_of(places.begin(), places.end(), [](const Place& p) { return p.town && p.level == 0; });
+  if (!ownTown) {
+    LandTown town;
+    town.owner = human;
+    town.type = townType;
+    town.gate = Point{std::clamp(home.x - 3, 4, n - 5), std::clamp(home.y - 3, 4, n - 3), 0};
+    town.exact = false;
+    plan.towns.push_back(town);
+  }
+  const int rivalType = (townType + 3) % 8;
+  LandTown theirs;
+  theirs.owner = rival;
+  theirs.type = rivalType;
+  theirs.gate = seat;
+  theirs.exact = false;
+  theirs.name = std::string(land.seat);
+  theirs.garrison = ArmyDef{{rivalType * 14, 12 + 6 * land.guardLevel}, {rivalType * 14 + 2, 4 + 3 * land.guardLevel}};
+  plan.towns.push_back(theirs);
+  const Point neutralSpots[2] = {{seat.x, home.y, 0}, {home.x, seat.y, 0}};
+  for (size_t k = 0; k < land.neutrals.size() && k < 2; ++k) {
+    LandTown town;
+    town.type = (townType + 5 + static_cast<int>(k)) % 8;
+    town.gate = Point{std::clamp((neutralSpots[k].x + n / 2) / 2, 5, n - 6), std::clamp((neutralSpots[k].y + n / 2) / 2, 5, n - 4), 0};
+    town.exact = false;
+    town.name = std::string(land.neutrals[k]);
+    town.garrison = ArmyDef{{town.type * 14 + 2, 10 + 4 * land.guardLevel}};
+    plan.towns.push_back(town);
+  }
+  if (underground) {
+    // A gate down from the home town, and one up beside the town in the caves.
+    for (const Place& p : places)
+      if (p.level > 0) plan.gates.push_back(Point{std::clamp(p.x + 4, 3, n - 4), std::clamp(p.y + 3, 3, n - 4), p.level});
+    plan.gates.push_back(Point{std::clamp(home.x + 3, 3, n - 4), std::clamp(home.y + 4, 3, n - 4), 0});
+  }
+  const LandLaid laid = LayOutLand(b, plan);
+
+  // Each side's main town, and a named hero before its gate where the side has none: the game
+  // cannot count on a free hero of the town's type for a campaign's side.
+  size_t k = 0;
+  bool mainSet = false;
+  for (const LandTown& t : plan.towns) {
+    const Point gate = laid.gates[k++];
+    if (t.owner == 255 || gate.level != 0 || (t.owner == human && mainSet)) continue;
+    MapPlayerDef& pl = m.players[static_cast<size_t>(t.owner)];
+    pl.hasMainTown = 1;
+    pl.townX = static_cast<uint8_t>(gate.x);
+    pl.townY = static_cast<uint8_t>(gate.y);
+    if (t.owner == human) mainSet = true;
+    if (t.owner == rival && land.takeSeat) m.victory = Victory(6, true, false, Position(gate.x, gate.y, 0));
+    if (t.owner == human && anyHero) continue;
+    HeroDef hero;
+    hero.owner = static_cast<uint8_t>(t.owner);
+    hero.heroId = static_cast<uint8_t>(t.owner == human ? nextHero++ : RIVAL_HERO_BASE + 12 * rivalType);
+    hero.army = t.owner == human ? ArmyWith({}, basic)
+                                 : ArmyDef{{rivalType * 14, 10 + 5 * land.guardLevel}, {rivalType * 14 + 2, 3 + 2 * land.guardLevel}};
+    b.Put(34, 0, gate.x, gate.y + 1, 0, Hero(hero));
+  }
   return m;
 }
 

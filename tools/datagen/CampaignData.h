@@ -1,8 +1,11 @@
 // CampaignData: the seven campaigns. Each campaign file (".y7c" in the bitmap archive) names
 // its layout, holds its name and description and, per scenario, the map's name, its embedded
-// map and the scenarios that must be won first. Each scenario map is small but playable: the
-// human player's heroes and towns stand where the campaign's starting bonuses look for them,
-// holding the creatures those bonuses add to, against one computer rival.
+// map and the scenarios that must be won first. Each scenario map is a land to play, laid by the
+// land kit (GameMapsLand.h) from a few words of description: its ground, its river and how it is
+// crossed, the rival's seat in the corner farthest from the player, neutral towns, how strongly
+// it is guarded. The human player's heroes and towns stand where the campaign's starting bonuses
+// look for them, holding the creatures those bonuses add to, against one computer rival; a
+// scenario is won by taking the rival's seat or by defeating the rival, as its narration says.
 //
 // Also here: the layout backgrounds, the region pictures (their non-zero pixels are the
 // region's click shape), the briefing panel, the bonus pictures and the window's buttons.

@@ -9,6 +9,7 @@
 
 #include "DataSet.h"
 #include "GameMapsKit.h"
+#include "GameMapsLand.h"
 #include "MapObjectArt.h"
 #include "SpriteWriter.h"
 #include "world/tables/MapSpriteNames.h"
@@ -157,6 +158,13 @@ std::map<std::string, MapBytes> MakeMapObjectEntries() {
                 SpriteSpec{s.width, s.height, t.passability, t.action, 1,
                            [t, s](int f) { return ObjectPicture(t.objectClass, t.subclass, s.width, s.height, f); }});
     }
+  // Whatever the land kit may lay on the network and campaign maps.
+  for (const auto& [cls, sub] : LandObjectKinds()) {
+    Shape s = ShapeOf(cls);
+    AddSprite(specs, SpriteFor(cls, sub),
+              SpriteSpec{s.width, s.height, s.passability, s.action, 1,
+                         [cls, sub, s](int f) { return ObjectPicture(cls, sub, s.width, s.height, f); }});
+  }
   std::map<std::string, MapBytes> entries;
   for (const auto& [name, s] : specs) {
     entries[name] = DrawObjectSprite(name, s);

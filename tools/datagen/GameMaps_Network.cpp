@@ -1,10 +1,14 @@
 // "t-net3.y7m": a small map for a network game of three: three lords that a human (or the
 // computer) may play, each with a town and a hero at its gate, far enough apart that nobody
-// meets anybody in the first days.
+// meets anybody in the first days. Two rivers part their lands: one runs from the north edge
+// between the two northern lords into the other, which runs across the map above the southern
+// lord; each lord's way to the others leads over a ford of his own. Below each gate the land
+// stays open for a walk of six cells south.
 #include <array>
 
 #include "GameMaps.h"
 #include "GameMapsKit.h"
+#include "GameMapsLand.h"
 
 namespace datagen {
 
@@ -22,6 +26,15 @@ MapFileDef MakeNetworkTestMap() {
     const char* name;
   };
   const Start starts[3] = {{0, 8, 7, "Eastford"}, {2, 29, 7, "Westford"}, {4, 18, 29, "Southford"}};
+  LandPlan plan;
+  plan.seed = 3;
+  plan.guardLevel = 0;
+  plan.riches = 3;
+  plan.sights = 4;
+  plan.woods = 14;
+  plan.patches = {{DIRT, 18, 18, 3}, {SWAMP, 4, 20, 3}, {ROUGH, 32, 30, 3}};
+  plan.rivers = {River{true, 17, 1, {{11, false}}, false, 0, 16}, River{false, 17, 1, {{8, false}, {27, false}}, false}};
+  plan.signs = {"The Three Fords. Each lord keeps his own; the river parts the rest."};
   for (int p = 0; p < 3; ++p) {
     MapPlayerDef& pl = m.players[p];
     pl.human = pl.computer = 1;
@@ -31,12 +44,17 @@ MapFileDef MakeNetworkTestMap() {
     pl.townX = static_cast<uint8_t>(starts[p].x - 1);
     pl.townY = static_cast<uint8_t>(starts[p].y);
     pl.heroAtMainTown = 1;
-    TownDef town;
-    town.owner = static_cast<uint8_t>(p);
-    town.name = starts[p].name;
-    town.hasFort = 1;
-    b.Put(98, starts[p].townType, starts[p].x, starts[p].y, 0, Town(town));
+    LandTown town;
+    town.owner = p;
+    town.type = starts[p].townType;
+    town.gate = Point{starts[p].x - 1, starts[p].y, 0};
+    town.name = std::string(starts[p].name);
+    plan.towns.push_back(town);
+    // The walk south from the gate.
+    for (int y = starts[p].y + 1; y <= starts[p].y + 7 && y < NETWORK_MAP_SIZE; ++y)
+      for (int x = starts[p].x - 2; x <= starts[p].x; ++x) b.Reserve(x, y, 0);
   }
+  LayOutLand(b, plan);
   m.teamCount = 0;
   return m;
 }

@@ -81,6 +81,7 @@ struct MapFileDef {
 
   MapFileDef() { heroMask.fill(0xFF); }
   MapTile& Tile(int x, int y, int level) { return tiles[static_cast<size_t>(x + size * (y + level * size))]; }
+  const MapTile& Tile(int x, int y, int level) const { return tiles[static_cast<size_t>(x + size * (y + level * size))]; }
   // Fills every tile of every level with one terrain.
   void FillTiles(uint8_t terrain, uint8_t sprite);
   int AddTemplate(const MapTemplateDef& t);  // the index (an equal template is shared)

@@ -117,7 +117,7 @@ TEST(GeneratedMapArt, EveryObjectTheMapsPlaceHasAPictureInEachFrame) {
   std::map<std::string, datagen::MapBytes> entries = datagen::MakeMapObjectEntries();
   OwnedFrameStore store;
   for (const datagen::MapFileDef& m : {datagen::MakeDemoMap(), datagen::MakeObjectsTestMap(),
-                                       datagen::MakeUndergroundTestMap()})
+                                       datagen::MakeUndergroundTestMap(), datagen::MakeNetworkTestMap()})
     for (const datagen::MapTemplateDef& t : m.templates) {
       SCOPED_TRACE(t.sprite);
       auto it = entries.find(t.sprite);
