@@ -5,6 +5,7 @@
 
 #include "combat/CombatManager.h"
 #include "engine/loop/Executive.h"
+#include "net/CDPlaySession.h"
 #include "world/Army.h"
 #include "world/MapPoint.h"
 
@@ -22,6 +23,8 @@ BattleOutcome CombatBattleScreen::Fight(const BattleRequest& r) {
     executive->RunInPlaceOfCurrent(combatManager);
   else
     executive->RunModal(combatManager);
+  // What the other machine sent for this battle and it did not read belongs to no later one.
+  ForgetKeptBattleMsgs();
   const CombatManager& m = *combatManager;
   BattleOutcome o;
   o.fought = true;

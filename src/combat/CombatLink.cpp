@@ -7,7 +7,7 @@ SessionCombatLink sessionCombatLink;
 
 bool CombatLink::Send(int, const std::vector<uint8_t>&) { return true; }
 
-NetMsgPtr CombatLink::Receive() { return ReceiveNetMsg(); }
+NetMsgPtr CombatLink::Receive() { return ReceiveBattleMsg(); }
 
 bool SessionCombatLink::Send(int playerIndex, const std::vector<uint8_t>& message) {
   NetMsg msg;

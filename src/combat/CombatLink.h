@@ -3,7 +3,7 @@
 // that came in; the network session answers once the game installs its link
 // (`sessionCombatLink`) through `combatLink`. Until then the calls reach a link that sends
 // nothing, reports no failure and takes the session's incoming queue (empty outside a network
-// game). Tests install a loopback.
+// game), the battle's messages kept while no battle ran first. Tests install a loopback.
 //
 // Only the main thread calls it, during a battle.
 #pragma once

@@ -247,6 +247,27 @@ bool BroadcastNetMsg(NetMsg& msg) {
 
 NetMsgPtr ReceiveNetMsg() { return networkSession ? networkSession->GetNextMsg() : nullptr; }
 
+NetMsgPtr CDPlaySession::TakeKeptForBattle() {
+  if (keptForBattle_.empty()) return nullptr;
+  NetMsgPtr msg = std::move(keptForBattle_.front());
+  keptForBattle_.pop_front();
+  return msg;
+}
+
+NetMsgPtr ReceiveBattleMsg() {
+  if (!networkSession) return nullptr;
+  if (NetMsgPtr kept = networkSession->TakeKeptForBattle()) return kept;
+  return networkSession->GetNextMsg();
+}
+
+void KeepBattleMsg(NetMsgPtr msg) {
+  if (networkSession && msg) networkSession->KeepForBattle(std::move(msg));
+}
+
+void ForgetKeptBattleMsgs() {
+  if (networkSession) networkSession->ForgetKeptForBattle();
+}
+
 bool CDPlaySession::PumpReceive() {
   uint32_t from = 0;
   uint32_t to = 0;

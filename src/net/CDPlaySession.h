@@ -91,6 +91,13 @@ class CDPlaySession : public CDPlayLobby {
   // logged once per sender and type).
   NetMsgPtr GetNextMsg();
   size_t QueuedCount() const { return incoming_.size(); }
+  // A battle's message (a combat action, the end of the tactics phase) that a screen took off
+  // the queue while no battle ran here, such as the defender's notice of the attack before his
+  // battle opens: kept, in arrival order, for the battle, which takes the kept ones first.
+  void KeepForBattle(NetMsgPtr msg) { keptForBattle_.push_back(std::move(msg)); }
+  NetMsgPtr TakeKeptForBattle();
+  // What a battle left unread belongs to no later battle.
+  void ForgetKeptForBattle() { keptForBattle_.clear(); }
 
   // Drains the service into the queue: messages from this machine's own id or from id 0 are
   // dropped; the session's own messages are answered here; a block whose header names another
@@ -146,6 +153,7 @@ class CDPlaySession : public CDPlayLobby {
   bool removed_ = false;
   std::vector<uint8_t> receiveBuffer_;
   std::deque<Queued> incoming_;
+  std::deque<NetMsgPtr> keptForBattle_;
   std::set<std::pair<int32_t, int32_t>> refusalsLogged_;  // sender id, type
   ZlibCompressor compressor_{COMPRESSION_LEVEL};           // every compressed message's
 };
@@ -166,6 +174,13 @@ bool SendNetMsgToId(NetMsg& msg, uint32_t id, bool compress, bool guaranteed);
 bool BroadcastNetMsg(NetMsg& msg);
 // The next incoming message (the caller owns it), or null.
 NetMsgPtr ReceiveNetMsg();
+// The battle's messages: the next one kept for it (CDPlaySession::KeepForBattle), else the next
+// incoming message; null when neither waits.
+NetMsgPtr ReceiveBattleMsg();
+// Keeps a battle's message for the next battle here; dropped outside a network game.
+void KeepBattleMsg(NetMsgPtr msg);
+// Forgets what a battle left unread.
+void ForgetKeptBattleMsgs();
 
 // The listeners' common default for the kinds a screen does not handle itself: NewHostMsg is
 // held while the listener's hold flag is set and otherwise repeats the drop recovery's decision

@@ -255,6 +255,35 @@ void GameSender::DropSilentReceivers() {
 
 uint32_t turnAnnouncerId = 0;
 
+namespace {
+
+// The machine of a human player; 0 for a computer player or no player.
+uint32_t MachineOf(int index) {
+  if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
+  const Player& p = game->players[static_cast<size_t>(index)];
+  return p.IsHuman() ? static_cast<uint32_t>(p.networkId) : 0;
+}
+
+// Whether the machine holds the turn in this machine's view: the turn owner's, the current
+// player's, in a computer player's turn the one that announced it, or the one of the human
+// seated before the turn's owner, which takes the turn over when the owner's machine drops
+// (HandlePlayerDrop; what it sends may come before this machine has seen the drop).
+bool HoldsTurn(uint32_t machine) {
+  if (machine == 0) return false;
+  const bool computerTurn = game && currentPlayerIndex >= 0 && currentPlayerIndex < MAX_PLAYERS &&
+                            !game->players[static_cast<size_t>(currentPlayerIndex)].IsHuman();
+  auto takesOverFrom = [](int index) -> uint32_t {
+    if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
+    for (int k = 1; k < MAX_PLAYERS; ++k)
+      if (const uint32_t id = MachineOf((index - k + MAX_PLAYERS) % MAX_PLAYERS)) return id;
+    return 0;
+  };
+  return machine == MachineOf(turnOwner) || machine == MachineOf(currentPlayerIndex) ||
+         (computerTurn && machine == turnAnnouncerId) || machine == takesOverFrom(turnOwner);
+}
+
+}  // namespace
+
 bool MaySendGame(const NetMsg& announcement, bool inGame) {
   const uint32_t sender = static_cast<uint32_t>(announcement.SenderId());
   std::string why;
@@ -265,28 +294,17 @@ bool MaySendGame(const NetMsg& announcement, bool inGame) {
     if (host == 0 || sender == host) return true;  // 0: a session that cannot say (tests)
     why = "only the host sends the game in the set-up room";
   } else {
-    auto machineOf = [](int index) -> uint32_t {
-      if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
-      const Player& p = game->players[static_cast<size_t>(index)];
-      return p.IsHuman() ? static_cast<uint32_t>(p.networkId) : 0;
-    };
-    const bool computerTurn = game && currentPlayerIndex >= 0 && currentPlayerIndex < MAX_PLAYERS &&
-                              !game->players[static_cast<size_t>(currentPlayerIndex)].IsHuman();
-    // The human seated before the turn's owner takes the turn over when the owner's machine
-    // drops (HandlePlayerDrop); its game may come before this machine has seen the drop.
-    auto takesOverFrom = [&](int index) -> uint32_t {
-      if (!game || index < 0 || index >= MAX_PLAYERS) return 0;
-      for (int k = 1; k < MAX_PLAYERS; ++k)
-        if (const uint32_t id = machineOf((index - k + MAX_PLAYERS) % MAX_PLAYERS)) return id;
-      return 0;
-    };
-    if (sender == machineOf(turnOwner) || sender == machineOf(currentPlayerIndex) ||
-        (computerTurn && sender == turnAnnouncerId) || sender == takesOverFrom(turnOwner))
-      return true;
+    if (HoldsTurn(sender)) return true;
     why = "only the machine that holds the turn sends the game";
   }
   TransferLog("a game announced by " + std::to_string(sender) + " refused: " + why);
   return false;
+}
+
+bool MayAnnounceTurn(uint32_t sender, int player) {
+  if (!game || sender == 0 || sender == localNetworkId || player < 0 || player >= MAX_PLAYERS) return false;
+  if (game->players[static_cast<size_t>(player)].IsHuman()) return sender == MachineOf(player);
+  return HoldsTurn(sender);
 }
 
 // ---- The receiver ----

@@ -178,6 +178,11 @@ class GameReceiver {
 // logged; a refused announcement must change nothing. Every check of who may send a game is
 // made here.
 bool MaySendGame(const NetMsg& announcement, bool inGame);
+// Whether the machine `sender` (a network id) may announce the turn of `player` (TurnStartMsg):
+// a human's turn only from that human's machine, which took the turn from the network; a
+// computer player's only from a machine that holds the turn as MaySendGame says (the machine
+// whose human's turn ended plays the computer players after it).
+bool MayAnnounceTurn(uint32_t sender, int player);
 // The network id of the machine that announced the current turn (TurnStartMsg); 0 none.
 extern uint32_t turnAnnouncerId;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "world/TurnScreen.h"
 #include "ai/AdventureAI.h"
 #include "ai/BattleSim.h"
+#include "combat/CombatActionMsg.h"
+#include "combat/CombatLink.h"
+#include "combat/CombatManager.h"
 #include "combat/HiddenBattleFinisher.h"
 #include "engine/core/InputEvent.h"
 #include "world/Hero.h"
@@ -289,40 +293,55 @@ TEST_F(ScreenBattleTest, ARemoteSetUpIsFoughtOnCopiesAndAnswered) {
   EXPECT_EQ(screen.Of(BATTLE_TEXTS)[1].textId, 416) << "the reply could not be sent";
 }
 
+// This machine plays player 4 in a network game over a loopback session, the adventure
+// listener at the head of its listeners; player 2's machine (network id 300) holds the turn.
+class ListenedBattleTest : public ScreenBattleTest {
+ protected:
+  void SetUp() override {
+    ScreenBattleTest::SetUp();
+    net = std::make_unique<LoopbackSession>();
+    net->session.SetMessageHook(&listener);
+    savedLocal_ = localPlayerIndex;
+    mapActions = &heroWalkActions;
+    Human(4, true);
+    localPlayerIndex = 4;
+    currentPlayerIndex = 2;
+    g->players[2].networkId = 300;
+    g->players[3].networkId = 400;
+    g->players[4].networkId = LoopbackSession::LOCAL_ID;
+  }
+  void TearDown() override {
+    net->session.UnlinkMessageHook();
+    net.reset();
+    localPlayerIndex = savedLocal_;
+    mapActions = nullptr;
+    ScreenBattleTest::TearDown();
+  }
+  // A message as the machine of player `index` (network id `id`) sent it, on the queue.
+  void Arrive(std::vector<uint8_t> block, int index = 2, int32_t id = 300) {
+    NetMsg msg;
+    msg.block = std::move(block);
+    msg.SetField(NET_MSG_SENDER_INDEX, index);
+    msg.SetField(NET_MSG_SENDER_ID, id);
+    ASSERT_TRUE(net->session.QueueReceived(msg.block));
+  }
+  std::unique_ptr<LoopbackSession> net;
+  AdvNetMsgHook listener;
+
+ private:
+  int savedLocal_ = 0;
+};
+
 // A set-up that arrives on the session while the map is on the screen reaches the battle
 // through the adventure listener, its sender known by the network id the transport vouched
 // for: from the machine of the player whose turn it is, the battle is fought here (after a
 // dialog that was open when it came has closed) and a computer attacker's machine gets the
 // outcome back; the same bytes from another machine fight nothing.
-TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureListener) {
-  LoopbackSession net;
-  AdvNetMsgHook listener;
-  net.session.SetMessageHook(&listener);
-  // This machine plays player 4; put back whatever way the test ends.
-  struct Restore {
-    int local = localPlayerIndex;
-    ~Restore() {
-      localPlayerIndex = local;
-      mapActions = nullptr;
-    }
-  } restore;
-  mapActions = &heroWalkActions;
-  Human(4, true);
-  localPlayerIndex = 4;
-  currentPlayerIndex = 2;
-  g->players[2].networkId = 300;
-  g->players[3].networkId = 400;
-  g->players[4].networkId = LoopbackSession::LOCAL_ID;
+TEST_F(ListenedBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureListener) {
   Hero& attacker = PlaceHero(0, 2, 3, 20);
   Hero& defender = PlaceHero(1, 4, 6, 4);
   BattleSetup s = RemoteSetUp(attacker, defender, 41);
-  auto arrive = [&](int index, int32_t id) {
-    NetMsg msg;
-    msg.block = EncodeBattleSetup(s);
-    msg.SetField(NET_MSG_SENDER_INDEX, index);
-    msg.SetField(NET_MSG_SENDER_ID, id);
-    ASSERT_TRUE(net.session.QueueReceived(msg.block));
-  };
+  auto arrive = [&](int index, int32_t id) { Arrive(EncodeBattleSetup(s), index, id); };
   fake.outcome.winner = 1;
   bool got = false;
 
@@ -331,7 +350,7 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   listener.Poll(false, got);
   EXPECT_TRUE(got);
   EXPECT_TRUE(fake.requests.empty());
-  EXPECT_TRUE(net.transport.delivered.empty());
+  EXPECT_TRUE(net->transport.delivered.empty());
 
   // While a dialog polls, the set-up waits; the map's next event fights it.
   arrive(2, 300);
@@ -346,12 +365,102 @@ TEST_F(ScreenBattleTest, ASetUpArrivingOnTheSessionIsFoughtThroughTheAdventureLi
   EXPECT_EQ(battlePlayers[0], 2);
   EXPECT_EQ(battlePlayers[1], 4);
   // The reply goes to the attacking machine alone, with the winner.
-  ASSERT_EQ(net.transport.delivered.size(), 1u);
-  EXPECT_EQ(net.transport.delivered[0].to, 300u);
-  EXPECT_TRUE(net.transport.delivered[0].guaranteed);
-  NetMsg reply = net.transport.Last();
+  ASSERT_EQ(net->transport.delivered.size(), 1u);
+  EXPECT_EQ(net->transport.delivered[0].to, 300u);
+  EXPECT_TRUE(net->transport.delivered[0].guaranteed);
+  NetMsg reply = net->transport.Last();
   EXPECT_EQ(reply.Type(), MSG_BATTLE_SETUP);
   EXPECT_EQ(reply.Field(32) & 0xFF, 1);
+}
+
+// A battle fought here for another machine's set-up leaves this machine's records as the
+// battle left its copies: the attacker as the sender had it (the movement it paid to get there)
+// with what the battle gave it, both armies as they came out. A hero whose removal arrived while
+// the battle ended is not brought back.
+TEST_F(ScreenBattleTest, ARemoteSetUpLeavesTheBattlesOutcomeOnThisMachinesHeroes) {
+  Human(2, false);
+  Human(4, true);
+  currentPlayerIndex = 2;
+  Hero& attacker = PlaceHero(0, 2, 3, 20);
+  Hero& defender = PlaceHero(1, 4, 6, 4);
+  attacker.movementLeft = 900;
+  BattleSetup s = RemoteSetUp(attacker, defender, 12);
+  s.attacker->movementLeft = 700;  // the sender's hero paid for the steps and the attack
+  attacker.experience = 0;
+  NetMsg msg;
+  msg.block = EncodeBattleSetup(s);
+
+  class EndingScreen : public FakeBattleScreen {
+   public:
+    BattleOutcome Fight(const BattleRequest& r) override {
+      r.attacker->experience += 350;
+      r.attackerArmy->counts[0] = 17;
+      r.defenderArmy->counts[0] = 1;
+      if (whileEnding) whileEnding();
+      return FakeBattleScreen::Fight(r);
+    }
+    std::function<void()> whileEnding;
+  } ending;
+  battleScreen = &ending;
+  ending.outcome.winner = 1;
+  EXPECT_EQ(OnRemoteBattleStart(msg, 2), 1);
+  EXPECT_EQ(attacker.movementLeft, 700);
+  EXPECT_EQ(attacker.experience, 350);
+  EXPECT_EQ(attacker.army.counts[0], 17);
+  EXPECT_EQ(defender.army.counts[0], 1);
+  EXPECT_EQ(defender.owner, 4);
+
+  // The beaten attacker's removal came first: he stays removed.
+  ending.whileEnding = [&] { attacker.RemoveFromGame(false, true); };
+  EXPECT_EQ(OnRemoteBattleStart(msg, 2), 1);
+  EXPECT_EQ(attacker.owner, -1);
+  EXPECT_EQ(defender.army.counts[0], 1);
+}
+
+// The attacking machine's side acts first: its orders reach this machine while the defender's
+// notice of the attack is still open, and the adventure listener takes them off the queue as the
+// notice polls it. They are kept for the battle, which reads them, in order, once it opens.
+TEST_F(ListenedBattleTest, OrdersThatArriveWhileTheDefenderIsToldAreKeptForTheBattle) {
+  Human(2, false);
+  Hero& attacker = PlaceHero(0, 2, 3, 20);
+  Hero& defender = PlaceHero(1, 4, 6, 4);
+
+  class NoticeScreen : public RecordingScreen {
+   public:
+    int ShowMessage(const ScreenMessage& m) override {
+      if (m.textId == 48 && whileOpen) whileOpen();
+      return RecordingScreen::ShowMessage(m);
+    }
+    std::function<void()> whileOpen;
+  } notice;
+  turnScreen = &notice;  // the fixture's tear-down clears it
+  notice.whileOpen = [&] {
+    Arrive(EncodeCombatActionMsg({ACTION_MOVE, -1, 89, 0}, 4321));
+    Arrive(EncodeTacticsPhaseEndMsg());
+    bool got = false;
+    for (int i = 0; i < 3; ++i) listener.Poll(true, got);
+  };
+  class ReadingScreen : public FakeBattleScreen {
+   public:
+    BattleOutcome Fight(const BattleRequest& r) override {
+      while (NetMsgPtr msg = BattleLink().Receive()) read.push_back(*msg);
+      return FakeBattleScreen::Fight(r);
+    }
+    std::vector<NetMsg> read;
+  } battle;
+  battleScreen = &battle;
+
+  Arrive(EncodeBattleSetup(RemoteSetUp(attacker, defender, 5)));
+  bool got = false;
+  listener.Poll(false, got);
+  ASSERT_EQ(notice.Of(BATTLE_TEXTS).size(), 1u) << "the defender was told";
+  ASSERT_EQ(battle.read.size(), 2u);
+  EXPECT_EQ(battle.read[0].Type(), MSG_COMBAT_ACTION);
+  CombatActionMsg order;
+  std::string error;
+  ASSERT_TRUE(DecodeCombatActionMsg(battle.read[0].block, order, error)) << error;
+  EXPECT_EQ(order.seed, 4321);
+  EXPECT_EQ(battle.read[1].Type(), MSG_TACTICS_PHASE_END);
 }
 
 // Gold from a set-up is taken only for the battle's owners that are the sender or a player of

@@ -6,16 +6,26 @@
 // by hand: each moves his stack and then shoots the other's. Both save the game once it is over.
 // Both then switch Quick Combat on, and on the guest's day its rearguard rides at the host's:
 // that battle is fought by the computer for each side on its own machine, hidden, and both
-// save again. Each battle ends on both machines with the same armies.
+// save again. Each battle ends on both machines with the same armies, and the games the two
+// machines save after it are the same bytes but for the action log, which each machine keeps of
+// what it saw: both hold the same hero steps, and only the machine that made a step keeps the fog
+// it lifted and the beaten hero's removal.
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "NetworkRun.h"
+#include "SavedGames.h"
+#include "engine/core/BinaryReader.h"
+#include "engine/core/GzipBuffer.h"
+#include "world/ActionLog.h"
+#include "world/SavedGame.h"
 
 namespace {
 
@@ -58,6 +68,41 @@ std::string SavedGame(const Machine& m, const std::string& name) {
     return s.str();
   }
   return "";
+}
+
+// A machine's saved game as its bytes: the sections before the action log, which ends the file,
+// and the hero steps the log holds.
+struct SavedSections {
+  std::vector<uint8_t> beforeLog;
+  std::vector<std::string> steps;
+};
+
+SavedSections ReadSections(const Machine& m, const std::string& name) {
+  SavedSections out;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const std::string file = name + ".GM2";
+  EXPECT_TRUE(ReadGzipFile(m.dir.path() + "/GAMES/" + file, MAX_SAVED_GAME_FILE, MAX_SAVED_GAME_BYTES, bytes, error))
+      << error;
+  const auto saved = LoadSaved(m.dir, file);
+  if (!saved) return out;
+  BinaryWriter log;
+  EXPECT_TRUE(saved->actionLog.Write(log));
+  if (log.Size() > bytes.size()) return out;
+  out.beforeLog.assign(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(log.Size()));
+  for (const auto& e : saved->actionLog.Entries())
+    if (const auto* step = dynamic_cast<const HeroStepAction*>(e.get()))
+      out.steps.push_back("player " + std::to_string(step->player) + " hero " + std::to_string(step->hero) + " " +
+                          std::to_string(step->from) + " to " + std::to_string(step->to));
+  return out;
+}
+
+// "same", or the first offset at which two byte strings differ.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (at.first == a.end() && at.second == b.end()) return "same";
+  return "differ at byte " + std::to_string(at.first - a.begin()) + " of " + std::to_string(a.size()) + " and " +
+         std::to_string(b.size());
 }
 
 // The armies each side kept, as the battle's end writes them on standard error.
@@ -123,9 +168,13 @@ TEST(NetworkBattleRunTest, TwoMachinesFightOneBattleByHandAndOneHiddenAndEndAlik
   }
   // The guest saved its own game before the host's next day reached it.
   EXPECT_LT(guestLog.find("The game was saved as first"), guestLog.find("script: turn")) << guestLog;
+  // After each battle both machines saved the same game.
   for (const char* name : {"first", "second"}) {
-    EXPECT_FALSE(SavedGame(host, name).empty()) << name;
-    EXPECT_FALSE(SavedGame(guest, name).empty()) << name;
+    const SavedSections onHost = ReadSections(host, name), onGuest = ReadSections(guest, name);
+    ASSERT_FALSE(onHost.beforeLog.empty()) << name;
+    EXPECT_EQ(FirstDifference(onHost.beforeLog, onGuest.beforeLog), "same") << name;
+    EXPECT_FALSE(onHost.steps.empty()) << name;
+    EXPECT_EQ(onHost.steps, onGuest.steps) << name;
   }
 }
 

@@ -190,6 +190,29 @@ void RemoveDefeatedHero(Hero* hero, bool fade) {
   RemoveHeroWithEffect(hero, fade ? 0 : -1);
 }
 
+// A battle fought here for another machine's set-up ends with this machine's records as the
+// sending machine's end: both heroes as the set-up carried them (the movement the attacker paid
+// to get there, what the battle gave them: experience, spells, artifacts, level) with the
+// armies that came out of it, and the town with its garrison. A record that changed hands while
+// the battle ended (a beaten hero whose removal arrived first) is left as it is now.
+void KeepBattleOutcome(const BattleSetup& s) {
+  auto keepHero = [](const std::optional<Hero>& fought, const Army& army) {
+    if (!fought) return;
+    Hero* hero = game->GetHero(fought->id);
+    if (!hero || hero->owner != fought->owner) return;
+    *hero = *fought;
+    hero->army = army;
+  };
+  keepHero(s.attacker, s.attackerArmy);
+  keepHero(s.defender, s.defenderArmy);
+  if (s.town && s.town->townId < game->towns.size()) {
+    Town& town = game->towns[s.town->townId];
+    if (town.townOwner != s.town->townOwner) return;
+    town = *s.town;
+    if (!s.defender) town.garrison = s.defenderArmy;
+  }
+}
+
 }  // namespace
 
 int StartBattle(uint32_t position, Hero* attacker, Army* attackerArmy, int defenderOwner, Town* town, Hero* defender,
@@ -367,6 +390,7 @@ int OnRemoteBattleStart(const NetMsg& msg, int sender) {
   Hero standIn;  // a battle without an attacking hero is not begun from the map
   const int winner = StartBattle(s.position, attacker ? attacker : &standIn, &s.attackerArmy, s.defenderOwner, town,
                                  defender, &s.defenderArmy, s.seed, false, false);
+  KeepBattleOutcome(s);
   if (!IsHumanSide(s.attackerOwner))
     SendBattleSetup(s.position, attacker, s.attackerArmy, s.defenderOwner, town, defender, s.defenderArmy, s.seed,
                     sender, winner, heroRetreated, heroSurrendered);

@@ -96,6 +96,11 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       // The battle against this machine's player: its sender must be the player whose turn it is.
       Actions().OnRemoteBattleStart(*msg, sender);
       break;
+    case MSG_COMBAT_ACTION:
+    case MSG_TACTICS_PHASE_END:
+      // The other machine's battle has begun before this one's: kept for the battle here.
+      KeepBattleMsg(std::move(msg));
+      break;
     case MSG_CHAT: {
       ChatMsg chat;
       if (DecodeNetMsg(*msg, chat)) ShowChatLine(chat.text.c_str(), sender);
@@ -111,6 +116,10 @@ const NetMsg* AdvNetMsgHook::Handle(NetMsgPtr msg) {
       TurnStartMsg turn;
       if (!DecodeNetMsg(*msg, turn)) {
         Refused(*msg, "a damaged turn start");
+        break;
+      }
+      if (!MayAnnounceTurn(static_cast<uint32_t>(msg->SenderId()), turn.value)) {
+        Refused(*msg, "a turn start from a machine that neither takes nor holds that turn");
         break;
       }
       currentPlayerIndex = turn.value;

@@ -2,8 +2,9 @@
 // session's listener chain every message reaches Handle, which applies it at once, or, for the
 // kinds that open a screen, change whose turn it is or end the game, holds it while a dialog
 // polls over the adventure screen (the hold flag); the adventure manager takes the held message
-// back at its next event. The adventure manager owns it while a network game is on the screen.
-// Main thread only.
+// back at its next event. A battle's orders that come before the battle here has opened (the
+// other machine's side acted first) are kept in the session for that battle. The adventure
+// manager owns it while a network game is on the screen. Main thread only.
 #pragma once
 
 #include <cstdint>

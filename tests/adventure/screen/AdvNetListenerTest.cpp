@@ -2,7 +2,7 @@
 // messages that open a screen, pass the turn or end the game wait, and a drop waits only when
 // it is the turn owner's; the rest is applied at once: chat lines, quick-combat settings, turn
 // starts (a human's is announced and becomes the turn owner), and the map messages, which go to
-// the map actions whole.
+// the map actions whole. A turn start comes only from a machine that may announce that turn.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -160,6 +160,35 @@ TEST_F(AdvNetListenerTest, GiftsFromEnemiesOrOfNothingAreRefused) {
     hook_.Handle(gift(c.giver, c.amount));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("refused"), std::string::npos) << c.name;
     EXPECT_EQ(world_->players[0].resources[6], 0) << c.name;
+  }
+}
+
+// A human's turn is announced by that human's machine, which takes it from the network; a
+// computer player's by the machine that holds the turn and plays it after its own player. A turn
+// start from any other machine is refused and changes nothing.
+TEST_F(AdvNetListenerTest, TurnStartsComeOnlyFromTheMachineThatTakesOrHoldsTheTurn) {
+  world_->players[3].networkId = 400;  // a third human, at a machine of its own
+  world_->players[3].isHuman = 1;
+  struct Case {
+    const char* name;
+    int holder;     // the turn owner before the message
+    int sender;     // the sending machine's player
+    int announced;  // the player whose turn it announces
+    bool taken;
+  };
+  for (const Case& c : {Case{"a human's own machine", 0, 1, 1, true},
+                        Case{"another human's machine for him", 1, 3, 1, false},
+                        Case{"the turn's machine for the next human", 1, 1, 3, false},
+                        Case{"the turn's machine for a computer", 1, 1, 2, true},
+                        Case{"another machine for a computer", 1, 3, 2, false}}) {
+    turnOwner = c.holder;
+    currentPlayerIndex = c.holder;
+    currentPlayer = &world_->players[static_cast<size_t>(c.holder)];
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(hook_.Handle(From(c.sender, TurnStartMsg{c.announced})), nullptr) << c.name;
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(currentPlayerIndex, c.taken ? c.announced : c.holder) << c.name;
+    EXPECT_EQ(log.find("refused") == std::string::npos, c.taken) << c.name << ": " << log;
   }
 }
 
