@@ -429,6 +429,7 @@ void AdventureAI::FillDangerMap(const Hero& hero, std::vector<int32_t>& danger) 
   const int size = game->map.size;
   const size_t cells = static_cast<size_t>(size) * size * game->map.Levels();
   if (danger.size() < cells) danger.assign(cells, 0);
+  const RouteFloor floor = GetRouteFloor();
   for (int q = 0; q < MAX_PLAYERS; ++q) {
     if (SameTeam(*game, q, hero.owner) || game->playerDefeated[q]) continue;
     const Player& enemy = game->players[q];
@@ -437,11 +438,8 @@ void AdventureAI::FillDangerMap(const Hero& hero, std::vector<int32_t>& danger) 
       if (!x || x->placement.level < 0) continue;
       const int32_t g = EstimateBattleGain(hero, x, x->army, nullptr, nullptr);
       if (g >= 0) continue;
-      const uint32_t start = mappoint::Pack(x->placement.x, x->placement.y, x->placement.level);
-      pathFinder->SearchFromHero(*x, start, NO_TARGET, x->GetMaxMovementPoints() + 300,
-                                 (x->heroFlags & HERO_ABOARD) != 0, 3, x->GetMaxMovementPoints(), false);
-      for (const PathNode* node : pathFinder->reachedStoppable) {
-        const uint32_t p = node->position;
+      // The same enemy's reach serves every hero of every player until the ground near it changes.
+      for (const uint32_t p : pathFinder->ReachedCellsKept(*x, x->GetMaxMovementPoints() + 300, x->GetMaxMovementPoints(), 3, floor)) {
         const size_t index = static_cast<size_t>(mappoint::X(p)) +
                              static_cast<size_t>(size) * (mappoint::Y(p) + static_cast<size_t>(mappoint::Level(p)) * size);
         if (index >= danger.size()) continue;

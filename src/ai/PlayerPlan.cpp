@@ -248,18 +248,28 @@ void AiTownThreatWalker::RunAll(std::span<AiTownThreatWalker* const> walkers) {
   };
   std::vector<Reach> reaches;
   const std::vector<Town*> towns = AiTownsOf(player);
+  // A hero farther from every town than its search could walk would reach none: no search.
+  const RouteFloor floor = GetRouteFloor();
   for (int q = 0; q < MAX_PLAYERS; ++q) {
     if (SameTeam(*game, q, player) || game->playerDefeated[q] || game->players[q].heroCount <= 0) continue;
     for (Hero* h : AiHeroesOf(q)) {
       Reach& r = reaches.emplace_back(Reach{h, game->map.IsOnMap(h->placement.x, h->placement.y, h->placement.level), {}});
       if (!r.onMap) continue;
-      const int movement = h->GetMaxMovementPoints();
-      finder->SearchFromHero(*h, mappoint::Pack(h->placement.x, h->placement.y, h->placement.level),
-                             NO_TARGET, movement + 800, (h->heroFlags & HERO_ABOARD) != 0, 3, movement, false);
+      const int movement = h->GetMaxMovementPoints(), limit = movement + 800;
+      const uint32_t from = mappoint::Pack(h->placement.x, h->placement.y, h->placement.level);
+      const bool nearAny = std::any_of(towns.begin(), towns.end(), [&](const Town* t) {
+        return floor.Between(from, mappoint::Pack(t->townX, t->townY, t->townLevel)) <= limit;
+      });
+      if (!nearAny) {
+        r.towns.assign(towns.size(), 0);
+        continue;
+      }
+      // The same hero's reach serves every player until the ground near it changes.
+      const std::vector<uint32_t>& cells = finder->ReachedCellsKept(*h, limit, movement, 3, floor);
       r.towns.reserve(towns.size());
       for (Town* t : towns) {
-        const PathNode* node = finder->NodeAt(t->townX, t->townY, t->townLevel, 0);
-        r.towns.push_back(node && (node->flags & NODE_REACHED) ? 1 : 0);
+        const uint32_t at = mappoint::Pack(t->townX, t->townY, t->townLevel);
+        r.towns.push_back(std::find(cells.begin(), cells.end(), at) != cells.end() ? 1 : 0);
       }
     }
   }

@@ -323,6 +323,11 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "tarnholt: cannot create the window: %s\n", error ? error : "");
     return 0;
   }
+  // Until the pointer first moves over the window (never in a scripted run, not on a machine
+  // whose player has not touched the mouse yet) it stands in the middle of the map view, where
+  // nothing scrolls the map: at the screen's corner the map would scroll to its own corner.
+  platform::SetMousePosition(AdvManager::VIEW_LEFT + AdvManager::VIEW_WIDTH / 2,
+                             AdvManager::VIEW_TOP + AdvManager::VIEW_HEIGHT / 2);
   OnMainWindowCreated();
   StartGraphicsLayer();
   Trace("started", "main loop");

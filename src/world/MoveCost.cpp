@@ -65,22 +65,25 @@ int SpellLevelCost(int level) { return SpellWalkCost[static_cast<size_t>(std::cl
 bool IsVisitFromBesideClass(int objectClass) { return InTable(VisitFromBesideClasses, objectClass); }
 bool IsOpenAboveClass(int objectClass) { return InTable(OpenAboveClasses, objectClass); }
 
-int GetMoveCost(const MapCell& left, int direction, int movementLeft, int pathfindingLevel, int roadEntered,
-                int flyLevel, int waterWalkLevel, int nativeTerrain) {
+LeaveCost GetLeaveCost(const MapCell& left, int pathfindingLevel, int nativeTerrain) {
   size_t level = static_cast<size_t>(std::clamp(pathfindingLevel, 0, NUM_PATHFINDING_LEVELS - 1));
-  int terrain = std::min<int>(left.terrain, TERRAIN_ROCK);
-  int terrainCost = TerrainMoveCost[static_cast<size_t>(terrain)][level];
-  int cost;
-  if (left.road > 0 && left.road < 4 && roadEntered > 0) {
-    cost = TerrainMoveCost[static_cast<size_t>(RoadCostRow[left.road])][level];
-  } else if (terrain == nativeTerrain && !(game && LiesUnderObjectClass(game->map, left, SPECIAL_GROUND_CURSED))) {
-    cost = 100;
-  } else {
-    cost = terrainCost;
-  }
+  LeaveCost c;
+  c.terrain = std::min<int>(left.terrain, TERRAIN_ROCK);
+  c.terrainCost = TerrainMoveCost[static_cast<size_t>(c.terrain)][level];
+  if (left.road > 0 && left.road < 4) c.roadCost = TerrainMoveCost[static_cast<size_t>(RoadCostRow[left.road])][level];
+  c.nativeCost = c.terrain == nativeTerrain && !(game && LiesUnderObjectClass(game->map, left, SPECIAL_GROUND_CURSED))
+                     ? 100
+                     : c.terrainCost;
+  c.passable = (left.flags & CELL_PASSABLE) != 0;
+  return c;
+}
+
+int LeaveCost::Step(int direction, int movementLeft, int roadEntered, int flyLevel, int waterWalkLevel,
+                    bool native) const {
+  int cost = roadCost >= 0 && roadEntered > 0 ? roadCost : native ? nativeCost : terrainCost;
   if (waterWalkLevel != -1 && terrain == TERRAIN_WATER) cost = SpellLevelCost(waterWalkLevel);
   if (flyLevel != -1) {
-    if ((left.flags & CELL_PASSABLE) && terrain != TERRAIN_WATER)
+    if (passable && terrain != TERRAIN_WATER)
       cost = std::min(SpellLevelCost(flyLevel), cost);
     else
       cost = SpellLevelCost(flyLevel);
@@ -92,6 +95,12 @@ int GetMoveCost(const MapCell& left, int direction, int movementLeft, int pathfi
   if (movementLeft < terrainCost || !(diagonalTerrain > static_cast<float>(movementLeft)))
     return static_cast<int>(static_cast<float>(cost) * DIAGONAL_FACTOR);
   return cost;
+}
+
+int GetMoveCost(const MapCell& left, int direction, int movementLeft, int pathfindingLevel, int roadEntered,
+                int flyLevel, int waterWalkLevel, int nativeTerrain) {
+  return GetLeaveCost(left, pathfindingLevel, nativeTerrain)
+      .Step(direction, movementLeft, roadEntered, flyLevel, waterWalkLevel);
 }
 
 int GetCellMoveCost(uint32_t cell, int movementLeft, int pathfindingLevel, int flyLevel, int waterWalkLevel) {

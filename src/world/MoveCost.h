@@ -42,6 +42,18 @@ bool IsOpenAboveClass(int objectClass);
 // not for the full diagonal one.
 int GetMoveCost(const MapCell& left, int direction, int movementLeft, int pathfindingLevel, int roadEntered,
                 int flyLevel, int waterWalkLevel, int nativeTerrain);
+// The prices of leaving one cell, worked out once for the eight steps out of it (the route
+// search's inner loop); Step gives what GetMoveCost gives for the same cell.
+struct LeaveCost {
+  int terrain = 0;         // the cell's terrain, rock for anything beyond
+  int terrainCost = 0;     // the terrain's own price at the pathfinding level
+  int roadCost = -1;       // the price along the cell's road onto another road; -1 without a road
+  int nativeCost = 0;      // the price off the road for a hero native to the cell's terrain
+  bool passable = false;   // CELL_PASSABLE
+  // `native`: heed the native terrain given to GetLeaveCost (GetMoveCost's nativeTerrain -1 heeds none).
+  int Step(int direction, int movementLeft, int roadEntered, int flyLevel, int waterWalkLevel, bool native = true) const;
+};
+LeaveCost GetLeaveCost(const MapCell& left, int pathfindingLevel, int nativeTerrain);
 // The cheapest straight step out of a cell of the running game (a packed MapPoint), with the
 // cell's own road as the road entered and its own terrain as the native one. A cell off the
 // map costs NO_STEP.

@@ -68,14 +68,16 @@ bool IsClosedAboveEntrance(const MapCell& cell) {
   return IsBaseObjectEntrance(*game, cell) && !IsOpenAboveClass(GetBaseObjectClass(*game, cell));
 }
 
-// The open list is a binary heap, best on top; stale entries are skipped when taken. Its key
-// orders by the effective value (higher first), then by the weighted cost (lower first).
-struct EntryWorse {
-  template <typename Entry>
-  bool operator()(const Entry& a, const Entry& b) const {
-    return a.key != b.key ? a.key > b.key : a.sequence > b.sequence;
-  }
-};
+// The open list is a heap of four children a parent, best on top (shallower than a binary
+// heap: fewer entries moved for each taken); stale entries are skipped when taken. Its key
+// orders by the effective value (higher first), then by the weighted cost (lower first), and
+// the older entry goes first among equal keys, so the order is total and the heap's shape
+// never shows in a route.
+template <typename Entry>
+bool Before(const Entry& a, const Entry& b) {
+  return a.order < b.order;
+}
+constexpr size_t HEAP_ARITY = 4;
 
 constexpr uint64_t UNREACHED_KEY = UINT64_MAX;
 // The key of a settled node when no later candidate can be better (the search is monotone):
@@ -109,6 +111,8 @@ struct PathFinder::Expansion {
   bool aClosedAbove;  // A is an entrance that may not be left northwards
   bool aExplored;
   bool ordinaryWalker;  // on foot, neither jumping, flying nor walking on water
+  LeaveCost leave;      // the prices of the steps out of A
+  size_t slot0;         // the grid slot of A's cell in the stoppable layer
 };
 
 PathFinder::PathFinder() = default;
@@ -195,13 +199,47 @@ void PathFinder::MakeJump(const Hero& hero, PathNode& m, int& stepCost) const {
   stepCost = hero.GetSpellSchoolLevel(SPELL_JUMP, forced) == 3 ? 200 : 300;
 }
 
+void PathFinder::PushOpen(const OpenEntry& entry) {
+  size_t at = open_.size();
+  open_.push_back(entry);
+  OpenEntry* heap = open_.data();
+  while (at > 0) {
+    const size_t parent = (at - 1) / HEAP_ARITY;
+    if (!Before(entry, heap[parent])) break;
+    heap[at] = heap[parent];
+    at = parent;
+  }
+  heap[at] = entry;
+}
+
+PathFinder::OpenEntry PathFinder::TakeOpen() {
+  OpenEntry* heap = open_.data();
+  const OpenEntry best = heap[0];
+  const OpenEntry last = open_.back();
+  open_.pop_back();
+  const size_t count = open_.size();
+  if (count == 0) return best;
+  size_t at = 0;
+  for (;;) {
+    const size_t first = at * HEAP_ARITY + 1;
+    if (first >= count) break;
+    const size_t end = std::min(first + HEAP_ARITY, count);
+    size_t child = first;
+    for (size_t c = first + 1; c < end; ++c)
+      if (Before(heap[c], heap[child])) child = c;
+    if (!Before(heap[child], last)) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  heap[at] = last;
+  return best;
+}
+
 bool PathFinder::PopBest(PathNode*& node) {
   while (!open_.empty()) {
-    std::pop_heap(open_.begin(), open_.end(), EntryWorse{});
-    OpenEntry entry = open_.back();
-    open_.pop_back();
-    if (keys_[entry.slot] != entry.key) continue;  // the node has a better state since, or is settled
-    node = &grid_[entry.slot];
+    const OpenEntry entry = TakeOpen();
+    if (keys_[entry.GridSlot()] != entry.Key()) continue;  // the node has a better state since, or is settled
+    node = &grid_[entry.GridSlot()];
     return true;
   }
   return false;
@@ -274,8 +312,7 @@ bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int 
   slot.weightedCost = newWeighted;
   slot.target = target;
   keys_[slotIndex] = key;
-  open_.push_back({key, ++sequence_, static_cast<uint32_t>(slotIndex)});
-  std::push_heap(open_.begin(), open_.end(), EntryWorse{});
+  PushOpen({(static_cast<unsigned __int128>(key) << 64) | (uint64_t{++sequence_} << 32) | slotIndex});
   peakOpenEntries = std::max(peakOpenEntries, open_.size());
   return true;
 }
@@ -411,8 +448,39 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
               (node.flags & NODE_BOAT) != 0,
               IsClosedAboveEntrance(a),
               IsExplored(x, y, level),
-              !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT))};
-  for (int direction = 0; direction < 8; ++direction) ExpandDirection(e, direction);
+              !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT)),
+              GetLeaveCost(a, pathfindingLevel_, nativeTerrain_),
+              Slot(node.position, true)};
+  // Most steps of a walker go onto open land: those take the short way.
+  const bool plainWalk = e.ordinaryWalker && mode < SEARCH_MODE_FULL && !guarded;
+  for (int direction = 0; direction < 8; ++direction)
+    if (!plainWalk || !WalkOntoOpenLand(e, direction)) ExpandDirection(e, direction);
+}
+
+bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
+  const GameMap& map = game->map;
+  const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
+  const int x = e.x + offset[0], y = e.y + offset[1];
+  if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
+  const MapCell& d = map.Cell(x, y, e.level);
+  if (d.terrain >= TERRAIN_WATER || (d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) || d.objectClass == HERO_CLASS ||
+      d.objectClass == BOAT_CLASS || !IsExplored(x, y, e.level))
+    return false;
+  // What follows is ExpandDirection's way for such a cell, which no entrance closes.
+  if (monotone_ && keys_[e.slot0 + static_cast<size_t>(offset[1] * gridSize_ + offset[0])] == SETTLED_KEY) return true;
+  const PathNode& n = e.n;
+  const int s = e.leave.Step(direction, e.remaining, d.road, -1, -1);
+  PathNode m = n;
+  m.position = mappoint::Pack(x, y, e.level);
+  m.flags |= NODE_STOPPABLE;
+  if (s <= n.movementLeft) {
+    m.movementLeft = n.movementLeft - s;
+  } else {
+    if (!e.nStoppable) return true;
+    m.movementLeft = landMovement_;
+  }
+  if (!(e.aClosedAbove && IsNorthward(direction))) AddNode(n, m, direction, s, e.costLimit, m.value, m.target, false);
+  return true;
 }
 
 bool PathFinder::IsExplored(int x, int y, int level) const {
@@ -422,7 +490,6 @@ bool PathFinder::IsExplored(int x, int y, int level) const {
 void PathFinder::ExpandDirection(Expansion& e, int direction) {
   const GameMap& map = game->map;
   const PathNode& n = e.n;
-  const MapCell& a = e.a;
   const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
   int x = e.x + offset[0], y = e.y + offset[1];
   // 1. On the map; a guarded hero may only attack its guard.
@@ -432,8 +499,9 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   const MapCell& d = map.Cell(x, y, e.level);
   // A walker's step onto land (not onto another hero) ends in the stoppable layer or nowhere;
   // when that node is settled and no later node can be better, nothing is to be done.
-  if (monotone_ && e.ordinaryWalker && keys_[Slot(position, true)] == SETTLED_KEY && d.terrain < TERRAIN_WATER &&
-      d.objectClass != HERO_CLASS)
+  if (monotone_ && e.ordinaryWalker &&
+      keys_[e.slot0 + static_cast<size_t>(offset[1] * gridSize_ + offset[0])] == SETTLED_KEY &&
+      d.terrain < TERRAIN_WATER && d.objectClass != HERO_CLASS)
     return;
   // 8 (first half). Entrances closed on their north side are not entered from above.
   if (IsSouthward(direction) && IsClosedAboveEntrance(d)) return;
@@ -447,10 +515,11 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
   // 3. The step's cost.
   bool stop = false, needsJump = false, ontoWater = false;
   auto walkCost = [&](bool spells) {
-    return GetMoveCost(a, direction, e.remaining, pathfindingLevel_, d.road,
-                       spells && (m.flags & NODE_FLYING) ? flyLevel_ : -1,
-                       spells && (m.flags & NODE_WATER_WALKING) ? waterWalkLevel_ : -1, nativeTerrain_);
+    return e.leave.Step(direction, e.remaining, d.road, spells && (m.flags & NODE_FLYING) ? flyLevel_ : -1,
+                        spells && (m.flags & NODE_WATER_WALKING) ? waterWalkLevel_ : -1);
   };
+  // Boats and boarding heed no native terrain.
+  auto sailCost = [&] { return e.leave.Step(direction, e.remaining, 0, -1, -1, false); };
   int s;
   if (d.terrain == TERRAIN_ROCK) {
     m.flags &= ~NODE_STOPPABLE;
@@ -461,7 +530,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
     s = 0;
     m.weightedCost += PASS_PENALTY;
   } else if (nBoat) {
-    s = GetMoveCost(a, direction, e.remaining, pathfindingLevel_, 0, -1, -1, -1);
+    s = sailCost();
   } else {
     s = walkCost(true);
   }
@@ -581,7 +650,7 @@ void PathFinder::ExpandDirection(Expansion& e, int direction) {
     if (!dEntrance && (summon || (d.flags & CELL_BOAT_SPOT))) {
       PathNode boat = m;
       boat.flags |= NODE_BOAT | NODE_STOPPABLE;
-      int boarding = GetMoveCost(a, direction, e.remaining, pathfindingLevel_, 0, -1, -1, -1);
+      int boarding = sailCost();
       boat.weightedCost += SPELL_PENALTY;
       if (!summon) boat.value += e.hero.AiOwnSiteCost(position);
       bool boardingFits = boarding <= n.movementLeft;
@@ -819,6 +888,125 @@ void PathFinder::AddTownPortalStarts(const Hero& hero, const PathNode& node, int
     candidate.movementLeft = std::max(node.movementLeft - cost, 0);
     AddNode(node, candidate, node.Direction(), cost, costLimit, node.value, node.target, true);
   }
+}
+
+// ---- The least cost of a route ----
+
+RouteFloor GetRouteFloor() {
+  RouteFloor floor;
+  if (!game) return floor;
+  for (const std::vector<int32_t>& list : game->teleporterLists)
+    if (!list.empty()) return floor;
+  for (const Town& t : game->towns)
+    if (t.townType == GATE_TOWN_TYPE) return floor;
+  // A step costs at least the cheapest ground at the best pathfinding (or the native ground's
+  // 100), a flight's or a walk on water's price, or the cheapest road on the map.
+  int least = 100;
+  for (int t = 0; t < TERRAIN_ROCK; ++t) least = std::min(least, TerrainMoveCost[static_cast<size_t>(t)].back());
+  for (int cost : SpellWalkCost) least = std::min(least, cost);
+  for (const MapCell& c : game->map.cells) {
+    if (c.objectClass == TWO_LEVEL_GATE_CLASS) return floor;
+    if (c.road > 0 && c.road < 4) least = std::min(least, TerrainMoveCost[static_cast<size_t>(RoadCostRow[c.road])][0]);
+  }
+  floor.leastStep = least;
+  return floor;
+}
+
+int64_t RouteFloor::Between(uint32_t from, uint32_t to) const {
+  if (leastStep <= 0) return 0;
+  if (mappoint::Level(from) != mappoint::Level(to)) return INT64_MAX;
+  const int columns = std::abs(mappoint::X(from) - mappoint::X(to)), rows = std::abs(mappoint::Y(from) - mappoint::Y(to));
+  return int64_t{std::max(columns, rows)} * leastStep;
+}
+
+// ---- Reached cells kept ----
+
+namespace {
+
+// A 64-bit mix of what is fed to it, word by word.
+struct Mix {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+  }
+};
+
+}  // namespace
+
+const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
+                                                          const RouteFloor& floor) {
+  static const std::vector<uint32_t> none;
+  if (!game) return none;
+  const GameMap& map = game->map;
+  const uint32_t start = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
+  const bool aboard = (hero.heroFlags & HERO_ABOARD) != 0;
+  const bool owned = hero.owner >= 0 && hero.owner < MAX_PLAYERS;
+  // A grid not yet made for this map gets the whole map as its window.
+  const bool sized = HasGridFor(map.size, map.Levels());
+  const int wx0 = sized ? windowX0 : 0, wy0 = sized ? windowY0 : 0;
+  const int wx1 = sized ? windowX1 : map.size, wy1 = sized ? windowY1 : map.size;
+  Mix search;
+  for (int64_t v : {int64_t{hero.id}, int64_t{hero.owner}, int64_t{start}, int64_t{costLimit}, int64_t{movementLeft},
+                    int64_t{mode}, int64_t{aboard}, int64_t{hero.GetMovementPoints(false)},
+                    int64_t{hero.GetMovementPoints(true)}, int64_t{hero.HasArtifact(ARTIFACT_FLYING)},
+                    int64_t{hero.flyLevel}, int64_t{hero.HasArtifact(ARTIFACT_WATER_WALKING)},
+                    int64_t{hero.waterWalkLevel}, int64_t{GetHeroMoveLevels(hero).pathfinding},
+                    int64_t{hero.army.GetNativeTerrain()}, int64_t{owned && game->players[static_cast<size_t>(hero.owner)].IsHuman()},
+                    int64_t{owned && game->players[static_cast<size_t>(hero.owner)].townCount > 0}, int64_t{map.size},
+                    int64_t{map.Levels()}, int64_t{wx0}, int64_t{wy0}, int64_t{wx1}, int64_t{wy1}})
+    search.Add(static_cast<uint64_t>(v));
+  // The ground within reach: a route never leaves the start's level nor gets farther than the
+  // floor lets it; each node reached looks at its neighbours and their guards.
+  const bool bounded = floor.leastStep > 0 && map.IsOnMap(hero.placement.x, hero.placement.y, hero.placement.level) &&
+                       costLimit > 0 && mode == 3 && !cellValues;
+  Mix ground;
+  bool boatSpot = false;  // a boat got there is priced by the owner's means: not kept
+  if (bounded) {
+    const int reach = costLimit / floor.leastStep + 2, level = hero.placement.level;
+    const int x0 = std::max(0, hero.placement.x - reach), x1 = std::min(map.size - 1, hero.placement.x + reach);
+    const int y0 = std::max(0, hero.placement.y - reach), y1 = std::min(map.size - 1, hero.placement.y + reach);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const MapCell& c = map.Cell(x, y, level);
+        boatSpot = boatSpot || (c.flags & CELL_BOAT_SPOT);
+        ground.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
+                   static_cast<uint32_t>(c.data));
+        ground.Add((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
+                   (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex));
+        for (const DrawEntry& e : c.drawEntries) ground.Add((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer);
+        ground.Add(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))]);
+        if (c.objectClass == HERO_CLASS)
+          if (const Hero* other = HeroOnCell(c)) ground.Add(static_cast<uint64_t>(other->owner) + 1000);
+      }
+    for (const Garrison& g : game->garrisons)
+      if (g.level == level && g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1)
+        ground.Add((uint64_t{static_cast<uint8_t>(g.owner)} << 32) | mappoint::Pack(g.x, g.y, g.level));
+  }
+  if (!bounded || boatSpot) {
+    // Nothing bounds what such a search sees, or it weighs more than the ground: made every time.
+    static std::vector<uint32_t> fresh;
+    SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
+    fresh.clear();
+    for (const PathNode* n : reachedStoppable) fresh.push_back(n->position);
+    return fresh;
+  }
+  KeptReach* kept = nullptr;
+  for (KeptReach& k : keptReaches_)
+    if (k.search == search.h) kept = &k;
+  if (kept && kept->ground == ground.h) return kept->cells;
+  if (!kept) {
+    constexpr size_t MOST_KEPT = 256;
+    if (keptReaches_.size() >= MOST_KEPT) keptReaches_.erase(keptReaches_.begin());
+    kept = &keptReaches_.emplace_back();
+    kept->search = search.h;
+  }
+  SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
+  kept->ground = ground.h;
+  kept->cells.clear();
+  for (const PathNode* n : reachedStoppable) kept->cells.push_back(n->position);
+  return kept->cells;
 }
 
 // ---- Routes ----

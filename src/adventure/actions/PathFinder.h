@@ -76,6 +76,18 @@ constexpr int SEARCH_MODE_NO_SPELLS = 5;
 // a heap that keeps them all (the best one must never be the one lost).
 constexpr int OPEN_LIST_SOFT_LIMIT = 500;
 
+// What a route of the running game costs at the least, for the searches below the full mode
+// (no spells, no town portal, no boats got on the way): every step costs at least the cheapest
+// road's or ground's price, and only teleporters, two-level gates and town gates are costless
+// or lead to another level. On a map without those a caller may leave out a search that cannot
+// come within its cost limit of what it asks about.
+struct RouteFloor {
+  int leastStep = 0;  // 0 where the map has a costless shortcut: no bound
+  // The least cost of a route from `from` to `to` (packed MapPoints); INT64_MAX when none joins them.
+  int64_t Between(uint32_t from, uint32_t to) const;
+};
+RouteFloor GetRouteFloor();
+
 class PathFinder : public RouteProvider {
  public:
   PathFinder();
@@ -101,6 +113,16 @@ class PathFinder : public RouteProvider {
   // the nodes whose cost is within the limit; the number of route nodes, 0 when there is none.
   int BuildHeroRoute(const Hero& hero, int movementLimit);
 
+  // The stoppable cells a search of mode 3 (no worths, no spells) reaches from
+  // the hero's cell, in the order first reached. The cells are kept from one call to the next:
+  // on a map with a route floor the search is made again only when the hero or the ground it
+  // could have seen changed (every cell within its cost limit's reach and two beyond, with what
+  // stands on them and what its owner explored of them). After a kept answer the grid holds
+  // whatever it held before.
+  // `floor` is GetRouteFloor() of the running game, asked once for a run of such calls.
+  const std::vector<uint32_t>& ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
+                                                const RouteFloor& floor);
+
   // The grid node of a cell in a layer (0 stoppable, 1 pass-over); null off the grid.
   const PathNode* NodeAt(int x, int y, int level, int layer) const;
 
@@ -123,10 +145,12 @@ class PathFinder : public RouteProvider {
   size_t peakOpenEntries = 0;
 
  private:
+  // An open-list entry: the key above the insertion sequence above the slot, so that one
+  // comparison orders by the key (lower first), then the older entry (sequences never repeat).
   struct OpenEntry {
-    uint64_t key;       // lower first: the effective value (higher first), then the weighted cost
-    uint32_t sequence;  // older first among equal keys
-    uint32_t slot;
+    unsigned __int128 order;
+    uint64_t Key() const { return static_cast<uint64_t>(order >> 64); }
+    uint32_t GridSlot() const { return static_cast<uint32_t>(order); }
   };
   struct Expansion;
 
@@ -140,10 +164,14 @@ class PathFinder : public RouteProvider {
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
+  void PushOpen(const OpenEntry& entry);
+  OpenEntry TakeOpen();  // the best entry, off the heap (which must not be empty)
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
+  // The step of a walker onto explored open land without an entrance; false for any other cell.
+  bool WalkOntoOpenLand(Expansion& e, int direction);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
   bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
   bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
@@ -156,9 +184,15 @@ class PathFinder : public RouteProvider {
   void MakeJump(const Hero& hero, PathNode& m, int& stepCost) const;
   int32_t EffectiveValue(const PathNode& node) const;
 
+  struct KeptReach {
+    uint64_t search = 0;  // the hero and the search's settings
+    uint64_t ground = 0;  // what the search could have seen
+    std::vector<uint32_t> cells;
+  };
+  std::vector<KeptReach> keptReaches_;
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
-  std::vector<OpenEntry> open_;       // a binary heap, best on top
+  std::vector<OpenEntry> open_;       // a heap, best on top
   std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;

@@ -12,6 +12,7 @@
 #include "WorldTablesFixture.h"
 #include "adventure/actions/PathFinder.h"
 #include "adventure/screen/AdvManager.h"
+#include "engine/core/Checksum.h"
 #include "world/DemoGame.h"
 #include "world/Game.h"
 #include "world/MapPoint.h"
@@ -417,13 +418,19 @@ TEST_F(RouteSearch, TheSearchWithoutSpellsTakesTheBoatButNeverFlies) {
   EXPECT_FALSE(Node(8, 1).flags & NODE_BOAT) << "landed at the end of the day";
 }
 
-TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
-  using namespace datagen::routesmap;
+// The generated route map started, explored by player 0 (whose hero is hero 3).
+std::unique_ptr<Game> StartRoutesMap() {
   MapTestFolder::Get();
   auto g = std::make_unique<Game>();
   std::string error;
-  ASSERT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
+  EXPECT_TRUE(StartMapGame(*g, "t-routes.y7m", 1, &error)) << error;
   g->RevealWholeMap(0);
+  return g;
+}
+
+TEST(RoutesTestMap, TheGeneratedGroundGivesTheRoutesItIsMadeFor) {
+  using namespace datagen::routesmap;
+  auto g = StartRoutesMap();
   Hero& hero = g->heroes[3];
   ASSERT_EQ(hero.owner, 0);
   ASSERT_EQ(At(hero.placement.x, hero.placement.y), At(HERO_X, HERO_Y));
@@ -519,6 +526,197 @@ TEST_F(RouteSearch, AKeptFinderFindsWhatAFreshOneFinds) {
           EXPECT_EQ(kept.cost, made.cost) << x << "," << y << " layer " << layer;
           EXPECT_EQ(kept.parent, made.parent) << x << "," << y << " layer " << layer;
         }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every slot of the grid after a search, both layers, as one number: the node's flags, links,
+// costs, worths and movement, and the order in which the stoppable cells were first reached.
+uint32_t GridDigest(const PathFinder& pf, int size, int levels) {
+  std::vector<int32_t> words;
+  for (int level = 0; level < levels; ++level)
+    for (int layer = 0; layer < 2; ++layer)
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const PathNode& n = *pf.NodeAt(x, y, level, layer);
+          if (!(n.flags & NODE_REACHED)) continue;
+          for (uint32_t word : {n.position, n.flags, n.parent, n.target})
+            words.push_back(static_cast<int32_t>(word));
+          for (int32_t word : {n.value, n.cellValue, n.cost, n.weightedCost, n.movementLeft}) words.push_back(word);
+        }
+  for (const PathNode* n : pf.reachedStoppable) words.push_back(static_cast<int32_t>(n->position));
+  return Crc32OfBuffer(words.data(), words.size() * sizeof(int32_t));
+}
+
+// The searches' grids pinned as they stand: a faster search must find the very same nodes,
+// links and costs, in every mode, on ground with roads, swamp, water, boats, guards, towns,
+// garrisons, rock and unexplored cells, for a walker, a water walker and a flyer.
+TEST_F(RouteSearch, EverySearchLeavesTheGridItAlwaysLeft) {
+  const std::vector<std::string> ground = {
+      "....,,,,......~~~~..",
+      "..X.,,,,..M...~~b~..",
+      "..X....H......~~~~..",
+      "..XXX...........L...",
+      "......###....G......",
+      ",,,,..#?#...........",
+      ",,,,..###.....T.....",
+      "..........??.....,,,",
+      "....M.....??.....,,,",
+      "...................."};
+  struct Case {
+    const char* what;
+    int mode, limit, movement;
+    int ability;  // 0 none, 1 water walking, 2 flying
+    uint32_t digest;
+  };
+  const Case cases[] = {
+      {"screen", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 0, 0x4a67c654u},
+      {"screen, a day's walk", SEARCH_MODE_SCREEN, 1500, 700, 0, 0xf681c5dfu},
+      {"screen, water walker", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 1, 0x48443981u},
+      {"screen, flyer", SEARCH_MODE_SCREEN, WHOLE_ROUTE, 1500, 2, 0x91591656u},
+      {"mode 1", 1, 2400, 1500, 0, 0x4a67c654u},
+      {"mode 3", 3, 3000, 1500, 0, 0x81a22f38u},
+      {"full", SEARCH_MODE_FULL, WHOLE_ROUTE, 1500, 0, 0xc7e754cdu},
+      {"full, flyer", SEARCH_MODE_FULL, WHOLE_ROUTE, 900, 2, 0x4057cd34u},
+      {"without spells", SEARCH_MODE_NO_SPELLS, WHOLE_ROUTE, 1500, 1, 0xfd2effd0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, c.movement);
+    hero.waterWalkLevel = c.ability == 1 ? 2 : -1;
+    hero.flyLevel = c.ability == 2 ? 1 : -1;
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, c.limit, false, c.mode,
+                      hero.movementLeft, false);
+    EXPECT_EQ(GridDigest(pf, g->map.size, 1), c.digest) << std::hex << GridDigest(pf, g->map.size, 1);
+  }
+}
+
+// The same on the generated route map, whose ground has every terrain, the roads, a lake with
+// its landings, a town, a mine and a monster: from the hero's cell and from aboard the boat.
+TEST(RoutesTestMap, EverySearchLeavesTheGridItAlwaysLeft) {
+  using namespace datagen::routesmap;
+  auto g = StartRoutesMap();
+  Hero& hero = g->heroes[3];
+  struct Case {
+    int mode;
+    bool aboard;
+    uint32_t digest;
+  };
+  const Case cases[] = {{SEARCH_MODE_SCREEN, false, 0xc9c4102au}, {3, false, 0xc9c4102au}, {SEARCH_MODE_FULL, false, 0xd271fd4cu},
+                        {SEARCH_MODE_SCREEN, true, 0xa726f01du},  {SEARCH_MODE_FULL, true, 0x345b0267u}};
+  PathFinder pf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.aboard ? " aboard" : ""));
+    if (c.aboard && !(hero.heroFlags & HERO_ABOARD)) {
+      g->RemoveFromMap(hero.placement);
+      hero.placement.x = BOAT_X;
+      hero.placement.y = BOAT_Y;
+      hero.heroFlags |= HERO_ABOARD;
+    }
+    pf.SearchFromHero(hero, At(hero.placement.x, hero.placement.y), NO_TARGET, WHOLE_ROUTE, c.aboard, c.mode, 1500,
+                      false);
+    EXPECT_EQ(GridDigest(pf, g->map.size, g->map.Levels()), c.digest)
+        << std::hex << GridDigest(pf, g->map.size, g->map.Levels());
+  }
+  game = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The least cost of a route: on plain ground every step costs at least 100, on a map with a
+// road at least the road's price; every node a search below the full mode reaches costs at
+// least that much a step from the start. A costless shortcut (a teleporter, a gate town, a
+// two-level gate) leaves no bound; another level is out of reach without one.
+TEST_F(RouteSearch, NoRouteCostsLessThanItsFloor) {
+  const std::vector<std::string> ground = {"..........", "..,,,,....", "..,H,,..M.", "..........", "...###....",
+                                           "..........", "~~~~......", "~~b~..L...", "~~~~......", ".........."};
+  struct Case {
+    const char* what;
+    int road;  // the road laid along row 3, 0 none
+    int shortcut;  // 0 none, 1 a teleporter, 2 a gate town, 3 a two-level gate
+    int leastStep;
+  };
+  const Case cases[] = {{"plain", 0, 0, 100}, {"a road of the first kind", 1, 0, 75}, {"the best road", 3, 0, 50},
+                        {"a teleporter", 0, 1, 0}, {"a gate town", 0, 2, 0}, {"a two-level gate", 3, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, 1500);
+    for (int x = 0; x < 10 && c.road; ++x) g->map.Cell(x, 3, 0).road = static_cast<uint8_t>(c.road);
+    if (c.shortcut == 1) g->teleporterLists[0] = {static_cast<int32_t>(At(9, 9)), static_cast<int32_t>(At(0, 9))};
+    if (c.shortcut == 2) g->towns.emplace_back().townType = 3;
+    if (c.shortcut == 3) g->map.Cell(9, 0, 0).objectClass = 103;
+    const RouteFloor floor = GetRouteFloor();
+    EXPECT_EQ(floor.leastStep, c.leastStep);
+    const uint32_t start = At(hero.placement.x, hero.placement.y);
+    EXPECT_EQ(floor.Between(start, mappoint::Pack(3, 2, 1)), c.leastStep ? INT64_MAX : 0);
+    for (int mode : {SEARCH_MODE_SCREEN, 1, 3}) {
+      pf.SearchFromHero(hero, start, NO_TARGET, WHOLE_ROUTE, false, mode, hero.movementLeft, false);
+      for (int layer = 0; layer < 2; ++layer)
+        for (int y = 0; y < 10; ++y)
+          for (int x = 0; x < 10; ++x) {
+            const PathNode& n = Node(x, y, layer);
+            if (n.flags & NODE_REACHED) EXPECT_GE(n.cost, floor.Between(start, At(x, y))) << x << "," << y << " mode " << mode;
+          }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The reached cells kept for a hero: the same cells a fresh search finds, found again after
+// anything changed within the search's reach (or the hero's movement), kept after a change
+// beyond it, and never kept on a map whose teleporter leaves the search unbounded.
+TEST_F(RouteSearch, ReachedCellsAreKeptUntilTheGroundWithinReachChanges) {
+  const std::vector<std::string> ground(20, std::string(20, '.'));
+  struct Case {
+    const char* what;
+    int changeX, changeY;  // the cell made blocked after the first answer; -1 none
+    bool flies;            // the hero flies after the first answer
+    bool teleporter;
+    bool searchesAgain;
+  };
+  const Case cases[] = {{"nothing changed", -1, -1, false, false, false},
+                        {"a cell blocked beside the hero", 4, 3, false, false, true},
+                        {"a cell blocked at the edge of reach", 8, 8, false, false, true},
+                        {"a cell blocked far away", 15, 15, false, false, false},
+                        {"the hero flies", -1, -1, true, false, true},
+                        {"a teleporter on the map", -1, -1, false, true, true}};
+  constexpr int LIMIT = 300;  // reach: 3 cells, and 2 beyond
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Hero& hero = Map(ground, 1500);
+    g->RemoveFromMap(hero.placement);
+    hero.placement.x = hero.placement.y = 3;
+    g->PlaceOnMap(hero.placement, 34, hero.id);
+    if (c.teleporter) g->teleporterLists[0] = {static_cast<int32_t>(At(19, 19)), static_cast<int32_t>(At(19, 0))};
+    auto fresh = [&] {
+      PathFinder other;
+      other.SearchFromHero(hero, At(3, 3), NO_TARGET, LIMIT, false, 3, 1500, false);
+      std::vector<uint32_t> cells;
+      for (const PathNode* n : other.reachedStoppable) cells.push_back(n->position);
+      return cells;
+    };
+    EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
+    if (c.changeX >= 0) g->map.Cell(c.changeX, c.changeY, 0).flags |= CELL_BLOCKED;
+    if (c.flies) hero.flyLevel = 1;
+    // Another search in between: a kept answer leaves its grid as it was.
+    pf.SearchFromHero(hero, At(3, 3), NO_TARGET, 100, false, SEARCH_MODE_SCREEN, 1500, false);
+    const size_t between = pf.reachedStoppable.size();
+    EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
+    EXPECT_EQ(pf.reachedStoppable.size() != between, c.searchesAgain);
   }
 }
 
