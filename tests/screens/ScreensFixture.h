@@ -23,6 +23,7 @@
 #include "world/Game.h"
 #include "world/Player.h"
 #include "world/tables/CreatureTraits.h"
+#include "world/tables/HeroTraits.h"
 
 namespace screens_test {
 
@@ -57,6 +58,9 @@ inline void AddScreensArtWith(DataSet& data, bool spellScrolls) {
   AddOverviewArt(data);
   AddIconSprite(data, "FlagPort.def", 62, 50, 50, 3, [](int f) { return std::to_string(f); });
   AddIconSprite(data, "OvMines.def", 7, 68, 54, 9, [](int f) { return std::to_string(f); });
+  // The specialties' small pictures of the overview and the trade screen, which the scenario
+  // pictures draw for the game.
+  AddIconSprite(data, "un32.def", NUM_HEROES, 32, 32, 3, [](int hero) { return std::to_string(hero); });
 }
 
 inline void AddScreensArt(DataSet& data) { AddScreensArtWith(data, true); }

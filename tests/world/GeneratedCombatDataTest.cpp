@@ -265,7 +265,8 @@ TEST(GeneratedCombatData, ResourcePicturesInEverySize) {
 TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffer) {
   // The frames the screens and message boxes pick by skill, level or value: each of the size
   // the screens place it at, something drawn in each, and no two frames of a sprite alike (the
-  // hero screen, the level-up offers and the creature window show them side by side).
+  // hero screen, the trade screen, the kingdom overview, the level-up offers, the creature
+  // window and the spell book show them side by side: every spell has a picture of its own).
   struct Set {
     const char* name;
     int frames, width, height;
@@ -273,8 +274,9 @@ TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffe
   for (const Set& set : {Set{"pskill.def", 6, 82, 93}, Set{"pskil42.def", 6, 42, 42}, Set{"imrl82.def", 5, 82, 93},
                          Set{"ilck82.def", 5, 82, 93}, Set{"imrl42.def", 7, 42, 38}, Set{"ilck42.def", 7, 42, 38},
                          Set{"imrlb.def", 7, 42, 38}, Set{"ilckb.def", 7, 42, 38}, Set{"secsk82.def", 87, 82, 93},
-                         Set{"secskill.def", 87, 44, 44},
-                         Set{"spellint.def", NUM_SPELLS + 1, 48, 36}}) {
+                         Set{"secskill.def", 87, 44, 44}, Set{"secsk32.def", 87, 32, 32}, Set{"pskil32.def", 6, 32, 32},
+                         Set{"imrl30.def", 7, 30, 20}, Set{"ilck30.def", 7, 30, 20},
+                         Set{"spellint.def", NUM_SPELLS + 1, 48, 36}, Set{"spells.def", NUM_SPELLS, 78, 65}}) {
     SCOPED_TRACE(set.name);
     Sprite* s = Data().Get(set.name);
     ASSERT_TRUE(s);
@@ -289,6 +291,28 @@ TEST(GeneratedCombatData, SkillMoraleLuckAndSpellPicturesKeepTheirFramesAndDiffe
       distinct.insert(px);
     }
     EXPECT_EQ(distinct.size(), static_cast<size_t>(set.frames));
+  }
+}
+
+TEST(GeneratedCombatData, SmallSkillPicturesKeepTheFramesOfTheLargeOnes) {
+  // The trade screen and the kingdom overview pick "secsk32.def" frames by the same rule as the
+  // hero screen's "secskill.def": three empty borders, then each skill at its three levels. A
+  // frame shows the same level's rim in both, and only the first three are empty.
+  Sprite* small = Data().Get("secsk32.def");
+  Sprite* large = Data().Get("secskill.def");
+  ASSERT_TRUE(small && large);
+  ASSERT_EQ(small->FrameCount(0), large->FrameCount(0));
+  auto middle = [&](int f) {
+    const std::vector<uint16_t> px = Render(*small, 0, f, 32, 32, false);
+    std::vector<uint16_t> block;
+    for (int y = 10; y < 22; ++y) block.insert(block.end(), px.begin() + y * 32 + 10, px.begin() + y * 32 + 22);
+    return block;
+  };
+  for (int f = 0; f < small->FrameCount(0); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(Render(*small, 0, f, 32, 32, false)[1 * 32 + 1], Render(*large, 0, f, 44, 44, false)[1 * 44 + 1]);
+    if (f < 3) EXPECT_EQ(middle(f), middle(0));
+    else EXPECT_NE(middle(f), middle(0));
   }
 }
 

@@ -64,7 +64,7 @@ TEST(GeneratedInterfacePictures, KeepTheFramesTheScreensPickAndTellThemApart) {
       {"itmtl.def", 4, 38, 38, 4},     {"itmtls.def", 4, 34, 34, 4},   {"itmcl.def", 4, 38, 38, 4},
       {"itmcls.def", 4, 34, 34, 4},    {"itpt.def", 36, 58, 64, 32},   {"crest58.def", 9, 58, 64, 9},
       {"scnrmpsz.def", 5, 29, 23, 5},  {"scnrvict.def", 12, 32, 24, 12}, {"scnrloss.def", 4, 32, 24, 4},
-      {"ScnrStar.def", 11, 48, 32, 4}, {"un44.def", NUM_HEROES, 44, 44, 1},
+      {"ScnrStar.def", 11, 48, 32, 4}, {"un44.def", NUM_HEROES, 44, 44, 1}, {"un32.def", NUM_HEROES, 32, 32, 1},
       {"iam002.def", 4, 32, 32, 4},    {"iam012.def", 4, 64, 16, 4},   {"AdvView.def", 4, 49, 51, 4},
       {"scbutt1.def", 4, 31, 28, 4},   {"gspbut3.def", 4, 30, 46, 4},  {"HiScCam.def", 4, 41, 199, 4},
       {"AOFLGBR.DEF", 4, 42, 50, 4},    {"adopb2r.def", 4, 50, 24, 4},  {"hsbtns6.def", 4, 54, 32, 4},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "CampaignMapArt.h"
 #include "DataSet.h"
 #include "GameMapsKit.h"
 #include "GameMapsLand.h"
@@ -481,18 +482,11 @@ void AddBackground(DataSet& data, int layout, const CampaignLayout& l) {
   RgbCanvas c(800, 600, {0, 0, 0});
   const Rgb tints[CAMPAIGN_LAYOUT_COUNT] = {{60, 80, 50},  {50, 90, 60},  {110, 80, 40}, {70, 90, 110},
                                             {90, 40, 50},  {60, 50, 70},  {60, 90, 80},  {80, 70, 100}};
-  const Rgb t = tints[layout];
-  c.Gradient(0, 0, 800, 600, {static_cast<uint8_t>(t.red + 40), static_cast<uint8_t>(t.green + 40), static_cast<uint8_t>(t.blue + 40)},
-             {static_cast<uint8_t>(t.red / 3), static_cast<uint8_t>(t.green / 3), static_cast<uint8_t>(t.blue / 3)});
-  // Roads between the regions, in campaign order.
-  for (int r = 1; r < l.scenarioCount; ++r) {
-    const CampaignRegion& a = l.regions[static_cast<size_t>(r - 1)];
-    const CampaignRegion& b = l.regions[static_cast<size_t>(r)];
-    for (int k = 0; k <= 100; ++k) {
-      const int x = a.x + 48 + (b.x - a.x) * k / 100, y = a.y + 36 + (b.y - a.y) * k / 100;
-      c.FillRect(x - 2, y - 2, 4, 4, {200, 180, 120});
-    }
-  }
+  // The places of the scenarios the campaign plays here (the rest are empty slots).
+  int scenarios = 0;
+  for (int campaignNumber = 0; campaignNumber < CAMPAIGN_COUNT; ++campaignNumber)
+    if (CAMPAIGN_LAYOUT[campaignNumber] == layout) scenarios = std::max(scenarios, REAL_SCENARIOS[campaignNumber]);
+  PaintCampaignMap(c, l, layout, std::min(scenarios, l.scenarioCount), tints[layout]);
   c.FrameRect(0, 0, 800, 600, {180, 150, 80}, 4);
   if (!l.title.empty()) c.Text(24, 560, 22, l.title, {240, 230, 200}, true);
   data.AddBitmapEntry(l.background, WritePicture24(c));

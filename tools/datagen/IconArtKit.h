@@ -75,12 +75,16 @@ LargeDrawing DrawResource(int r);
 
 // The emblems skills and spells are drawn from (IconArt_Skills.cpp), by number: 0-27 the
 // secondary skills' own, then the sword, shield, staff, open book, star, drop of mana, a glad
-// and a grim face, an upturned horseshoe, a lightning bolt, a snowflake, a winged boot and a heart.
+// and a grim face, an upturned horseshoe, a lightning bolt, a snowflake, a winged boot, a heart, a
+// sailing ship, a pit of sand, a brick wall, an arrow, a burst of fire, a hand mirror, a spirit
+// and a spiral.
 enum Motif : int {
-  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART
+  SWORD = 28, SHIELD, STAFF, BOOK, STAR, MANA, GLAD, GRIM, HORSESHOE, BOLT, SNOWFLAKE, BOOT, HEART,
+  SHIP, PIT, WALL, ARROW, BURST, MIRROR, SPIRIT, SPIRAL
 };
 LargeDrawing DrawMotifLarge(int m);
-// A spell's emblem, the schools of every spell as the spell table gives them, and the colour of
+// A spell's emblem (each spell its own: a motif, often with a small sign of what it does on a
+// seal at its lower right), the schools of every spell as the spell table gives them, and the colour of
 // a school mask (8 earth, 4 water, 2 fire, 1 air; all four arcane, none a creature's own).
 LargeDrawing DrawSpellEmblem(int spell);
 std::vector<int> SpellSchools();

@@ -9,8 +9,8 @@
 //   loss, a broken sword; on dark red;
 // - "ScnrStar.def" (48x32): the starting bonuses: frames 0-7 the town type's resource (wood and
 //   ore where the type has no rare one), 8 gold, 9 an artifact, 10 a pair of dice for a random one;
-// - "un44.def" (44x44): each hero's specialty: its creature's portrait, its skill's emblem, its
-//   resource or its spell's emblem on its school's colour;
+// - "un44.def" (44x44) and "un32.def" (32x32): each hero's specialty: its creature's portrait,
+//   its skill's emblem, its resource or its spell's emblem on its school's colour;
 // - the option rows' pictures "hpsrand*.pcx" (48x32) of a random choice (dice), a random town
 //   (a castle), a random hero (a helm) and no hero (a barred circle), and "adopflg?.pcx" (40x40),
 //   each colour's flag, and the handicap buttons "adopb2?.def" (50x24): a pair of scales
@@ -214,39 +214,43 @@ void AddScenarioPictures(DataSet& data) {
     AddPlainSprite(data, "ScnrStar.def", IconPalette(), bonuses, 71, 1);
   }
 
-  // The heroes' specialties.
+  // The heroes' specialties, at the hero screen's size and at the trade screen's and the
+  // kingdom overview's.
   {
     const std::vector<int> schools = SpellSchools();
-    std::vector<FramePicture> specialties;
-    for (int hero = 0; hero < NUM_HEROES; ++hero) {
-      const HeroSpecialty& s = heroSpecialties[static_cast<size_t>(hero)];
-      switch (s.kind) {
-        case SPECIALTY_CREATURE: {
-          const int id = std::clamp<int>(s.subject, 0, NUM_CREATURES - 1);
-          const LargeDrawing figure = DrawFigure(id);
-          specialties.push_back(Portrait(&figure, creatureTraits[static_cast<size_t>(id)].town, 44, 44, 44));
-          break;
-        }
-        case SPECIALTY_RESOURCE: {
-          const LargeDrawing d = DrawResource(std::clamp<int>(s.subject, 0, 6));
-          specialties.push_back(OnPlate(&d, 44, 44, BONUS_GROUND, GOLD_RIM, 2, 5));
-          break;
-        }
-        case SPECIALTY_SPELL: {
-          const int spell = std::clamp<int>(s.subject, 0, NUM_SPELLS - 1);
-          const Colour school = SchoolColour(schools[static_cast<size_t>(spell)]);
-          const LargeDrawing d = DrawSpellEmblem(spell);
-          specialties.push_back(OnPlate(&d, 44, 44, school, mapart::Mix(school, {255, 255, 255}, 0.4), 2, 5));
-          break;
-        }
-        default: {
-          const LargeDrawing d = DrawMotifLarge(std::clamp<int>(s.subject, 0, 27));
-          specialties.push_back(OnPlate(&d, 44, 44, {60, 70, 90}, GOLD_RIM, 2, 5));
-          break;
+    for (const int size : {44, 32}) {
+      const int rim = size > 40 ? 2 : 1, margin = size > 40 ? 5 : 3;
+      std::vector<FramePicture> specialties;
+      for (int hero = 0; hero < NUM_HEROES; ++hero) {
+        const HeroSpecialty& s = heroSpecialties[static_cast<size_t>(hero)];
+        switch (s.kind) {
+          case SPECIALTY_CREATURE: {
+            const int id = std::clamp<int>(s.subject, 0, NUM_CREATURES - 1);
+            const LargeDrawing figure = DrawFigure(id);
+            specialties.push_back(Portrait(&figure, creatureTraits[static_cast<size_t>(id)].town, size, size, size));
+            break;
+          }
+          case SPECIALTY_RESOURCE: {
+            const LargeDrawing d = DrawResource(std::clamp<int>(s.subject, 0, 6));
+            specialties.push_back(OnPlate(&d, size, size, BONUS_GROUND, GOLD_RIM, rim, margin));
+            break;
+          }
+          case SPECIALTY_SPELL: {
+            const int spell = std::clamp<int>(s.subject, 0, NUM_SPELLS - 1);
+            const Colour school = SchoolColour(schools[static_cast<size_t>(spell)]);
+            const LargeDrawing d = DrawSpellEmblem(spell);
+            specialties.push_back(OnPlate(&d, size, size, school, mapart::Mix(school, {255, 255, 255}, 0.4), rim, margin));
+            break;
+          }
+          default: {
+            const LargeDrawing d = DrawMotifLarge(std::clamp<int>(s.subject, 0, 27));
+            specialties.push_back(OnPlate(&d, size, size, {60, 70, 90}, GOLD_RIM, rim, margin));
+            break;
+          }
         }
       }
+      AddPlainSprite(data, size > 40 ? "un44.def" : "un32.def", IconPalette(), specialties, 71, 1);
     }
-    AddPlainSprite(data, "un44.def", IconPalette(), specialties, 71, 1);
   }
 
   // The option rows' pictures of a random choice (dice; a castle and a helm for a random town

@@ -9,11 +9,14 @@
 //   v of -3..+1; the message boxes show +1, 0 and -1). Morale shows |v| smiling or frowning
 //   faces (one plain face for none), luck |v| four-leaf clovers or upturned horseshoes (a
 //   plain three-leaf clover for none);
-// - "secsk82.def" (82x93) and "secskill.def" (44x44): frame 3 x (skill + 1) + level - 1 shows
-//   the skill's emblem inside a border of bronze, silver or gold for basic, advanced and expert;
-//   frames 0-2 are the empty borders;
+// - "pskil32.def" (32x32, trade screen and kingdom overview) the same in the message boxes'
+//   order; "imrl30.def"/"ilck30.def" (30x20, trade screen) morale and luck, frame v + 3;
+// - "secsk82.def" (82x93), "secskill.def" (44x44) and "secsk32.def" (32x32): frame
+//   3 x (skill + 1) + level - 1 shows the skill's emblem inside a border of bronze, silver or
+//   gold for basic, advanced and expert; frames 0-2 are the empty borders;
 // - "spellint.def" (48x36, frame s + 1, frame 0 an empty plate): the spell's emblem on a plate of
-//   its school's colour. The spell book draws its own "spells.def";
+//   its school's colour; "spells.def" (78x65, the spell book, frame s) the same emblem on a round
+//   seal of the school's colour, clear round it;
 // - the hero's status panel "AdStatHr.pcx", with the sword, shield, staff, book and drop of mana
 //   over the boxes of the primary skills and the spell points, and the hero quick view's
 //   background "heroqvbk.pcx" with the same over its values.
@@ -429,6 +432,80 @@ void Heart(Painter& p) {
   p.Ball(-12, -10, 3, 4, WHITE, 0.5);
 }
 
+void Ship(Painter& p) {
+  for (int k = 0; k < 12; ++k)
+    p.Limb(-30 + 5 * k, 24 + 2 * std::sin(k * 1.3), -25 + 5 * k, 24 + 2 * std::sin((k + 1) * 1.3), 1.6, 1.6, BLUE);
+  p.Shape({{-28, 6}, {28, 4}, {20, 20}, {-20, 20}}, WOOD, 0.45);
+  p.Limb(-24, 9, 24, 8, 0.8, 0.8, GOLD);
+  p.Limb(0, 6, 0, -30, 1.6, 1.1, WOOD);
+  p.Shape({{2, -27}, {22, 0}, {2, 1}}, WHITE, 0.75);
+  p.Shape({{-2, -24}, {-19, 1}, {-2, 1}}, WHITE, 0.6);
+  p.Shape({{0, -32}, {12, -29}, {0, -26}}, RED, 0.6);
+}
+
+// A pit of sand that swallows whatever steps in.
+void Pit(Painter& p) {
+  p.Ball(0, 8, 30, 14, GOLD);
+  p.Ball(0, 9, 22, 10, WOOD);
+  p.Ball(0, 10, 14, 6, DARK);
+  for (int k = 0; k < 24; ++k) {
+    const double a0 = k * 0.45, a1 = (k + 1) * 0.45, r0 = 26 - k, r1 = 25 - k;
+    p.Limb(r0 * std::cos(a0), 8 + 0.45 * r0 * std::sin(a0), r1 * std::cos(a1), 8 + 0.45 * r1 * std::sin(a1), 0.9, 0.9, GOLD);
+  }
+  p.Limb(-6, -24, -2, 6, 1.4, 1, WOOD);  // a spear sinking
+  p.Shape({{-8, -30}, {-3, -24}, {-9, -22}}, METAL, 0.6);
+}
+
+void Wall(Painter& p) {
+  for (int row = 0; row < 5; ++row)
+    for (int i = -1; i < 4; ++i) {
+      const double x = -27 + i * 18 + (row % 2) * 9, y = 18 - row * 10;
+      const double left = std::max(-27.0, x), right = std::min(27.0, x + 16);
+      if (right - left < 3) continue;
+      p.Shape({{left, y - 8}, {right, y - 8}, {right, y}, {left, y}}, METAL, 0.42 + 0.08 * ((i + row + 2) % 3));
+    }
+}
+
+void Arrow(Painter& p) {
+  p.Limb(-24, 22, 18, -18, 1.2, 1.2, WOOD);
+  p.Shape({{26, -26}, {12, -20}, {20, -12}}, METAL, 0.7);
+  p.Shape({{-24, 22}, {-30, 16}, {-22, 12}, {-18, 16}}, RED, 0.55);
+  p.Shape({{-24, 22}, {-20, 28}, {-14, 20}, {-18, 16}}, RED, 0.4);
+}
+
+void Burst(Painter& p) {
+  p.Shape(Star(0, 0, 32, 13, 9), RED, 0.55);
+  p.Shape(Star(0, 0, 21, 9, 9), GOLD, 0.75);
+  p.Ball(0, 0, 8, 8, WHITE);
+  for (auto [sx, sy] : {Point{-26, -24}, Point{28, 18}, Point{-22, 26}, Point{24, -26}}) p.Ball(sx, sy, 2.5, 2.5, GOLD);
+}
+
+void Mirror(Painter& p) {
+  p.Limb(0, 12, 0, 32, 3, 2.4, WOOD);
+  p.Ball(0, 33, 3.5, 3.5, GOLD);
+  p.Ball(0, -8, 19, 23, GOLD);
+  p.Ball(0, -8, 15, 19, BLUE);
+  p.Ball(-6, -16, 4, 7, WHITE, 0.4);
+  p.Limb(4, 0, 10, -10, 1, 1, WHITE);
+}
+
+// A spirit rising: a glowing figure whose body ends in a wisp.
+void Spirit(Painter& p) {
+  p.Shape({{-12, -12}, {12, -12}, {16, 6}, {6, 18}, {10, 30}, {-2, 20}, {-12, 10}}, WHITE, 0.55);
+  p.Limb(-10, -10, -24, -22, 3, 2, WHITE);
+  p.Limb(10, -10, 24, -22, 3, 2, WHITE);
+  p.Ball(0, -20, 9, 10, WHITE);
+  for (int side : {-1, 1}) p.Ball(side * 3.5, -21, 1.8, 2.4, BLUE);
+  for (auto [sx, sy] : {Point{-20, 6}, Point{20, 2}, Point{-16, 24}}) p.Ball(sx, sy, 2, 2, GOLD);
+}
+
+void Spiral(Painter& p) {
+  for (int k = 0; k < 60; ++k) {
+    const double a0 = k * 0.22, a1 = (k + 1) * 0.22, r0 = 2 + k * 0.45, r1 = 2 + (k + 1) * 0.45;
+    p.Limb(r0 * std::cos(a0), r0 * std::sin(a0), r1 * std::cos(a1), r1 * std::sin(a1), 2.2, 2.2, k % 12 < 6 ? RED : GOLD);
+  }
+}
+
 void DrawMotif(Painter& p, int m) {
   switch (m) {
     case 0: return Compass(p);
@@ -471,7 +548,15 @@ void DrawMotif(Painter& p, int m) {
     case BOLT: return Bolt(p);
     case SNOWFLAKE: return Snowflake(p);
     case BOOT: return Boot(p);
-    default: return Heart(p);
+    case HEART: return Heart(p);
+    case SHIP: return Ship(p);
+    case PIT: return Pit(p);
+    case WALL: return Wall(p);
+    case ARROW: return Arrow(p);
+    case BURST: return Burst(p);
+    case MIRROR: return Mirror(p);
+    case SPIRIT: return Spirit(p);
+    default: return Spiral(p);
   }
 }
 
@@ -483,17 +568,36 @@ LargeDrawing DrawMotifLarge(int m) {
 
 namespace {
 
-// Each spell's emblem; its school gives the plate's colour, so spells of different schools may
-// share an emblem.
-constexpr int SPELL_MOTIFS[80] = {
-    5,     16,    11,    0,     GLAD,  3,    15,   BOOT,      BOOT,  13,     // ships, sight, travel
-    17,    14,    19,    19,    10,    BOLT, SNOWFLAKE, BOLT, 12,    25,     // traps, walls, bolts
-    24,    7,     20,    STAR,  HEART, 12,   15,   SHIELD,    SHIELD, SHIELD, // blasts, wards
-    26,    26,    26,    26,    8,     4,    2,    27,        27,    7,      // guards, cures
-    HEART, STAR,  11,    SWORD, 1,     GRIM, 23,   23,        STAFF, 6,      // blessings and curses
-    GRIM,  9,     HORSESHOE, 2, BOOT,  22,   GRIM, 11,        SWORD, 25,     // omens, speed, minds
-    GLAD,  21,    8,     0,     22,    MANA, STAFF, STAFF,    STAFF, 25,     // minds, field, spirits
-    BOLT,  MANA,  9,     12,    10,    GRIM, SNOWFLAKE, 15,   4,     22};    // creatures' own
+// Each spell's picture: its motif, drawn once, twice (a pair side by side), crossed with its
+// mirror image or tilted, and the small sign on a seal at its lower right (-1 none) that tells
+// what the spell does with it. No two spells share a picture.
+enum Form : int { ONCE, PAIR, CROSSED, TILTED };
+struct SpellPicture {
+  int motif;
+  int sign = -1;
+  int form = ONCE;
+};
+constexpr int NONE = -1;
+constexpr int COMPASS = 0, BOW = 1, SPYGLASS = 3, SCROLL = 4, ANCHOR = 5, BANNER = 6, CANDLE = 7, CRYSTAL = 8,
+              CLOVER = 9, BOULDER = 10, EYE = 11, SKULL = 12, HOUSE = 13, FLAME = 14, CLOUD = 15, WAVES = 16,
+              MOUNTAIN = 17, ROOK = 19, AXE = 22, ARMOUR = 23, GEM = 24, WAND = 25, WARDED = 26, REMEDY = 27;
+const SpellPicture SPELL_PICTURES[80] = {
+    {SHIP, ANCHOR},        {SHIP, SKULL, TILTED},  {EYE, SWORD},         {MOUNTAIN, GEM},      {GLAD, GRIM},      // 0-4
+    {CRYSTAL, CLOUD},      {CLOUD, BOOT},          {BOOT, WAVES},        {BOOT, BOLT},         {HOUSE, BOOT},     // 5-9
+    {PIT},                 {PIT, FLAME},           {WALL},               {WALL, FLAME},        {ROOK, BOULDER, TILTED},
+    {WAND, BOLT},          {ARROW, SNOWFLAKE},     {BOLT},               {CLOVER, SKULL},      {BOLT, NONE, PAIR},  // 15-19
+    {SNOWFLAKE},           {FLAME},                {BURST},              {BOULDER},            {HEART, BOLT},     // 20-24
+    {SKULL, CLOUD},        {CLOUD, FLAME},         {SHIELD, SWORD},      {SHIELD, ARROW},      {SHIELD, FLAME},   // 25-29
+    {WARDED, CLOUD},       {WARDED, FLAME},        {WARDED, WAVES},      {WARDED, MOUNTAIN},   {WARDED, WAND},    // 30-34
+    {WAND, WAVES},         {MIRROR, BOLT},         {REMEDY},             {CANDLE, HEART},      {SKULL, STAFF},    // 35-39
+    {HEART, NONE, PAIR},   {SWORD, STAR},          {SWORD, GRIM},        {AXE},                {BOW, EYE},        // 40-44
+    {AXE, GRIM},           {ARMOUR},               {ARMOUR, BOLT},       {BANNER, SWORD},      {GLAD},            // 45-49
+    {GRIM},                {CLOVER},               {HORSESHOE},          {BOOT},               {PIT, BOOT},       // 50-54
+    {SWORD, MOUNTAIN},     {AXE, FLAME},           {GRIM, SKULL},        {SWORD, NONE, CROSSED}, {SPIRAL},        // 55-59
+    {EYE, HEART},          {BOW, GRIM},            {EYE, CLOUD},         {WAND, BOOT},         {MOUNTAIN, WAND},  // 60-64
+    {MIRROR},              {SPIRIT, CLOUD},        {SPIRIT, MOUNTAIN},   {SPIRIT, FLAME},      {SPIRIT, WAVES},   // 65-69
+    {GRIM, BOLT},          {SKULL, MANA},          {CLOVER, NONE, PAIR}, {REMEDY, SKULL},      {EYE, BOULDER},    // 70-74
+    {CANDLE, SKULL},       {SKULL, SNOWFLAKE},     {AXE, BOLT},          {REMEDY, WAND},       {SWORD, SKULL}};   // 75-79
 
 LargeDrawing DrawSecondarySkill(int skill) { return DrawMotifLarge(skill); }
 
@@ -553,7 +657,41 @@ FramePicture OnPlate(const LargeDrawing* d, int w, int h, Colour ground, Colour 
   return f;
 }
 
-LargeDrawing DrawSpellEmblem(int spell) { return DrawMotifLarge(SPELL_MOTIFS[std::clamp(spell, 0, 79)]); }
+LargeDrawing DrawSpellEmblem(int spell) {
+  const SpellPicture s = SPELL_PICTURES[std::clamp(spell, 0, 79)];
+  return DrawLarge(EMBLEM_INKS, 5, [s](Painter& p) {
+    p.tf.y = LargeDrawing::H / 2.0;  // room round the middle for the pair and the seal
+    const Transform base = p.tf;
+    auto place = [&](double dx, double dy, double size, double squash, double angle) {
+      p.tf = base;
+      p.tf.x += dx * base.scale;
+      p.tf.y += dy * base.scale;
+      p.tf.scale = base.scale * size;
+      p.tf.squash = squash;
+      p.tf.angle = angle;
+    };
+    switch (s.form) {
+      case PAIR:
+        place(-12, -8, 0.7, 1, 0);
+        DrawMotif(p, s.motif);
+        place(12, 8, 0.7, 1, 0);
+        break;
+      case CROSSED:
+        place(0, 0, 1, -1, 0);
+        DrawMotif(p, s.motif);
+        place(0, 0, 1, 1, 0);
+        break;
+      case TILTED: place(0, 0, 1, 1, 0.45); break;
+      default: place(0, 0, 1, 1, 0); break;
+    }
+    DrawMotif(p, s.motif);
+    if (s.sign < 0) return;
+    place(20, 20, 0.5, 1, 0);
+    p.Ball(0, 0, 31, 31, GOLD);
+    p.Ball(0, 0, 27, 27, DARK);
+    DrawMotif(p, s.sign);
+  });
+}
 
 std::vector<int> SpellSchools() {
   // The schools as the game reads them from its spell table; the loaded table is put back.
@@ -568,15 +706,18 @@ std::vector<int> SpellSchools() {
 void AddSkillPictures(DataSet& data) {
   // Primary skills, in the message boxes' order.
   const Colour grounds[6] = {{150, 50, 40}, {50, 80, 150}, {110, 60, 140}, {50, 120, 100}, {150, 110, 40}, {40, 60, 120}};
-  std::vector<FramePicture> large, small(6, FramePicture(42, 42));
+  std::vector<FramePicture> large, small(6, FramePicture(42, 42)), smallest;
   const int smallFrame[6] = {0, 1, 2, 5, 4, 3};  // the hero screen's order
   for (int k = 0; k < 6; ++k) {
     LargeDrawing d = DrawPrimary(k);
     large.push_back(OnPlate(&d, 82, 93, grounds[k], FRAME_GOLD, 2, 12));
     small[static_cast<size_t>(smallFrame[k])] = OnPlate(&d, 42, 42, grounds[k], FRAME_GOLD, 1, 4);
+    smallest.push_back(OnPlate(&d, 32, 32, grounds[k], FRAME_GOLD, 1, 3));
   }
   AddPlainSprite(data, "pskill.def", IconPalette(), large, 71, 1);
   AddPlainSprite(data, "pskil42.def", IconPalette(), small, 71, 1);
+  // The trade screen and the kingdom overview: the message boxes' order.
+  AddPlainSprite(data, "pskil32.def", IconPalette(), smallest, 71, 1);
 
   // The hero's status panel: the attack, defense, power, knowledge and spell point pictures over
   // their boxes, on the panel's own ground.
@@ -594,32 +735,37 @@ void AddSkillPictures(DataSet& data) {
 
   // Morale and luck, frame v + 3.
   for (bool luck : {false, true}) {
-    std::vector<FramePicture> boxes, plates;
+    std::vector<FramePicture> boxes, plates, strips;
     for (int v = -3; v <= 3; ++v) {
       LargeDrawing d = DrawBonus(luck, v);
       if (v <= 1) boxes.push_back(Clear(&d, 82, 93, 8));
       const Colour ground = v > 0 ? Colour{60, 120, 60} : v < 0 ? Colour{130, 50, 45} : Colour{90, 90, 95};
       plates.push_back(OnPlate(&d, 42, 38, ground, FRAME_GOLD, 1, 3));
+      strips.push_back(OnPlate(&d, 30, 20, ground, FRAME_GOLD, 1, 2));  // the trade screen's
     }
     AddPlainSprite(data, luck ? "ilck82.def" : "imrl82.def", IconPalette(), boxes, 71, 1);
     AddPlainSprite(data, luck ? "ilck42.def" : "imrl42.def", IconPalette(), plates, 71, 1);
     AddPlainSprite(data, luck ? "ilckb.def" : "imrlb.def", IconPalette(), plates, 71, 1);
+    AddPlainSprite(data, luck ? "ilck30.def" : "imrl30.def", IconPalette(), strips, 71, 1);
   }
 
   // Secondary skills: the empty borders, then each skill at its three levels.
   const Colour levels[3] = {{176, 110, 56}, {196, 202, 214}, {240, 198, 60}};
   const Colour ground = {60, 70, 90};
-  std::vector<FramePicture> boxes, icons;
+  std::vector<FramePicture> boxes, icons, least;
   for (int skill = -1; skill < SECONDARY_SKILLS; ++skill) {
     LargeDrawing d;
     if (skill >= 0) d = DrawSecondarySkill(skill);
     for (const Colour& rim : levels) {
       boxes.push_back(OnPlate(skill >= 0 ? &d : nullptr, 82, 93, ground, rim, 3, 14));
       icons.push_back(OnPlate(skill >= 0 ? &d : nullptr, 44, 44, ground, rim, 2, 5));
+      least.push_back(OnPlate(skill >= 0 ? &d : nullptr, 32, 32, ground, rim, 2, 4));
     }
   }
   AddPlainSprite(data, "secsk82.def", IconPalette(), boxes, 71, 1);
   AddPlainSprite(data, "secskill.def", IconPalette(), icons, 71, 1);
+  // The trade screen's and the kingdom overview's, in the same frames.
+  AddPlainSprite(data, "secsk32.def", IconPalette(), least, 71, 1);
 }
 
 void AddSpellPictures(DataSet& data) {
@@ -632,6 +778,30 @@ void AddSpellPictures(DataSet& data) {
     icons.push_back(OnPlate(&d, 48, 36, school, mapart::Mix(school, {255, 255, 255}, 0.4), 1, 3));
   }
   AddPlainSprite(data, "spellint.def", IconPalette(), icons, 71, 1);
+
+  // The spell book's pictures, frame = spell: the emblem on a round seal of the school's colour,
+  // lit from the upper left, clear round the seal so the page shows through.
+  constexpr int W = 78, H = 65;
+  constexpr double CX = W / 2.0, CY = H / 2.0, R = 29;
+  std::vector<FramePicture> seals;
+  for (int id = 0; id < NUM_SPELLS; ++id) {
+    const Colour school = SchoolColour(schools[static_cast<size_t>(id)]);
+    const LargeDrawing d = DrawSpellEmblem(id);
+    const Backdrop seal = [school](double x, double y) {
+      const double light = std::clamp(1 - std::hypot(x - CX + 9, y - CY + 9) / (2 * R), 0.0, 1.0);
+      return mapart::Mix(mapart::Mix(school, {0, 0, 0}, 0.45), mapart::Mix(school, {255, 255, 255}, 0.35), light);
+    };
+    FramePicture f = Shrink(&d, {W, H, W, 10, false, 1}, seal);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const double r = std::hypot(x + 0.5 - CX, y + 0.5 - CY);
+        if (r > R) f.At(x, y) = CLEAR;
+        else if (r > R - 1.6) f.At(x, y) = mapart::Cube({25, 20, 15});
+        else if (r > R - 3.2) f.At(x, y) = Dither(mapart::Mix(FRAME_GOLD, {255, 255, 255}, x + y < W ? 0.3 : 0), x, y);
+      }
+    seals.push_back(f);
+  }
+  AddPlainSprite(data, "spells.def", IconPalette(), seals, 71, 1);
 }
 
 }  // namespace datagen::combatart

@@ -1,8 +1,8 @@
 // The spell book: two parchment pages on a leather cover of the owner's colour, bookmarks for
 // the schools on the right, the kind buttons, the spell points' flask and the close ribbon at
-// the foot of the pages. The spell icons are emblems on discs of their school's colour that
-// sit on the level frames: a plate of the school's colour whose gems count the caster's
-// training.
+// the foot of the pages, and the level frames the spells' pictures sit on: a plate of the
+// school's colour whose gems count the caster's training. The spells' own pictures are drawn
+// with the other spell pictures (IconArt_Skills.cpp).
 #include "SpellBookArt.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include "MapArtKit.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
-#include "WorldTablesKit.h"
 
 namespace {
 
@@ -47,29 +46,6 @@ constexpr School SCHOOLS[5] = {
     {3, {60, 40, 15}, {200, 170, 100}, "Earth", 'R'},
     {13, {50, 30, 70}, {220, 190, 240}, "All", 'A'},
 };
-
-// The emblem of each spell id: B ship, E eye, W wing, V wave, D door, T trap, L wall, R rock,
-// Z bolt, S frost, F flame, K skull, H shield, P spiral, C heart, A star, X sword, Q arrow,
-// M figure.
-constexpr const char* EMBLEMS =
-    "BBEEEEWVDD"
-    "TTLLRZSZKZ"
-    "SFFRKKFHHH"
-    "HHHHHPHCCK"
-    "CAKXQKHKAA"
-    "KAKWVXXPXP"
-    "PPEDRMMMMM"
-    "XXXXXXXXXX";
-
-int SchoolIndex(int schools) {
-  switch (schools) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return 4;
-  }
-}
 
 Rgb Blend(Rgb a, Rgb b, double t) {
   auto c = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
@@ -377,21 +353,6 @@ std::vector<FramePicture> TabStrip() {
 
 }  // namespace
 
-void AddSpellIcons(DataSet& data) {
-  std::vector<FramePicture> icons;
-  for (int spell = 0; spell < 80; ++spell) {
-    const int school = SchoolIndex(datagen::worldtables::SpellSchools(spell));
-    const int hue = SCHOOLS[school].hue;
-    FramePicture p(78, 65, CLEAR);
-    FillEllipse(p, 39, 32.5, 27, 27, INK_DARK);
-    FillEllipse(p, 39, 32.5, 25, 25, InterfaceHue(hue, 2));
-    FillEllipse(p, 39, 30.5, 21, 19, InterfaceHue(hue, 3));
-    Emblem(p, EMBLEMS[spell], 39, 32.5, 20, INK_BLACK, InterfaceHue(hue, 1));
-    icons.push_back(p);
-  }
-  AddInterfaceSprite(data, "spells.def", icons, 1);
-}
-
 void AddSpellBookArt(DataSet& data) {
   data.AddBitmapEntry("Spelback.pcx", BookBackground());
   data.AddBitmapEntry("SpelTrnL.pcx", Corner(33, 39, true));
@@ -403,5 +364,4 @@ void AddSpellBookArt(DataSet& data) {
   for (int school = 0; school < 4; ++school) schools.push_back(SchoolPicture(school));
   AddInterfaceSprite(data, "schools.def", schools, 1);
   AddInterfaceSprite(data, "SpelTab.def", TabStrip(), 1);
-  AddSpellIcons(data);
 }

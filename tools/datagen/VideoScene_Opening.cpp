@@ -119,34 +119,78 @@ SmackerClip DrawIntroClip() {
   return clip;
 }
 
-// A camp at night: a tent, a fire with its smoke and a sitting guard, stars twinkling. Twelve
-// frames that run round to the first, as the clip starts over until the player leaves.
+// A camp at night, played over the whole screen as the game closes: under the moon and the
+// stars, a castle's lit windows on the far hill, dark pines, the tent with its banner, a horse
+// tethered beside it, the fire with its sparks and smoke, and the guard sitting by it with his
+// spear. Twelve frames that run round to the first, as the clip starts over until the player
+// leaves. Laid out in the small clips' units, drawn at the screen's size.
 SmackerClip DrawCampClip() {
-  constexpr int FRAMES = 12;
-  return RenderClip(W, H, FRAMES, 100, [](ClipPicture& p, int f) {
+  constexpr int FRAMES = 12, SCREEN_W = 800, SCREEN_H = 600;
+  const Colour night = {6, 8, 30}, dusk = {30, 30, 70};
+  return RenderClip(SCREEN_W, SCREEN_H, FRAMES, 100, [&](ClipPicture& p, int f) {
     const double phase = TAU * f / FRAMES;
-    p.Gradient(0, 70, {6, 8, 30}, {30, 30, 70});
-    Stars(p, 40, 60, 21, phase);
+    p.Gradient(0, 70, night, dusk);
+    Stars(p, 70, 60, 21, phase);
+    p.Haze(64, 30, 70, 6, {60, 60, 110}, 0.25);  // a band of thin cloud
+    p.Glow(100, 16, 16, 0.25, {60, 60, 80});
     p.Ellipse(100, 16, 6, 6, {230, 230, 210});  // the moon
-    p.Ellipse(103, 14, 6, 6, Mix({6, 8, 30}, {30, 30, 70}, 0.2));
+    p.Ellipse(103, 14, 6, 6, Mix(night, dusk, 0.2));
+    Hills(p, 56, 5, 9, {18, 22, 40});
+    std::vector<Point> towers;
+    Castle(p, 22, RidgeHeight(22, 56, 5, 9) + 1, 0.35, {40, 40, 55}, {50, 30, 40}, true, &towers);
     Hills(p, 64, 6, 5, {25, 30, 45});
     p.Rect(0, 76, W, H, {30, 40, 30});
-    p.Polygon({{14, 86}, {34, 56}, {54, 86}}, {120, 100, 70});  // the tent
+    for (int x = 0; x < W; x += 2) p.Line(x, 77, x + 0.6, 75 + (x * 7) % 3, 0.5, {22, 32, 24});
+    // Pines at the right, their tops against the sky.
+    for (int k = 0; k < 5; ++k) {
+      const double x = 108 + k * 5 - (k % 2) * 2, foot = 80 + (k % 3), height = 20 + (k * 7) % 9;
+      p.Rect(x - 0.6, foot - 3, x + 0.6, foot, {30, 20, 15});
+      for (int tier = 0; tier < 3; ++tier) {
+        const double top = foot - height + tier * height * 0.25, w = 3 + tier * 1.6;
+        p.Polygon({{x, top}, {x + w, top + height * 0.4}, {x - w, top + height * 0.4}}, {14, 30, 22});
+      }
+    }
+    // The tent and its banner.
+    p.Polygon({{14, 86}, {34, 56}, {54, 86}}, {120, 100, 70});
+    p.Polygon({{34, 56}, {54, 86}, {44, 86}}, {95, 78, 55});
     p.Polygon({{30, 86}, {34, 66}, {38, 86}}, {40, 30, 20});
-    p.Line(34, 56, 34, 52, 1, {90, 64, 40});
+    Banner(p, 34, 56, 8, 6, 4, {160, 30, 30}, phase);
+    // The horse by the tent, looking toward the fire, its tail swishing.
+    const Colour bay = {80, 50, 32}, mane = {35, 24, 18};
+    const double swish = 0.8 * std::sin(phase);
+    for (double lx : {1.8, 3.2, 8.2, 9.6}) p.Line(lx, 81, lx + 0.2, 88, 0.8, Mix(bay, {0, 0, 0}, 0.3));
+    p.Ellipse(5.8, 80, 5, 2.5, bay);
+    p.Polygon({{9, 78.6}, {10.8, 78.4}, {12.8, 73.6}, {11.2, 73}}, bay);  // the neck
+    p.Polygon({{11.2, 73}, {12.8, 73.4}, {15.2, 75.8}, {14.6, 76.8}, {12.2, 75.4}}, bay);  // the head
+    p.Polygon({{11.4, 73.2}, {11.6, 71.8}, {12.3, 73.1}}, bay);  // an ear
+    p.Line(10.8, 78.6, 11.6, 73.2, 0.6, mane);
+    p.Line(0.9, 78.6, -0.2 + swish, 85, 0.9, mane);  // the tail
+    // The fire, its sparks and smoke.
     Smoke(p, 78, 70, f / static_cast<double>(FRAMES), {80, 80, 90}, 0.4);
-    p.Line(70, 88, 86, 84, 3, {70, 44, 24});  // the logs and the fire
+    p.Ellipse(78, 88, 10, 2.2, {40, 38, 36});  // the ring of stones
+    p.Line(70, 88, 86, 84, 3, {70, 44, 24});
     p.Line(71, 84, 85, 88, 3, {90, 50, 25});
     for (int k = 0; k < 3; ++k)
       Flame(p, 74 + k * 4, 87, 10 + 4 * std::sin(phase * (k + 1) + k), 3, 1.5 * std::sin(phase * 2 + k));
+    for (int k = 0; k < 6; ++k) {
+      const double rise = std::fmod(f / static_cast<double>(FRAMES) + k / 6.0, 1.0);
+      p.Dot(76 + 4 * std::sin(k * 2.3 + rise * 5), 80 - rise * 26, 0.5, {255, 200, 90}, 1 - rise * 0.8);
+    }
     p.Glow(78, 82, 46, 0.55 + 0.1 * std::sin(phase * 3));
-    // The guard, sitting by the fire with his spear.
-    p.Ellipse(98, 86, 5, 3, {60, 50, 40});
-    p.Line(98, 85, 97, 76, 4, {50, 70, 120});
-    p.Ellipse(97, 73, 2, 2.2, SKIN);
+    // The guard, sitting on a log by the fire in his cloak and helm, his spear upright.
+    p.Ellipse(98.5, 87.5, 5, 1.4, {60, 42, 28});
+    p.Polygon({{95.6, 75.4}, {100, 75.4}, {101.8, 86.6}, {94, 86.6}}, {50, 70, 120});
+    p.Line(100, 85.5, 102.6, 86.8, 1.2, {45, 45, 55});  // the legs, to the fire
+    p.Line(102.6, 86.8, 102.8, 89, 1, {45, 35, 25});
+    p.Ellipse(97.8, 73.4, 1.8, 2, SKIN);
+    p.Ellipse(97.8, 72.4, 2.1, 1.3, {150, 150, 165});  // the helm
+    p.Line(95.7, 72.6, 99.9, 72.6, 0.5, {110, 110, 125});
     p.Line(102, 90, 104, 60, 1, {90, 64, 40});
+    p.Polygon({{104, 57.5}, {104.9, 61.5}, {103.3, 61.5}}, {190, 190, 200});
+    p.Line(99.4, 77, 102.8, 78.6, 1.2, {50, 70, 120});  // the arm that holds it
+    p.Ellipse(103, 78.6, 0.8, 0.8, SKIN);
     p.Glow(96, 78, 10, 0.25);
-  });
+  }, SCREEN_W / static_cast<double>(W));
 }
 
 // A windmill turning over striped fields under drifting clouds: plenty of movement for the

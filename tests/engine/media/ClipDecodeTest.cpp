@@ -76,7 +76,8 @@ TEST(ClipDecode, TheProgressClipHoldsTwentyOnePicturesOf160x160) {
 }
 
 // Clips are made at the size asked for them: the campaign scenes named at their sizes, the other
-// scenes of their family small, and a battle's end as large as the frame on the results window.
+// scenes of their family small, a battle's end as large as the frame on the results window, and
+// the closing clip, played over the whole screen, as large as the screen.
 TEST(ClipDecode, ClipsAreMadeAtTheSizesTheirPlacesAsk) {
   std::map<std::string, std::pair<int, int>> made;
   for (const GeneratedClip& c : DrawClips(LARGE_SCENES)) made[c.fileName] = {c.clip.width, c.clip.height};
@@ -86,6 +87,7 @@ TEST(ClipDecode, ClipsAreMadeAtTheSizesTheirPlacesAsk) {
   for (const char* name : {"Win3.smk", "lbstart.smk", "lbloop.smk", "LoseCslp.smk"})
     EXPECT_EQ(made[name], std::make_pair(256, 120)) << name;
   EXPECT_EQ(made["Endgame.smk"], std::make_pair(128, 96));
+  EXPECT_EQ(made["buynow.smk"], std::make_pair(800, 600));
 }
 
 // Every clip is a drawn, moving scene: its frames change, and no one colour covers half of a
