@@ -180,6 +180,223 @@ void DrawDwelling(FramePicture& p, int type, int building, const Look& look, con
   if (upgraded) Flag(p, 16, 0, 0, look.trim);
 }
 
+// A tree: a trunk under a crown of three leafy clumps.
+void Tree(FramePicture& p, int cx, int base, int h, Colour leaves) {
+  p.FillRect(cx - 2, base - h / 2, 5, h / 2 + 1, Cube({90, 60, 30}));
+  FillEllipse(p, cx, base - h * 0.65, h * 0.3, h * 0.28, Cube(Shade(leaves, 0.8)));
+  FillEllipse(p, cx - h * 0.12, base - h * 0.75, h * 0.2, h * 0.2, Cube(leaves));
+  FillEllipse(p, cx + h * 0.1, base - h * 0.85, h * 0.16, h * 0.14, Cube(Shade(leaves, 1.15)));
+}
+
+// A fence of posts and two rails from x0 to x1, its top at base - h.
+void Fence(FramePicture& p, int x0, int x1, int base, int h) {
+  const uint16_t wood = Cube({130, 90, 50});
+  for (int x = x0; x <= x1; x += 6) p.FillRect(x, base - h, 2, h + 1, wood);
+  p.FillRect(x0, base - h + 2, x1 - x0 + 2, 2, wood);
+  p.FillRect(x0, base - h / 2, x1 - x0 + 2, 2, wood);
+}
+
+// A nest of twigs with a bird's head over its rim.
+void Nest(FramePicture& p, int cx, int cy, Colour bird) {
+  FillEllipse(p, cx, cy - 3, 4, 4, Cube(bird));
+  FillPolygon(p, {{cx + 3.0, cy - 4.0}, {cx + 7.0, cy - 3.0}, {cx + 3.0, cy - 2.0}}, Cube({230, 180, 40}));
+  FillEllipse(p, cx, cy + 1, 8, 3, Cube({110, 75, 35}));
+}
+
+// A figure of stone on a plinth: a cloaked body, a head, a spear at its side.
+void Statue(FramePicture& p, int cx, int base, int h, Colour stone) {
+  p.FillRect(cx - 7, base - 6, 15, 7, Cube(Shade(stone, 0.7)));
+  FillPolygon(p, {{cx - 8.0, base - 6.0}, {cx - 6.0, base - h + 12.0}, {cx + 6.0, base - h + 12.0}, {cx + 8.0, base - 6.0}}, Cube(stone));
+  FillEllipse(p, cx, base - h + 7, 4.5, 5, Cube(Shade(stone, 1.1)));
+  DrawLine(p, cx + 9, base - 6, cx + 9, base - h, 1.5, Cube(Shade(stone, 0.6)));
+  DrawLine(p, cx + 5, base - h + 16, cx + 9, base - h + 22, 2, Cube(Shade(stone, 0.9)));
+  FillEllipse(p, cx - 6, base - h + 24, 4, 6, Cube(Shade(stone, 0.8)));  // the shield
+}
+
+// The buildings that belong to one town type alone, each drawn so that it shows what it is.
+// Answers false for the ones still drawn as a house of the type's colours.
+template <class House>
+bool DrawOwnBuilding(FramePicture& p, int type, int building, const Look& look, const House& house) {
+  const int width = p.width, base = p.height - 1;
+  const uint16_t dark = Cube({40, 25, 15}), water = Cube({40, 90, 170}), lamp = Cube({255, 230, 120});
+  const Colour stone = {150, 150, 140}, leaves = {60, 130, 50};
+  switch (type * 64 + building) {
+    case 0 * 64 + 17:  // lighthouse: a banded tower on a rock by the water, its lamp lit
+      p.FillRect(0, base - 10, width, 11, water);
+      FillPolygon(p, {{14.0, base - 8.0}, {24.0, base - 20.0}, {52.0, base - 22.0}, {62.0, base - 8.0}}, Cube(stone));
+      FillPolygon(p, {{28.0, base - 20.0}, {32.0, 26.0}, {44.0, 26.0}, {48.0, base - 20.0}}, Cube(look.wall));
+      for (int k = 0; k < 3; ++k) p.FillRect(29 + k, base - 36 - 18 * k, 18 - 2 * k, 7, Cube({190, 50, 40}));
+      p.FillRect(30, 14, 16, 12, lamp);
+      p.FillRect(34, 16, 2, 10, dark);
+      p.FillRect(40, 16, 2, 10, dark);
+      FillPolygon(p, {{28.0, 14.0}, {38.0, 3.0}, {48.0, 14.0}}, Cube(look.roof));
+      FillPolygon(p, {{46.0, 18.0}, {width - 1.0, 10.0}, {width - 1.0, 28.0}}, Cube({255, 245, 190}));
+      FillPolygon(p, {{30.0, 18.0}, {0.0, 10.0}, {0.0, 28.0}}, Cube({255, 245, 190}));
+      return true;
+    case 0 * 64 + 18:  // roost: a timber tower of perches with nests; the grown roost has more
+    case 0 * 64 + 19: {
+      const bool grown = building == 19;
+      DrawLine(p, 22, base, 30, 20, 3, Cube({110, 75, 35}));
+      DrawLine(p, 54, base, 46, 20, 3, Cube({110, 75, 35}));
+      for (int y : {base - 20, base - 40, 32}) DrawLine(p, 14, y, 62, y, 2.5, Cube({130, 90, 50}));
+      Roof(p, look, 26, 8, 24, 12);
+      Nest(p, 22, base - 44, {90, 60, 40});
+      Nest(p, 54, 28, {90, 60, 40});
+      if (grown) {
+        Nest(p, 50, base - 24, {70, 70, 90});
+        Nest(p, 18, 28, {70, 70, 90});
+        Flag(p, 38, 0, 1, look.trim);
+      }
+      return true;
+    }
+    case 0 * 64 + 21:  // stables: a barn with a horse looking out of its door, a paddock beside
+      Wall(p, 2, base - 36, 50, 36, look.wall);
+      Roof(p, look, 2, base - 52, 50, 16);
+      p.FillRect(16, base - 26, 20, 27, dark);
+      p.FillRect(16, base - 14, 20, 2, Cube({120, 80, 40}));
+      FillEllipse(p, 26, base - 20, 5, 5, Cube({140, 90, 50}));
+      FillEllipse(p, 29, base - 15, 3, 3, Cube({120, 75, 40}));
+      FillPolygon(p, {{23.0, base - 25.0}, {24.0, base - 29.0}, {26.0, base - 25.0}}, Cube({140, 90, 50}));
+      p.FillRect(6, base - 30, 7, 6, Cube({250, 230, 140}));
+      Fence(p, 52, width - 3, base, 16);
+      return true;
+    case 0 * 64 + 22:  // hall of brothers: a long hall, crossed swords and two shields on its front
+      house(4, width - 8, 44, 0);
+      DrawLine(p, 26, base - 40, 50, base - 20, 2, Cube({220, 220, 230}));
+      DrawLine(p, 50, base - 40, 26, base - 20, 2, Cube({220, 220, 230}));
+      for (int sx : {14, 62}) {
+        FillPolygon(p, {{sx - 6.0, base - 38.0}, {sx + 6.0, base - 38.0}, {sx + 6.0, base - 30.0}, {sx + 0.0, base - 24.0},
+                        {sx - 6.0, base - 30.0}},
+                    Cube(look.roof));
+        p.FillRect(sx - 1, base - 36, 3, 10, Cube(look.trim));
+      }
+      return true;
+    case 0 * 64 + 23:  // chapel: a nave with a round window and a belfry with its bell
+      Wall(p, 4, base - 40, 46, 40, look.wall);
+      Roof(p, look, 4, base - 56, 46, 16);
+      FillEllipse(p, 27, base - 28, 6, 6, Cube({200, 80, 120}));
+      FillEllipse(p, 27, base - 28, 3, 3, Cube({250, 220, 120}));
+      Door(p, 27, base + 1, 10, 16);
+      Wall(p, 50, base - 70, 20, 70, look.wall);
+      p.FillRect(54, base - 62, 12, 12, dark);
+      FillEllipse(p, 60, base - 54, 4, 5, Cube({220, 180, 60}));
+      FillPolygon(p, {{48.0, base - 70.0}, {60.0, 2.0}, {72.0, base - 70.0}}, Cube(look.roof));
+      return true;
+    case 1 * 64 + 17:  // pond: still water ringed by stones and reeds, a glimmer on it
+      FillEllipse(p, width / 2.0, base - 12, 34, 11, Cube(stone));
+      FillEllipse(p, width / 2.0, base - 12, 30, 8, water);
+      FillEllipse(p, width / 2.0 - 6, base - 14, 8, 2, Cube({170, 220, 250}));
+      for (int k = 0; k < 5; ++k) DrawLine(p, 6 + 3 * k, base - 8, 4 + 4 * k, base - 30 - 3 * (k % 2), 1.5, Cube({90, 140, 60}));
+      Tree(p, width - 12, base - 12, 60, leaves);
+      for (int k = 0; k < 4; ++k) FillEllipse(p, 30 + 9 * k, base - 36 - 6 * (k % 2), 1.5, 1.5, Cube({200, 240, 255}));
+      return true;
+    case 1 * 64 + 18:  // quarry: a cut cliff, stacked blocks and a lifting crane; the deeper one more
+    case 1 * 64 + 19: {
+      FillPolygon(p, {{0.0, base + 0.0}, {6.0, base - 50.0}, {40.0, base - 58.0}, {48.0, base + 0.0}}, Cube(stone));
+      for (int k = 0; k < 4; ++k) DrawLine(p, 8, base - 44 + 12 * k, 42, base - 46 + 12 * k, 1, Cube(Shade(stone, 0.6)));
+      const int blocks = building == 19 ? 6 : 3;
+      for (int k = 0; k < blocks; ++k) p.FillRect(48 + 9 * (k % 3), base - 8 - 9 * (k / 3), 8, 8, Cube(Shade(stone, 1.15)));
+      DrawLine(p, 56, base - 20, 56, base - 62, 2, Cube({110, 75, 35}));
+      DrawLine(p, 56, base - 62, 30, base - 52, 2, Cube({110, 75, 35}));
+      DrawLine(p, 32, base - 52, 32, base - 40, 1, dark);
+      p.FillRect(28, base - 40, 8, 6, Cube(Shade(stone, 1.15)));
+      return true;
+    }
+    case 1 * 64 + 21:  // fountain: a round basin, a jet of water and coins shining in it
+      FillEllipse(p, width / 2.0, base - 8, 30, 8, Cube(stone));
+      FillEllipse(p, width / 2.0, base - 10, 25, 5, water);
+      p.FillRect(width / 2 - 3, base - 36, 6, 26, Cube(stone));
+      FillEllipse(p, width / 2.0, base - 36, 10, 3, Cube(stone));
+      for (int side : {-1, 1}) DrawLine(p, width / 2.0, base - 44, width / 2.0 + side * 16, base - 12, 2, Cube({150, 200, 250}));
+      DrawLine(p, width / 2.0, base - 36, width / 2.0, base - 56, 2, Cube({150, 200, 250}));
+      for (int k = 0; k < 3; ++k) FillEllipse(p, width / 2.0 - 12 + 12 * k, base - 10, 2, 1.5, Cube({250, 210, 60}));
+      return true;
+    case 1 * 64 + 22:  // treetop lookout: a great tree with a hut in its crown and a ladder up
+      Tree(p, width / 2, base, 84, leaves);
+      Wall(p, width / 2 - 12, 22, 24, 14, look.wall);
+      Roof(p, look, width / 2 - 12, 12, 24, 10);
+      p.FillRect(width / 2 - 16, 36, 32, 3, Cube({110, 75, 35}));
+      for (int y = 40; y < base; y += 5) p.FillRect(width / 2 + 4, y, 7, 1, Cube({130, 90, 50}));
+      DrawLine(p, width / 2 + 4, 38, width / 2 + 4, base, 1, Cube({130, 90, 50}));
+      DrawLine(p, width / 2 + 10, 38, width / 2 + 10, base, 1, Cube({130, 90, 50}));
+      return true;
+    case 1 * 64 + 23:  // grove shrine: a ring of standing stones round a young tree
+      Tree(p, width / 2, base - 4, 56, {90, 170, 70});
+      for (int k = 0; k < 5; ++k) {
+        const int sx = 6 + 16 * k, h = 22 + 6 * (k % 2);
+        FillPolygon(p, {{sx - 5.0, base + 0.0}, {sx - 4.0, base - h + 0.0}, {sx + 4.0, base - h - 2.0}, {sx + 5.0, base + 0.0}},
+                    Cube(Shade(stone, 0.9 + 0.05 * k)));
+        p.FillRect(sx - 2, base - h + 6, 4, 2, Cube({120, 220, 140}));
+      }
+      return true;
+    case 1 * 64 + 24:  // thicket: a stand of oaks; the elder thicket a denser, taller one
+    case 1 * 64 + 25:
+      for (int k = 0; k < (building == 25 ? 4 : 3); ++k)
+        Tree(p, 14 + 22 * k - (building == 25 ? 4 : 0), base, building == 25 ? 84 - 10 * (k % 2) : 64 - 8 * (k % 2),
+             Shade(leaves, 0.8 + 0.1 * k));
+      return true;
+    case 1 * 64 + 27:  // grove gate: two trees bent into an arch over the road
+      Tree(p, 12, base, 80, leaves);
+      Tree(p, width - 12, base, 80, leaves);
+      DrawLine(p, 14, 20, width / 2.0, 8, 5, Cube({90, 60, 30}));
+      DrawLine(p, width - 14, 20, width / 2.0, 8, 5, Cube({90, 60, 30}));
+      FillEllipse(p, width / 2.0, 12, 16, 8, Cube(leaves));
+      return true;
+    case 2 * 64 + 17:  // artisans' guild: a workshop under a great cogwheel
+      house(4, width - 8, 40, 1);
+      FillEllipse(p, width / 2.0, base - 60, 11, 11, Cube(look.trim));
+      for (int k = 0; k < 8; ++k) {
+        const double a = k * PI / 4;
+        p.FillRect(width / 2 - 2 + static_cast<int>(12 * std::cos(a)), base - 62 + static_cast<int>(12 * std::sin(a)), 5, 5,
+                   Cube(look.trim));
+      }
+      FillEllipse(p, width / 2.0, base - 60, 4, 4, Cube(look.wall));
+      return true;
+    case 2 * 64 + 18:  // sentinel yard: a walled yard of stone guardians; the obsidian one darker and fuller
+    case 2 * 64 + 19: {
+      const Colour figure = building == 19 ? Colour{60, 55, 70} : stone;
+      Wall(p, 0, base - 10, width, 10, look.wall);
+      Statue(p, 18, base - 8, 50, figure);
+      Statue(p, 54, base - 8, 50, figure);
+      if (building == 19) Statue(p, 36, base - 14, 64, figure);
+      return true;
+    }
+    case 2 * 64 + 21:  // lookout tower: a slim tower, a gallery and a long glass at its top
+      Wall(p, 26, 26, 24, base - 25, look.wall);
+      Windows(p, 26, 40, 24, 3, 1, {250, 230, 140});
+      p.FillRect(20, 24, 36, 4, Cube(look.trim));
+      Roof(p, look, 26, 8, 24, 16);
+      DrawLine(p, 48, 20, 68, 10, 3, Cube({170, 140, 60}));
+      FillEllipse(p, 68, 10, 2.5, 2.5, Cube({200, 230, 255}));
+      return true;
+    case 2 * 64 + 22:  // wall of knowledge: a long wall carved with rows of glowing signs
+      Wall(p, 2, base - 50, width - 4, 50, look.wall);
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) {
+          const int gx = 8 + 11 * c, gy = base - 44 + 14 * r;
+          if ((r + c) % 3 == 0) FillEllipse(p, gx + 3, gy + 4, 3, 3, Cube({120, 160, 255}));
+          else if ((r + c) % 3 == 1) DrawLine(p, gx, gy, gx + 6, gy + 8, 1.5, Cube({120, 160, 255}));
+          else p.FillRect(gx, gy + 2, 7, 3, Cube({120, 160, 255}));
+        }
+      p.FillRect(0, base - 54, width, 4, Cube(look.trim));
+      return true;
+    case 2 * 64 + 23:  // library: a domed hall, shelves of coloured books behind its tall windows
+      Wall(p, 6, base - 48, width - 12, 48, look.wall);
+      Roof(p, look, 10, base - 72, width - 20, 24);
+      for (int k = 0; k < 3; ++k) {
+        const int wx = 12 + 19 * k;
+        p.FillRect(wx, base - 40, 14, 24, Cube({70, 50, 30}));
+        for (int s = 0; s < 3; ++s)
+          for (int b = 0; b < 4; ++b)
+            p.FillRect(wx + 1 + 3 * b, base - 39 + 8 * s, 2, 6, Cube(b % 2 ? Colour{180, 50, 40} : Colour{60, 90, 170}));
+      }
+      Door(p, width / 2, base + 1, 10, 12);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The building itself, frame 0 (or the alternative still of a two-frame building).
 FramePicture DrawBuilding(int type, int building, int width, int height, bool dressed) {
   const Look& look = LOOKS[type];
@@ -258,7 +475,7 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
     FillEllipse(p, 35, 10, 8, 8, Cube({255, 255, 200}));
   } else if (building >= 30) {  // a dwelling: a house of its level's shape, its creature on the sign
     DrawDwelling(p, type, building, look, house);
-  } else {  // the type's own buildings: a house of its own shape, marked by the id
+  } else if (!DrawOwnBuilding(p, type, building, look, house)) {  // the rest: a house of its own shape, marked by the id
     int kind = building % 4;
     house(4 + 4 * kind, width - 8 - 8 * kind, 30 + 8 * kind, 1);
     FillEllipse(p, 14, base - 22, 6, 6, Cube(Shade(look.trim, 0.5 + 0.1 * (building % 5))));
