@@ -2,10 +2,11 @@
 // suite): the demo map with every player a computer, played headless day after day, saved and
 // loaded at the start of every week. It checks that nothing crashes, that saving the loaded
 // game gives the same bytes again, that no stock falls below 0 and that no hero with a goal
-// stands still for more than a week; it prints each player's heroes and towns month by month,
-// the hires, and the day a game ended, if it did (the next seed's game then goes on until the
-// days are played; --play-on keeps one game going with nobody put out). The scenario's special
-// loss condition, a human's, is left out. The exit code is 0 when every check held.
+// stands still for more than a week; it prints each player's heroes, towns and gold month by
+// month, the hires, each time the guard against a move that changes nothing ends a hero's day,
+// and the day a game ended, if it did (the next seed's game then goes on until the days are
+// played; --play-on keeps one game going with nobody put out). The scenario's special loss
+// condition, a human's, is left out. The exit code is 0 when every check held.
 //
 //   computer_game_run [--days N] [--seed S] [--difficulty D] [--no-saves] [--play-on] [--verbose]
 #include <algorithm>
@@ -84,6 +85,7 @@ struct HeroWatch {
   int x = -1, y = -1, level = -1;
   int sinceDay = 0;
   bool reported = false;
+  int seenDay = 0;  // the last day the hero was on the player's list (not in a garrison)
 };
 
 int LiveTeams(const Game& g) {
@@ -163,6 +165,13 @@ GameResult PlayGame(const Options& o, int seed, int days) {
   std::vector<int> longestPoor(MAX_PLAYERS, 0);
   int lastDay = g->DayNumber();
   int turnsToday = 0;
+  int stalls = 0;
+  AdventureAI::onStalledMove = [&](const Hero& h) {
+    ++stalls;
+    std::printf("day %3d: a move of hero %d of player %d changed nothing, his day ends: at (%d,%d,%d), goal (%d,%d,%d) class %d\n",
+                g->DayNumber(), h.id, h.owner, h.placement.x, h.placement.y, h.placement.level, h.destX, h.destY,
+                h.destLevel, GoalClass(*g, h));
+  };
 
   for (int guard = 0; guard < 100000 && g->DayNumber() <= days; ++guard) {
     const int player = currentPlayerIndex;
@@ -190,9 +199,12 @@ GameResult PlayGame(const Options& o, int seed, int days) {
         const Hero* h = g->GetHero(p.heroIds[i]);
         if (!h) continue;
         HeroWatch& w = watch[h->id];
+        // A hero back from a garrison, where he sat off the list, is watched afresh.
+        const bool back = g->DayNumber() - w.seenDay > 1;
+        w.seenDay = g->DayNumber();
         const bool moved = w.x != h->placement.x || w.y != h->placement.y || w.level != h->placement.level;
-        if (moved || h->destX < 0 || h->asleep) {
-          w = HeroWatch{h->placement.x, h->placement.y, h->placement.level, g->DayNumber(), false};
+        if (moved || back || h->destX < 0 || h->asleep) {
+          w = HeroWatch{h->placement.x, h->placement.y, h->placement.level, g->DayNumber(), false, g->DayNumber()};
           continue;
         }
         if (!w.reported && g->DayNumber() - w.sinceDay > DAYS_STILL_ALLOWED) {
@@ -246,6 +258,8 @@ GameResult PlayGame(const Options& o, int seed, int days) {
       std::printf("day %3d: saved, loaded and saved again: %zu bytes, the same\n", lastDay, first.Data().size());
     }
   }
+  AdventureAI::onStalledMove = nullptr;
+  std::printf("moves that changed nothing: %d\n", stalls);
   r.daysPlayed = std::min(g->DayNumber(), days);
   if (!r.endDay) PrintMonth(*g, players, g->DayNumber());
   for (int p : players)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ai/AiGoal.h"
@@ -71,6 +72,10 @@ class AdventureAI : public ComputerPlayer {
   // One move of a hero: his own town visited, the danger map of an enemy who would beat him,
   // the boat marks, the goal search and walk, and the hand-over to a town's garrison.
   static void MoveHero(Hero& hero, std::vector<int32_t>& danger, bool& onlyOne, bool& replan);
+  // Told of each hero whose move changed nothing (no step, no movement spent, still awake), so
+  // that his day was ended for him lest he be chosen again and again; the long runs of
+  // computer games watch it. None is set in the game.
+  static inline std::function<void(const Hero&)> onStalledMove;
   // The goal search with a growing radius, sleep when there is nothing to do, then the walk;
   // a walk that reveals its target lets every hero plan again (once a turn, by `replan`).
   static void FollowBestGoal(Hero& hero, bool onlyOne, bool& replan);

@@ -277,8 +277,10 @@ void AdventureAI::MoveHero(Hero& hero, std::vector<int32_t>& danger, bool& onlyO
 
   // A move that changed nothing would be chosen again and again: it ends the hero's day.
   if (hero.owner == owner && hero.movementLeft == movementBefore && !hero.asleep && hero.placement.x == before.x &&
-      hero.placement.y == before.y && hero.placement.level == before.level)
+      hero.placement.y == before.y && hero.placement.level == before.level) {
     hero.movementLeft = 0;
+    if (onStalledMove) onStalledMove(hero);
+  }
 
   if (hero.owner == owner && (hero.movementLeft <= 0 || hero.asleep)) {
     if (Town* town = TownAtHero(hero)) {

@@ -253,12 +253,17 @@ int32_t AiArmyExchange::BuyBestStack(bool mayTrade) {
   }
   if (best <= 0) return ClampWorth(best);
   AiRecruitOffer& offer = offers[static_cast<size_t>(bestOffer)];
-  if (!PlaceStack(offer.creature, bestCount, bestSlot)) return 0;
+  AiResources cost{};
   if (!offer.free) {
-    AiResources cost{};
+    // A trade made for a later offer may have spent what this count was reckoned on: buy only
+    // what the purse still pays for, so that no stock falls below 0.
     GetCreatureCost(offer.creature, cost);
-    for (int i = 0; i < 7; ++i) (*purse)[i] -= bestCount * cost[i];
+    for (int i = 0; i < 7; ++i)
+      if (cost[i] > 0) bestCount = std::min(bestCount, (*purse)[i] > 0 ? (*purse)[i] / cost[i] : 0);
+    if (bestCount <= 0) return 0;
   }
+  if (!PlaceStack(offer.creature, bestCount, bestSlot)) return 0;
+  for (int i = 0; i < 7; ++i) (*purse)[i] -= bestCount * cost[i];
   offer.onSale = static_cast<int16_t>(offer.onSale - bestCount);
   return ClampWorth(best);
 }

@@ -156,8 +156,11 @@ int32_t AiWorthOfDwellingUpgrade(const Town& town, int level, AiResources& cost)
 int32_t AiWorthOfFortLevel(const Town& town, AiResources& cost);
 int32_t AiWorthOfHorde(const Town& town, int building, const AiRecruitBlocks& blocks, AiResources& cost);
 int32_t AiWorthOfSecondHorde(const Town& town, int building, const AiRecruitBlocks& blocks, AiResources& cost);
-// The worth of stationing `hero` in `town`: a trial undone afterwards (the hero's worth of
-// experience stays 0).
+// The worth of stationing `hero` in `town`, with the garrison's troops and what the town
+// sells: what he would find from there (every target at one distance; those behind a guard
+// only for what they are worth beyond it) plus the best meeting with a hero of the player,
+// shared among the player's heroes that get to the town. A trial undone afterwards, the
+// hero's place included (his worth of experience stays 0).
 int32_t AiWorthOfHeroInTown(Town& town, Hero& hero, PathFinder& finder);
 // The artifact worth of a hero to the player: every worn and carried artifact.
 int32_t AiArtifactWorthOfHero(const Hero& hero, int player);

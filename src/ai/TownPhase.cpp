@@ -2,9 +2,13 @@
 // time by worth per cost, a hero hired from the tavern, surplus shared with allies.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "adventure/actions/PathFinder.h"
+#include "ai/AdventureAI.h"
+#include "ai/AiMapQueries.h"
 #include "ai/ArmyExchange.h"
 #include "ai/ArmyManagement.h"
 #include "ai/ArtifactValue.h"
@@ -23,6 +27,7 @@ constexpr int TAVERN = 5;
 constexpr int MARKETPLACE = 14;
 constexpr std::array<int, 5> HEROES_PER_PLAYER = {2, 3, 4, 5, 6};
 constexpr std::array<int, 5> HEROES_OF_ALL_COMPUTERS = {8, 11, 14, 17, 20};
+constexpr int HIRE_SEARCH_RADIUS = 32767;  // a hero thought of in a town looks over the whole map
 
 bool GrowthIsNear() { return game && game->day >= 5; }
 
@@ -56,6 +61,21 @@ int64_t WeeklyGrowthValue(int player) {
     for (int level = 0; level < TOWN_CREATURE_SLOTS; ++level)
       sum += Worth(GetTownSlotCreature(t->townType, level), t->GetWeeklyGrowth(level));
   return sum;
+}
+
+// The node the search reached at a packed point, where the hero may stop or else passing over.
+const PathNode* ReachedAnyLayer(const PathFinder& f, uint32_t p) {
+  for (int layer : {0, 1}) {
+    const PathNode* n = f.NodeAt(mappoint::X(p), mappoint::Y(p), mappoint::Level(p), layer);
+    if (n && (n->flags & NODE_REACHED) && mappoint::Equals(n->position, p)) return n;
+  }
+  return nullptr;
+}
+
+bool OwnHeroAt(int player, uint32_t p) {
+  for (const Hero* h : AiHeroesOf(player))
+    if (h->placement.placed && mappoint::Equals(AiHeroPoint(*h), p)) return true;
+  return false;
 }
 
 }  // namespace
@@ -286,13 +306,15 @@ bool AIPlayerPlan::HireHero(int playerIndex, Hero& hero) {
   return where->HireHero(hero.id, playerIndex);
 }
 
-int32_t AiWorthOfHeroInTown(Town& town, Hero& hero, PathFinder&) {
+int32_t AiWorthOfHeroInTown(Town& town, Hero& hero, PathFinder& finder) {
   if (!game || town.townOwner < 0 || town.townOwner >= MAX_PLAYERS) return 0;
-  Player& p = game->players[town.townOwner];
+  const int owner = town.townOwner;
+  Player& p = game->players[owner];
   const Army savedArmy = hero.army;
   const AiResources savedResources = p.resources;
   const auto savedAvailable = town.available;
   const int8_t savedOwner = hero.owner;
+  const MapPlacement savedPlacement = hero.placement;
   hero.owner = town.townOwner;
   hero.aiExperienceWeight = 0.0f;  // left at 0 after the trial, as the turn's worths expect
   p.resources[RESOURCE_GOLD] -= heroHireCost;
@@ -308,15 +330,61 @@ int32_t AiWorthOfHeroInTown(Town& town, Hero& hero, PathFinder&) {
   e.InitFromTown(town.townOwner, town);
   e.BuyTroops(hero.army, e.morale, &garrison, p.resources, false);
 
-  // What the hero could reach from the town: the goal search weighs that once it comes; until
-  // then stationing a hero adds nothing beyond the hero himself.
-  const int32_t total = 0;
+  // What the hero would find from the town, each target at the same distance. The hero is only
+  // thought to stand there: nothing is written into the map.
+  hero.placement = MapPlacement{};
+  hero.placement.x = town.townX;
+  hero.placement.y = town.townY;
+  hero.placement.level = town.townLevel;
+  std::vector<AiGoalEntry> goals;
+  AdventureAI::CollectGoals(hero, finder, goals, HIRE_SEARCH_RADIUS, true, 0, false);
+
+  // Targets behind a guard count, together, only for what they are worth beyond the guard; a
+  // hero of the player that is a target gives its worth to the meeting.
+  std::map<uint32_t, int64_t> penalties;  // route penalties as the count changes them, by node
+  auto penaltyOf = [&penalties](const PathNode& n) {
+    const auto it = penalties.find(n.position);
+    return it != penalties.end() ? it->second : int64_t{n.value};
+  };
+  auto blockerOf = [&finder](const PathNode& n) -> const PathNode* {
+    return mappoint::Equals(n.target, NO_TARGET) ? nullptr : ReachedAnyLayer(finder, n.target);
+  };
+  std::vector<uint32_t> blockers;
+  int64_t total = 0;
+  for (const AiGoalEntry& goal : goals) {
+    const PathNode* n = ReachedAnyLayer(finder, goal.position);
+    if (!n) continue;
+    if (OwnHeroAt(owner, goal.position)) {
+      penalties[n->position] = goal.worth;
+    } else if (penaltyOf(*n) >= 0 || mappoint::Equals(n->target, NO_TARGET)) {
+      total += goal.worth;
+    } else if (const PathNode* b = blockerOf(*n)) {
+      penalties[b->position] = penaltyOf(*b) + goal.worth;
+      if (std::find(blockers.begin(), blockers.end(), b->position) == blockers.end()) blockers.push_back(b->position);
+    }
+  }
+  for (uint32_t b : blockers) total += std::max<int64_t>(0, penalties[b]);
+
+  // The worth is shared with the player's heroes who get to the town, and the best meeting
+  // with one of them adds to it.
+  int count = 1;
+  int64_t bestHero = 0;
+  for (const Hero* h : AiHeroesOf(owner)) {
+    if (h == &hero || h->placement.level != town.townLevel) continue;
+    const PathNode* n = ReachedAnyLayer(finder, AiHeroPoint(*h));
+    if (!n) continue;
+    ++count;
+    int64_t s = penaltyOf(*n);
+    if (const PathNode* b = blockerOf(*n)) s += std::min<int64_t>(0, penaltyOf(*b));
+    bestHero = std::max(bestHero, s);
+  }
 
   hero.army = savedArmy;
   p.resources = savedResources;
   town.available = savedAvailable;
   hero.owner = savedOwner < 0 ? -1 : savedOwner;
-  return total;
+  hero.placement = savedPlacement;
+  return static_cast<int32_t>(std::clamp<int64_t>((total + bestHero) / count, INT32_MIN, INT32_MAX));
 }
 
 void AIPlayerPlan::RunTownPhase() {

@@ -332,6 +332,54 @@ TEST_F(AdventureTurnTest, GoalsReachedOnlyThroughATeleporterAreNeverNearAndNotTa
   }
 }
 
+// A hero thought of in a town is worth what he would find from there: the two gold piles
+// around the town, whole while no other hero of the player gets to the town, shared once one
+// does. That worth is what makes a player with a hero hire a second one.
+TEST_F(AdventureTurnTest, AHeroInATownIsWorthWhatHeFindsThereSharedWithTheHeroesWhoGetThere) {
+  hero->inBook.fill(0);
+  Town& town = AddTown(12, 12);
+  town.built |= BuildingBit(5);
+  town.builtOrImplied |= BuildingBit(5);
+  Object(14, 12, GOLD_PILE_CLASS);
+  Object(12, 15, GOLD_PILE_CLASS);
+  Hero& candidate = g->heroes[10];
+  candidate.owner = -1;
+  candidate.army = MakeArmy({{0, 1}});
+  candidate.movementLeft = candidate.maxMovement = 1500;
+  for (Artifact& a : candidate.worn) a = Artifact{};
+  for (Artifact& a : candidate.backpack) a = Artifact{};
+  Ai().resources[RESOURCE_GOLD] = 20000;
+  int32_t distance = 10000;
+  const int64_t piles = int64_t{AdventureAI::ValueOfMapObject(*hero, distance, mappoint::Pack(14, 12, 0))} +
+                        AdventureAI::ValueOfMapObject(*hero, distance, mappoint::Pack(12, 15, 0));
+  ASSERT_GT(piles, 0);
+
+  // The player's own hero walled in by rock far away: the piles are the new hero's alone.
+  for (int x = 1; x <= 3; ++x)
+    for (int y = 1; y <= 3; ++y)
+      if (x != 2 || y != 2) SetCell(x, y, 9, 0);
+  EXPECT_EQ(AiWorthOfHeroInTown(town, candidate, *finder), piles);
+  EXPECT_EQ(candidate.owner, -1) << "the trial leaves the hero as it found him";
+  EXPECT_EQ(candidate.placement.x, -1);
+  EXPECT_EQ(Ai().resources[RESOURCE_GOLD], 20000);
+
+  // Out in the open he gets to the town as well.
+  for (int x = 1; x <= 3; ++x)
+    for (int y = 1; y <= 3; ++y) SetCell(x, y, 2);
+  const int32_t shared = AiWorthOfHeroInTown(town, candidate, *finder);
+  EXPECT_GE(shared, piles / 2);
+  EXPECT_LT(shared, piles);
+
+  // With that worth a player who has one hero hires a second at the town's tavern.
+  AIPlayerPlan& plan = aiPlayerPlans[AI];
+  plan.player = AI;
+  plan.weight = {2.0, 3.0, 2.0, 3.0, 3.0, 3.0, 1.0};
+  ASSERT_LT(AiArtifactWorthOfHero(candidate, AI), heroHireCost);
+  EXPECT_TRUE(plan.HireHero(AI, candidate));
+  EXPECT_EQ(Ai().heroCount, 2);
+  EXPECT_EQ(town.visitingHero, candidate.id);
+}
+
 TEST_F(AdventureTurnTest, MapStatisticsCountWaterAndRoughCells) {
   AdventureAI ai;
   ai.AnalyseMap();

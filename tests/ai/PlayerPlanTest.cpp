@@ -230,6 +230,48 @@ TEST_F(PlayerPlanTest, TradingCoversAShortageBySellingASurplusOrIsRefused) {
   EXPECT_EQ(plan->ScoreCost(10, {0, 0, 0, 0, 0, 0, 0}), 0) << "a cost that weighs nothing";
 }
 
+// Buying troops with trading allowed: the trade made for one offer may spend what another
+// offer's count was reckoned on. Here ten pikes, the better buy, are counted on 10000 gold;
+// the archer, asking for wood the player lacks, then sells gold for it at the marketplace. The
+// pikes are bought only as far as the gold left pays for them, and no stock falls below 0.
+TEST_F(PlayerPlanTest, BuyingWithTradesNeverPaysMoreThanThePurseHolds) {
+  const auto savedTraits = creatureTraits;
+  constexpr int PIKE = 0, ARCHER = 2;
+  for (int id : {PIKE, ARCHER}) {
+    CreatureTraits& t = creatureTraits[id];
+    t.speed = 6;
+    t.flags = 0;
+  }
+  creatureTraits[PIKE].cost = {0, 0, 0, 0, 0, 0, 1000};
+  creatureTraits[PIKE].aiValue = 100;
+  creatureTraits[ARCHER].cost = {1, 0, 0, 0, 0, 0, 10};
+  creatureTraits[ARCHER].aiValue = 20;
+  const int town = AddTown(AI, 5, 5);
+  g->towns[town].built |= BuildingBit(14);
+  g->towns[town].builtOrImplied |= BuildingBit(14);
+  Player& p = g->players[AI];
+  p.resources = {0, 0, 0, 0, 0, 0, 10000};
+  plan->available = p.resources;
+  plan->desired.fill(0);
+  plan->weight = {25, 50, 25, 50, 50, 50, 1};
+
+  int16_t pikes = 10, archers = 1;
+  AiArmyExchange e;
+  e.player = AI;
+  e.offers.resize(2);
+  e.offers[0].Set(PIKE, &pikes, false);
+  e.offers[1].Set(ARCHER, &archers, false);
+  e.chargeWorth = 0;
+  Army army;
+  e.BuyTroops(army, 0, nullptr, p.resources, true);
+  for (int i = 0; i < 7; ++i) EXPECT_GE(p.resources[i], 0) << "resource " << i;
+  EXPECT_EQ(army.CountOfType(ARCHER), 1) << "the wood was bought for him";
+  EXPECT_GT(army.CountOfType(PIKE), 0);
+  EXPECT_LT(army.CountOfType(PIKE), 10) << "the gold sold for wood no longer pays for all ten";
+  EXPECT_EQ(army.CountOfType(PIKE), 10 - pikes) << "what was bought left the offer";
+  creatureTraits = savedTraits;
+}
+
 TEST_F(PlayerPlanTest, TheEasiestComputerWithoutAHumanAllyBlocksTheStrongestCreatures) {
   AddTown(AI, 5, 5);
   g->players[AI].income = {100, 100, 100, 100, 100, 100, 10000};

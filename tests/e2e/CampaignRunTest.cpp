@@ -137,6 +137,9 @@ std::string SaveNamed(const TempDir& dir, const std::string& stem) {
 
 TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   constexpr int kTurns = 4;
+  // Ends of turn beyond the days counted: a box at the start of a turn (a week's news, the
+  // notice of a town lost to the rival) takes the keys of one end.
+  constexpr int kSpareEnds = 2;
   constexpr int kRunLimitMs = 8 * 60 * 1000;  // far more than four turns take under the sanitizers
   const FirstScenario scenario = GetParam();
   TempDir dir;
@@ -149,14 +152,15 @@ TEST_P(CampaignDays, TheFirstScenarioIsPlayedForDaysWithItsComputerRival) {
   script += "await screen adventure 120000\nawait turn 120000 answering\nwait 500\nshot " + shot + "first.bmp\n" +
             e2e::SaveAs("First");
   // A box that waits for the player (a week's news, a visit's report) takes the next keys.
-  for (int turn = 0; turn < kTurns; ++turn) script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
+  for (int turn = 0; turn < kTurns + kSpareEnds; ++turn)
+    script += "key e\nwait 300\nkey Return\nwait 2000\nawait turn 120000 answering\n";
   script += "wait 500\nshot " + shot + "last.bmp\n";
   const int code = game.RunUnlessStalled({"--campaign", std::to_string(scenario.campaign), "--script", WriteScript(dir, script)},
                                          "script: await turn gave up", kRunLimitMs);
   const std::string err = game.Stderr();
   ASSERT_EQ(code, 0) << err;
   EXPECT_NE(err.find("tarnholt: game started on campaign.tmp\n"), std::string::npos) << err;
-  EXPECT_EQ(e2e::Count(err, "script: turn\n"), static_cast<size_t>(kTurns + 1)) << err;
+  EXPECT_EQ(e2e::Count(err, "script: turn\n"), static_cast<size_t>(kTurns + kSpareEnds + 1)) << err;
   EXPECT_EQ(err.find("ResourceManager"), std::string::npos) << err;
   EXPECT_EQ(err.find("AI player has"), std::string::npos) << err;
 

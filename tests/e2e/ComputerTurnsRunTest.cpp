@@ -3,7 +3,8 @@
 // at the start of a turn takes the keys of the next end) and the last day is shot. Each end of
 // turn hands the computer players their turns, which they play (walks, visits, town phase) and
 // end by themselves; no warning about a stock below 0 is logged, and the first save beside the
-// autosave of the last ended turn shows computer heroes moved and objects taken from the map.
+// autosave of the last ended turn shows computer heroes moved (hired ones among them) and
+// objects taken from the map.
 #include "DemoGame.h"
 #include "GameRun.h"
 #include "SavedGames.h"
@@ -56,13 +57,18 @@ TEST(ComputerTurnsRunTest, TenEndedTurnsShowComputerHeroesWalkingAndTakingObject
   const auto later = LoadSaved(dir, "AUTOSAVE.GM1");
   ASSERT_TRUE(first && later) << err;
   EXPECT_GE(later->DayNumber(), first->DayNumber() + 10);
+  // A computer hero walked when he stands elsewhere than on the first day: one of that day's
+  // heroes anywhere else, or one hired or freed since anywhere but in a town, where a hire puts
+  // him (the first day's heroes may all have fallen by then to the heroes hired since).
   int moved = 0;
   for (int id = 0; id < MAX_HEROES; ++id) {
     const Hero& was = first->heroes[static_cast<size_t>(id)];
     const Hero& is = later->heroes[static_cast<size_t>(id)];
-    if (was.owner > 0 && is.owner == was.owner &&
-        (is.placement.x != was.placement.x || is.placement.y != was.placement.y))
-      ++moved;
+    if (is.owner <= 0 || is.placement.x < 0 ||
+        (is.placement.x == was.placement.x && is.placement.y == was.placement.y &&
+         is.placement.level == was.placement.level))
+      continue;
+    if (is.owner == was.owner || later->FindTownAt(is.placement.x, is.placement.y, is.placement.level) < 0) ++moved;
   }
   EXPECT_GT(moved, 0) << "computer heroes walked";
   EXPECT_TRUE(CountPickupEntrances(*later) < CountPickupEntrances(*first) ||

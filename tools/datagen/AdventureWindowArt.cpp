@@ -286,6 +286,24 @@ PaletteColours WindowPalette() {
 }
 
 
+// The adventure options' background: beside each of its five buttons (49 x 51, at x 25, from
+// y 24 every 58 pixels) the name of what the button does; the dialog itself draws no captions.
+std::vector<uint8_t> AdventureOptionsBackground() {
+  IndexedCanvas c = PopupCanvas(289, 387);
+  static const char* const kCaptions[5] = {"View the World", "Puzzle Map", "Dig for the Grail", "Scenario Info",
+                                           "Replay Last Turns"};
+  constexpr int size = 15;
+  for (int row = 0; row < 5; ++row) {
+    const int y = 24 + 58 * row + (51 - size) / 2 - 1;
+    c.FillRect(84, 24 + 58 * row + 6, 190, 39, kStone + 1);
+    c.FrameRect(84, 24 + 58 * row + 6, 190, 39, kGold + 2);
+    const int x = 84 + std::max(2, (190 - TextWidth(size, kCaptions[row], true)) / 2);
+    c.Text(x + 1, y + 1, size, kCaptions[row], kBlack, true);
+    c.Text(x, y, size, kCaptions[row], kGold + 9, true);
+  }
+  return WritePicture8(c);
+}
+
 void AddDialogAndQuickViewArt(DataSet& data) {
   AddFrames(data, "itmcl.def", 38, 38, NamedPlates({"Fort", "Cit", "Cas", "-"}, 38, 38, 9));
   AddButtonSprite(data, "iViewCr.def", 32, 32, 6, "Cr");
@@ -295,7 +313,7 @@ void AddDialogAndQuickViewArt(DataSet& data) {
   data.AddBitmapEntry("townqvbk.pcx", PopupBackground(194, 186));
   AddCreatureScreenArt(data);
   // The adventure options dialog: its background and its six buttons.
-  data.AddBitmapEntry("AdvOpts.pcx", PopupBackground(289, 387));
+  data.AddBitmapEntry("AdvOpts.pcx", AdventureOptionsBackground());
   AddButtonSprite(data, "AdvView.def", 49, 51, 2, "View");
   AddButtonSprite(data, "AdvPuz.def", 49, 51, 4, "Puz");
   AddButtonSprite(data, "AdvDig.def", 49, 51, 8, "Dig");

@@ -31,7 +31,7 @@ std::vector<uint8_t> WriteFont(const FontDef& font) {
   return w.Take();
 }
 
-FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow) {
+FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow, bool mono) {
   FT_Library library;
   FT_Face face;
   if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, fontPath.c_str(), 0, &face) != 0) {
@@ -47,7 +47,8 @@ FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow) {
   font.lineHeight = ascender + descender + extra;
   for (int ch = 0; ch < 256; ++ch) {
     if (ch < 32 || (ch >= 127 && ch < 160)) continue;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+    const FT_Int32 target = mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | target) != 0) continue;
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     int advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -60,6 +61,7 @@ FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow) {
     auto lit = [&](int x, int y) {  // coverage of the rendered glyph at (x, y) of the line cell
       int by = y - (ascender - slot->bitmap_top);
       if (x < 0 || by < 0 || x >= static_cast<int>(bm.width) || by >= static_cast<int>(bm.rows)) return false;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((bm.buffer[by * bm.pitch + x / 8] >> (7 - x % 8)) & 1) != 0;
       return bm.buffer[by * bm.pitch + x] >= 112;
     };
     for (int y = 0; y < font.lineHeight; ++y) {

@@ -26,8 +26,10 @@ struct FontDef {
 std::vector<uint8_t> WriteFont(const FontDef& font);
 
 // Renders printable ASCII and Latin-1 (codes 32-126 and 160-255) from the face at fontPath at
-// the given pixel size; shadow adds a shade pixel to the lower right of every lit pixel.
+// the given pixel size; shadow adds a shade pixel to the lower right of every lit pixel. With
+// mono the face's own hinting for one-bit pixels draws the glyphs, which keeps the strokes of
+// very small sizes whole (smoothed glyphs cut at a threshold lose thin stems: "d" reads "a").
 // Aborts the generator when the face cannot be read.
-FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow);
+FontDef RenderFont(const std::string& fontPath, int pixelSize, bool shadow, bool mono = false);
 
 }  // namespace datagen

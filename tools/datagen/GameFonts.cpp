@@ -17,13 +17,14 @@ struct GameFont {
   const char* face;
   int pixelSize;
   bool shadow;
+  bool mono = false;  // hinted one-bit glyphs, for the smallest size
 };
 
 const GameFont kFonts[] = {
     {"bigfont.fnt", "DejaVuSans-Bold.ttf", 18, true},
     {"medfont.fnt", "DejaVuSans-Bold.ttf", 13, true},
     {"smalfont.fnt", "DejaVuSans.ttf", 11, true},
-    {"tiny.fnt", "DejaVuSansCondensed.ttf", 9, false},
+    {"tiny.fnt", "DejaVuSans.ttf", 8, false, true},
     {"Calli10R.fnt", "DejaVuSerif-Italic.ttf", 13, true},
     {"Verd10B.fnt", "DejaVuSans-Bold.ttf", 12, true},
     {"Credits.fnt", "DejaVuSerif-Bold.ttf", 15, true},
@@ -34,7 +35,7 @@ const GameFont kFonts[] = {
 
 void AddGameFonts(DataSet& data) {
   for (const GameFont& f : kFonts) {
-    data.AddBitmapEntry(f.name, datagen::WriteFont(datagen::RenderFont(std::string(kFontDir) + f.face, f.pixelSize, f.shadow)));
+    data.AddBitmapEntry(f.name, datagen::WriteFont(datagen::RenderFont(std::string(kFontDir) + f.face, f.pixelSize, f.shadow, f.mono)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "GameMapsKit.h"
 #include "GameMapsLand.h"
+#include "MapCreatureArt.h"
 #include "MapObjectArt.h"
 #include "SpriteWriter.h"
 #include "world/tables/MapSpriteNames.h"
@@ -132,9 +133,9 @@ void AddSprite(std::map<std::string, SpriteSpec>& specs, const std::string& name
 std::map<std::string, MapBytes> MakeMapObjectEntries() {
   std::map<std::string, SpriteSpec> specs;
   for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c)
-    AddSprite(specs, creatureMapSprites[c], SpriteSpec{1, 1, 0, MaskCell(0, 0), 2, [c](int f) { return CreaturePicture(c, f); }});
+    AddSprite(specs, creatureMapSprites[c], SpriteSpec{1, 1, 0, MaskCell(0, 0), 2, [c](int f) { return MapCreaturePicture(c, f); }});
   for (int a = 0; a < 127; ++a)
-    AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [a](int) { return ArtifactPicture(a); }});
+    AddSprite(specs, ArtifactMapSprite(a), SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [a](int) { return MapArtifactPicture(a); }});
   for (int r = 0; r < 7; ++r)
     AddSprite(specs, resourceMapSprites[r], SpriteSpec{1, 1, 0, MaskCell(0, 0), 1, [r](int) { return ResourcePicture(r); }});
   Shape hole = ShapeOf(124);

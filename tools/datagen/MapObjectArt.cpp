@@ -46,8 +46,8 @@ const Colour RESOURCE_COLOURS[7] = {{153, 102, 51}, {204, 51, 204}, {110, 110, 1
 const Colour HUES[8] = {{40, 90, 220},  {40, 170, 60},  {210, 40, 40},  {150, 60, 200},
                         {70, 70, 80},   {240, 130, 20}, {30, 180, 190}, {200, 170, 40}};
 
-// After drawing: a dark outline around the figure so it stands out from the ground, then its
-// shadow cast down and to the left.
+}  // namespace
+
 FramePicture Finish(FramePicture p) {
   auto solid = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < p.width && y < p.height && !(p.At(x, y) & FramePicture::kCodeBit);
@@ -66,6 +66,8 @@ FramePicture Finish(FramePicture p) {
         shadowed.At(x, y) = DARK_SHADOW;
   return shadowed;
 }
+
+namespace {
 
 // A banner on a pole whose cloth is drawn in the owner's colour; it waves by frame.
 void Banner(Pen& d, double x, double top, int frame, uint16_t cloth = FLAG_PIXEL) {
@@ -454,7 +456,7 @@ FramePicture TownPicture(int kind, int townType, int frame) {
   return Finish(d.p);
 }
 
-FramePicture CreaturePicture(int creature, int frame) {
+FramePicture StandInCreaturePicture(int creature, int frame) {
   Pen d(32, 32);
   DrawFigure(d, 15, 29, creature % 4, HUES[(creature / 15) % 8], frame);
   return Finish(d.p);
@@ -504,7 +506,7 @@ FramePicture ResourcePicture(int resource) {
   return Finish(d.p);
 }
 
-FramePicture ArtifactPicture(int artifact) {
+FramePicture StandInArtifactPicture(int artifact) {
   Pen d(32, 32);
   const Colour gem = HUES[(artifact * 3) % 8], metal{210, 210, 220}, gold{240, 200, 60};
   d.Ellipse(16, 27, 11, 3, Ink({240, 230, 150}));  // a glint on the ground
@@ -538,14 +540,14 @@ FramePicture ObjectPicture(int objectClass, int subclass, int width, int height,
   Look look;
   switch (objectClass) {
     case 5: case 65: case 66: case 67: case 68: case 69: {
-      FramePicture p = ArtifactPicture(subclass);
+      FramePicture p = StandInArtifactPicture(subclass);
       if (objectClass == 5) return p;
       d.p = p;
       look = {SPARKLE, {}, true};
       break;
     }
     case 54: case 71: case 72: case 73: case 74: case 75: case 162: case 163: case 164:
-      d.p = CreaturePicture(objectClass == 54 ? subclass : objectClass, frame);
+      d.p = StandInCreaturePicture(objectClass == 54 ? subclass : objectClass, frame);
       if (objectClass == 54) return d.p;
       look = {FIGURE, {}, true};
       break;

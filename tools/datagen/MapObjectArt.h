@@ -23,14 +23,21 @@ constexpr int OBJECT_FRAME_FORMAT = 3;
 // A town: kind 0 castle, 1 fort, 2 village; its type gives the roof and banner colours.
 FramePicture TownPicture(int kind, int townType, int frame);
 
-// A creature on the map, by creature map sprite index.
-FramePicture CreaturePicture(int creature, int frame);
+// After drawing: a dark outline around the figure so it stands out from the ground, then its
+// shadow cast down and to the left.
+FramePicture Finish(FramePicture p);
+
+// A figure of no creature in particular, by number (one of four shapes in a colour of its
+// group): the stand-in a random monster shows until the game picks its creature. Each
+// creature's own map picture is MapCreaturePicture (MapCreatureArt.h).
+FramePicture StandInCreaturePicture(int creature, int frame);
 
 // A resource pile, by resource (0 wood .. 6 gold).
 FramePicture ResourcePicture(int resource);
 
-// An artifact lying on the map.
-FramePicture ArtifactPicture(int artifact);
+// An artifact of no kind in particular (a sword, shield, amulet or crown by number): the
+// stand-in a random artifact shows. Each artifact's own is MapArtifactPicture.
+FramePicture StandInArtifactPicture(int artifact);
 
 // Any other object by class and subclass, `width` x `height` cells.
 FramePicture ObjectPicture(int objectClass, int subclass, int width, int height, int frame);

@@ -36,6 +36,16 @@ void AddOptionsBackground(DataSet& data) {
     c.FillRect(w.x, w.y, w.w, w.h, kWood + 2);
     c.FrameRect(w.x, w.y, w.w, w.h, kGold + 3, 2);
   }
+  // The two volume tracks (music at y 359, sound at y 425): ten dark slots rising from quiet to
+  // loud where the bars (18 x 36, at x 29 + 19 i) stand; the game shows only the bar at the
+  // chosen volume, over its slot, so the slots show where the other volumes lie.
+  for (int y : {359, 425})
+    for (int i = 0; i < 10; ++i) {
+      const int x = 29 + 19 * i, h = 3 + 3 * i;
+      c.FillRect(x, y, 18, 36, kStone + 1);
+      c.FrameRect(x, y, 18, 36, 0);
+      c.FrameRect(x + 2, y + 33 - h, 14, h + 2, kGold + 2);
+    }
   data.AddBitmapEntry("SysOpBck.pcx", WritePicture8(c));
 }
 

@@ -601,6 +601,10 @@ class AdvManager : public Manager {
   // The lifted hero's 96 x 64 sprite rectangle cut to the map and the view, in screen pixels.
   bool LiftedHeroClip(int& srcX, int& srcY, int& x, int& y, int& width, int& height) const;
   void DrawLiftedHeroOnCell(int column, int row, int pieceRow, const Piece& piece, bool shadow);
+  // Whether the view draws the lifted hero apart, at its centre: only a hero taken off its
+  // cells. Another machine's turn marks its hero lifted but leaves it standing on the map,
+  // which draws it where it stands (at the centre it would cover this player's own hero).
+  bool LiftedHeroDrawnApart() const;
   void DrawBoatFigure(const Boat& boat, int facing, bool withFlag, int srcX, int srcY, const Piece& piece,
                       bool shadow, int liftedFrame);
   uint16_t OwnerColour(int owner) const;

@@ -88,6 +88,12 @@ int AdvManager::AnimatedFrame(const Sprite* sprite, int phase) const {
   return static_cast<int>(v % static_cast<uint32_t>(n));
 }
 
+bool AdvManager::LiftedHeroDrawnApart() const {
+  if (!selectedHeroLifted || !stepVisible || terrainOnlyView) return false;
+  const Hero* hero = SelectedHero();
+  return hero && !hero->placement.placed;
+}
+
 uint16_t AdvManager::OwnerColour(int owner) const {
   return ownerColours[owner >= 0 && owner < 8 ? owner + 1 : 0];
 }
@@ -150,7 +156,7 @@ void AdvManager::DrawViewPasses(int x, int y, int level, int firstColumn, int la
   pass(&AdvManager::DrawCellObjects);
   if (arrows) pass(&AdvManager::DrawCellRoute);
   if (!SelectedHero()) selectedHeroLifted = false;
-  if (selectedHeroLifted && stepVisible && !terrainOnlyView) DrawWalkingHero();
+  if (LiftedHeroDrawnApart()) DrawWalkingHero();
   if (!terrainOnlyView) pass(&AdvManager::DrawCellShroud);
   DrawMapViewCorners();
 }
@@ -311,8 +317,7 @@ void AdvManager::DrawCellShadows(int x, int y, int level, int column, int row) {
     if (terrainOnlyView && !IsNaturalObstacleClass(tmpl.objectClass)) continue;
     DrawObjectPiece(cell, i, level, p, true);
   }
-  if (selectedHeroLifted && stepVisible && !terrainOnlyView && row >= 7 && row <= 8)
-    DrawLiftedHeroOnCell(column, row, row - 7, p, true);
+  if (LiftedHeroDrawnApart() && row >= 7 && row <= 8) DrawLiftedHeroOnCell(column, row, row - 7, p, true);
   FigureSlots heroes, boats;
   bool anyHero = FindNearbyFigures(x, y, level, 34, heroes);
   bool anyBoat = FindNearbyFigures(x, y, level, 8, boats);
@@ -344,7 +349,7 @@ void AdvManager::DrawCellObjects(int x, int y, int level, int column, int row) {
   FigureSlots heroes, boats;
   FindNearbyFigures(x, y, level, 34, heroes);
   FindNearbyFigures(x, y, level, 8, boats);
-  bool lifted = selectedHeroLifted && stepVisible && !terrainOnlyView;
+  const bool lifted = LiftedHeroDrawnApart();
   if (cell.drawEntries.empty()) {
     DrawFigurePieces(heroes, boats, 0, 5, p, false);
     if (lifted && (row == 7 || row == 8)) DrawLiftedHeroOnCell(column, row, row - 7, p, false);

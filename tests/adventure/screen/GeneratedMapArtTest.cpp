@@ -7,14 +7,20 @@
 #include <array>
 #include <map>
 #include <set>
+#include <cmath>
 #include <memory>
 
 #include "AdventureArt.h"
+#include "CombatArtKit.h"
+#include "IconArtKit.h"
+#include "MapCreatureArt.h"
 #include "DataSet.h"
 #include "GameMaps.h"
 #include "GameMapsKit.h"
 #include "MapObjectArt.h"
 #include "engine/gfx/Sprite.h"
+#include "world/tables/ArtifactTraits.h"
+#include "world/tables/MapSpriteNames.h"
 
 namespace {
 
@@ -133,6 +139,83 @@ TEST(GeneratedMapArt, EveryObjectTheMapsPlaceHasAPictureInEachFrame) {
         EXPECT_EQ(frame->Format(), 3) << f;
       }
     }
+}
+
+// A map sprite's frame 0 or a list picture, as the screen shows it (0x0841 where nothing is).
+std::vector<uint16_t> Shown(const Sprite& s, int frame, int size, bool object) {
+  std::vector<uint16_t> px(static_cast<size_t>(size) * size, 0x0841);
+  PixelTarget t{px.data(), size, size, size * 2};
+  if (object) s.DrawObjectGroupFrame(0, frame, 0, 0, size, size, t, 0, 0, false);
+  else s.DrawFrame(0, frame, 0, 0, size, size, t, 0, 0, false, true);
+  return px;
+}
+
+// The share of the pixels inside a 32 x 32 picture (its edge left out) that are drawn in the
+// map picture and show the same colour in the other picture.
+double Agreement(const std::vector<uint16_t>& map, const std::vector<uint16_t>& other) {
+  int drawn = 0, same = 0;
+  for (int y = 1; y < 31; ++y)
+    for (int x = 1; x < 31; ++x) {
+      uint16_t v = map[static_cast<size_t>(y) * 32 + x];
+      if (v == 0x0841 || v < 0x1000) continue;  // nothing, or the outline and shadow
+      ++drawn;
+      same += other[static_cast<size_t>(y) * 32 + x] == v;
+    }
+  return drawn ? double(same) / drawn : 0;
+}
+
+// A stack on the map shows its own creature, and an artifact its own item: each creature's map
+// picture agrees with that creature's small portrait where the figure covers both, better than
+// with any other creature's portrait; each artifact's map picture agrees with the drawing its
+// icon is made from, shrunk to the cell, better than with any other artifact's.
+TEST(GeneratedMapArt, StacksAndArtifactsOnTheMapShowTheirOwnCreatureAndItem) {
+  std::map<std::string, datagen::MapBytes> entries = datagen::MakeMapObjectEntries();
+  DataSet icons;
+  datagen::combatart::AddCreaturePortraits(icons);
+  std::vector<datagen::FramePicture> drawings;
+  for (int a = 0; a < NUM_ARTIFACTS; ++a) {
+    const datagen::combatart::LargeDrawing d = datagen::combatart::DrawArtifactPicture(a);
+    drawings.push_back(datagen::combatart::Shrink(&d, datagen::MapArtifactPlacement(), nullptr));
+  }
+  datagen::combatart::AddPlainSprite(icons, "drawings.def", datagen::combatart::IconPalette(), drawings);
+  OwnedFrameStore store;
+  auto decode = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    auto sprite = Sprite::Decode(name, bytes, store, &error);
+    EXPECT_TRUE(sprite) << name << ": " << error;
+    return sprite;
+  };
+  auto portraits = decode("cprsmall.def", icons.spriteArchive.at("cprsmall.def"));
+  ASSERT_TRUE(portraits);
+
+  // The map sprite `name` of object n agrees with reference n, better than (or, where two
+  // objects share one drawing, as well as) with any other.
+  auto check = [&](const std::string& name, int n, const std::vector<std::vector<uint16_t>>& references) {
+    SCOPED_TRACE(name);
+    auto sprite = decode(name, entries.at(name));
+    ASSERT_TRUE(sprite);
+    const std::vector<uint16_t> onMap = Shown(*sprite, 0, 32, true);
+    const double own = Agreement(onMap, references[n]);
+    EXPECT_GT(own, 0.4);
+    for (size_t other = 0; other < references.size(); ++other) {
+      if (static_cast<int>(other) == n) continue;
+      const double theirs = Agreement(onMap, references[other]);
+      if (theirs == own) {
+        EXPECT_EQ(references[other], references[n]) << "looks like " << other;
+      } else {
+        EXPECT_LT(theirs, own) << "looks like " << other;
+      }
+    }
+  };
+  std::vector<std::vector<uint16_t>> portrait(NUM_CREATURE_MAP_SPRITES);
+  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) portrait[c] = Shown(*portraits, c + 2, 32, false);
+  for (int c = 0; c < NUM_CREATURE_MAP_SPRITES; ++c) check(creatureMapSprites[c], c, portrait);
+
+  auto items = decode("drawings.def", icons.spriteArchive.at("drawings.def"));
+  ASSERT_TRUE(items);
+  std::vector<std::vector<uint16_t>> item(NUM_ARTIFACTS);
+  for (int a = 0; a < NUM_ARTIFACTS; ++a) item[a] = Shown(*items, a, 32, false);
+  for (int a = 0; a < NUM_ARTIFACTS; ++a) check(ArtifactMapSprite(a), a, item);
 }
 
 // The drawn door or gate of a visitable object stands on its entrance cell, so the spot a player

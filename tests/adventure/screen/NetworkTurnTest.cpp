@@ -1,7 +1,8 @@
 // The adventure screen's side of a network turn: a turn whose time ran out is ended at the next
 // event with its notice, once; a turn that comes back to a player whom the computer plays
 // (solo play) asks whether the computer goes on, and Cancel gives the seat back; the cheat
-// notice comes once per run; the game rules' game-over flag ends the screen.
+// notice comes once per run; the game rules' game-over flag ends the screen; the hero the other
+// machine selects stays on its cell and is not drawn over this player's own.
 #include "MapViewFixture.h"
 #include "engine/core/Settings.h"
 #include "engine/media/SoundManager.h"
@@ -141,6 +142,32 @@ TEST_F(NetworkTurn, TheGameRulesGameOverEndsTheScreen) {
   InputEvent e;
   EXPECT_EQ(adv.Main(e), EVENT_REWRITTEN);
   EXPECT_EQ(e.type, EVENT_EXIT_REQUEST);
+}
+
+TEST_F(NetworkTurn, TheOtherMachinesSelectedHeroIsNotDrawnOverThisPlayersOwn) {
+  // Each owner's flag its own colour. This machine plays blue (1); red (0) plays its turn on
+  // another machine. The view is centred on blue's hero.
+  for (int owner = 0; owner < 2; ++owner)
+    adv.sprites.heroFlags[owner] = art.Make(SPRITE_TYPE_HERO, 96, 64, 5, 1, [owner](int, int, int, int) {
+      return uint16_t(HERO_FLAG + owner);
+    }, 3);
+  game->players[0].isLocal = 0;
+  game->players[1].isHuman = game->players[1].isLocal = 1;
+  localPlayerIndex = 1;
+  viewerMask = 3;
+  AddHero(1, 1, 20, 15);
+  AddHero(2, 0, 14, 12);
+  adv.CentreOn(20, 15, 0);
+  adv.stepVisible = true;
+
+  adv.SelectHero(2, false, false, true);  // red's turn selects its hero
+  EXPECT_EQ(game->map.Cell(14, 12, 0).objectClass, 34) << "red's hero stays on its cell";
+  adv.CentreOn(20, 15, 0);
+  Draw();
+  // The flag shows in the open left columns of the hero's lower middle piece.
+  const uint16_t blue = Colour(adv.sprites.heroFlags[1], HERO_FLAG + 1), red = Colour(adv.sprites.heroFlags[0], HERO_FLAG);
+  EXPECT_EQ(CellPixel(20, 15, 1, 16), blue);
+  EXPECT_EQ(CellPixel(14, 12, 1, 16), red);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // frames their users ask for, use every frame encoding, and come out the same on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DataSet.h"
 #include "SpritesAndFonts.h"
@@ -81,6 +85,33 @@ TEST(GeneratedArt, FontsLoadWithPrintableGlyphsAndTheCaret) {
     EXPECT_LT(font->LineHeight(), 32);
     for (int ch = 33; ch < 127; ++ch) EXPECT_GT(font->CharWidths(ch).b, 0) << ch;
     EXPECT_GT(font->GetCharWidth(' '), 0);
+  }
+}
+
+// Every font keeps its letters' shapes at its size: the tall letters reach above the short ones
+// and the long ones below them, so that no stem is lost ("Gold" must not read "Gola").
+TEST(GeneratedArt, FontsKeepTheStemsOfTallAndLongLetters) {
+  for (const char* name : {"bigfont.fnt", "medfont.fnt", "smalfont.fnt", "tiny.fnt", "Calli10R.fnt", "Verd10B.fnt",
+                           "Credits.fnt", "default.fnt"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto font = Font::Decode(name, Generated().bitmapArchive.at(name), &error);
+    ASSERT_TRUE(font);
+    // The rows a glyph lights, drawn alone at the top left of a clear target.
+    auto rows = [&](char ch) {
+      const int w = 40, h = 40;
+      constexpr uint16_t CLEAR = 0xF81F;
+      std::vector<uint16_t> px(static_cast<size_t>(w) * h, CLEAR);
+      font->DrawGlyph(static_cast<unsigned char>(ch), PixelTarget{px.data(), w, h, w * 2}, 2, 0, Font::ColourEntry(1));
+      int top = h, bottom = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (px[static_cast<size_t>(y) * w + x] != CLEAR) top = std::min(top, y), bottom = std::max(bottom, y);
+      return std::pair{top, bottom};
+    };
+    const auto [shortTop, shortBottom] = rows('a');
+    for (char tall : std::string("bdfhklt")) EXPECT_LT(rows(tall).first, shortTop) << tall;
+    for (char low : std::string("gjpqy")) EXPECT_GT(rows(low).second, shortBottom) << low;
   }
 }
 
