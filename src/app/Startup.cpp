@@ -41,12 +41,14 @@
 #include "frontend/HighScoreManager.h"
 #include "net/CDPlaySession.h"
 #include "net/ChatLog.h"
+#include "net/PlayerDrop.h"
 #include "platform/Paths.h"
 #include "platform/ScriptDriver.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemMessageBox.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
+#include "screens/TKingdomOverviewWindow.h"
 #include "town/TownManager.h"
 #include "world/Game.h"
 #include "world/WorldHooks.h"
@@ -140,6 +142,15 @@ void StartGraphicsLayer() { InitGraphics(); }
 // log's sounds, the resource cache, the video and sound archives and the game's visibility
 // map are released here, in that order around the executive's stop.
 void ReleaseGameTables() { ReleaseSharedFonts(); }
+// The program may leave from inside a window's own loop (the script's last line, the player
+// closing the window), so that loop never returns to take its window down. A window owned by
+// the caller's frame is simply left behind; but the kingdom overview's rows and headings and
+// the recovery notice are held in the program's own state, whose destructors would run after
+// the cache is emptied and give their pictures back to it then. They are taken down here.
+void CloseWindowsLeftOpen() {
+  ClearKingdomOverviewControls();
+  dropRecoveryHooks.notice(false);
+}
 void ReleaseCachesAndArchives() {
   ResourceManager::ReleaseAll();
   Trace("emptied", "resource cache");
@@ -149,8 +160,9 @@ void ReleaseCachesAndArchives() {
 
 // The exit path's steps, in their order: sound stops before the fatal message shows; the
 // executive stops the managers, and only then does the chat log give back its sounds; the
-// singletons are deleted while the cache they draw from still holds their pictures (a
-// screen left in the middle of a wait gives its pictures back as it goes), and the cache is
+// windows left open are taken down, then the singletons are deleted, while the cache they
+// draw from still holds their pictures (a screen left in the middle of a wait gives its
+// pictures back as it goes), and the cache is
 // emptied after them; the display and the window go last. Added once, however often the
 // managers are created.
 void AddExitSteps() {
@@ -168,6 +180,7 @@ void AddExitSteps() {
   });
   AddExitStep([] { chatLog.ReleaseSounds(); });
   AddExitStep(platform::ReleaseSingleInstance);
+  AddExitStep(CloseWindowsLeftOpen);
   AddExitStep(DeleteManagers);
   AddExitStep(ReleaseCachesAndArchives);
   AddExitStep(ShutdownDisplay);
