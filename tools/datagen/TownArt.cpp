@@ -213,7 +213,8 @@ void Statue(FramePicture& p, int cx, int base, int h, Colour stone) {
   FillEllipse(p, cx - 6, base - h + 24, 4, 6, Cube(Shade(stone, 0.8)));  // the shield
 }
 
-// The buildings that belong to one town type alone, each drawn so that it shows what it is.
+// The buildings that belong to one town type alone, each drawn so that it shows what it is:
+// those of the castle, rampart, tower and inferno.
 // Answers false for the ones still drawn as a house of the type's colours.
 template <class House>
 bool DrawOwnBuilding(FramePicture& p, int type, int building, const Look& look, const House& house) {
@@ -391,6 +392,47 @@ bool DrawOwnBuilding(FramePicture& p, int type, int building, const Look& look, 
             p.FillRect(wx + 1 + 3 * b, base - 39 + 8 * s, 2, 6, Cube(b % 2 ? Colour{180, 50, 40} : Colour{60, 90, 170}));
       }
       Door(p, width / 2, base + 1, 10, 12);
+      return true;
+    case 3 * 64 + 18:  // den: a cave mouth in dark rock, fire glowing inside; the grown den a second mouth
+    case 3 * 64 + 19:
+      FillPolygon(p, {{0.0, base + 0.0}, {10.0, base - 44.0}, {40.0, base - 60.0}, {70.0, base - 40.0}, {width - 1.0, base + 0.0}},
+                  Cube({70, 50, 45}));
+      FillEllipse(p, 30, base - 4, 14, 20, dark);
+      FillEllipse(p, 30, base - 2, 8, 10, Cube({250, 140, 30}));
+      if (building == 19) {
+        FillEllipse(p, 58, base - 2, 9, 13, dark);
+        FillEllipse(p, 58, base - 1, 5, 6, Cube({250, 200, 60}));
+      }
+      return true;
+    case 3 * 64 + 21:  // order of fire: a tall tower with a burning brazier on its top
+      Wall(p, 24, 30, 28, base - 29, look.wall);
+      Windows(p, 24, 44, 28, 3, 1, {250, 150, 40});
+      p.FillRect(18, 24, 40, 6, Cube(look.roof));
+      FillPolygon(p, {{26.0, 24.0}, {30.0, 4.0}, {38.0, 14.0}, {44.0, 0.0}, {50.0, 24.0}}, Cube({250, 120, 30}));
+      FillPolygon(p, {{32.0, 24.0}, {38.0, 10.0}, {44.0, 24.0}}, Cube({255, 220, 80}));
+      return true;
+    case 3 * 64 + 22:  // forge cellar: a low vault half in the ground, a glowing stair down and a smoking stack
+      FillEllipse(p, 34, base, 32, 30, Cube(look.wall));
+      p.FillRect(24, base - 16, 20, 17, dark);
+      for (int k = 0; k < 3; ++k) p.FillRect(26 + 2 * k, base - 4 - 4 * k, 16 - 4 * k, 2, Cube({250, 140, 30}));
+      p.FillRect(56, base - 56, 10, 40, Cube({80, 70, 70}));
+      for (int k = 0; k < 3; ++k) FillEllipse(p, 62 + 3 * k, base - 62 - 8 * k, 4 + k, 3 + k, Cube({120, 110, 110}));
+      return true;
+    case 3 * 64 + 23:  // brimstone altar: a stepped altar under a yellow flame and its smoke
+      for (int k = 0; k < 3; ++k) Wall(p, 8 + 10 * k, base - 12 - 12 * k, width - 16 - 20 * k, 12, look.wall);
+      FillPolygon(p, {{26.0, base - 36.0}, {32.0, base - 62.0}, {38.0, base - 50.0}, {44.0, base - 70.0}, {50.0, base - 36.0}},
+                  Cube({230, 220, 60}));
+      for (int k = 0; k < 3; ++k) FillEllipse(p, 40 - 4 * k, 14 - 4 * k + 4, 6 + k, 4, Cube({150, 140, 90}));
+      return true;
+    case 3 * 64 + 24:  // kennels: a low stone kennel with arched holes behind a fence; the grown one two
+    case 3 * 64 + 25:
+      for (int k = 0; k < (building == 25 ? 2 : 1); ++k) {
+        const int ky = base - 26 * k;
+        Wall(p, 4 + 10 * k, ky - 30, width - 8 - 20 * k, 30, look.wall);
+        p.FillRect(2 + 10 * k, ky - 34, width - 4 - 20 * k, 4, Cube(look.roof));
+        for (int d = 0; d < 3; ++d) FillEllipse(p, 16 + 10 * k + (20 - 7 * k) * d, ky, 7, 18, dark);
+      }
+      Fence(p, 2, width - 4, base, 7);
       return true;
     default:
       return false;
