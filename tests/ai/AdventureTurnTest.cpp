@@ -15,6 +15,13 @@ namespace {
 
 constexpr int GOLD_PILE_CLASS = 10;  // a claimable object the valuation weighs at 5000
 
+// The goal the collection holds for a cell, or null.
+const AiGoalEntry* GoalAt(const std::vector<AiGoalEntry>& goals, uint32_t position) {
+  for (const AiGoalEntry& e : goals)
+    if (e.position == position) return &e;
+  return nullptr;
+}
+
 class AdventureTurnTest : public ComputerHeroTest {
  protected:
   void SetUp() override {
@@ -227,11 +234,7 @@ TEST_F(AdventureTurnTest, TheHeroChoosesTheObjectHeCanReach) {
 TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexploredCells) {
   Object(12, 2, GOLD_PILE_CLASS);
   std::vector<AiGoalEntry> goals;
-  auto collected = [&](uint32_t p) {
-    for (const AiGoalEntry& e : goals)
-      if (e.position == p) return &e;
-    return static_cast<const AiGoalEntry*>(nullptr);
-  };
+  auto collected = [&](uint32_t p) { return GoalAt(goals, p); };
   AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
   ASSERT_NE(collected(mappoint::Pack(12, 2, 0)), nullptr);
   AddHero(4, 13, 2);  // stands right beside it
@@ -300,11 +303,7 @@ TEST_F(AdventureTurnTest, GoalsReachedOnlyThroughATeleporterAreNeverNearAndNotTa
   ASSERT_GE(hero->GetMaxMovementPoints() * 21 / 100, 241) << "both within a near goal's reach";
 
   std::vector<AiGoalEntry> goals;
-  auto collected = [&](uint32_t p) {
-    for (const AiGoalEntry& e : goals)
-      if (e.position == p) return &e;
-    return static_cast<const AiGoalEntry*>(nullptr);
-  };
+  auto collected = [&](uint32_t p) { return GoalAt(goals, p); };
   AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
   const PathNode* far = finder->NodeAt(21, 20, 0, 0);
   ASSERT_TRUE(far && (far->flags & NODE_REACHED));
