@@ -184,6 +184,8 @@ class TimedController : public CombatSideController {
     decisions.push_back(d);
     return slot;
   }
+  void BeginDecision() override { combatAIController.BeginDecision(); }
+  void EndDecision() override { combatAIController.EndDecision(); }
   // A decision the battle finished without the stack's action (a catapult's, a berserk's, ...).
   void Flush(CombatManager& cm) {
     if (!open) return;

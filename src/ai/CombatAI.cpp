@@ -543,3 +543,7 @@ int CombatAIController::ChooseTowerTarget(CombatManager& cm, int targetSide, int
   AiDecisionScope scope;
   return ::ChooseTowerTarget(cm, targetSide, attack, damage);
 }
+
+void CombatAIController::BeginDecision() { decision = std::make_unique<AiDecisionScope>(); }
+
+void CombatAIController::EndDecision() { decision.reset(); }

@@ -279,6 +279,11 @@ class CombatAIController : public CombatSideController {
   bool ShouldRetreat(CombatManager& cm) override;
   bool TryHeroSpell(CombatManager& cm) override;
   int ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage) override;
+  void BeginDecision() override;
+  void EndDecision() override;
+
+ private:
+  std::unique_ptr<AiDecisionScope> decision;
 };
 
 extern CombatAIController combatAIController;

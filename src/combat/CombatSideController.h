@@ -28,9 +28,22 @@ class CombatSideController {
   virtual bool TryHeroSpell(CombatManager& cm);
   // The slot of the stack of `targetSide` that a siege tower shoots, -1 none.
   virtual int ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage);
+  // One choice for the acting stack begins and ends: the hero's spell, the wish to leave and the
+  // stack's action are asked in between, and nothing on the battlefield moves meanwhile.
+  virtual void BeginDecision();
+  virtual void EndDecision();
 };
 
 // The installed controller, or null for the silent one.
 extern CombatSideController* combatSideController;
 // The installed controller, or the silent one.
 CombatSideController& SideController();
+
+// Begins a decision of the installed controller and ends it when it goes out of scope.
+class SideDecision {
+ public:
+  SideDecision() { SideController().BeginDecision(); }
+  ~SideDecision() { SideController().EndDecision(); }
+  SideDecision(const SideDecision&) = delete;
+  SideDecision& operator=(const SideDecision&) = delete;
+};
