@@ -12,7 +12,8 @@
 // end: a change that only makes the decisions faster leaves it as it was.
 //
 // Then Google Benchmark times the whole run of battles beside its baseline of the same run, the
-// same battles fought with the battle's own least choice (no combat AI), and prints the ratio.
+// same battles fought with the battle's own least choice (no combat AI, but the same turn loop,
+// battlefield search and strikes), and prints the ratio.
 //
 // Run it pinned to two cores for comparable figures: taskset -c 0,1 ./combat_ai_bench
 #include <benchmark/benchmark.h>
@@ -243,7 +244,6 @@ struct Run {
   std::unique_ptr<Game> ownGame = std::make_unique<Game>();
   std::unique_ptr<CombatManager> manager = std::make_unique<CombatManager>();
   std::vector<BattlePlan> plans;
-  Settings savedSettings = settings;
 
   Run() {
     Folder();

@@ -1,9 +1,10 @@
 // CombatSideController: what the battle asks of the computer that fights for a side: the acting
 // stack's own action, the hero's spell before it, whether the side wants to leave the battle,
 // the siege towers' target, and the move-and-attack a berserk stack makes on a stack it cannot
-// shoot. The combat AI answers once it is installed through `combatSideController`; until then
-// the calls reach a silent controller that chooses nothing (the battle then keeps its own least
-// choice). Tests install their own.
+// shoot; the questions for one acting stack are bracketed as one decision. The combat AI
+// answers once it is installed through `combatSideController`; until then the calls reach a
+// silent controller that chooses nothing (the battle then keeps its own least choice). Tests
+// install their own.
 //
 // Only the main thread calls it, during a battle.
 #pragma once
