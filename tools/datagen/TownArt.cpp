@@ -721,14 +721,16 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       FillPolygon(p, {{33.0, base - 3.0}, {36.0, base - 14.0}, {38.0, base - 8.0}, {41.0, base - 16.0}, {43.0, base - 3.0}}, Cube({250, 150, 40}));
       return;
     }
-    case 6 * 64 + 21: {  // freelancers' market: a trader's stall with sacks beside a barred cage with a beast's eyes
+    case 6 * 64 + 21: {  // freelancers' market: a trader's stall with sacks beside a barred cage holding a tusked beast
       const uint16_t timber = Cube({110, 75, 35});
       Stall(p, 2, 42, base, look.trim, look.roof);
       FillEllipse(p, 14, base - 24, 5, 6, Cube({190, 160, 110}));
       FillEllipse(p, 26, base - 23, 5, 5, Cube({190, 160, 110}));
       p.FillRect(48, base - 34, 26, 34, Cube({55, 40, 25}));
-      FillEllipse(p, 58, base - 16, 1.3, 1.3, Cube({250, 200, 40}));
-      FillEllipse(p, 64, base - 16, 1.3, 1.3, Cube({250, 200, 40}));
+      FillEllipse(p, 58, base - 10, 10, 8, Cube({120, 80, 50}));
+      FillEllipse(p, 66, base - 14, 6, 5, Cube({130, 90, 55}));
+      FillPolygon(p, {{70.0, base - 14.0}, {74.0, base - 20.0}, {71.0, base - 12.0}}, Cube({240, 240, 215}));
+      FillEllipse(p, 67, base - 16, 1.3, 1.3, Cube({250, 200, 40}));
       for (int x = 48; x <= 72; x += 4) DrawLine(p, x, base - 34, x, base, 1.5, timber);
       p.FillRect(46, base - 37, 30, 4, timber);
       return;
@@ -849,6 +851,93 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
   }
 }
 
+// Where the grail's light shines on its monument in each town type, and in what colour.
+struct GrailLight {
+  int x, y;
+  Colour colour;
+};
+const GrailLight GRAIL_LIGHTS[TOWN_TYPE_COUNT] = {{35, 12, {255, 250, 200}}, {35, 46, {255, 240, 150}}, {35, 6, {220, 240, 255}},
+                                                  {35, 34, {255, 230, 120}}, {35, 52, {150, 255, 170}}, {35, 42, {230, 190, 255}},
+                                                  {50, 10, {255, 240, 200}}, {35, 21, {120, 255, 120}}};
+
+// The monument raised where the grail was brought home, each type its own: a crown on a white
+// column, a great tree with a light in its heart, a crystal spire, a flame that never dies on its
+// altar, a cage of bone holding green souls, a cluster of violet crystal out of the rock, a
+// warlord's statue with his axe raised, and a carved idol with burning eyes.
+void GrailMonument(FramePicture& p, int type, const Look& look) {
+  const int width = p.width, base = p.height - 1;
+  const GrailLight& light = GRAIL_LIGHTS[type];
+  const uint16_t gold = Cube({240, 200, 60}), glow = Cube(light.colour);
+  const Colour stone = {150, 150, 140};
+  switch (type) {
+    case 0:
+      Wall(p, 14, base - 14, 42, 14, stone);
+      Wall(p, 27, 34, 16, base - 47, {230, 230, 225});
+      p.FillRect(23, 30, 24, 5, Cube({230, 230, 225}));
+      FillPolygon(p, {{20.0, 30.0}, {20.0, 14.0}, {26.0, 22.0}, {30.0, 10.0}, {35.0, 20.0}, {40.0, 10.0}, {44.0, 22.0}, {50.0, 14.0}, {50.0, 30.0}}, gold);
+      for (int x : {26, 35, 44}) FillEllipse(p, x, 26, 2, 2, Cube({200, 40, 50}));
+      break;
+    case 1:
+      Tree(p, 35, base, 112, look.roof);
+      p.FillRect(29, 40, 13, base - 39, Cube({100, 70, 35}));
+      FillEllipse(p, 35, 46, 6, 7, Cube({255, 240, 150}));
+      break;
+    case 2:
+      Wall(p, 18, base - 12, 34, 12, look.wall);
+      FillPolygon(p, {{24.0, base - 12.0}, {35.0, 2.0}, {46.0, base - 12.0}}, Cube({160, 200, 240}));
+      FillPolygon(p, {{35.0, 2.0}, {46.0, base - 12.0}, {38.0, base - 12.0}}, Cube({110, 150, 210}));
+      for (int side : {-1, 1}) FillPolygon(p, {{35 + side * 10.0, base - 12.0}, {35 + side * 16.0, base - 50.0}, {35 + side * 20.0, base - 12.0}}, Cube({190, 220, 250}));
+      break;
+    case 3:
+      for (int k = 0; k < 3; ++k) Wall(p, 8 + 8 * k, base - 14 - 14 * k, width - 16 - 16 * k, 14, look.wall);
+      FillEllipse(p, 35, base - 44, 20, 6, Cube({60, 50, 50}));
+      FillPolygon(p, {{17.0, base - 46.0}, {22.0, 30.0}, {28.0, 46.0}, {35.0, 6.0}, {42.0, 46.0}, {48.0, 28.0}, {53.0, base - 46.0}}, Cube({240, 110, 30}));
+      FillPolygon(p, {{25.0, base - 46.0}, {35.0, 24.0}, {45.0, base - 46.0}}, Cube({255, 220, 80}));
+      break;
+    case 4: {
+      const uint16_t bone = Cube({240, 240, 215});
+      Wall(p, 12, base - 12, 46, 12, look.wall);
+      for (int k = 0; k < 6; ++k) {
+        const double x = 16 + 7.6 * k;
+        DrawLine(p, x, base - 12, x + (35 - x) * 0.25, 28, 2.5, bone);
+        DrawLine(p, x + (35 - x) * 0.25, 28, 35, 10, 2, bone);
+      }
+      for (int k = 0; k < 4; ++k) {
+        const double cx = 26 + 6 * k, cy = 52 + 14 * (k % 2);
+        FillEllipse(p, cx, cy, 3, 4, glow);
+        FillPolygon(p, {{cx - 3, cy}, {cx + 1, cy + 10}, {cx + 3, cy}}, glow);
+      }
+      Skull(p, 35, 8, 5);
+      break;
+    }
+    case 5:
+      FillPolygon(p, {{2.0, base + 0.0}, {10.0, base - 22.0}, {35.0, base - 30.0}, {60.0, base - 22.0}, {68.0, base + 0.0}}, Cube({80, 70, 90}));
+      for (const auto& c : {std::array<double, 4>{20, base - 20.0, 7, 50}, {50, base - 20.0, 7, 46}, {35, base - 26.0, 10, 80}}) {
+        FillPolygon(p, {{c[0] - c[2], c[1]}, {c[0] - c[2], c[1] - c[3] + c[2]}, {c[0], c[1] - c[3]}, {c[0] + c[2], c[1] - c[3] + c[2]}, {c[0] + c[2], c[1]}},
+                    Cube({150, 90, 210}));
+        FillPolygon(p, {{c[0], c[1]}, {c[0], c[1] - c[3]}, {c[0] + c[2], c[1] - c[3] + c[2]}, {c[0] + c[2], c[1]}}, Cube({100, 50, 160}));
+      }
+      break;
+    case 6:
+      Wall(p, 12, base - 16, 46, 16, stone);
+      Statue(p, 35, base - 16, 80, {170, 130, 80});
+      DrawLine(p, 44, base - 80, 44, 10, 2.5, Cube({110, 75, 35}));
+      FillPolygon(p, {{44.0, 10.0}, {52.0, 2.0}, {58.0, 6.0}, {60.0, 14.0}, {58.0, 22.0}, {52.0, 26.0}, {44.0, 18.0}}, Cube({150, 150, 165}));
+      DrawLine(p, 58, 6, 58, 22, 1.5, Cube({220, 220, 230}));
+      break;
+    default:
+      Wall(p, 14, base - 10, 42, 10, stone);
+      p.FillRect(20, 14, 30, base - 23, Cube({120, 90, 55}));
+      for (int k = 0; k < 3; ++k) p.FillRect(18, 44 + 24 * k, 34, 3, Cube(look.roof));
+      FillPolygon(p, {{16.0, 16.0}, {35.0, 0.0}, {54.0, 16.0}}, Cube(look.roof));
+      for (int side : {-1, 1}) FillPolygon(p, {{35 + side * 4.0, 28.0}, {35 + side * 12.0, 28.0}, {35 + side * 10.0, 35.0}}, Cube({255, 90, 40}));
+      p.FillRect(27, 54, 16, 6, Cube({240, 240, 215}));
+      for (int x = 28; x < 42; x += 3) p.FillRect(x, 54, 1, 6, Cube({60, 40, 25}));
+      break;
+  }
+  FillEllipse(p, light.x, light.y, 3, 3, glow);
+}
+
 // The building itself, frame 0 (or the alternative still of a two-frame building).
 FramePicture DrawBuilding(int type, int building, int width, int height, bool dressed) {
   const Look& look = LOOKS[type];
@@ -922,9 +1011,8 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
     p.FillRect(44, base - 66, 10, 28, Cube({90, 80, 80}));
     p.FillRect(60, base - 12, 14, 6, Cube({50, 50, 60}));
     p.FillRect(64, base - 6, 6, 6, Cube({50, 50, 60}));
-  } else if (building == 26) {  // the grail monument: a shining obelisk
-    FillPolygon(p, {{20.0, base + 0.0}, {35.0, 8.0}, {50.0, base + 0.0}}, Cube({250, 220, 90}));
-    FillEllipse(p, 35, 10, 8, 8, Cube({255, 255, 200}));
+  } else if (building == 26) {  // the grail's monument
+    GrailMonument(p, type, look);
   } else if (building >= 30) {  // a dwelling: a house of its level's shape, its creature on the sign
     DrawDwelling(p, type, building, look, house);
   } else {
@@ -946,8 +1034,9 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
 FramePicture AnimationOverlay(int type, int building, int width, int height, int phase) {
   const Look& look = LOOKS[type];
   FramePicture p(width, height, CLEAR);
-  if (building == 26) {
-    FillEllipse(p, 35, 10, 4 + phase % 3 * 2, 4 + phase % 3 * 2, Cube({255, 255, 230}));
+  if (building == 26) {  // the grail's light pulsing
+    const GrailLight& light = GRAIL_LIGHTS[type];
+    FillEllipse(p, light.x, light.y, 3 + phase % 3 * 2, 3 + phase % 3 * 2, Cube(light.colour));
   } else if (building == 5) {
     p.FillRect(72 + (phase % 2 ? 1 : -1), height - 35, 10, 12, Cube({230, 180, 70}));
   } else if (type == 5 && building == 21) {  // the mana well's sparks rising out of its light
