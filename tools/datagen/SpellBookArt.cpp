@@ -234,7 +234,8 @@ FramePicture ElementPicture(int school, int w, int h, int margin, double dim) {
   FramePicture p(w, h, CLEAR);
   const int corner[4] = {0, 1, 3, 2};  // air and fire above, earth and water below
   for (int q = 0; q < 4; ++q) {
-    const int qx = q % 2 * (w / 2), qy = q / 2 * (h / 2), qw = q % 2 ? w - w / 2 : w / 2, qh = q / 2 ? h - h / 2 : h / 2;
+    const int qx = q % 2 * (w / 2), qy = q / 2 * (h / 2), qw = q % 2 ? w - w / 2 : w / 2,
+              qh = q / 2 ? h - h / 2 : h / 2;
     const LargeDrawing emblem = DrawMotifLarge(SCHOOLS[corner[q]].motif);
     const FramePicture part = Shrink(&emblem, {qw, qh, qw, 1, false, 1}, ground(corner[q], 0, 0, qh));
     for (int y = 0; y < qh; ++y)
@@ -245,7 +246,8 @@ FramePicture ElementPicture(int school, int w, int h, int margin, double dim) {
 
 // A label with a dark edge all round, so it reads on any ground.
 void EdgedLabel(FramePicture& p, int cx, int cy, const std::string& text, uint16_t ink) {
-  for (const auto& d : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) DrawInterfaceLabel(p, cx + d.first, cy + d.second, text, Cube({0, 0, 0}));
+  for (const auto& d : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    DrawInterfaceLabel(p, cx + d.first, cy + d.second, text, Cube({0, 0, 0}));
   DrawInterfaceLabel(p, cx, cy, text, ink);
 }
 
@@ -310,10 +312,12 @@ std::vector<FramePicture> TabStrip() {
       for (int y = 0; y < HIGH; ++y)
         for (int x = 0; x < width; ++x)
           tab.At(x, y) = x < PICTURE ? emblem.At(x, y)
-                                     : datagen::combatart::Dither(Mix(ElementGround(school, x + 0.5, y + 0.5, HIGH), {0, 0, 0}, dim), x, y);
+                                     : datagen::combatart::Dither(
+                                           Mix(ElementGround(school, x + 0.5, y + 0.5, HIGH), {0, 0, 0}, dim), x, y);
       tab.FrameRect(0, 0, width, HIGH, Cube(on ? Colour{255, 204, 51} : Colour{40, 30, 20}));
       if (on) tab.FrameRect(1, 1, width - 2, HIGH - 2, Cube({153, 102, 0}));
-      EdgedLabel(tab, (PICTURE + width) / 2, HIGH / 2, SCHOOLS[school].name, Cube(on ? Colour{255, 255, 255} : Colour{204, 204, 204}));
+      EdgedLabel(tab, (PICTURE + width) / 2, HIGH / 2, SCHOOLS[school].name,
+                 Cube(on ? Colour{255, 255, 255} : Colour{204, 204, 204}));
       datagen::combatart::KeepOffPlayerEntries(tab);
       both[on] = tab;
     }

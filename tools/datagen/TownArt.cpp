@@ -501,8 +501,10 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       Arc(p, 38, base - 44, 24, 22, PI, 2 * PI, 3, Cube({110, 75, 35}));
       for (int k = 0; k <= 12; ++k) {
         const double a = PI + PI * k / 12;
-        FillEllipse(p, 38 + 24 * std::cos(a), base - 44 + 22 * std::sin(a), 5, 4, Cube(Shade(leaves, 0.9 + 0.1 * (k % 3))));
-        if (k % 2 == 0) FillEllipse(p, 38 + 24 * std::cos(a), base - 46 + 22 * std::sin(a), 1.5, 1.5, Cube({240, 120, 170}));
+        FillEllipse(p, 38 + 24 * std::cos(a), base - 44 + 22 * std::sin(a), 5, 4,
+                    Cube(Shade(leaves, 0.9 + 0.1 * (k % 3))));
+        if (k % 2 == 0)
+          FillEllipse(p, 38 + 24 * std::cos(a), base - 46 + 22 * std::sin(a), 1.5, 1.5, Cube({240, 120, 170}));
       }
       for (int y = base - 40; y < base - 6; y += 7)
         for (int side : {-1, 1}) FillEllipse(p, 38 + 24 * side, y, 3.5, 3, Cube(leaves));
@@ -511,7 +513,8 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       for (int bed : {10, 66}) {
         FillEllipse(p, bed, base - 3, 9, 4, Cube({100, 70, 40}));
         for (int k = 0; k < 4; ++k)
-          FillEllipse(p, bed - 6 + 4 * k, base - 6 - 2 * (k % 2), 1.8, 1.8, Cube(k % 2 ? Colour{250, 220, 60} : Colour{230, 80, 90}));
+          FillEllipse(p, bed - 6 + 4 * k, base - 6 - 2 * (k % 2), 1.8, 1.8,
+                      Cube(k % 2 ? Colour{250, 220, 60} : Colour{230, 80, 90}));
       }
       return;
     case 1 * 64 + 29: {  // golden tree: a great tree in golden leaf inside a ring of old stones
@@ -536,7 +539,7 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       for (int k = 0; k < 3; ++k) FillEllipse(p, 38 + (k - 1) * 16, base - 18 + 6 * (k % 2), 20 - 3 * k, 4, cloud);
       return;
     }
-    case 4 * 64 + 18:  // bone pit: an open grave ringed with stones, bones and a skull at its lip; the deep one fenced with stakes
+    case 4 * 64 + 18:  // bone pit: an open grave ringed with stones, bones and a skull; the deep one fenced by stakes
     case 4 * 64 + 19: {
       const uint16_t bone = Cube({240, 240, 215});
       const bool deep = building == 19;
@@ -545,7 +548,9 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
           FillPolygon(p, {{x - 2.0, base - 8.0}, {x + 0.5, base - 34.0 - 4 * (x % 3)}, {x + 3.0, base - 8.0}}, bone);
       FillEllipse(p, 38, base - 10, 35, 11, Cube({100, 95, 85}));
       FillEllipse(p, 38, base - 10, deep ? 28 : 24, deep ? 8 : 6, dark);
-      for (const auto& b : {std::array<int, 4>{22, base - 10, 14, base - 30}, {54, base - 10, 62, base - 28}, {30, base - 8, 40, base - 22}}) {
+      for (const auto& b : {std::array<int, 4>{22, base - 10, 14, base - 30},
+                            {54, base - 10, 62, base - 28},
+                            {30, base - 8, 40, base - 22}}) {
         DrawLine(p, b[0], b[1], b[2], b[3], 2.5, bone);
         FillEllipse(p, b[2], b[3], 2.5, 2.5, bone);
       }
@@ -605,7 +610,8 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       DrawLine(p, 62, base, 62, base - 64, 3, Cube({60, 50, 45}));
       DrawLine(p, 62, base - 40, 48, base - 56, 2, Cube({60, 50, 45}));
       DrawLine(p, 62, base - 50, 72, base - 70, 2, Cube({60, 50, 45}));
-      for (const auto& h : {std::pair{10, 22}, {25, 28}, {40, 20}, {54, 24}}) Headstone(p, h.first, base - 4, h.second, stone);
+      for (const auto& h : {std::pair{10, 22}, {25, 28}, {40, 20}, {54, 24}})
+        Headstone(p, h.first, base - 4, h.second, stone);
       for (int x = 2; x < width - 2; x += 5) {
         DrawLine(p, x, base, x, base - 16, 1.5, Cube({35, 35, 45}));
         FillPolygon(p, {{x - 1.5, base - 16.0}, {x + 0.0, base - 20.0}, {x + 1.5, base - 16.0}}, Cube({35, 35, 45}));
@@ -624,8 +630,12 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
         DrawLine(p, bx - 4, base, bx, base - 18, 1.5, dark);
         DrawLine(p, bx + 4, base, bx, base - 18, 1.5, dark);
         FillEllipse(p, bx, base - 20, 6, 3, Cube({70, 70, 80}));
-        FillPolygon(p, {{bx - 5.0, base - 21.0}, {bx - 2.0, base - 34.0}, {bx + 0.0, base - 27.0}, {bx + 3.0, base - 38.0},
-                        {bx + 5.0, base - 21.0}},
+        FillPolygon(p,
+                    {{bx - 5.0, base - 21.0},
+                     {bx - 2.0, base - 34.0},
+                     {bx + 0.0, base - 27.0},
+                     {bx + 3.0, base - 38.0},
+                     {bx + 5.0, base - 21.0}},
                     Cube({110, 240, 130}));
       }
       return;
@@ -638,17 +648,28 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       p.FillRect(8, base - 26, 16, 9, Cube({100, 60, 30}));
       p.FillRect(8, base - 23, 16, 2, Cube({220, 180, 60}));
       for (int k = 0; k < 4; ++k) FillEllipse(p, 52 + 4 * k, base - 19 - (k % 2) * 2, 2.5, 2, Cube({250, 210, 60}));
-      for (int k = 0; k < 3; ++k) p.FillRect(28 + 5 * k, base - 26, 3, 8, Cube(k == 0 ? Colour{200, 60, 60} : k == 1 ? Colour{60, 200, 90} : Colour{140, 90, 230}));
+      for (int k = 0; k < 3; ++k)
+        p.FillRect(28 + 5 * k, base - 26, 3, 8,
+                   Cube(k == 0   ? Colour{200, 60, 60}
+                        : k == 1 ? Colour{60, 200, 90}
+                                 : Colour{140, 90, 230}));
       DrawLine(p, 64, base - 40, 64, base - 34, 1, dark);
       p.FillRect(62, base - 34, 5, 6, lamp);
       return;
-    case 5 * 64 + 18:  // warren: a hump of rock riddled with burrows, pale mushrooms at its foot; the dug-out one more, eyes in the dark
+    case 5 * 64 + 18:  // warren: a rock hump full of burrows, mushrooms at its foot; the dug-out one more, with eyes
     case 5 * 64 + 19: {
       const bool dug = building == 19;
-      FillPolygon(p, {{0.0, base + 0.0}, {8.0, base - 30.0}, {26.0, base - 46.0}, {50.0, base - 42.0}, {70.0, base - 24.0}, {75.0, base + 0.0}},
+      FillPolygon(p,
+                  {{0.0, base + 0.0},
+                   {8.0, base - 30.0},
+                   {26.0, base - 46.0},
+                   {50.0, base - 42.0},
+                   {70.0, base - 24.0},
+                   {75.0, base + 0.0}},
                   Cube({85, 75, 95}));
       DrawLine(p, 26, base - 46, 50, base - 42, 2, Cube({130, 115, 145}));
-      std::vector<std::array<double, 4>> holes = {{20, base - 8.0, 7, 8}, {48, base - 10.0, 8, 9}, {34, base - 30.0, 6, 6}};
+      std::vector<std::array<double, 4>> holes = {
+          {20, base - 8.0, 7, 8}, {48, base - 10.0, 8, 9}, {34, base - 30.0, 6, 6}};
       if (dug) holes.insert(holes.end(), {{62, base - 8.0, 6, 7}, {14, base - 26.0, 5, 5}, {52, base - 30.0, 5, 5}});
       for (const auto& h : holes) {
         FillEllipse(p, h[0], h[1], h[2], h[3], dark);
@@ -664,7 +685,8 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       return;
     }
     case 5 * 64 + 21:  // mana well: a stone well under a little roof, violet light rising from its water
-      for (int side : {-1, 1}) DrawLine(p, 38 + 20 * side, base - 18, 38 + 20 * side, base - 60, 2.5, Cube({70, 60, 60}));
+      for (int side : {-1, 1})
+        DrawLine(p, 38 + 20 * side, base - 18, 38 + 20 * side, base - 60, 2.5, Cube({70, 60, 60}));
       FillPolygon(p, {{10.0, base - 58.0}, {38.0, base - 74.0}, {66.0, base - 58.0}}, Cube(look.roof));
       FillPolygon(p, {{31.0, base - 22.0}, {45.0, base - 22.0}, {41.0, base - 58.0}, {35.0, base - 58.0}},
                   Cube(dressed ? Colour{240, 220, 255} : Colour{190, 160, 250}));
@@ -686,15 +708,22 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       }
       return;
     case 5 * 64 + 23:  // hall of echoes: a pillared hall cut into the rock, rings of sound spreading from its door
-      FillPolygon(p, {{0.0, base + 0.0}, {4.0, base - 52.0}, {20.0, base - 70.0}, {56.0, base - 72.0}, {72.0, base - 50.0}, {75.0, base + 0.0}},
+      FillPolygon(p,
+                  {{0.0, base + 0.0},
+                   {4.0, base - 52.0},
+                   {20.0, base - 70.0},
+                   {56.0, base - 72.0},
+                   {72.0, base - 50.0},
+                   {75.0, base + 0.0}},
                   Cube({75, 65, 85}));
       Wall(p, 12, base - 40, 52, 40, look.wall);
       for (int x : {14, 57}) p.FillRect(x, base - 40, 5, 40, Cube(look.trim));
       FillEllipse(p, 38, base - 16, 9, 9, dark);
       p.FillRect(29, base - 16, 19, 17, dark);
-      for (int r = 0; r < 3; ++r) Arc(p, 38, base - 18, 14 + 6 * r, 12 + 6 * r, PI * 1.15, PI * 1.85, 1.5, Cube(look.trim));
+      for (int r = 0; r < 3; ++r)
+        Arc(p, 38, base - 18, 14 + 6 * r, 12 + 6 * r, PI * 1.15, PI * 1.85, 1.5, Cube(look.trim));
       return;
-    case 6 * 64 + 17: {  // escape tunnel: a timbered mouth in a mound of earth, rails running in, a pick by the spoil heap
+    case 6 * 64 + 17: {  // escape tunnel: a timbered mouth in a mound of earth, rails going in, a pick by the spoil
       const uint16_t timber = Cube({110, 75, 35});
       FillEllipse(p, 38, base, 36, 30, Cube({130, 95, 60}));
       p.FillRect(22, base - 30, 32, 31, timber);
@@ -718,7 +747,9 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       Tent(p, 16, base, 30, 36, hide);
       Tent(p, 60, base, 30, 32, Shade(hide, 1.1));
       for (int k = 0; k < 2; ++k) DrawLine(p, 32, base - 1 + k, 44, base - 3 + 2 * k, 2, Cube({90, 60, 30}));
-      FillPolygon(p, {{33.0, base - 3.0}, {36.0, base - 14.0}, {38.0, base - 8.0}, {41.0, base - 16.0}, {43.0, base - 3.0}}, Cube({250, 150, 40}));
+      FillPolygon(
+          p, {{33.0, base - 3.0}, {36.0, base - 14.0}, {38.0, base - 8.0}, {41.0, base - 16.0}, {43.0, base - 3.0}},
+          Cube({250, 150, 40}));
       return;
     }
     case 6 * 64 + 21: {  // freelancers' market: a trader's stall with sacks beside a barred cage holding a tusked beast
@@ -752,14 +783,25 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
     case 6 * 64 + 23: {  // proving ring: a round palisade about a sandy floor, crossed axes on the post in the middle
       const uint16_t timber = Cube({110, 75, 35});
       FillEllipse(p, 38, base - 20, 36, 18, timber);
-      for (int x = 4; x < width - 4; x += 5) FillPolygon(p, {{x + 0.0, base - 28.0}, {x + 2.0, base - 40.0 + 4 * std::abs(x - 38) / 38.0 * 6}, {x + 4.0, base - 28.0}}, timber);
+      for (int x = 4; x < width - 4; x += 5)
+        FillPolygon(
+            p,
+            {{x + 0.0, base - 28.0}, {x + 2.0, base - 40.0 + 4 * std::abs(x - 38) / 38.0 * 6}, {x + 4.0, base - 28.0}},
+            timber);
       FillEllipse(p, 38, base - 14, 30, 10, Cube({220, 190, 130}));
       DrawLine(p, 38, base - 12, 38, base - 52, 2.5, timber);
       DrawLine(p, 28, base - 54, 48, base - 34, 2, Cube({150, 150, 160}));
       DrawLine(p, 48, base - 54, 28, base - 34, 2, Cube({150, 150, 160}));
       FillPolygon(p, {{25.0, base - 58.0}, {32.0, base - 52.0}, {26.0, base - 48.0}}, Cube({190, 190, 200}));
       FillPolygon(p, {{51.0, base - 58.0}, {44.0, base - 52.0}, {50.0, base - 48.0}}, Cube({190, 190, 200}));
-      for (int x = 2; x < width - 2; x += 4) FillPolygon(p, {{x + 0.0, base + 0.0}, {x + 0.0, base - 8.0}, {x + 1.5, base - 11.0}, {x + 3.0, base - 8.0}, {x + 3.0, base + 0.0}}, Cube({130, 90, 45}));
+      for (int x = 2; x < width - 2; x += 4)
+        FillPolygon(p,
+                    {{x + 0.0, base + 0.0},
+                     {x + 0.0, base - 8.0},
+                     {x + 1.5, base - 11.0},
+                     {x + 3.0, base - 8.0},
+                     {x + 3.0, base + 0.0}},
+                    Cube({130, 90, 45}));
       return;
     }
     case 6 * 64 + 27: {  // warcamp gate: two towers of sharpened logs and a plank gate under a horned skull
@@ -775,7 +817,8 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
         }
       for (int tx : {0, 52}) p.FillRect(tx, base - 52, 24, 3, timber);
       Skull(p, 38, base - 50, 5);
-      for (int side : {-1, 1}) DrawLine(p, 38 + 4 * side, base - 53, 38 + 12 * side, base - 60, 2, Cube({240, 240, 215}));
+      for (int side : {-1, 1})
+        DrawLine(p, 38 + 4 * side, base - 53, 38 + 12 * side, base - 60, 2, Cube({240, 240, 215}));
       Flag(p, 12, 0, 1, look.trim);
       Flag(p, 64, 0, 4, look.trim);
       return;
@@ -787,12 +830,14 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       FillPolygon(p, {{0.0, base + 0.0}, {10.0, base - 32.0}, {66.0, base - 36.0}, {75.0, base + 0.0}}, mud);
       for (int k = 0; k < 4; ++k) DrawLine(p, 12 + 14 * k, base - 30, 6 + 16 * k, base - 4, 1.5, Cube({80, 60, 35}));
       DrawLine(p, 68, base - 30, 68, base - 62, 2, Cube({100, 70, 35}));
-      FillPolygon(p, {{61.0, base - 60.0}, {75.0, base - 60.0}, {75.0, base - 50.0}, {68.0, base - 42.0}, {61.0, base - 50.0}}, Cube(look.trim));
+      FillPolygon(
+          p, {{61.0, base - 60.0}, {75.0, base - 60.0}, {75.0, base - 50.0}, {68.0, base - 42.0}, {61.0, base - 50.0}},
+          Cube(look.trim));
       p.FillRect(67, base - 58, 3, 12, Cube(look.roof));
       FillEllipse(p, 22, base - 2, 12, 2.5, Cube({70, 90, 80}));
       return;
     }
-    case 7 * 64 + 18:  // bogling huts: reed huts on stilts over the bog; the warriors' stand higher, a second beside them
+    case 7 * 64 + 18:  // bogling huts: a reed hut on stilts over the bog; the warriors' two, standing higher
     case 7 * 64 + 19:
       p.FillRect(0, base - 5, width, 6, Cube({60, 90, 80}));
       if (building == 19) {
@@ -803,7 +848,9 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       } else {
         StiltHut(p, look, 30, base, base - 20);
       }
-      for (int k = 0; k < 4; ++k) DrawLine(p, 66 + 3 * k - (building == 19 ? 60 : 0), base, 64 + 4 * k - (building == 19 ? 60 : 0), base - 16 - 3 * (k % 2), 1.2, Cube({100, 140, 60}));
+      for (int k = 0; k < 4; ++k)
+        DrawLine(p, 66 + 3 * k - (building == 19 ? 60 : 0), base, 64 + 4 * k - (building == 19 ? 60 : 0),
+                 base - 16 - 3 * (k % 2), 1.2, Cube({100, 140, 60}));
       return;
     case 7 * 64 + 21:  // captain's quarters: a stout house on a stone footing, crossed spears and a banner on its front
       Wall(p, 4, base - 8, 68, 8, Shade(stone, 0.8));
@@ -823,18 +870,23 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       const int slabs[3][3] = {{14, 10, 46}, {38, 12, 64}, {62, 10, 50}};
       for (const auto& s : slabs) {
         const int cx = s[0], half = s[1], h = s[2];
-        FillPolygon(p, {{cx - half - 1.0, base + 0.0}, {cx - half + 1.0, base - h + 4.0}, {cx + 0.0, base - h + 0.0}, {cx + half - 1.0, base - h + 4.0},
-                        {cx + half + 1.0, base + 0.0}},
+        FillPolygon(p,
+                    {{cx - half - 1.0, base + 0.0},
+                     {cx - half + 1.0, base - h + 4.0},
+                     {cx + 0.0, base - h + 0.0},
+                     {cx + half - 1.0, base - h + 4.0},
+                     {cx + half + 1.0, base + 0.0}},
                     Cube({95, 100, 85}));
         const int ey = base - h + 16;
         DrawLine(p, cx - 6, ey - 2, cx - 2, ey + 1, 1.5, glow);
         DrawLine(p, cx + 6, ey - 2, cx + 2, ey + 1, 1.5, glow);
-        for (int k = 0; k < 4; ++k) DrawLine(p, cx - 6 + 3 * k, ey + 9 + 2 * (k % 2), cx - 3 + 3 * k, ey + 9 + 2 * ((k + 1) % 2), 1.2, glow);
+        for (int k = 0; k < 4; ++k)
+          DrawLine(p, cx - 6 + 3 * k, ey + 9 + 2 * (k % 2), cx - 3 + 3 * k, ey + 9 + 2 * ((k + 1) % 2), 1.2, glow);
         DrawLine(p, cx, ey + 16, cx, base - 6, 1, Cube({60, 65, 55}));
       }
       return;
     }
-    case 7 * 64 + 23:  // blood obelisk: a red-stained obelisk in a dark pool among the reeds, an eye carved near its top
+    case 7 * 64 + 23:  // blood obelisk: a red-stained obelisk in a dark pool among reeds, an eye carved at its top
       FillEllipse(p, 38, base - 4, 34, 5, Cube({110, 30, 30}));
       Wall(p, 24, base - 14, 28, 10, stone);
       FillPolygon(p, {{28.0, base - 14.0}, {32.0, 10.0}, {44.0, 10.0}, {48.0, base - 14.0}}, Cube({130, 50, 45}));
@@ -844,7 +896,9 @@ void DrawOwnBuilding(FramePicture& p, int type, int building, bool dressed, cons
       DrawLine(p, 35, 26, 34, base - 14, 1.5, Cube({190, 20, 20}));
       DrawLine(p, 41, 34, 42, base - 14, 1.5, Cube({190, 20, 20}));
       for (int k = 0; k < 4; ++k)
-        for (int side : {-1, 1}) DrawLine(p, 38 + side * (24 + 3 * k), base - 4, 38 + side * (22 + 4 * k), base - 22 - 4 * (k % 2), 1.2, Cube({100, 140, 60}));
+        for (int side : {-1, 1})
+          DrawLine(p, 38 + side * (24 + 3 * k), base - 4, 38 + side * (22 + 4 * k), base - 22 - 4 * (k % 2), 1.2,
+                   Cube({100, 140, 60}));
       return;
     default:
       return;
@@ -856,9 +910,9 @@ struct GrailLight {
   int x, y;
   Colour colour;
 };
-const GrailLight GRAIL_LIGHTS[TOWN_TYPE_COUNT] = {{35, 12, {255, 250, 200}}, {35, 46, {255, 240, 150}}, {35, 6, {220, 240, 255}},
-                                                  {35, 34, {255, 230, 120}}, {35, 52, {150, 255, 170}}, {35, 42, {230, 190, 255}},
-                                                  {50, 10, {255, 240, 200}}, {35, 21, {120, 255, 120}}};
+const GrailLight GRAIL_LIGHTS[TOWN_TYPE_COUNT] = {
+    {35, 12, {255, 250, 200}}, {35, 46, {255, 240, 150}}, {35, 6, {220, 240, 255}},  {35, 34, {255, 230, 120}},
+    {35, 52, {150, 255, 170}}, {35, 42, {230, 190, 255}}, {50, 10, {255, 240, 200}}, {35, 21, {120, 255, 120}}};
 
 // The monument raised where the grail was brought home, each type its own: a crown on a white
 // column, a great tree with a light in its heart, a crystal spire, a flame that never dies on its
@@ -874,7 +928,17 @@ void GrailMonument(FramePicture& p, int type, const Look& look) {
       Wall(p, 14, base - 14, 42, 14, stone);
       Wall(p, 27, 34, 16, base - 47, {230, 230, 225});
       p.FillRect(23, 30, 24, 5, Cube({230, 230, 225}));
-      FillPolygon(p, {{20.0, 30.0}, {20.0, 14.0}, {26.0, 22.0}, {30.0, 10.0}, {35.0, 20.0}, {40.0, 10.0}, {44.0, 22.0}, {50.0, 14.0}, {50.0, 30.0}}, gold);
+      FillPolygon(p,
+                  {{20.0, 30.0},
+                   {20.0, 14.0},
+                   {26.0, 22.0},
+                   {30.0, 10.0},
+                   {35.0, 20.0},
+                   {40.0, 10.0},
+                   {44.0, 22.0},
+                   {50.0, 14.0},
+                   {50.0, 30.0}},
+                  gold);
       for (int x : {26, 35, 44}) FillEllipse(p, x, 26, 2, 2, Cube({200, 40, 50}));
       break;
     case 1:
@@ -886,12 +950,23 @@ void GrailMonument(FramePicture& p, int type, const Look& look) {
       Wall(p, 18, base - 12, 34, 12, look.wall);
       FillPolygon(p, {{24.0, base - 12.0}, {35.0, 2.0}, {46.0, base - 12.0}}, Cube({160, 200, 240}));
       FillPolygon(p, {{35.0, 2.0}, {46.0, base - 12.0}, {38.0, base - 12.0}}, Cube({110, 150, 210}));
-      for (int side : {-1, 1}) FillPolygon(p, {{35 + side * 10.0, base - 12.0}, {35 + side * 16.0, base - 50.0}, {35 + side * 20.0, base - 12.0}}, Cube({190, 220, 250}));
+      for (int side : {-1, 1})
+        FillPolygon(p,
+                    {{35 + side * 10.0, base - 12.0}, {35 + side * 16.0, base - 50.0}, {35 + side * 20.0, base - 12.0}},
+                    Cube({190, 220, 250}));
       break;
     case 3:
       for (int k = 0; k < 3; ++k) Wall(p, 8 + 8 * k, base - 14 - 14 * k, width - 16 - 16 * k, 14, look.wall);
       FillEllipse(p, 35, base - 44, 20, 6, Cube({60, 50, 50}));
-      FillPolygon(p, {{17.0, base - 46.0}, {22.0, 30.0}, {28.0, 46.0}, {35.0, 6.0}, {42.0, 46.0}, {48.0, 28.0}, {53.0, base - 46.0}}, Cube({240, 110, 30}));
+      FillPolygon(p,
+                  {{17.0, base - 46.0},
+                   {22.0, 30.0},
+                   {28.0, 46.0},
+                   {35.0, 6.0},
+                   {42.0, 46.0},
+                   {48.0, 28.0},
+                   {53.0, base - 46.0}},
+                  Cube({240, 110, 30}));
       FillPolygon(p, {{25.0, base - 46.0}, {35.0, 24.0}, {45.0, base - 46.0}}, Cube({255, 220, 80}));
       break;
     case 4: {
@@ -911,18 +986,28 @@ void GrailMonument(FramePicture& p, int type, const Look& look) {
       break;
     }
     case 5:
-      FillPolygon(p, {{2.0, base + 0.0}, {10.0, base - 22.0}, {35.0, base - 30.0}, {60.0, base - 22.0}, {68.0, base + 0.0}}, Cube({80, 70, 90}));
-      for (const auto& c : {std::array<double, 4>{20, base - 20.0, 7, 50}, {50, base - 20.0, 7, 46}, {35, base - 26.0, 10, 80}}) {
-        FillPolygon(p, {{c[0] - c[2], c[1]}, {c[0] - c[2], c[1] - c[3] + c[2]}, {c[0], c[1] - c[3]}, {c[0] + c[2], c[1] - c[3] + c[2]}, {c[0] + c[2], c[1]}},
+      FillPolygon(
+          p, {{2.0, base + 0.0}, {10.0, base - 22.0}, {35.0, base - 30.0}, {60.0, base - 22.0}, {68.0, base + 0.0}},
+          Cube({80, 70, 90}));
+      for (const auto& c :
+           {std::array<double, 4>{20, base - 20.0, 7, 50}, {50, base - 20.0, 7, 46}, {35, base - 26.0, 10, 80}}) {
+        FillPolygon(p,
+                    {{c[0] - c[2], c[1]},
+                     {c[0] - c[2], c[1] - c[3] + c[2]},
+                     {c[0], c[1] - c[3]},
+                     {c[0] + c[2], c[1] - c[3] + c[2]},
+                     {c[0] + c[2], c[1]}},
                     Cube({150, 90, 210}));
-        FillPolygon(p, {{c[0], c[1]}, {c[0], c[1] - c[3]}, {c[0] + c[2], c[1] - c[3] + c[2]}, {c[0] + c[2], c[1]}}, Cube({100, 50, 160}));
+        FillPolygon(p, {{c[0], c[1]}, {c[0], c[1] - c[3]}, {c[0] + c[2], c[1] - c[3] + c[2]}, {c[0] + c[2], c[1]}},
+                    Cube({100, 50, 160}));
       }
       break;
     case 6:
       Wall(p, 12, base - 16, 46, 16, stone);
       Statue(p, 35, base - 16, 80, {170, 130, 80});
       DrawLine(p, 44, base - 80, 44, 10, 2.5, Cube({110, 75, 35}));
-      FillPolygon(p, {{44.0, 10.0}, {52.0, 2.0}, {58.0, 6.0}, {60.0, 14.0}, {58.0, 22.0}, {52.0, 26.0}, {44.0, 18.0}}, Cube({150, 150, 165}));
+      FillPolygon(p, {{44.0, 10.0}, {52.0, 2.0}, {58.0, 6.0}, {60.0, 14.0}, {58.0, 22.0}, {52.0, 26.0}, {44.0, 18.0}},
+                  Cube({150, 150, 165}));
       DrawLine(p, 58, 6, 58, 22, 1.5, Cube({220, 220, 230}));
       break;
     default:
@@ -930,7 +1015,9 @@ void GrailMonument(FramePicture& p, int type, const Look& look) {
       p.FillRect(20, 14, 30, base - 23, Cube({120, 90, 55}));
       for (int k = 0; k < 3; ++k) p.FillRect(18, 44 + 24 * k, 34, 3, Cube(look.roof));
       FillPolygon(p, {{16.0, 16.0}, {35.0, 0.0}, {54.0, 16.0}}, Cube(look.roof));
-      for (int side : {-1, 1}) FillPolygon(p, {{35 + side * 4.0, 28.0}, {35 + side * 12.0, 28.0}, {35 + side * 10.0, 35.0}}, Cube({255, 90, 40}));
+      for (int side : {-1, 1})
+        FillPolygon(p, {{35 + side * 4.0, 28.0}, {35 + side * 12.0, 28.0}, {35 + side * 10.0, 35.0}},
+                    Cube({255, 90, 40}));
       p.FillRect(27, 54, 16, 6, Cube({240, 240, 215}));
       for (int x = 28; x < 42; x += 3) p.FillRect(x, 54, 1, 6, Cube({60, 40, 25}));
       break;
