@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "ComputerHeroFixture.h"
 #include "adventure/actions/PathFinder.h"
 #include "ai/AdventureAI.h"
 #include "ai/SkillWorth.h"
+#include "engine/core/Random.h"
 #include "world/tables/BuildingTables.h"
 
 namespace {
@@ -229,6 +231,28 @@ TEST_F(AdventureTurnTest, TheHeroChoosesTheObjectHeCanReach) {
   EXPECT_EQ(value, score);
   EXPECT_EQ(hero->destX, 8);
   EXPECT_EQ(hero->destY, 2);
+}
+
+// The worth a goal search spreads around its goals is gone when the next one starts: after a
+// search with one more gold pile beside the first, the first pile alone scores as it did.
+TEST_F(AdventureTurnTest, AGoalSearchLeavesNoWorthBehindForTheNext) {
+  Object(8, 2, GOLD_PILE_CLASS);
+  auto search = [&] {
+    hero->destX = hero->destY = -1;
+    hero->routeMark = 0;
+    AiGoal goal;
+    int32_t value = 0;
+    SeedRandom(5);
+    const int32_t score = AdventureAI::FindBestGoal(*hero, 32000, goal, value, 1, false);
+    return std::make_pair(goal.position, score);
+  };
+  const auto alone = search();
+  ASSERT_EQ(alone.first, mappoint::Pack(8, 2, 0));
+  const MapCell plain = g->map.Cell(8, 4, 0);
+  Object(8, 4, GOLD_PILE_CLASS);
+  EXPECT_NE(search().second, alone.second) << "the second pile adds to the first one's worth";
+  g->map.Cell(8, 4, 0) = plain;
+  EXPECT_EQ(search(), alone);
 }
 
 TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexploredCells) {
