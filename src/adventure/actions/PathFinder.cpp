@@ -986,16 +986,23 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
       for (int x = x0; x <= x1; ++x) {
         const MapCell& c = map.Cell(x, y, level);
         boatSpot = boatSpot || (c.flags & CELL_BOAT_SPOT);
+        // Three words a cell: its place with what was explored of it and the owner of a hero
+        // standing there; its ground; its object with the objects drawn over it, folded.
+        uint64_t drawn = c.drawEntries.size();
+        for (const DrawEntry& e : c.drawEntries)
+          drawn = (drawn ^ ((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer)) * 0x100000001B3ull;
+        uint64_t standing = 0;
+        if (c.objectClass == HERO_CLASS)
+          if (const Hero* other = HeroOnCell(c)) standing = 0x100u | static_cast<uint8_t>(other->owner);
         Mix cell;
-        cell.Add((uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y));
+        cell.Add((uint64_t{static_cast<uint16_t>(x)} << 48) | (uint64_t{static_cast<uint16_t>(y)} << 32) |
+                 (uint64_t{static_cast<uint16_t>(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & seen)} << 16) |
+                 standing);
         cell.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
                  static_cast<uint32_t>(c.data));
-        cell.Add((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
-                 (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex));
-        for (const DrawEntry& e : c.drawEntries) cell.Add((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer);
-        cell.Add(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & seen);
-        if (c.objectClass == HERO_CLASS)
-          if (const Hero* other = HeroOnCell(c)) cell.Add(static_cast<uint64_t>(other->owner) + 1000);
+        cell.Add(((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
+                  (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex)) ^
+                 (drawn * 0x9E3779B97F4A7C15ull));
         add(std::max(std::abs(x - hx), std::abs(y - hy)), cell.h);
       }
     for (const Garrison& g : game->garrisons)
@@ -1025,38 +1032,33 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
     forGround(reach, [&ground](int, uint64_t h) { ground += h; });
     if (ground == kept->groundWithin[static_cast<size_t>(reach)]) return answer(*kept);
   }
-  // A search made again keeps the higher limit, for the caller who asked with it.
-  KeptReach fresh;
-  fresh.search = search.h;
-  fresh.costLimit = kept ? std::max(costLimit, kept->costLimit) : costLimit;
-  SearchFromHero(hero, start, NO_TARGET, fresh.costLimit, aboard, mode, movementLeft, false);
-  if (kept) {
-    fresh.cells.swap(kept->cells);
-    fresh.costs.swap(kept->costs);
-    fresh.groundWithin.swap(kept->groundWithin);
-  }
-  fresh.cells.clear();
-  fresh.costs.clear();
-  for (const PathNode* n : reachedStoppable) {
-    fresh.cells.push_back(n->position);
-    fresh.costs.push_back(n->cost);
-  }
-  const int freshReach = fresh.costLimit / floor.leastStep + 2;
-  fresh.groundWithin.assign(static_cast<size_t>(freshReach) + 1, 0);
-  boatSpot = false;
-  forGround(freshReach, [&fresh](int distance, uint64_t h) { fresh.groundWithin[static_cast<size_t>(distance)] += h; });
-  for (size_t r = 1; r < fresh.groundWithin.size(); ++r) fresh.groundWithin[r] += fresh.groundWithin[r - 1];
-  if (boatSpot) {
-    if (kept) kept->search = 0;
-    fresh.costLimit = 0;  // filtered below
-    return answer(fresh);
-  }
+  // A search made again keeps the higher limit, for the caller who asked with it. A new one
+  // takes the place and the memory of the oldest once there are enough.
+  const int limit = kept ? std::max(costLimit, kept->costLimit) : costLimit;
   if (!kept) {
-    constexpr size_t MOST_KEPT = 256;
-    if (keptReaches_.size() >= MOST_KEPT) keptReaches_.erase(keptReaches_.begin());
-    kept = &keptReaches_.emplace_back();
+    constexpr size_t MOST_KEPT = 64;
+    if (keptReaches_.size() >= MOST_KEPT) std::rotate(keptReaches_.begin(), keptReaches_.begin() + 1, keptReaches_.end());
+    else keptReaches_.emplace_back();
+    kept = &keptReaches_.back();
   }
-  *kept = std::move(fresh);
+  kept->search = 0;  // until it is made
+  kept->costLimit = limit;
+  SearchFromHero(hero, start, NO_TARGET, limit, aboard, mode, movementLeft, false);
+  kept->cells.clear();
+  kept->costs.clear();
+  kept->cells.reserve(reachedStoppable.size());
+  kept->costs.reserve(reachedStoppable.size());
+  for (const PathNode* n : reachedStoppable) {
+    kept->cells.push_back(n->position);
+    kept->costs.push_back(n->cost);
+  }
+  std::vector<uint64_t>& within = kept->groundWithin;
+  within.assign(static_cast<size_t>(limit / floor.leastStep + 2) + 1, 0);
+  boatSpot = false;
+  forGround(limit / floor.leastStep + 2, [&within](int distance, uint64_t h) { within[static_cast<size_t>(distance)] += h; });
+  for (size_t r = 1; r < within.size(); ++r) within[r] += within[r - 1];
+  // With a boat spot within reach the answer is not kept.
+  if (!boatSpot) kept->search = search.h;
   return answer(*kept);
 }
 
