@@ -193,7 +193,7 @@ int JumpThresholdPercent(int casts) {
   return kThreshold[std::clamp(casts, 1, 6)];
 }
 
-int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, std::vector<uint16_t>& friendlyCost,
+int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, FriendlyCosts& friendlyCost,
                                         int mode) {
   const uint32_t home = AiHeroPoint(hero);
   {
@@ -206,7 +206,13 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
   const int32_t danger = finder.cellValues ? finder.cellValues[CellSlot(home)] : (own ? own->cellValue : 0);
 
   const size_t size = static_cast<size_t>(game->map.size);
-  friendlyCost.assign(size * size * 2 * static_cast<size_t>(game->map.Levels()), 0xFFFF);
+  std::vector<uint16_t>& least = friendlyCost.cost;
+  if (least.size() != size * size * 2 * static_cast<size_t>(game->map.Levels())) {
+    least.assign(size * size * 2 * static_cast<size_t>(game->map.Levels()), 0xFFFF);
+  } else {
+    for (size_t slot : friendlyCost.written) least[slot] = 0xFFFF;
+  }
+  friendlyCost.written.clear();
   std::vector<Hero*> others;
   for (Hero* d : AiHeroesOf(currentPlayerIndex))
     if (d != &hero && ReachedNode(finder, AiHeroPoint(*d))) others.push_back(d);
@@ -225,7 +231,9 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
     local.SearchFromHero(*d, source, NO_TARGET, maxMove, StartsOnWater(source), 2, maxMove, false);
     for (const PathNode* n : local.reachedStoppable) {
       if (!d->IsWithinPatrolArea(n->position)) continue;
-      uint16_t& slot = friendlyCost[CellSlot(n->position)];
+      const size_t cell = CellSlot(n->position);
+      if (least[cell] == 0xFFFF) friendlyCost.written.push_back(cell);
+      uint16_t& slot = least[cell];
       slot = std::min<uint16_t>(slot, static_cast<uint16_t>(std::clamp(n->cost + base, 0, 0xFFFF)));
     }
   }
@@ -236,12 +244,12 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
                                   bool fixedDistance, int mode, bool replan) {
   goals.clear();
   if (!game || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return 0;
-  AiKept<std::vector<uint16_t>> keptFriendly;
-  std::vector<uint16_t>& friendly = *keptFriendly;
+  AiKept<FriendlyCosts> keptFriendly;
   // The first search of a move counts on the hero's spells; a walk under way plans again
   // without them.
   const int32_t danger =
-      FloodFriendlyReach(hero, radius, finder, friendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
+      FloodFriendlyReach(hero, radius, finder, *keptFriendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
+  const std::vector<uint16_t>& friendly = keptFriendly->cost;
   const int owner = hero.owner;
   const bool hasTown = CurrentPlayerOwnsTown();
   const uint32_t home = AiHeroPoint(hero);

@@ -264,6 +264,11 @@ TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexpl
   AddHero(4, 13, 2);  // stands right beside it
   AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
   EXPECT_EQ(collected(mappoint::Pack(12, 2, 0)), nullptr);
+  // Without him the claim is the hero's again: what the friend reached is not kept.
+  --Ai().heroCount;
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  EXPECT_NE(collected(mappoint::Pack(12, 2, 0)), nullptr);
+  ++Ai().heroCount;
 
   // With a town, an unexplored cell is worth 100, or 100000 while the turn may still re-plan.
   AddTown(22, 22);
