@@ -8,6 +8,8 @@
 //
 // It opens a real window: run it under an X server (Xvfb for a headless machine) to measure
 // what the player's machine pays; with SDL_VIDEODRIVER=dummy it measures the copies alone.
+// `--full-screen` opens the window as the game does by default, covering the desktop, so that
+// every present scales the picture to the desktop's size with bars where the aspect differs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,11 +36,13 @@ std::vector<uint16_t>& Frame() {
   return frame;
 }
 
+bool fullScreen = false;
+
 // The window is made once for the whole run; each benchmark makes its own display on it.
 bool OpenWindow() {
   static bool open = [] {
     const char* error = nullptr;
-    if (!platform::CreateMainWindow(0, 0, false, &error)) {
+    if (!platform::CreateMainWindow(0, 0, fullScreen, &error)) {
       std::fprintf(stderr, "no window: %s\n", error ? error : "?");
       return false;
     }
@@ -117,6 +121,8 @@ BENCHMARK(BM_PresentAnimationTick)->Arg(TEXTURE)->Arg(SURFACE)->MeasureProcessCP
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--full-screen") == 0) fullScreen = true;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
