@@ -164,8 +164,16 @@ class PathFinder : public RouteProvider {
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
+  // The end of AddNode once the candidate's key beats the slot's: the cost limit, then the node
+  // written to its slot and offered to the open list.
+  struct Offer;
+  bool StoreNode(const Offer& offer, int costLimit);
   void PushOpen(const OpenEntry& entry);
-  OpenEntry TakeOpen();  // the best entry, off the heap (which must not be empty)
+  OpenEntry TakeOpen();  // the best entry, off the open list (which must not be empty)
+  size_t OpenEntries() const;
+  void PushHeap(const OpenEntry& entry);
+  OpenEntry TakeHeap();
+  void LeaveRing();  // moves the ring's entries into the heap for the rest of the search
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
@@ -173,6 +181,8 @@ class PathFinder : public RouteProvider {
   // The step of a walker onto explored open land without an entrance; false for any other cell.
   bool WalkOntoOpenLand(Expansion& e, int direction);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
+  // A cell's worth from cellValues for a node of the cost reached from `parent`.
+  int32_t CellWorth(uint32_t position, int cost, const PathNode& parent) const;
   bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
   bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
   bool ApplyTargetValue(const Hero& hero, PathNode& node);
@@ -193,6 +203,13 @@ class PathFinder : public RouteProvider {
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a heap, best on top
+  // The open list as a ring of buckets while the search allows (see RING_BUCKETS): bucket
+  // (weighted cost % size) from ringHeads_ on, for the costs from ringBase_ on.
+  std::vector<std::vector<OpenEntry>> ring_;
+  std::vector<uint32_t> ringHeads_;
+  size_t ringEntries_ = 0;
+  uint32_t ringBase_ = 0;
+  bool ringUsed_ = false;
   std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;
