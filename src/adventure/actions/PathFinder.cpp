@@ -86,6 +86,7 @@ constexpr size_t HEAP_ARITY = 4;
 // the ring) moves the whole list into the heap, which takes the entries in the same order.
 constexpr size_t RING_BUCKETS = 1024;  // more than any step, boat or pass-over penalty adds
 constexpr uint32_t RING_KEY_HIGH = INT32_MAX;  // the high half of a key without worth
+constexpr uint32_t RING_NONE = UINT32_MAX;     // no entry
 
 constexpr uint64_t UNREACHED_KEY = UINT64_MAX;
 // The key of a settled node when no later candidate can be better (the search is monotone):
@@ -120,6 +121,8 @@ struct PathFinder::Expansion {
   bool ordinaryWalker;  // on foot, neither jumping, flying nor walking on water
   LeaveCost leave;      // the prices of the steps out of A
   size_t slot0;         // the grid slot of A's cell in the stoppable layer
+  size_t cell0;         // A's index among the map's cells
+  bool inner;           // A's eight neighbours all lie on the map and in the search window
   // A walker's price of a step out of A onto open land: [diagonal][onto a road].
   int walkPrice[2][2];
 };
@@ -141,8 +144,9 @@ void PathFinder::FreeNodeBuffers() {
   std::vector<PathNode>().swap(grid_);
   std::vector<uint64_t>().swap(keys_);
   std::vector<OpenEntry>().swap(open_);
-  std::vector<std::vector<OpenEntry>>().swap(ring_);
-  std::vector<uint32_t>().swap(ringHeads_);
+  std::vector<RingEntry>().swap(ringPool_);
+  std::vector<uint32_t>().swap(ringFirst_);
+  std::vector<uint32_t>().swap(ringLast_);
   ringEntries_ = 0;
   std::vector<uint32_t>().swap(touched_);
   route.clear();
@@ -197,11 +201,11 @@ int32_t PathFinder::EffectiveValue(const PathNode& node) const {
 
 void PathFinder::ResetSearch() {
   open_.clear();
-  if (ringEntries_ > 0)
-    for (size_t b = 0; b < ring_.size(); ++b) {
-      ring_[b].clear();
-      ringHeads_[b] = 0;
-    }
+  if (ringEntries_ > 0) {
+    std::fill(ringFirst_.begin(), ringFirst_.end(), RING_NONE);
+    std::fill(ringLast_.begin(), ringLast_.end(), RING_NONE);
+  }
+  ringPool_.clear();
   ringEntries_ = 0;
   ringBase_ = 0;
   ringUsed_ = monotone_;
@@ -236,11 +240,18 @@ void PathFinder::PushOpen(const OpenEntry& entry) {
     const uint64_t key = entry.Key();
     const uint32_t weighted = static_cast<uint32_t>(key);
     if ((key >> 32) == RING_KEY_HIGH && weighted >= ringBase_ && weighted - ringBase_ < RING_BUCKETS) {
-      if (ring_.empty()) {
-        ring_.resize(RING_BUCKETS);
-        ringHeads_.assign(RING_BUCKETS, 0);
+      if (ringFirst_.empty()) {
+        ringFirst_.assign(RING_BUCKETS, RING_NONE);
+        ringLast_.assign(RING_BUCKETS, RING_NONE);
       }
-      ring_[weighted % RING_BUCKETS].push_back(entry);
+      const size_t b = weighted % RING_BUCKETS;
+      const uint32_t at = static_cast<uint32_t>(ringPool_.size());
+      ringPool_.push_back({entry.GridSlot(), entry.Sequence(), RING_NONE});
+      if (ringLast_[b] == RING_NONE)
+        ringFirst_[b] = at;
+      else
+        ringPool_[ringLast_[b]].next = at;
+      ringLast_[b] = at;
       ++ringEntries_;
       return;
     }
@@ -249,31 +260,29 @@ void PathFinder::PushOpen(const OpenEntry& entry) {
   PushHeap(entry);
 }
 
+PathFinder::OpenEntry PathFinder::RingTake(size_t bucket, uint32_t weighted) {
+  const RingEntry& e = ringPool_[ringFirst_[bucket]];
+  ringFirst_[bucket] = e.next;
+  if (e.next == RING_NONE) ringLast_[bucket] = RING_NONE;
+  --ringEntries_;
+  const uint64_t key = (uint64_t{RING_KEY_HIGH} << 32) | weighted;
+  return {(static_cast<unsigned __int128>(key) << 64) | (uint64_t{e.sequence} << 32) | e.slot};
+}
+
 void PathFinder::LeaveRing() {
   ringUsed_ = false;
-  if (ringEntries_ == 0) return;
-  for (size_t b = 0; b < ring_.size(); ++b) {
-    for (size_t i = ringHeads_[b]; i < ring_[b].size(); ++i) PushHeap(ring_[b][i]);
-    ring_[b].clear();
-    ringHeads_[b] = 0;
+  for (uint32_t weighted = ringBase_; ringEntries_ > 0; ++weighted) {
+    const size_t b = weighted % RING_BUCKETS;
+    while (ringFirst_[b] != RING_NONE) PushHeap(RingTake(b, weighted));
   }
-  ringEntries_ = 0;
+  ringPool_.clear();
 }
 
 PathFinder::OpenEntry PathFinder::TakeOpen() {
   if (ringEntries_ == 0) return TakeHeap();
-  // A bucket is emptied as its last entry is taken: the ring holds no taken entries.
   for (;; ++ringBase_) {
     const size_t b = ringBase_ % RING_BUCKETS;
-    std::vector<OpenEntry>& bucket = ring_[b];
-    if (bucket.empty()) continue;
-    const OpenEntry entry = bucket[ringHeads_[b]++];
-    if (ringHeads_[b] == bucket.size()) {
-      bucket.clear();
-      ringHeads_[b] = 0;
-    }
-    --ringEntries_;
-    return entry;
+    if (ringFirst_[b] != RING_NONE) return RingTake(b, ringBase_);
   }
 }
 
@@ -499,10 +508,13 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   const PathNode* goal = game->map.IsOnMap(dx, dy, dl) && OnGrid(destination) ? &GridNode(destination, true) : nullptr;
   PathNode* taken = nullptr;
   while (!(goal && (goal->flags & NODE_SETTLED)) && PopBest(taken)) {
-    taken->flags |= NODE_SETTLED;
+    // The node is read whole before its flags are written, not the other way round (a read
+    // across a fresh narrow write waits for the write).
+    PathNode n = *taken;
+    n.flags |= NODE_SETTLED;
+    taken->flags = n.flags;
     if (monotone_) keys_[static_cast<size_t>(taken - grid_.data())] = SETTLED_KEY;
     ++settledCount;
-    PathNode n = *taken;
     n.flags &= ~(NODE_TOWN_PORTAL | NODE_TOWN_GATE);
     int remaining = movementAtStart_ - n.cost;
     if ((n.flags & NODE_ENTRANCE) && !PassObjectNode(hero, n, costLimit, mode)) continue;
@@ -539,6 +551,9 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
               !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT)),
               GetLeaveCost(a, pathfindingLevel_, nativeTerrain_),
               Slot(node.position, true),
+              static_cast<size_t>(game->map.CellIndex(x, y, level)),
+              x > windowX0 && y > windowY0 && x + 1 < windowX1 && y + 1 < windowY1 && x + 1 < game->map.size &&
+                  y + 1 < game->map.size,
               {}};
   // Most steps of a walker go onto open land: those take the short way.
   const bool plainWalk = e.ordinaryWalker && mode < SEARCH_MODE_FULL && !guarded;
@@ -552,20 +567,26 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
 bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
   const GameMap& map = game->map;
   const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
-  const int x = e.x + offset[0], y = e.y + offset[1];
-  if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
-  const MapCell& d = map.Cell(x, y, e.level);
+  if (!e.inner) {
+    const int x = e.x + offset[0], y = e.y + offset[1];
+    if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
+    // Outside the window nothing is added, whatever lies there.
+    if (x < windowX0 || y < windowY0 || x >= windowX1 || y >= windowY1) return true;
+  }
+  // The same step in the map's cells and in the grid's slots.
+  const ptrdiff_t delta = offset[1] * map.size + offset[0];
+  const size_t cell = e.cell0 + delta;
+  const MapCell& d = map.cells[cell];
   if (d.terrain >= TERRAIN_WATER || (d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) || d.objectClass == HERO_CLASS ||
-      d.objectClass == BOAT_CLASS || !IsExplored(x, y, e.level))
+      d.objectClass == BOAT_CLASS || !(map.visibility[cell] & ownerBit_))
     return false;
   // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
   // AddNode's for the node it offers.
-  const size_t slot = e.slot0 + static_cast<size_t>(offset[1] * gridSize_ + offset[0]);
+  const size_t slot = e.slot0 + delta;
   const uint64_t oldKey = keys_[slot];
   if (oldKey == SETTLED_KEY) return true;  // every key is refused there
   if (e.aClosedAbove && IsNorthward(direction)) return true;
-  const uint32_t position = mappoint::Pack(x, y, e.level);
-  if (!OnGrid(position)) return true;
+  const uint32_t position = mappoint::Pack(e.x + offset[0], e.y + offset[1], e.level);
   const PathNode& n = e.n;
   const int s = e.walkPrice[IsDiagonalDirection(direction) ? 1 : 0][d.road > 0 ? 1 : 0];
   int movementLeft;

@@ -151,6 +151,12 @@ class PathFinder : public RouteProvider {
     unsigned __int128 order;
     uint64_t Key() const { return static_cast<uint64_t>(order >> 64); }
     uint32_t GridSlot() const { return static_cast<uint32_t>(order); }
+    uint32_t Sequence() const { return static_cast<uint32_t>(order >> 32); }
+  };
+  // An entry of the ring's bucket lists: its key is the bucket's.
+  struct RingEntry {
+    uint32_t slot, sequence;
+    uint32_t next;  // the next entry of the bucket in ringPool_, RING_NONE at the end
   };
   struct Expansion;
 
@@ -174,6 +180,7 @@ class PathFinder : public RouteProvider {
   void PushHeap(const OpenEntry& entry);
   OpenEntry TakeHeap();
   void LeaveRing();  // moves the ring's entries into the heap for the rest of the search
+  OpenEntry RingTake(size_t bucket, uint32_t weighted);  // the first entry of a non-empty bucket
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
@@ -204,9 +211,10 @@ class PathFinder : public RouteProvider {
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a heap, best on top
   // The open list as a ring of buckets while the search allows (see RING_BUCKETS): bucket
-  // (weighted cost % size) from ringHeads_ on, for the costs from ringBase_ on.
-  std::vector<std::vector<OpenEntry>> ring_;
-  std::vector<uint32_t> ringHeads_;
+  // (weighted cost % size) holds the costs from ringBase_ on, a list through ringPool_ (in the
+  // order pushed) from ringFirst_ to ringLast_.
+  std::vector<RingEntry> ringPool_;
+  std::vector<uint32_t> ringFirst_, ringLast_;
   size_t ringEntries_ = 0;
   uint32_t ringBase_ = 0;
   bool ringUsed_ = false;
