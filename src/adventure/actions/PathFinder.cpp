@@ -577,8 +577,14 @@ bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
   const ptrdiff_t delta = offset[1] * map.size + offset[0];
   const size_t cell = e.cell0 + delta;
   const MapCell& d = map.cells[cell];
-  if (d.terrain >= TERRAIN_WATER || (d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) || d.objectClass == HERO_CLASS ||
-      d.objectClass == BOAT_CLASS || !(map.visibility[cell] & ownerBit_))
+  // Nothing in such a search jumps, flies, walks on water or summons a boat: rock, water
+  // without an entrance or a boat to be had, and blocked land that is no entrance add nothing.
+  if (d.terrain >= TERRAIN_WATER)
+    return d.terrain == TERRAIN_ROCK ||
+           (d.terrain == TERRAIN_WATER && !(d.flags & (CELL_ENTRANCE | CELL_BOAT_SPOT)));
+  if ((d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) == CELL_BLOCKED) return true;
+  if ((d.flags & CELL_ENTRANCE) || d.objectClass == HERO_CLASS || d.objectClass == BOAT_CLASS ||
+      !(map.visibility[cell] & ownerBit_))
     return false;
   // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
   // AddNode's for the node it offers.

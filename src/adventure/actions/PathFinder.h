@@ -185,7 +185,9 @@ class PathFinder : public RouteProvider {
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
-  // The step of a walker onto explored open land without an entrance; false for any other cell.
+  // The step of a walker on foot, unguarded, in a search below the full mode onto a cell whose
+  // rules are short: explored open land without an entrance, or a cell where such a walker adds
+  // nothing. False for a cell that needs the whole rules.
   bool WalkOntoOpenLand(Expansion& e, int direction);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
   // A cell's worth from cellValues for a node of the cost reached from `parent`.
