@@ -263,7 +263,14 @@ void PathFinder::PushOpen(const OpenEntry& entry) {
 PathFinder::OpenEntry PathFinder::RingTake(size_t bucket, uint32_t weighted) {
   const RingEntry& e = ringPool_[ringFirst_[bucket]];
   ringFirst_[bucket] = e.next;
-  if (e.next == RING_NONE) ringLast_[bucket] = RING_NONE;
+  if (e.next == RING_NONE) {
+    ringLast_[bucket] = RING_NONE;
+  } else {
+    // The next node to be taken, most likely: fetched while this one is expanded.
+    const uint32_t next = ringPool_[e.next].slot;
+    __builtin_prefetch(&keys_[next]);
+    __builtin_prefetch(&grid_[next]);
+  }
   --ringEntries_;
   const uint64_t key = (uint64_t{RING_KEY_HIGH} << 32) | weighted;
   return {(static_cast<unsigned __int128>(key) << 64) | (uint64_t{e.sequence} << 32) | e.slot};
