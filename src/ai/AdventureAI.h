@@ -87,9 +87,16 @@ class AdventureAI : public ComputerPlayer {
   static bool WaitsForNewWeek(const Hero& hero, int32_t worth);
 
   // --- The goal search and the walk (GoalSearch.cpp, GoalWalk.cpp) ---
+  // What the player's other heroes reach more cheaply: per cell the least route cost, 0xFFFF
+  // where none gets; and the cells written, so that the next search clears only those.
+  struct FriendlyCosts {
+    std::vector<uint16_t> cost;
+    std::vector<size_t> written;
+  };
   // Searches routes from the hero (answers the danger at his cell) and notes in `friendlyCost`
-  // (two entries a cell, layer 0 and 1) what the player's other heroes reach more cheaply.
-  static int32_t FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, std::vector<uint16_t>& friendlyCost,
+  // what the player's other heroes reach more cheaply. `friendlyCost` is kept from one call to
+  // the next: each call starts by clearing what the last one wrote.
+  static int32_t FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, FriendlyCosts& friendlyCost,
                                     int mode);
   // The targets worth a visit within the radius: objects, unexplored cells, the grail
   // estimate, an enemy hero to stop at a threatened town. Answers the danger at the hero.

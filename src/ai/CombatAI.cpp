@@ -158,7 +158,55 @@ int GetSideFightValue(const CombatManager& cm, int side, int minAttackBonus, int
 
 // --- Reach ------------------------------------------------------------------------------------
 
+namespace {
+
+// The reaches kept while a decision scope lives (see AiDecisionScope).
+struct KeptReach {
+  const CombatStack* stack;
+  int side, maxCost, speed;
+  bool ignoreLimits;
+  AiReach reach;
+};
+struct ReachMemo {
+  int depth = 0;
+  std::vector<KeptReach> kept;
+};
+ReachMemo reachMemo;
+
+bool IsBattleStack(const CombatManager& cm, const CombatStack& s) {
+  for (const auto& side : cm.stacks)
+    if (&s >= side.data() && &s < side.data() + side.size()) return true;
+  return false;
+}
+
+}  // namespace
+
+AiDecisionScope::AiDecisionScope() {
+  if (reachMemo.depth++ == 0) reachMemo.kept.clear();
+}
+
+AiDecisionScope::~AiDecisionScope() {
+  if (--reachMemo.depth == 0) reachMemo.kept.clear();
+}
+
 void AiReach::Mark(CombatManager& cm, const CombatStack& s, int side, int maxCost, bool ignoreLimits, int speed) {
+  const bool keep = reachMemo.depth > 0 && IsBattleStack(cm, s);
+  if (keep) {
+    for (const KeptReach& k : reachMemo.kept)
+      if (k.stack == &s && k.side == side && k.maxCost == maxCost && k.speed == speed &&
+          k.ignoreLimits == ignoreLimits) {
+        *this = k.reach;
+        return;
+      }
+  }
+  Search(cm, s, side, maxCost, ignoreLimits, speed);
+  if (!keep) return;
+  FillBesideCosts(s);  // kept with the reach: every caller measures attack distances of `s` on it
+  reachMemo.kept.push_back({&s, side, maxCost, speed, ignoreLimits, *this});
+}
+
+void AiReach::Search(CombatManager& cm, const CombatStack& s, int side, int maxCost, bool ignoreLimits, int speed) {
+  besideFor = nullptr;
   cost.fill(-1);
   BattlefieldPaths& paths = BattlePaths();
   paths.SearchCombat(s, side, -1, ignoreLimits, maxCost, speed);
@@ -173,17 +221,38 @@ void AiReach::Mark(CombatManager& cm, const CombatStack& s, int side, int maxCos
 }
 
 void AiReach::MarkTeleport(const CombatStack& s) {
+  besideFor = nullptr;
   cost.fill(-1);
   stops.fill(0);
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
     if (h == s.hex || s.CanStandAt(h, false, nullptr)) cost[h] = 1;
 }
 
-int AiReach::AttackDistance(const CombatStack& s, const CombatStack& target) const {
-  int best = -1;
+void AiReach::FillBesideCosts(const CombatStack& s) const {
+  besideCost.fill(-1);
+  const int directions = s.IsTwoHex() ? 8 : HEX_DIRECTIONS;
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
-    if (cost[h] < 0 || (best >= 0 && cost[h] >= best)) continue;
-    if (s.DirectionToStack(h, &target, target.hex) >= 0) best = cost[h];
+    if (cost[h] < 0) continue;
+    for (int d = 0; d < directions; ++d) {
+      const int touched = s.GetAdjacentHex(h, d);
+      if (IsFieldHex(touched) && (besideCost[touched] < 0 || cost[h] < besideCost[touched]))
+        besideCost[touched] = cost[h];
+    }
+  }
+  besideFor = &s;
+  besideFacing = s.facing;
+  besideTwoHex = s.IsTwoHex();
+}
+
+// The stack standing on a reached hex is next to the target when a hex it touches from there
+// (CombatStack::DirectionToStack) is one of the target's: the cheapest such hex is the cheaper
+// of the two target hexes' beside costs.
+int AiReach::AttackDistance(const CombatStack& s, const CombatStack& target) const {
+  if (besideFor != &s || besideFacing != s.facing || besideTwoHex != s.IsTwoHex()) FillBesideCosts(s);
+  int best = -1;
+  for (const int hex : {target.hex, target.GetSecondHex()}) {
+    if (!IsFieldHex(hex) || besideCost[hex] < 0) continue;
+    if (best < 0 || besideCost[hex] < best) best = besideCost[hex];
   }
   return best;
 }
@@ -455,14 +524,26 @@ void CombatAIController::PlanMoveToAttack(CombatStack& stack, CombatStack& targe
 }
 
 bool CombatAIController::ChooseStackAction(CombatManager& cm) {
+  AiDecisionScope scope;
   AiChooseStackAction(cm);
   return true;
 }
 
-bool CombatAIController::ShouldRetreat(CombatManager& cm) { return AiShouldRetreat(cm); }
+bool CombatAIController::ShouldRetreat(CombatManager& cm) {
+  AiDecisionScope scope;
+  return AiShouldRetreat(cm);
+}
 
-bool CombatAIController::TryHeroSpell(CombatManager& cm) { return AiTryHeroSpell(cm); }
+bool CombatAIController::TryHeroSpell(CombatManager& cm) {
+  AiDecisionScope scope;
+  return AiTryHeroSpell(cm);
+}
 
 int CombatAIController::ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage) {
+  AiDecisionScope scope;
   return ::ChooseTowerTarget(cm, targetSide, attack, damage);
 }
+
+void CombatAIController::BeginDecision() { decision = std::make_unique<AiDecisionScope>(); }
+
+void CombatAIController::EndDecision() { decision.reset(); }

@@ -161,12 +161,37 @@ struct AiReach {
   std::array<int16_t, NUM_COMBAT_HEXES> cost{};
   std::array<uint8_t, NUM_COMBAT_HEXES> stops{};  // hexes that end a walk (the search's stop marks)
   // The search of the path finder from the stack's hex, then the hexes it can stand on.
+  // Inside a decision scope a battle stack's reach is searched once per side and limits.
   void Mark(CombatManager& cm, const CombatStack& s, int side, int maxCost, bool ignoreLimits, int speed);
+  // The search itself, always run.
+  void Search(CombatManager& cm, const CombatStack& s, int side, int maxCost, bool ignoreLimits, int speed);
   // Where a teleport could put the stack: every hex it can stand on, at cost 1.
   void MarkTeleport(const CombatStack& s);
   bool Reaches(int hex) const { return IsFieldHex(hex) && cost[hex] >= 0; }
   // The cheapest reached hex from which `s` (standing there) is next to `target`; -1 none.
   int AttackDistance(const CombatStack& s, const CombatStack& target) const;
+
+ private:
+  // Per hex, the cost of the cheapest reached hex from which the stack touches it (-1 none):
+  // built on the first AttackDistance after a search, for the stack, facing and shape asked.
+  void FillBesideCosts(const CombatStack& s) const;
+  mutable std::array<int16_t, NUM_COMBAT_HEXES> besideCost{};
+  mutable const CombatStack* besideFor = nullptr;
+  mutable int besideFacing = 0;
+  mutable bool besideTwoHex = false;
+};
+
+// While one lives, the reach of each of the battle's own stacks is searched once for the same
+// side and limits and answered again from then on: nothing on the battlefield moves while the
+// computer decides, yet its measures ask for the same reach many times (every candidate spell,
+// every own stack weighed for a teleport, the danger map of every choice). The controller opens
+// one for every question the battle asks; they nest. Copies of stacks are always searched.
+class AiDecisionScope {
+ public:
+  AiDecisionScope();
+  ~AiDecisionScope();
+  AiDecisionScope(const AiDecisionScope&) = delete;
+  AiDecisionScope& operator=(const AiDecisionScope&) = delete;
 };
 
 // --- The stack's action (CombatAI_Actions.cpp) ---
@@ -254,6 +279,11 @@ class CombatAIController : public CombatSideController {
   bool ShouldRetreat(CombatManager& cm) override;
   bool TryHeroSpell(CombatManager& cm) override;
   int ChooseTowerTarget(CombatManager& cm, int targetSide, int attack, int damage) override;
+  void BeginDecision() override;
+  void EndDecision() override;
+
+ private:
+  std::unique_ptr<AiDecisionScope> decision;
 };
 
 extern CombatAIController combatAIController;

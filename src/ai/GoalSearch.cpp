@@ -11,6 +11,7 @@
 #include "ai/AiKept.h"
 #include "ai/AiMapQueries.h"
 #include "ai/ArtifactValue.h"
+#include "ai/ObjectWorth.h"
 #include "ai/PlayerPlan.h"
 #include "engine/core/Random.h"
 #include "world/Game.h"
@@ -23,7 +24,6 @@ constexpr int TOWN_CLASS = 98;
 constexpr int NO_STEP_OFF_CLASS = 80;  // a hero standing on it stays there
 constexpr int GRAIL_ARTIFACT = 2;
 constexpr int VICTORY_BUILD_GRAIL = 4;
-constexpr int32_t OBJECTIVE_WORTH = 5000000;
 constexpr int32_t DEADLY_DANGER = -499999999;
 constexpr int32_t RISKED_DANGER = -2500000;
 constexpr int VALUE_SPREAD_LIMIT = 500;
@@ -111,19 +111,50 @@ bool StepOffObject(Hero& h, const PathFinder& f, uint32_t& out) {
   return found;
 }
 
+// The goals' worths spread over the map, one entry a cell, kept from one goal search to the
+// next. Between searches every entry is 0: a search clears only the cells it spread to, not
+// the map.
+class SpreadWorths {
+ public:
+  // The map-sized entries, all 0, for the running game's map.
+  std::vector<int32_t>& Prepare() {
+    const size_t cells = game->map.cells.size();
+    if (value_.size() != cells) {
+      value_.assign(cells, 0);
+      sum_.assign(cells, 0);
+      spread_.clear();
+    }
+    return value_;
+  }
+  void Add(size_t slot, int64_t worth) {
+    if (sum_[slot] == 0 && worth != 0) spread_.push_back(slot);
+    sum_[slot] += worth;
+  }
+  // Each cell's sum into its entry, held within 32 bits.
+  void Finish() {
+    for (size_t slot : spread_) value_[slot] = Clamp32(sum_[slot]);
+  }
+  void Clear() {
+    for (size_t slot : spread_) value_[slot] = 0, sum_[slot] = 0;
+    spread_.clear();
+  }
+
+ private:
+  std::vector<int32_t> value_;
+  std::vector<int64_t> sum_;
+  std::vector<size_t> spread_;  // the cells given a share (some may repeat)
+};
+
 // Spreads each goal's worth over the cells from which it is reached within a short walk.
-void SpreadGoalWorths(Hero& h, const std::vector<AiGoalEntry>& goals, std::vector<int32_t>& value) {
+void SpreadGoalWorths(Hero& h, const std::vector<AiGoalEntry>& goals, SpreadWorths& sum) {
   AiKept<PathFinder> kept;
   PathFinder& local = *kept;
   local.PrepareGrids();
   const int size = game->map.size;
-  AiKept<std::vector<int64_t>> keptSum;
-  std::vector<int64_t>& sum = *keptSum;
-  sum.assign(value.size(), 0);
   for (const AiGoalEntry& g : goals) {
     const uint32_t t = g.position;
     if (!Explored(t)) {
-      sum[CellSlot(t)] += g.worth;
+      sum.Add(CellSlot(t), g.worth);
       continue;
     }
     MapCell& cell = game->map.Cell(mappoint::X(t), mappoint::Y(t), mappoint::Level(t));
@@ -145,14 +176,14 @@ void SpreadGoalWorths(Hero& h, const std::vector<AiGoalEntry>& goals, std::vecto
     auto add = [&](const PathNode& n) {
       int64_t w = g.worth;
       if (n.cost > base) w = w * 300 / (n.cost - base + 300);
-      sum[CellSlot(n.position)] += w;
+      sum.Add(CellSlot(n.position), w);
     };
     if (const PathNode* start = ReachedNode(local, t)) add(*start);
-    else sum[CellSlot(t)] += g.worth;
+    else sum.Add(CellSlot(t), g.worth);
     for (const PathNode* n : local.reachedStoppable)
       if (mappoint::Differs(n->position, t)) add(*n);
   }
-  for (size_t i = 0; i < value.size(); ++i) value[i] = Clamp32(sum[i]);
+  sum.Finish();
 }
 
 }  // namespace
@@ -162,16 +193,26 @@ int JumpThresholdPercent(int casts) {
   return kThreshold[std::clamp(casts, 1, 6)];
 }
 
-int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, std::vector<uint16_t>& friendlyCost,
+int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& finder, FriendlyCosts& friendlyCost,
                                         int mode) {
   const uint32_t home = AiHeroPoint(hero);
-  finder.SearchFromHero(hero, home, NO_TARGET, radius, (hero.heroFlags & HERO_ABOARD) != 0, mode, hero.movementLeft, false);
+  {
+    AiSearchWorths worths(hero);
+    finder.SearchFromHero(hero, home, NO_TARGET, radius, (hero.heroFlags & HERO_ABOARD) != 0, mode, hero.movementLeft,
+                          false);
+  }
   ForgetScreenSearch();
   const PathNode* own = ReachedNode(finder, home);
   const int32_t danger = finder.cellValues ? finder.cellValues[CellSlot(home)] : (own ? own->cellValue : 0);
 
   const size_t size = static_cast<size_t>(game->map.size);
-  friendlyCost.assign(size * size * 2 * static_cast<size_t>(game->map.Levels()), 0xFFFF);
+  std::vector<uint16_t>& least = friendlyCost.cost;
+  if (least.size() != size * size * 2 * static_cast<size_t>(game->map.Levels())) {
+    least.assign(size * size * 2 * static_cast<size_t>(game->map.Levels()), 0xFFFF);
+  } else {
+    for (size_t slot : friendlyCost.written) least[slot] = 0xFFFF;
+  }
+  friendlyCost.written.clear();
   std::vector<Hero*> others;
   for (Hero* d : AiHeroesOf(currentPlayerIndex))
     if (d != &hero && ReachedNode(finder, AiHeroPoint(*d))) others.push_back(d);
@@ -190,7 +231,9 @@ int32_t AdventureAI::FloodFriendlyReach(Hero& hero, int radius, PathFinder& find
     local.SearchFromHero(*d, source, NO_TARGET, maxMove, StartsOnWater(source), 2, maxMove, false);
     for (const PathNode* n : local.reachedStoppable) {
       if (!d->IsWithinPatrolArea(n->position)) continue;
-      uint16_t& slot = friendlyCost[CellSlot(n->position)];
+      const size_t cell = CellSlot(n->position);
+      if (least[cell] == 0xFFFF) friendlyCost.written.push_back(cell);
+      uint16_t& slot = least[cell];
       slot = std::min<uint16_t>(slot, static_cast<uint16_t>(std::clamp(n->cost + base, 0, 0xFFFF)));
     }
   }
@@ -201,12 +244,12 @@ int32_t AdventureAI::CollectGoals(Hero& hero, PathFinder& finder, std::vector<Ai
                                   bool fixedDistance, int mode, bool replan) {
   goals.clear();
   if (!game || hero.owner < 0 || hero.owner >= MAX_PLAYERS) return 0;
-  AiKept<std::vector<uint16_t>> keptFriendly;
-  std::vector<uint16_t>& friendly = *keptFriendly;
+  AiKept<FriendlyCosts> keptFriendly;
   // The first search of a move counts on the hero's spells; a walk under way plans again
   // without them.
   const int32_t danger =
-      FloodFriendlyReach(hero, radius, finder, friendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
+      FloodFriendlyReach(hero, radius, finder, *keptFriendly, mode ? SEARCH_MODE_FULL : SEARCH_MODE_NO_SPELLS);
+  const std::vector<uint16_t>& friendly = keptFriendly->cost;
   const int owner = hero.owner;
   const bool hasTown = CurrentPlayerOwnsTown();
   const uint32_t home = AiHeroPoint(hero);
@@ -309,10 +352,13 @@ int32_t AdventureAI::FindBestGoal(Hero& hero, int radius, AiGoal& goal, int32_t&
   std::vector<AiGoalEntry>& goals = *keptGoals;
   const int32_t danger = CollectGoals(hero, finder, goals, radius, false, mode, replan);
 
-  AiKept<std::vector<int32_t>> keptValues;
-  std::vector<int32_t>& valueMap = *keptValues;
-  valueMap.assign(game->map.cells.size(), 0);
-  SpreadGoalWorths(hero, goals, valueMap);
+  AiKept<SpreadWorths> keptWorths;
+  struct ClearAfter {
+    SpreadWorths& worths;
+    ~ClearAfter() { worths.Clear(); }
+  } clearAfter{*keptWorths};
+  const std::vector<int32_t>& valueMap = keptWorths->Prepare();
+  SpreadGoalWorths(hero, goals, *keptWorths);
 
   const int nearLimit = hero.GetMaxMovementPoints() * 21 / 100;
   const bool noTown = !CurrentPlayerOwnsTown();

@@ -528,8 +528,34 @@ int32_t AdventureAI::ValueOfMapObject(const Hero& hero, int32_t& routeCost, uint
 }
 
 int AdventureAI::ValueOfObjectAt(const Hero& hero, uint32_t position) {
+  if (AiSearchWorths* held = AiSearchWorths::HeldFor(hero)) return held->Of(position);
   int32_t routeCost = 0;
   return AiValueOfMapObject(hero, routeCost, position);
+}
+
+namespace {
+AiSearchWorths* innermostSearchWorths = nullptr;
+}  // namespace
+
+AiSearchWorths::AiSearchWorths(const Hero& hero) : hero_(hero), outer_(innermostSearchWorths) {
+  innermostSearchWorths = this;
+}
+
+AiSearchWorths::~AiSearchWorths() { innermostSearchWorths = outer_; }
+
+AiSearchWorths* AiSearchWorths::HeldFor(const Hero& hero) {
+  for (AiSearchWorths* held = innermostSearchWorths; held; held = held->outer_)
+    if (&held->hero_ == &hero) return held;
+  return nullptr;
+}
+
+int32_t AiSearchWorths::Of(uint32_t point) {
+  const auto found = worths_.find(point);
+  if (found != worths_.end()) return found->second;
+  int32_t routeCost = 0;
+  const int32_t worth = AiValueOfMapObject(hero_, routeCost, point);
+  worths_.emplace(point, worth);
+  return worth;
 }
 
 // ---- Shared answers ----

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 struct Army;
 struct Hero;
@@ -27,6 +28,28 @@ constexpr int32_t OBJECTIVE_WORTH = 5000000;
 // The worth of visiting the object whose entrance is at the packed point; `routeCost` is read
 // and may be rewritten.
 int32_t AiValueOfMapObject(const Hero& hero, int32_t& routeCost, uint32_t point);
+
+// While one is alive, AdventureAI::ValueOfObjectAt works out each object's worth for its hero
+// once: a route search asks for the same guard from every cell the guard watches, and nothing
+// on the map changes within one search (a valuation changes nothing). Another hero's worths
+// are worked out as ever; one made while another is alive holds its own until it ends.
+class AiSearchWorths {
+ public:
+  explicit AiSearchWorths(const Hero& hero);
+  ~AiSearchWorths();
+  AiSearchWorths(const AiSearchWorths&) = delete;
+  AiSearchWorths& operator=(const AiSearchWorths&) = delete;
+
+  // The innermost one alive for the hero; null when none is.
+  static AiSearchWorths* HeldFor(const Hero& hero);
+  // The worth of the object at the packed point (with a route cost of 0), worked out once.
+  int32_t Of(uint32_t point);
+
+ private:
+  const Hero& hero_;
+  AiSearchWorths* outer_;
+  std::unordered_map<uint32_t, int32_t> worths_;
+};
 
 // Whether the object's data holds the visited bit (5 + player) of a player 0-7.
 bool ObjectVisitedByPlayer(const MapCell& cell, int player);

@@ -124,6 +124,14 @@ bool BattlefieldPaths::SearchCombat(const CombatStack& stack, int side, int targ
   const bool twoHex = stack.IsTwoHex();
   const bool walks = Walks(stack);
   auto isStop = [&](int h) { return IsFieldHex(h) && stopMarks[h] != 0; };
+  // Whether the stack can stand on a hex, asked once per hex: nothing moves during a search, and
+  // most hexes are reached from several neighbours.
+  std::array<int8_t, NUM_COMBAT_HEXES> standable;
+  standable.fill(-1);
+  auto canStand = [&](int h) {
+    if (standable[h] < 0) standable[h] = stack.CanStandAt(h, false, nullptr) ? 1 : 0;
+    return standable[h] != 0;
+  };
 
   PushCombatNode(stack.hex, stack.facing == 1 ? DIRECTION_RIGHT : DIRECTION_LEFT, 0, 0, maxCost);
   bool reached = false;
@@ -144,7 +152,7 @@ bool BattlefieldPaths::SearchCombat(const CombatStack& stack, int side, int targ
       const int n = stack.GetNeighbourHex(at, d);
       if (!IsFieldHex(n)) continue;
       int flights = 0;
-      if (!stack.CanStandAt(n, false, nullptr)) {
+      if (!canStand(n)) {
         // Occupied or blocked: an attack from here, or a flight over it.
         const int spent = node.cost + (isStop(at) ? speed : 0);
         const bool deadEnd = maxCost <= speed && (isStop(at) || (twoHex && isStop(SecondHexBeside(stack, at))));

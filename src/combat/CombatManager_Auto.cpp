@@ -148,10 +148,14 @@ bool CombatManager::AiShouldRetreat() { return SideController().ShouldRetreat(*t
 void CombatManager::AiChooseAction() {
   const int side = actingSide & 1;
   currentAction = {};
-  if (SideController().TryHeroSpell(*this)) return;
-  if (tacticsPhase || IsEscapeBarred() || !AiShouldRetreat()) {
-    AiChooseStackAction();
-    return;
+  {
+    // The questions up to a leave that a human must be asked about are one decision.
+    const SideDecision decision;
+    if (SideController().TryHeroSpell(*this)) return;
+    if (tacticsPhase || IsEscapeBarred() || !AiShouldRetreat()) {
+      AiChooseStackAction();
+      return;
+    }
   }
   auto ask = [&](const std::string& text, int kind, int value) {
     if (IsHidden()) return false;

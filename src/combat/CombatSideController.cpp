@@ -12,6 +12,10 @@ bool CombatSideController::TryHeroSpell(CombatManager&) { return false; }
 
 int CombatSideController::ChooseTowerTarget(CombatManager&, int, int, int) { return -1; }
 
+void CombatSideController::BeginDecision() {}
+
+void CombatSideController::EndDecision() {}
+
 CombatSideController& SideController() {
   static CombatSideController silent;
   return combatSideController ? *combatSideController : silent;

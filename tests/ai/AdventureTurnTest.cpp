@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "ComputerHeroFixture.h"
 #include "adventure/actions/PathFinder.h"
 #include "ai/AdventureAI.h"
 #include "ai/SkillWorth.h"
+#include "engine/core/Random.h"
 #include "world/tables/BuildingTables.h"
 
 namespace {
@@ -231,6 +233,28 @@ TEST_F(AdventureTurnTest, TheHeroChoosesTheObjectHeCanReach) {
   EXPECT_EQ(hero->destY, 2);
 }
 
+// The worth a goal search spreads around its goals is gone when the next one starts: after a
+// search with one more gold pile beside the first, the first pile alone scores as it did.
+TEST_F(AdventureTurnTest, AGoalSearchLeavesNoWorthBehindForTheNext) {
+  Object(8, 2, GOLD_PILE_CLASS);
+  auto search = [&] {
+    hero->destX = hero->destY = -1;
+    hero->routeMark = 0;
+    AiGoal goal;
+    int32_t value = 0;
+    SeedRandom(5);
+    const int32_t score = AdventureAI::FindBestGoal(*hero, 32000, goal, value, 1, false);
+    return std::make_pair(goal.position, score);
+  };
+  const auto alone = search();
+  ASSERT_EQ(alone.first, mappoint::Pack(8, 2, 0));
+  const MapCell plain = g->map.Cell(8, 4, 0);
+  Object(8, 4, GOLD_PILE_CLASS);
+  EXPECT_NE(search().second, alone.second) << "the second pile adds to the first one's worth";
+  g->map.Cell(8, 4, 0) = plain;
+  EXPECT_EQ(search(), alone);
+}
+
 TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexploredCells) {
   Object(12, 2, GOLD_PILE_CLASS);
   std::vector<AiGoalEntry> goals;
@@ -240,6 +264,11 @@ TEST_F(AdventureTurnTest, CollectedGoalsLeaveClaimsToNearerFriendsAndWeighUnexpl
   AddHero(4, 13, 2);  // stands right beside it
   AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
   EXPECT_EQ(collected(mappoint::Pack(12, 2, 0)), nullptr);
+  // Without him the claim is the hero's again: what the friend reached is not kept.
+  --Ai().heroCount;
+  AdventureAI::CollectGoals(*hero, *finder, goals, 32000, false, 1, false);
+  EXPECT_NE(collected(mappoint::Pack(12, 2, 0)), nullptr);
+  ++Ai().heroCount;
 
   // With a town, an unexplored cell is worth 100, or 100000 while the turn may still re-plan.
   AddTown(22, 22);

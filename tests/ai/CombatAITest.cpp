@@ -426,6 +426,88 @@ TEST_F(CombatAITest, EmptyArmiesNeverDivideByZero) {
   EXPECT_FALSE(AiTryWallShot(*manager, 10, 0, ai.force));
 }
 
+// The cheapest reached hex from which the stack, standing there, touches the target: every
+// reached hex tried one by one, as the battle's own adjacency test sees it.
+int AttackDistanceByScan(const AiReach& reach, const CombatStack& s, const CombatStack& t) {
+  int best = -1;
+  for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
+    if (reach.cost[h] >= 0 && s.DirectionToStack(h, &t, t.hex) >= 0 && (best < 0 || reach.cost[h] < best))
+      best = reach.cost[h];
+  return best;
+}
+
+TEST_F(CombatAITest, AttackDistancesAgreeWithTheHexByHexScan) {
+  // One- and two-hex stacks of both sides (so both facings), by the edge columns, where a pair's
+  // second hex runs into the next row, behind rocks and with little speed; the reach searched,
+  // limited and teleported. One reach object serves every case, as it does in the searches.
+  struct Case {
+    int side, attacker, hex, target, targetHex, maxCost;
+    bool rocks, teleport;
+  } cases[] = {
+      {0, FOOT, 52, FOOT, 56, -1, false, false},   {0, BIG, 52, BIG, 59, -1, false, false},
+      {1, BIG, 15, FOOT, 18, -1, false, false},    {1, BIG, 101, BIG, 86, -1, false, false},
+      {0, BIG, 33, BIG, 35, -1, false, false},     {1, FOOT, 169, BIG, 154, 2, false, false},
+      {0, BIG, 120, FOOT, 93, 127, true, false},   {1, BIG, 49, FOOT, 35, 127, true, false},
+      {0, FOOT, 1, BIG, 185, -1, false, true},     {1, BIG, 151, BIG, 18, -1, true, true},
+  };
+  AiReach reach;
+  for (const Case& c : cases) {
+    manager->ClearBattleState();
+    for (auto& hex : manager->hexes) hex.flags &= ~HEX_BLOCKED;
+    if (c.rocks)
+      for (int d = 0; d < HEX_DIRECTIONS; ++d)
+        if (const int n = manager->neighbours[c.targetHex][d]; IsFieldHex(n) && n != c.hex) manager->hexes[n].flags |= HEX_BLOCKED;
+    CombatStack& s = Put(c.side, 0, c.attacker, 10, c.hex);
+    CombatStack& t = Put(1 - c.side, 0, c.target, 3, c.targetHex);
+    Acting(s);
+    if (c.teleport)
+      reach.MarkTeleport(s);
+    else
+      reach.Mark(*manager, s, c.side, c.maxCost, false, -1);
+    EXPECT_EQ(reach.AttackDistance(s, t), AttackDistanceByScan(reach, s, t))
+        << c.attacker << " on " << c.hex << " at " << c.target << " on " << c.targetHex;
+    // The target's own side measured from the same reach, the way the danger map asks.
+    EXPECT_EQ(reach.AttackDistance(s, s), AttackDistanceByScan(reach, s, s)) << c.hex;
+  }
+}
+
+TEST_F(CombatAITest, AReachKeptForADecisionIsTheSearchUntilTheDecisionEnds) {
+  CombatStack& walker = Put(0, 0, BIG, 10, 52);
+  CombatStack& other = Put(0, 1, FOOT, 10, 86);
+  CombatStack& enemy = Put(1, 0, FOOT, 5, 57);
+  Acting(walker);
+  AiReach fresh, kept;
+  {
+    AiDecisionScope decision;
+    for (const CombatStack* s : {&walker, &other, &enemy})
+      for (int maxCost : {-1, 2, 127}) {
+        fresh.Search(*manager, *s, s->side, maxCost, false, -1);
+        for (int again = 0; again < 2; ++again) {
+          AiDecisionScope nested;  // the spell choice asks while the stack's choice is open
+          kept.Mark(*manager, *s, s->side, maxCost, false, -1);
+          EXPECT_EQ(kept.cost, fresh.cost) << s->slot << " limit " << maxCost;
+          EXPECT_EQ(kept.stops, fresh.stops) << s->slot << " limit " << maxCost;
+          EXPECT_EQ(kept.AttackDistance(*s, enemy), fresh.AttackDistance(*s, enemy));
+        }
+      }
+    // A copy standing elsewhere (as the valuations make them) is searched for itself.
+    CombatStack copy = other;
+    copy.hex = 120;
+    kept.Mark(*manager, copy, 0, -1, false, -1);
+    fresh.Search(*manager, copy, 0, -1, false, -1);
+    EXPECT_EQ(kept.cost, fresh.cost);
+  }
+  // The battle goes on: the stack moved, and the next decision sees where it stands now.
+  manager->ClearBattleState();
+  Put(0, 0, BIG, 10, 103);
+  Put(1, 0, FOOT, 5, 57);
+  AiDecisionScope next;
+  kept.Mark(*manager, walker, 0, -1, false, -1);
+  fresh.Search(*manager, walker, 0, -1, false, -1);
+  EXPECT_EQ(kept.cost, fresh.cost);
+  EXPECT_EQ(kept.cost[103], 0);
+}
+
 TEST_F(CombatAITest, ThreatTablesSpanEverySlotAndSpeedZeroNeverDivides) {
   // An enemy in the 21st slot that can walk up to the own stack this turn threatens it.
   CombatStack& own = Put(0, MAX_STACKS_PER_SIDE - 1, FOOT, 10, 52);

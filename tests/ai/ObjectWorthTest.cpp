@@ -192,6 +192,31 @@ TEST_F(ObjectWorthTest, LosingBattlesPassThroughUnchanged) {
   EXPECT_EQ(Worth(), 0);
 }
 
+// The worths held for a route search answer for its hero alone and only while it lasts: a
+// change made meanwhile shows to another hero at once and to the hero once it ends.
+TEST_F(ObjectWorthTest, WorthsHeldForASearchAnswerForItsHeroWhileItLasts) {
+  AdventureAI ai;
+  hero->army = MakeArmy({{0, 20}});
+  Hero& other = g->heroes[static_cast<size_t>(hero->id + 1)];
+  other.owner = AI;
+  other.army = hero->army;
+  Object(54, 4000, 100);
+  const int32_t lost = Worth();
+  ASSERT_EQ(lost, -1000000000);
+  {
+    AiSearchWorths held(*hero);
+    EXPECT_EQ(ai.ValueOfObjectAt(*hero, Point()), lost);
+    Object(54, 1, 0);  // a lone weak monster: what a later search would meet
+    EXPECT_EQ(ai.ValueOfObjectAt(*hero, Point()), lost);
+    int32_t route = 0;
+    const int32_t fresh = AdventureAI::ValueOfMapObject(other, route, Point());
+    EXPECT_NE(fresh, lost);
+    EXPECT_EQ(ai.ValueOfObjectAt(other, Point()), fresh);
+  }
+  EXPECT_NE(Worth(), lost);
+  EXPECT_EQ(ai.ValueOfObjectAt(*hero, Point()), Worth());
+}
+
 TEST_F(ObjectWorthTest, UpgradePostScalesTheGoldByCreatureLevel) {
   EXPECT_DOUBLE_EQ(AiUpgradeGoldFactor(0), 0.0);
   EXPECT_DOUBLE_EQ(AiUpgradeGoldFactor(3), 0.75);

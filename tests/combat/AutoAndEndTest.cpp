@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "BattleHarness.h"
 #include "combat/CombatActionMsg.h"
+#include "combat/CombatSideController.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Settings.h"
 #include "engine/gfx/Bitmap16.h"
@@ -171,6 +173,50 @@ TEST_F(AutoTest, AComputerStackShootsStrikesOrDefends) {
   manager->MoveStackToHex(far, 100);
   manager->AiChooseAction();
   EXPECT_EQ(manager->currentAction.kind, ACTION_DEFEND);
+}
+
+// The controller's questions for one stack come inside one decision: it begins before the
+// hero's spell and ends after the stack's action, or after the spell when one is cast, or after
+// the wish to leave; a leave that asks a human comes after the decision has ended.
+TEST_F(AutoTest, TheQuestionsForOneStackAreOneDecision) {
+  struct Recorder : CombatSideController {
+    bool ChooseStackAction(CombatManager&) override { return Note("action", false); }
+    bool ShouldRetreat(CombatManager&) override { return Note("leave?", leave); }
+    bool TryHeroSpell(CombatManager&) override { return Note("spell?", cast); }
+    void BeginDecision() override { Note("begin", false); }
+    void EndDecision() override { Note("end", false); }
+    bool Note(const char* what, bool answer) {
+      if (!calls.empty()) calls += ' ';
+      calls += what;
+      return answer;
+    }
+    bool cast = false, leave = false;
+    std::string calls;
+  } recorder;
+  combatSideController = &recorder;
+  GiveHero(0);
+  GiveHero(1);
+  Put(1, 0, FOOT, 5, 49);
+  Acting(Put(0, 0, FOOT, 5, 35));
+  struct Case {
+    bool cast, leave, human;
+    const char* calls;
+  } cases[] = {
+      {false, false, false, "begin spell? leave? action end"},
+      {true, false, false, "begin spell? end"},
+      {false, true, false, "begin spell? leave? end"},
+      // Declined (a hidden battle asks nobody): the stack acts after all, on its own.
+      {false, true, true, "begin spell? leave? end action"},
+  };
+  for (const Case& c : cases) {
+    recorder.calls.clear();
+    recorder.cast = c.cast;
+    recorder.leave = c.leave;
+    manager->sideIsHuman = {c.human, false};
+    manager->AiChooseAction();
+    EXPECT_EQ(recorder.calls, c.calls) << "cast " << c.cast << " leave " << c.leave << " human " << c.human;
+  }
+  combatSideController = nullptr;
 }
 
 class EndTest : public AutoTest {};

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "AdventureArtKit.h"
 #include "AdventureWindowArt.h"
 #include "DataSet.h"
+#include "IconArtKit.h"
 #include "MapArtKit.h"
 #include "PictureWriter.h"
 #include "SpritesAndFonts.h"
@@ -37,14 +39,14 @@ struct School {
   int hue;             // interface hue of the plates and discs
   Rgb dark, light;     // the book's ramp of the school
   const char* name;
-  char emblem;
+  int motif;           // the emblem of the school's magic skill, -1 for all schools
 };
 constexpr School SCHOOLS[5] = {
-    {8, {20, 70, 90}, {170, 235, 250}, "Air", 'W'},
-    {0, {90, 20, 10}, {255, 190, 90}, "Fire", 'F'},
-    {11, {10, 30, 100}, {130, 180, 255}, "Water", 'V'},
-    {3, {60, 40, 15}, {200, 170, 100}, "Earth", 'R'},
-    {13, {50, 30, 70}, {220, 190, 240}, "All", 'A'},
+    {8, {20, 70, 90}, {170, 235, 250}, "Air", 15},
+    {0, {90, 20, 10}, {255, 190, 90}, "Fire", 14},
+    {11, {10, 30, 100}, {130, 180, 255}, "Water", 16},
+    {3, {60, 40, 15}, {200, 170, 100}, "Earth", 17},
+    {13, {50, 30, 70}, {220, 190, 240}, "All", -1},
 };
 
 Rgb Blend(Rgb a, Rgb b, double t) {
@@ -184,114 +186,69 @@ std::vector<uint8_t> StatusRoll() {
 
 // --- Sprites in the interface palette ---
 
-void Emblem(FramePicture& p, char kind, double cx, double cy, double r, uint16_t ink, uint16_t shade) {
-  auto at = [&](double x, double y) { return std::pair<double, double>{cx + x * r, cy + y * r}; };
-  switch (kind) {
-    case 'B':  // a ship
-      FillPolygon(p, {at(-0.8, 0.2), at(0.8, 0.2), at(0.5, 0.6), at(-0.5, 0.6)}, ink);
-      DrawLine(p, cx, cy - 0.7 * r, cx, cy + 0.2 * r, 2, ink);
-      FillPolygon(p, {at(0.05, -0.65), at(0.6, 0.1), at(0.05, 0.1)}, shade);
-      break;
-    case 'E':  // an eye
-      FillEllipse(p, cx, cy, 0.8 * r, 0.42 * r, ink);
-      FillEllipse(p, cx, cy, 0.3 * r, 0.3 * r, shade);
-      FillEllipse(p, cx, cy, 0.13 * r, 0.13 * r, INK_BLACK);
-      break;
-    case 'W':  // a wing
-      for (int i = 0; i < 4; ++i)
-        DrawLine(p, cx - 0.6 * r, cy + 0.4 * r, cx + (0.7 - 0.15 * i) * r, cy - (0.6 - 0.3 * i) * r, 3, ink);
-      break;
-    case 'V':  // waves
-      for (int row = -1; row <= 1; ++row)
-        for (int i = 0; i < 12; ++i) {
-          const double x0 = -0.8 + i * 0.135, x1 = x0 + 0.135;
-          DrawLine(p, cx + x0 * r, cy + (row * 0.4 + 0.12 * std::sin(x0 * 7)) * r, cx + x1 * r,
-                   cy + (row * 0.4 + 0.12 * std::sin(x1 * 7)) * r, 2.5, ink);
-        }
-      break;
-    case 'D':  // a doorway
-      p.FillRect(static_cast<int>(cx - 0.45 * r), static_cast<int>(cy - 0.3 * r), static_cast<int>(0.9 * r),
-                 static_cast<int>(0.95 * r), ink);
-      FillEllipse(p, cx, cy - 0.3 * r, 0.45 * r, 0.45 * r, ink);
-      p.FillRect(static_cast<int>(cx - 0.25 * r), static_cast<int>(cy - 0.2 * r), static_cast<int>(0.5 * r),
-                 static_cast<int>(0.85 * r), shade);
-      break;
-    case 'T':  // spikes of a trap
-      for (int i = -2; i <= 2; ++i)
-        FillPolygon(p, {at(i * 0.3 - 0.13, 0.5), at(i * 0.3 + 0.13, 0.5), at(i * 0.3, -0.4)}, ink);
-      break;
-    case 'L':  // a wall of blocks
-      for (int row = 0; row < 3; ++row)
-        for (int i = 0; i < 3; ++i)
-          p.FillRect(static_cast<int>(cx + (-0.75 + i * 0.5 + (row % 2) * 0.2) * r), static_cast<int>(cy + (-0.5 + row * 0.35) * r),
-                     static_cast<int>(0.42 * r), static_cast<int>(0.28 * r), ink);
-      break;
-    case 'R':  // a boulder
-      FillPolygon(p, {at(-0.7, 0.4), at(-0.5, -0.3), at(0, -0.6), at(0.6, -0.3), at(0.75, 0.4)}, ink);
-      DrawLine(p, cx - 0.2 * r, cy - 0.3 * r, cx + 0.1 * r, cy + 0.2 * r, 1.5, shade);
-      break;
-    case 'Z':  // a bolt
-      FillPolygon(p, {at(0.1, -0.8), at(-0.45, 0.1), at(-0.05, 0.1), at(-0.2, 0.8), at(0.45, -0.15), at(0.05, -0.15)},
-                  ink);
-      break;
-    case 'S':  // a frost star
-      for (int i = 0; i < 3; ++i) {
-        const double a = i * PI / 3;
-        DrawLine(p, cx - std::cos(a) * 0.75 * r, cy - std::sin(a) * 0.75 * r, cx + std::cos(a) * 0.75 * r,
-                 cy + std::sin(a) * 0.75 * r, 2.5, ink);
-      }
-      break;
-    case 'F':  // a flame
-      FillPolygon(p, {at(0, -0.85), at(0.45, 0), at(0.35, 0.55), at(-0.35, 0.55), at(-0.45, 0)}, ink);
-      FillPolygon(p, {at(0, -0.3), at(0.2, 0.2), at(0, 0.5), at(-0.2, 0.2)}, shade);
-      break;
-    case 'K':  // a skull
-      FillEllipse(p, cx, cy - 0.15 * r, 0.55 * r, 0.5 * r, ink);
-      p.FillRect(static_cast<int>(cx - 0.3 * r), static_cast<int>(cy + 0.2 * r), static_cast<int>(0.6 * r),
-                 static_cast<int>(0.35 * r), ink);
-      FillEllipse(p, cx - 0.22 * r, cy - 0.15 * r, 0.13 * r, 0.15 * r, INK_BLACK);
-      FillEllipse(p, cx + 0.22 * r, cy - 0.15 * r, 0.13 * r, 0.15 * r, INK_BLACK);
-      break;
-    case 'H':  // a shield
-      FillPolygon(p, {at(-0.6, -0.6), at(0.6, -0.6), at(0.55, 0.1), at(0, 0.75), at(-0.55, 0.1)}, ink);
-      DrawLine(p, cx, cy - 0.5 * r, cx, cy + 0.55 * r, 2, shade);
-      DrawLine(p, cx - 0.45 * r, cy - 0.15 * r, cx + 0.45 * r, cy - 0.15 * r, 2, shade);
-      break;
-    case 'P':  // a spiral
-      for (int i = 0; i < 40; ++i) {
-        const double a0 = i * 0.4, a1 = (i + 1) * 0.4, r0 = 0.05 + i * 0.018, r1 = 0.05 + (i + 1) * 0.018;
-        DrawLine(p, cx + std::cos(a0) * r0 * r, cy + std::sin(a0) * r0 * r, cx + std::cos(a1) * r1 * r,
-                 cy + std::sin(a1) * r1 * r, 2.5, ink);
-      }
-      break;
-    case 'C':  // a heart
-      FillEllipse(p, cx - 0.27 * r, cy - 0.2 * r, 0.32 * r, 0.3 * r, ink);
-      FillEllipse(p, cx + 0.27 * r, cy - 0.2 * r, 0.32 * r, 0.3 * r, ink);
-      FillPolygon(p, {at(-0.58, -0.12), at(0.58, -0.12), at(0, 0.65)}, ink);
-      break;
-    case 'A':  // a star
-      {
-        std::vector<std::pair<double, double>> star;
-        for (int i = 0; i < 10; ++i) {
-          const double a = -PI / 2 + i * PI / 5, rr = (i % 2 ? 0.32 : 0.78);
-          star.push_back(at(std::cos(a) * rr, std::sin(a) * rr));
-        }
-        FillPolygon(p, star, ink);
-      }
-      break;
-    case 'X':  // a sword
-      DrawLine(p, cx - 0.55 * r, cy + 0.55 * r, cx + 0.6 * r, cy - 0.6 * r, 3.5, ink);
-      DrawLine(p, cx - 0.5 * r, cy + 0.1 * r, cx - 0.1 * r, cy + 0.5 * r, 3, shade);
-      break;
-    case 'Q':  // an arrow
-      DrawLine(p, cx - 0.7 * r, cy + 0.6 * r, cx + 0.5 * r, cy - 0.5 * r, 2.5, ink);
-      FillPolygon(p, {at(0.7, -0.7), at(0.2, -0.55), at(0.55, -0.2)}, ink);
-      break;
-    default:  // a figure
-      FillEllipse(p, cx, cy - 0.5 * r, 0.2 * r, 0.2 * r, ink);
-      FillPolygon(p, {at(-0.35, -0.25), at(0.35, -0.25), at(0.45, 0.7), at(-0.45, 0.7)}, ink);
-      break;
+// The ground of a school's element behind its pictures, at (x, y) of a picture `h` high: a
+// sky with streaks of cloud for air, a furnace glow for fire, rolling waves for water, brown
+// a mountain's foothills for earth, and a violet dusk with gold motes for all schools.
+Colour ElementGround(int school, double x, double y, double h) {
+  using datagen::combatart::SmoothNoise;
+  const double t = std::clamp(y / h, 0.0, 1.0);
+  switch (school) {
+    case 0: {
+      const Colour sky = Mix({110, 170, 230}, {225, 240, 252}, t);
+      return Mix(sky, {255, 255, 255}, std::max(0.0, SmoothNoise(x / 3, y, 6, 1) - 0.55) * 1.8);
+    }
+    case 1: {
+      const Colour glow = Mix({80, 12, 6}, {250, 150, 40}, t);
+      return Mix(glow, {255, 220, 90}, std::max(0.0, SmoothNoise(x, y / 2, 5, 2) - 0.6) * 1.5 * t);
+    }
+    case 2: {
+      const Colour sea = Mix({40, 120, 180}, {10, 40, 110}, t);
+      const double crest = std::fmod(y + 2.5 * std::sin(x / 4.0) + 64, 9.0);
+      return crest < 1.3 ? Mix(sea, {220, 240, 255}, 0.55) : sea;
+    }
+    case 3: {
+      const double horizon = h * 0.72 + 2 * std::sin(x / 5.0);
+      if (y < horizon) return Mix({150, 185, 215}, {235, 225, 190}, y / horizon);
+      return Mix({120, 140, 60}, {90, 65, 35}, (y - horizon) / (h - horizon));
+    }
+    default: {
+      const Colour dusk = Mix({60, 30, 90}, {150, 90, 170}, t);
+      return SmoothNoise(x, y, 3, 4) > 0.88 ? Colour{250, 220, 120} : dusk;
+    }
   }
+}
+
+// A w x h picture of a school's element: its emblem over its ground; for all schools the four
+// emblems, each over its own ground, in the four quarters. `dim` darkens the ground.
+FramePicture ElementPicture(int school, int w, int h, int margin, double dim) {
+  using datagen::combatart::DrawMotifLarge;
+  using datagen::combatart::LargeDrawing;
+  using datagen::combatart::Shrink;
+  auto ground = [dim](int s, double dx, double dy, double gh) {
+    return [=](double x, double y) { return Mix(ElementGround(s, x + dx, y + dy, gh), {0, 0, 0}, dim); };
+  };
+  if (SCHOOLS[school].motif >= 0) {
+    const LargeDrawing emblem = DrawMotifLarge(SCHOOLS[school].motif);
+    return Shrink(&emblem, {w, h, w, margin, false, 1}, ground(school, 0, 0, h));
+  }
+  FramePicture p(w, h, CLEAR);
+  const int corner[4] = {0, 1, 3, 2};  // air and fire above, earth and water below
+  for (int q = 0; q < 4; ++q) {
+    const int qx = q % 2 * (w / 2), qy = q / 2 * (h / 2), qw = q % 2 ? w - w / 2 : w / 2,
+              qh = q / 2 ? h - h / 2 : h / 2;
+    const LargeDrawing emblem = DrawMotifLarge(SCHOOLS[corner[q]].motif);
+    const FramePicture part = Shrink(&emblem, {qw, qh, qw, 1, false, 1}, ground(corner[q], 0, 0, qh));
+    for (int y = 0; y < qh; ++y)
+      for (int x = 0; x < qw; ++x) p.At(qx + x, qy + y) = part.At(x, y);
+  }
+  return p;
+}
+
+// A label with a dark edge all round, so it reads on any ground.
+void EdgedLabel(FramePicture& p, int cx, int cy, const std::string& text, uint16_t ink) {
+  for (const auto& d : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    DrawInterfaceLabel(p, cx + d.first, cy + d.second, text, Cube({0, 0, 0}));
+  DrawInterfaceLabel(p, cx, cy, text, ink);
 }
 
 // A level frame of a school: its plate, and one gem per level of training (a gilt edge at
@@ -313,38 +270,66 @@ std::vector<FramePicture> LevelFrames(int school) {
   return frames;
 }
 
-// The school's picture on the first page of its tab: its emblem and its name.
+// The school's picture on the first page of its tab: its element on a round seal with a gilt
+// rim, and its name.
 FramePicture SchoolPicture(int school) {
   FramePicture p(160, 96, CLEAR);
-  const int hue = SCHOOLS[school].hue;
-  FillEllipse(p, 80, 36, 30, 30, InterfaceHue(hue, 0));
-  FillEllipse(p, 80, 36, 27, 27, InterfaceHue(hue, 2));
-  Emblem(p, SCHOOLS[school].emblem, 80, 36, 22, INK_WHITE, InterfaceHue(hue, 1));
+  const FramePicture element = ElementPicture(school, 58, 58, 6, 0);
+  FillEllipse(p, 80, 36, 33, 33, Cube({120, 85, 20}));
+  FillEllipse(p, 80, 36, 31, 31, Cube({230, 190, 80}));
+  for (int y = 0; y < 58; ++y)
+    for (int x = 0; x < 58; ++x) {
+      const double dx = x + 0.5 - 29, dy = y + 0.5 - 29;
+      if (dx * dx + dy * dy <= 28.5 * 28.5) p.At(51 + x, 7 + y) = element.At(x, y);
+    }
   IndexedCanvas words(160, 24, 0);
   const std::string name = std::string(SCHOOLS[school].name) + " Magic";
   CentredText(words, 80, 2, 16, name, 1);
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 160; ++x)
-      if (words.indices[static_cast<size_t>(y) * 160 + x] == 1) p.At(x, 70 + y) = INK_BLACK;
+      if (words.indices[static_cast<size_t>(y) * 160 + x] == 1) p.At(x, 70 + y) = Cube({0, 0, 0});
+  datagen::combatart::KeepOffPlayerEntries(p);
   return p;
 }
 
-// The bookmarks; frame f has the tab of school index f (4: all schools) drawn out further.
+// The bookmarks; frame f has the tab of school index f (4: all schools) drawn out further. Each
+// tab is a picture of its school's element with the school's name beside it.
 std::vector<FramePicture> TabStrip() {
   // From the top: air, earth, fire, water, all; their tops in the strip.
   constexpr int ORDER[5] = {0, 3, 1, 2, 4};
   constexpr int TOPS[5] = {0, 57, 117, 180, 241};
+  constexpr int HIGH = 43, PICTURE = 27, IN = 66, OUT = 80;
+  // Each school's tab, in (false) and drawn out (true).
+  std::vector<std::array<FramePicture, 2>> tabs;
+  for (int school = 0; school < 5; ++school) {
+    std::array<FramePicture, 2> both;
+    for (bool on : {false, true}) {
+      const int width = on ? OUT : IN;
+      const double dim = on ? 0 : 0.3;
+      // The emblem keeps the left of the tab; the name stands on the ground to its right.
+      const FramePicture emblem = ElementPicture(school, PICTURE, HIGH, 3, dim);
+      FramePicture tab(width, HIGH, CLEAR);
+      for (int y = 0; y < HIGH; ++y)
+        for (int x = 0; x < width; ++x)
+          tab.At(x, y) = x < PICTURE ? emblem.At(x, y)
+                                     : datagen::combatart::Dither(
+                                           Mix(ElementGround(school, x + 0.5, y + 0.5, HIGH), {0, 0, 0}, dim), x, y);
+      tab.FrameRect(0, 0, width, HIGH, Cube(on ? Colour{255, 204, 51} : Colour{40, 30, 20}));
+      if (on) tab.FrameRect(1, 1, width - 2, HIGH - 2, Cube({153, 102, 0}));
+      EdgedLabel(tab, (PICTURE + width) / 2, HIGH / 2, SCHOOLS[school].name,
+                 Cube(on ? Colour{255, 255, 255} : Colour{204, 204, 204}));
+      datagen::combatart::KeepOffPlayerEntries(tab);
+      both[on] = tab;
+    }
+    tabs.push_back(both);
+  }
   std::vector<FramePicture> frames;
   for (int selected = 0; selected < 5; ++selected) {
     FramePicture p(83, 294, CLEAR);
     for (int k = 0; k < 5; ++k) {
-      const int school = ORDER[k], hue = SCHOOLS[school].hue, top = TOPS[k];
-      const bool on = school == selected;
-      const int width = on ? 80 : 66;
-      p.FillRect(0, top, width, 43, InterfaceHue(hue, on ? 2 : 1));
-      p.FrameRect(0, top, width, 43, on ? INK_GOLD : INK_DARK);
-      Emblem(p, SCHOOLS[school].emblem, 19, top + 21.5, 13, on ? INK_WHITE : INK_LIGHT, InterfaceHue(hue, 0));
-      DrawInterfaceLabel(p, 52, top + 21, SCHOOLS[school].name, on ? INK_WHITE : INK_BLACK);
+      const FramePicture& tab = tabs[ORDER[k]][ORDER[k] == selected];
+      for (int y = 0; y < tab.height; ++y)
+        for (int x = 0; x < tab.width; ++x) p.At(x, TOPS[k] + y) = tab.At(x, y);
     }
     frames.push_back(p);
   }
@@ -362,6 +347,8 @@ void AddSpellBookArt(DataSet& data) {
   for (int school = 0; school < 4; ++school) AddInterfaceSprite(data, levelFrames[school], LevelFrames(school), 1);
   std::vector<FramePicture> schools;
   for (int school = 0; school < 4; ++school) schools.push_back(SchoolPicture(school));
-  AddInterfaceSprite(data, "schools.def", schools, 1);
-  AddInterfaceSprite(data, "SpelTab.def", TabStrip(), 1);
+  // The element pictures are dithered into the painters' colour cube, which these two carry.
+  const auto& cube = datagen::combatart::ButtonPalette();
+  datagen::combatart::AddPlainSprite(data, "schools.def", cube, schools, datagen::advart::TYPE_INTERFACE, 1);
+  datagen::combatart::AddPlainSprite(data, "SpelTab.def", cube, TabStrip(), datagen::advart::TYPE_INTERFACE, 1);
 }

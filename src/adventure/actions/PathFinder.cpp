@@ -1081,8 +1081,8 @@ struct Mix {
 
 const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
                                                           const RouteFloor& floor) {
-  static const std::vector<uint32_t> none;
-  if (!game) return none;
+  keptAnswer_.clear();
+  if (!game) return keptAnswer_;
   const GameMap& map = game->map;
   const uint32_t start = mappoint::Pack(hero.placement.x, hero.placement.y, hero.placement.level);
   const bool aboard = (hero.heroFlags & HERO_ABOARD) != 0;
@@ -1091,8 +1091,10 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
   const bool sized = HasGridFor(map.size, map.Levels());
   const int wx0 = sized ? windowX0 : 0, wy0 = sized ? windowY0 : 0;
   const int wx1 = sized ? windowX1 : map.size, wy1 = sized ? windowY1 : map.size;
+  // The search's settings but its cost limit: a search with a higher limit answers one with a
+  // lower (below).
   Mix search;
-  for (int64_t v : {int64_t{hero.id}, int64_t{hero.owner}, int64_t{start}, int64_t{costLimit}, int64_t{movementLeft},
+  for (int64_t v : {int64_t{hero.id}, int64_t{hero.owner}, int64_t{start}, int64_t{movementLeft},
                     int64_t{mode}, int64_t{aboard}, int64_t{hero.GetMovementPoints(false)},
                     int64_t{hero.GetMovementPoints(true)}, int64_t{hero.HasArtifact(ARTIFACT_FLYING)},
                     int64_t{hero.flyLevel}, int64_t{hero.HasArtifact(ARTIFACT_WATER_WALKING)},
@@ -1105,52 +1107,103 @@ const std::vector<uint32_t>& PathFinder::ReachedCellsKept(Hero& hero, int costLi
   // floor lets it; each node reached looks at its neighbours and their guards.
   const bool bounded = floor.leastStep > 0 && map.IsOnMap(hero.placement.x, hero.placement.y, hero.placement.level) &&
                        costLimit > 0 && mode == 3 && !cellValues;
-  Mix ground;
-  bool boatSpot = false;  // a boat got there is priced by the owner's means: not kept
-  if (bounded) {
-    const int reach = costLimit / floor.leastStep + 2, level = hero.placement.level;
-    const int x0 = std::max(0, hero.placement.x - reach), x1 = std::min(map.size - 1, hero.placement.x + reach);
-    const int y0 = std::max(0, hero.placement.y - reach), y1 = std::min(map.size - 1, hero.placement.y + reach);
+  if (!bounded) {
+    // Nothing bounds what such a search sees: made every time.
+    SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
+    keptAnswer_.clear();
+    for (const PathNode* n : reachedStoppable) keptAnswer_.push_back(n->position);
+    return keptAnswer_;
+  }
+  const int hx = hero.placement.x, hy = hero.placement.y, level = hero.placement.level;
+  // Of what the players explored the search reads only what the hero's owner did, and the
+  // guards' marks.
+  const uint16_t seen = static_cast<uint16_t>(VISIBILITY_GUARDED | (owned ? 1u << hero.owner : 0u));
+  // A boat got at a boat spot is priced by the owner's means, which no cell holds: not kept.
+  bool boatSpot = false;
+  // The ground is told by each cell's mix with its place, summed over the square of cells
+  // within a reach of the hero, and so is each garrison's owner; `add` takes each with its
+  // distance from the hero.
+  auto forGround = [&](int reach, auto&& add) {
+    const int x0 = std::max(0, hx - reach), x1 = std::min(map.size - 1, hx + reach);
+    const int y0 = std::max(0, hy - reach), y1 = std::min(map.size - 1, hy + reach);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const MapCell& c = map.Cell(x, y, level);
         boatSpot = boatSpot || (c.flags & CELL_BOAT_SPOT);
-        ground.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
-                   static_cast<uint32_t>(c.data));
-        ground.Add((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
-                   (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex));
-        for (const DrawEntry& e : c.drawEntries) ground.Add((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer);
-        ground.Add(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))]);
+        // Three words a cell: its place with what was explored of it and the owner of a hero
+        // standing there; its ground; its object with the objects drawn over it, folded.
+        uint64_t drawn = c.drawEntries.size();
+        for (const DrawEntry& e : c.drawEntries)
+          drawn = (drawn ^ ((uint64_t{e.objectIndex} << 16) | (uint64_t{e.offsets} << 8) | e.layer)) * 0x100000001B3ull;
+        uint64_t standing = 0;
         if (c.objectClass == HERO_CLASS)
-          if (const Hero* other = HeroOnCell(c)) ground.Add(static_cast<uint64_t>(other->owner) + 1000);
+          if (const Hero* other = HeroOnCell(c)) standing = 0x100u | static_cast<uint8_t>(other->owner);
+        Mix cell;
+        cell.Add((uint64_t{static_cast<uint16_t>(x)} << 48) | (uint64_t{static_cast<uint16_t>(y)} << 32) |
+                 (uint64_t{static_cast<uint16_t>(map.visibility[static_cast<size_t>(map.CellIndex(x, y, level))] & seen)} << 16) |
+                 standing);
+        cell.Add((uint64_t{c.terrain} << 56) | (uint64_t{c.road} << 48) | (uint64_t{c.flags} << 32) |
+                 static_cast<uint32_t>(c.data));
+        cell.Add(((static_cast<uint64_t>(static_cast<uint32_t>(c.objectClass)) << 32) |
+                  (uint64_t{static_cast<uint16_t>(c.subtype)} << 16) | static_cast<uint16_t>(c.objectIndex)) ^
+                 (drawn * 0x9E3779B97F4A7C15ull));
+        add(std::max(std::abs(x - hx), std::abs(y - hy)), cell.h);
       }
     for (const Garrison& g : game->garrisons)
-      if (g.level == level && g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1)
-        ground.Add((uint64_t{static_cast<uint8_t>(g.owner)} << 32) | mappoint::Pack(g.x, g.y, g.level));
-  }
-  if (!bounded || boatSpot) {
-    // Nothing bounds what such a search sees, or it weighs more than the ground: made every time.
-    static std::vector<uint32_t> fresh;
-    SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
-    fresh.clear();
-    for (const PathNode* n : reachedStoppable) fresh.push_back(n->position);
-    return fresh;
-  }
+      if (g.level == level && g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1) {
+        Mix garrison;
+        garrison.Add((uint64_t{static_cast<uint8_t>(g.owner)} << 32) | mappoint::Pack(g.x, g.y, g.level));
+        add(std::max(std::abs(g.x - hx), std::abs(g.y - hy)), garrison.h);
+      }
+  };
+  // The cells of a search reached at no more than this call's cost limit.
+  auto answer = [&](const KeptReach& k) -> const std::vector<uint32_t>& {
+    if (k.costLimit == costLimit) return k.cells;
+    keptAnswer_.clear();
+    for (size_t i = 0; i < k.cells.size(); ++i)
+      if (k.costs[i] <= costLimit) keptAnswer_.push_back(k.cells[i]);
+    return keptAnswer_;
+  };
+  const int reach = costLimit / floor.leastStep + 2;
   KeptReach* kept = nullptr;
   for (KeptReach& k : keptReaches_)
     if (k.search == search.h) kept = &k;
-  if (kept && kept->ground == ground.h) return kept->cells;
-  if (!kept) {
-    constexpr size_t MOST_KEPT = 256;
-    if (keptReaches_.size() >= MOST_KEPT) keptReaches_.erase(keptReaches_.begin());
-    kept = &keptReaches_.emplace_back();
-    kept->search = search.h;
+  // A search with a limit at least this one's answers it while the ground within this one's
+  // reach is as it was: the cells this one reaches are those it reached at no more than this
+  // cost (every cost is paid in movement alone, none lower than the one before it).
+  if (kept && costLimit <= kept->costLimit) {
+    uint64_t ground = 0;
+    forGround(reach, [&ground](int, uint64_t h) { ground += h; });
+    if (ground == kept->groundWithin[static_cast<size_t>(reach)]) return answer(*kept);
   }
-  SearchFromHero(hero, start, NO_TARGET, costLimit, aboard, mode, movementLeft, false);
-  kept->ground = ground.h;
+  // A search made again keeps the higher limit, for the caller who asked with it. A new one
+  // takes the place and the memory of the oldest once there are enough.
+  const int limit = kept ? std::max(costLimit, kept->costLimit) : costLimit;
+  if (!kept) {
+    constexpr size_t MOST_KEPT = 64;
+    if (keptReaches_.size() >= MOST_KEPT) std::rotate(keptReaches_.begin(), keptReaches_.begin() + 1, keptReaches_.end());
+    else keptReaches_.emplace_back();
+    kept = &keptReaches_.back();
+  }
+  kept->search = 0;  // until it is made
+  kept->costLimit = limit;
+  SearchFromHero(hero, start, NO_TARGET, limit, aboard, mode, movementLeft, false);
   kept->cells.clear();
-  for (const PathNode* n : reachedStoppable) kept->cells.push_back(n->position);
-  return kept->cells;
+  kept->costs.clear();
+  kept->cells.reserve(reachedStoppable.size());
+  kept->costs.reserve(reachedStoppable.size());
+  for (const PathNode* n : reachedStoppable) {
+    kept->cells.push_back(n->position);
+    kept->costs.push_back(n->cost);
+  }
+  std::vector<uint64_t>& within = kept->groundWithin;
+  within.assign(static_cast<size_t>(limit / floor.leastStep + 2) + 1, 0);
+  boatSpot = false;
+  forGround(limit / floor.leastStep + 2, [&within](int distance, uint64_t h) { within[static_cast<size_t>(distance)] += h; });
+  for (size_t r = 1; r < within.size(); ++r) within[r] += within[r - 1];
+  // With a boat spot within reach the answer is not kept.
+  if (!boatSpot) kept->search = search.h;
+  return answer(*kept);
 }
 
 // ---- Routes ----

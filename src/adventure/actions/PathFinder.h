@@ -114,11 +114,12 @@ class PathFinder : public RouteProvider {
   int BuildHeroRoute(const Hero& hero, int movementLimit);
 
   // The stoppable cells a search of mode 3 (no worths, no spells) reaches from
-  // the hero's cell, in the order first reached. The cells are kept from one call to the next:
-  // on a map with a route floor the search is made again only when the hero or the ground it
-  // could have seen changed (every cell within its cost limit's reach and two beyond, with what
-  // stands on them and what its owner explored of them). After a kept answer the grid holds
-  // whatever it held before.
+  // the hero's cell, in the order a search reached them. The cells are kept from one call to
+  // the next: on a map with a route floor the search is made again only when the hero or the
+  // ground it could have seen changed (every cell within its cost limit's reach and two beyond,
+  // with what stands on them and what its owner explored of them); the kept search of a higher
+  // cost limit answers a lower one. After a kept answer the grid holds whatever it held before;
+  // the answer holds until the next call.
   // `floor` is GetRouteFloor() of the running game, asked once for a run of such calls.
   const std::vector<uint32_t>& ReachedCellsKept(Hero& hero, int costLimit, int movementLeft, int mode,
                                                 const RouteFloor& floor);
@@ -204,11 +205,15 @@ class PathFinder : public RouteProvider {
   int32_t EffectiveValue(const PathNode& node) const;
 
   struct KeptReach {
-    uint64_t search = 0;  // the hero and the search's settings
-    uint64_t ground = 0;  // what the search could have seen
+    uint64_t search = 0;  // the hero and the search's settings but the cost limit; 0 for none
+    int costLimit = 0;
+    // What the search could have seen within each distance of the hero, up to its reach.
+    std::vector<uint64_t> groundWithin;
     std::vector<uint32_t> cells;
+    std::vector<int32_t> costs;  // each cell's
   };
   std::vector<KeptReach> keptReaches_;
+  std::vector<uint32_t> keptAnswer_;  // an answer not kept as it stands
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a heap, best on top

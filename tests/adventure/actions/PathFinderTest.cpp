@@ -3,8 +3,10 @@
 // the search resumed through the adventure screen's flags, and a large open map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameMaps.h"
@@ -698,8 +700,9 @@ TEST_F(RouteSearch, NoRouteCostsLessThanItsFloor) {
 namespace {
 
 // The reached cells kept for a hero: the same cells a fresh search finds, found again after
-// anything changed within the search's reach (or the hero's movement), kept after a change
-// beyond it, and never kept on a map whose teleporter leaves the search unbounded.
+// anything changed within the search's reach (or the hero's movement, or what his owner
+// explored), kept after a change beyond it or in what only other players explored, and never
+// kept on a map whose teleporter leaves the search unbounded.
 TEST_F(RouteSearch, ReachedCellsAreKeptUntilTheGroundWithinReachChanges) {
   const std::vector<std::string> ground(20, std::string(20, '.'));
   struct Case {
@@ -708,13 +711,16 @@ TEST_F(RouteSearch, ReachedCellsAreKeptUntilTheGroundWithinReachChanges) {
     bool flies;            // the hero flies after the first answer
     bool teleporter;
     bool searchesAgain;
+    int explorersBeside = -1;  // the players' explored bits of the cell beside the hero afterwards; -1 as they were
   };
   const Case cases[] = {{"nothing changed", -1, -1, false, false, false},
                         {"a cell blocked beside the hero", 4, 3, false, false, true},
                         {"a cell blocked at the edge of reach", 8, 8, false, false, true},
                         {"a cell blocked far away", 15, 15, false, false, false},
                         {"the hero flies", -1, -1, true, false, true},
-                        {"a teleporter on the map", -1, -1, false, true, true}};
+                        {"a teleporter on the map", -1, -1, false, true, true},
+                        {"another player explores beside the hero", -1, -1, false, false, false, 0x3},
+                        {"the cell beside the hero unexplored by his owner", -1, -1, false, false, true, 0x2}};
   constexpr int LIMIT = 300;  // reach: 3 cells, and 2 beyond
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -735,12 +741,49 @@ TEST_F(RouteSearch, ReachedCellsAreKeptUntilTheGroundWithinReachChanges) {
     EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
     if (c.changeX >= 0) g->map.Cell(c.changeX, c.changeY, 0).flags |= CELL_BLOCKED;
     if (c.flies) hero.flyLevel = 1;
+    if (c.explorersBeside >= 0) g->map.Visibility(4, 3, 0) = static_cast<uint16_t>(c.explorersBeside);
     // Another search in between: a kept answer leaves its grid as it was.
     pf.SearchFromHero(hero, At(3, 3), NO_TARGET, 100, false, SEARCH_MODE_SCREEN, 1500, false);
     const size_t between = pf.reachedStoppable.size();
     EXPECT_EQ(pf.ReachedCellsKept(hero, LIMIT, 1500, 3, GetRouteFloor()), fresh());
     EXPECT_EQ(pf.reachedStoppable.size() != between, c.searchesAgain);
   }
+}
+
+// The kept search of a higher cost limit answers a lower one with the cells a fresh search of
+// the lower limit reaches, for as long as the ground within the lower one's reach stays; a
+// change beyond that reach (but within the higher one's) leaves the lower answer kept and
+// makes the higher one search again.
+TEST_F(RouteSearch, AKeptSearchAnswersALowerCostLimit) {
+  Hero& hero = Map(std::vector<std::string>(24, std::string(24, '.')), 1500);
+  g->RemoveFromMap(hero.placement);
+  hero.placement.x = hero.placement.y = 3;
+  g->PlaceOnMap(hero.placement, 34, hero.id);
+  constexpr int LOW = 300, HIGH = 800;  // reaches: 3 and 8 cells, and 2 beyond each
+  auto fresh = [&](int limit) {
+    PathFinder other;
+    other.SearchFromHero(hero, At(3, 3), NO_TARGET, limit, false, 3, 1500, false);
+    std::vector<uint32_t> cells;
+    for (const PathNode* n : other.reachedStoppable) cells.push_back(n->position);
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  };
+  // The answer as a set of cells, and whether it took a search.
+  auto kept = [&](int limit) {
+    pf.SearchFromHero(hero, At(3, 3), NO_TARGET, 100, false, SEARCH_MODE_SCREEN, 1500, false);
+    const size_t between = pf.reachedStoppable.size();
+    std::vector<uint32_t> cells = pf.ReachedCellsKept(hero, limit, 1500, 3, GetRouteFloor());
+    std::sort(cells.begin(), cells.end());
+    return std::make_pair(cells, pf.reachedStoppable.size() != between);
+  };
+  EXPECT_EQ(kept(HIGH), std::make_pair(fresh(HIGH), true));
+  EXPECT_EQ(kept(LOW), std::make_pair(fresh(LOW), false));
+  g->map.Cell(9, 9, 0).flags |= CELL_BLOCKED;
+  EXPECT_EQ(kept(LOW), std::make_pair(fresh(LOW), false));
+  EXPECT_EQ(kept(HIGH), std::make_pair(fresh(HIGH), true));
+  g->map.Cell(4, 4, 0).flags |= CELL_BLOCKED;
+  EXPECT_EQ(kept(LOW), std::make_pair(fresh(LOW), true));
+  EXPECT_EQ(kept(HIGH), std::make_pair(fresh(HIGH), false));
 }
 
 }  // namespace
