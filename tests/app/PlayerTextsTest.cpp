@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "DataSet.h"
 #include "ResourceTestArchive.h"
+#include "SpritesAndFonts.h"
 #include "WorldTables.h"
 #include "combat/SiegeWalls.h"
 #include "adventure/actions/AdventureActionTexts.h"
 #include "adventure/screen/AdventureScreenTexts.h"
 #include "engine/core/FormatString.h"
+#include "engine/gfx/Font.h"
 #include "engine/res/CaptionTexts.h"
 #include "engine/res/StartupTexts.h"
 #include "engine/res/TextTable.h"
@@ -676,6 +679,30 @@ TEST_F(PlayerTexts, EverySpecialBuildingHasADescriptionOfItsOwn) {
     EXPECT_TRUE(fresh || it->second == name)
         << "rows of \"" << it->second << "\" and \"" << name << "\" share \"" << text << "\"";
   }
+}
+
+// A building's description fits the purchase window's box (332 x 70 pixels of the message font),
+// where a longer one would lose its end; the hall's and the pop-ups' boxes are larger. The silo's
+// one row names the yield of every town kind (see the silo's test above) and cannot fit: it is
+// left out here, and the window shows its first lines.
+TEST_F(PlayerTexts, EveryBuildingsDescriptionFitsThePurchaseWindow) {
+  DataSet fonts;
+  AddGameFonts(fonts);
+  std::string error;
+  const auto font = Font::Decode("medfont.fnt", fonts.bitmapArchive.at("medfont.fnt"), &error);
+  ASSERT_TRUE(font) << error;
+  const int lines = 70 / font->LineHeight();
+  std::string overflow;
+  auto check = [&](const std::string &table, const char *const *rows, int count, int skipped = -1) {
+    for (int i = 0; i < count; ++i)
+      if (i != skipped && rows[i] && font->CountLines(rows[i], 332) > lines)
+        overflow += table + " " + std::to_string(i) + ": \"" + rows[i] + "\"\n";
+  };
+  constexpr int SILO_ROW = 15;
+  check("bldgneut.txt", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT, SILO_ROW);
+  check("bldgspec.txt", specialBuildingDescriptions, SPECIAL_BUILDING_COUNT);
+  check("dwelling.txt", dwellingDescriptions, DWELLING_COUNT);
+  EXPECT_EQ(overflow, "") << lines << " lines fit";
 }
 
 // The siege wall table's piece names: the towers' information box names the towers by them.

@@ -109,4 +109,19 @@ TEST(TownDialogsRun, BuildThroughTheHallBuyASpellBookAndRecruitInTheFort) {
   EXPECT_LT(recruited.Differences(fortShot, 394, 0, 406, 130), 406 * 130 / 10);
 }
 
+// The generated saved game's turns have no time limit: a player who lingers in a town for longer
+// than the shortest limit (one minute) is still there afterwards.
+TEST(TownDialogsRun, TheSavedGamesTurnsLetThePlayerLingerInATown) {
+  TempDir dir;
+  GameRun game(dir);
+  e2e::SkipFirstRun(dir);
+  ASSERT_TRUE(e2e::AddTownsSavedGame(dir));
+  const std::string script = std::string(LOAD_TOWNS) + ENTER_FIRST_TOWN + "await screen town 1000\nwait 90000\n" +
+                             "await screen town 1000\n";
+  ASSERT_EQ(game.Run({"--script", WriteScript(dir, script)}), 0) << game.Stderr();
+  const std::string err = game.Stderr();
+  EXPECT_EQ(e2e::Count(err, "script: screen town\n"), 2u) << err;
+  EXPECT_EQ(err.find("gave up"), std::string::npos) << err;
+}
+
 }  // namespace

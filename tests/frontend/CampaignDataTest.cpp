@@ -17,7 +17,9 @@
 #include "GameMaps.h"
 #include "GameMapsLand.h"
 #include "MapTestFolder.h"
+#include "DataSet.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Bitmap24.h"
 #include "engine/media/VideoTable.h"
 #include "frontend/campaign/CampaignFile.h"
 #include "frontend/campaign/CampaignNarration.h"
@@ -50,6 +52,33 @@ std::unique_ptr<Game> StartAsTheCampaignWindowDoes(int c, int s, int& human) {
   ADD_FAILURE() << error;
   game = nullptr;
   return nullptr;
+}
+
+// The scenario selection window's two backdrops are painted lands, one unlike the other: a map
+// has thousands of colours where a gradient or flat panels have a few dozen.
+TEST(CampaignData, TheSelectionWindowsBackdropsArePaintedLands) {
+  DataSet data;
+  datagen::AddCampaignData(data);
+  std::vector<uint8_t> pictures[2];
+  for (int variant = 0; variant < 2; ++variant) {
+    const std::string name = "gamselb" + std::to_string(variant) + ".pcx";
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(data.bitmapArchive.count(name));
+    const std::vector<uint8_t>& entry = data.bitmapArchive.at(name);
+    std::string error;
+    const auto picture = Bitmap24::FromEntry(name.c_str(), entry, error);
+    ASSERT_TRUE(picture) << error;
+    ASSERT_EQ(entry.size(), PICTURE_HEADER_SIZE + 800u * 600u * 3u);
+    std::set<uint32_t> colours;
+    for (size_t i = PICTURE_HEADER_SIZE; i + 2 < entry.size(); i += 3)
+      colours.insert(entry[i] | entry[i + 1] << 8 | static_cast<uint32_t>(entry[i + 2]) << 16);
+    EXPECT_GT(colours.size(), 2000u);
+    pictures[variant] = entry;
+  }
+  size_t differing = 0;
+  for (size_t i = PICTURE_HEADER_SIZE; i < pictures[0].size(); i += 3)
+    differing += pictures[0][i] != pictures[1][i] || pictures[0][i + 1] != pictures[1][i + 1];
+  EXPECT_GT(differing, 800u * 600u / 2);
 }
 
 // Every scenario a player can start plays its clip at the clip's own size where the campaign

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignData.h"
 #include "MapWriter.h"
 #include "SampleGame.h"
 #include "WorldTablesFixture.h"
@@ -66,15 +67,22 @@ bool Shown(TWindow& w, int id) {
   return widget && widget->HasFlags(WIDGET_ACTIVE | WIDGET_VISIBLE);
 }
 
+// The toolkit's game folder with the window's backdrops.
+const std::string& SelectionFolder() {
+  static const toolkit_test::GameFolder folder([](DataSet& data) { datagen::AddSelectionBackdrops(data); });
+  return folder.Path();
+}
+
 class SelectionWindowTest : public ToolkitTest {
  protected:
+  const std::string& FolderPath() override { return SelectionFolder(); }
   static void SetUpTestSuite() { ASSERT_TRUE(LoadGeneratedWorldTables()); }
 
   void SetUp() override {
     ToolkitTest::SetUp();
     ASSERT_TRUE(LoadHelpTexts());
     ASSERT_TRUE(LoadArrayTexts());
-    games_ = toolkit_test::GameFolder::Get().Path() + "/GAMES";
+    games_ = SelectionFolder() + "/GAMES";
     std::filesystem::remove_all(games_);
     std::filesystem::create_directories(games_);
     hooks_ = frontEndHooks;
@@ -167,7 +175,7 @@ TEST_F(SelectionWindowTest, AWonCampaignScenarioIsSavedWithoutBack) {
 
 // The only map of the folder: two colours that humans and the computer can play.
 void WriteTwoRiversMap() {
-  const std::string maps = toolkit_test::GameFolder::Get().Path() + "/MAPS";
+  const std::string maps = SelectionFolder() + "/MAPS";
   std::filesystem::remove_all(maps);
   std::filesystem::create_directories(maps);
   datagen::MapFileDef map;

@@ -132,6 +132,27 @@ TEST(GeneratedTownData, ThePanelViewsStatusBarAndButtonsHaveTheirSizes) {
   EXPECT_GE(buttons->FrameCount(0), 7);  // the exit button's dimmed frame included
 }
 
+// The market's gilded column between the two lists and the coins at its foot keep their gold:
+// none of their pixels is one the game gives the player's colours.
+TEST(GeneratedTownData, TheMarketsColumnKeepsItsGold) {
+  DataSet market;
+  AddMarketArt(market);
+  for (const char* name : {"TPMrkReS.pcx", "TPMrkAbS.pcx", "TPMrkPtS.pcx", "TPMrkAsS.pcx", "TPMrkCrS.pcx"}) {
+    std::string why;
+    std::unique_ptr<Bitmap8> b = Bitmap8::FromEntry(name, market.bitmapArchive.at(name), why);
+    ASSERT_TRUE(b) << name << ": " << why;
+    int player = 0, drawn = 0;
+    for (int y = 180; y < 420; ++y)
+      for (int x = 296; x < 314; ++x) {
+        const uint8_t i = b->pixels[static_cast<size_t>(y) * b->width + x];
+        player += i >= 224;
+        drawn += i == 26;
+      }
+    EXPECT_EQ(player, 0) << name;
+    EXPECT_GT(drawn, 200) << name;  // the rod and the coins are there
+  }
+}
+
 TEST(GeneratedTownData, TheTownPanelAndDialogsKeepThePlayerColoursToTheirFrames) {
   // The game gives entries 224-255 of these pictures the player's colours: a panel or dialog
   // filled with them takes the player's colour all over instead of showing its own surface.

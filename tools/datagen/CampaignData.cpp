@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "CampaignMapArt.h"
 #include "DataSet.h"
@@ -513,6 +514,17 @@ void AddBriefingPanel(DataSet& data) {
 
 }  // namespace
 
+void AddSelectionBackdrops(DataSet& data) {
+  const Rgb moods[2] = {{70, 90, 110}, {110, 80, 40}};
+  for (int variant = 0; variant < 2; ++variant) {
+    RgbCanvas c(800, 600, {0, 0, 0});
+    PaintCampaignMap(c, campaignLayouts[0], CAMPAIGN_LAYOUT_COUNT + variant, 0, moods[variant]);
+    for (Rgb& p : c.pixels)
+      p = {static_cast<uint8_t>(p.red * 3 / 5), static_cast<uint8_t>(p.green * 3 / 5), static_cast<uint8_t>(p.blue * 3 / 5)};
+    data.AddBitmapEntry("gamselb" + std::to_string(variant) + ".pcx", WritePicture24(c));
+  }
+}
+
 void AddCampaignData(DataSet& data) {
   for (int c = 0; c < CAMPAIGN_COUNT; ++c)
     data.AddBitmapEntry(campaignCatalogue[static_cast<size_t>(c)].file, MakeCampaignFile(c));
@@ -528,6 +540,7 @@ void AddCampaignData(DataSet& data) {
     for (int s = 0; s < REAL_SCENARIOS[c]; ++s)
       for (int b = 0; b < CampaignBonusCount(c, s); ++b) AddBonusPicture(data, c, s, b);
   AddBriefingPanel(data);
+  AddSelectionBackdrops(data);
   AddButtonSprite(data, "CBBEGIB.DEF", 146, 40, 5, "Begin");
   AddButtonSprite(data, "CBRESTB.DEF", 146, 40, 2, "Restart");
   AddButtonSprite(data, "CBCANCB.DEF", 146, 40, 0, "Cancel");

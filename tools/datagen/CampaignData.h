@@ -34,6 +34,10 @@ int CampaignScenarioCount(int campaignNumber);
 ClipSizes CampaignScenarioClipSizes();
 
 void AddCampaignData(DataSet& data);
+// The scenario selection window's two backdrops ("gamselb0.pcx", "gamselb1.pcx"), one shown at
+// random each time it opens: old maps of lands that no campaign visits, dimmed so that the
+// window's panels stand out on them. AddCampaignData adds them too.
+void AddSelectionBackdrops(DataSet& data);
 
 // The campaign save "Highmoor.CGM" in GAMES: campaign 0's first scenario started with its first
 // bonus, as the campaign window starts it. Needs the archives written under `out` and the

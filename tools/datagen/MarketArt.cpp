@@ -13,9 +13,11 @@ namespace {
 using datagen::FramePicture;
 
 constexpr int W = 601, H = 593;
-constexpr uint8_t GOLD = 34 + 5 * 36 + 4 * 6 + 0;  // the cube's (255, 204, 0)
+// Gold outside entries 224-255, which the game gives the player's colours: the text colours'
+// (255, 200, 0) and the cube's (204, 153, 0).
+constexpr uint8_t GOLD = 26;
 constexpr uint8_t GOLD_DARK = 34 + 4 * 36 + 3 * 6 + 0;
-constexpr uint8_t DIVIDER = 251, DIVIDER_LIGHT = 254;
+constexpr uint8_t DIVIDER = GOLD_DARK, DIVIDER_LIGHT = GOLD;
 
 // The places of the lists: where each item's sunken box stands.
 constexpr int LEFT_FRAME_X[7] = {37, 120, 203, 37, 120, 203, 120};
@@ -32,7 +34,7 @@ void Disc(IndexedCanvas& c, int cx, int cy, int r, uint8_t ink) {
       if (x * x + y * y <= r * r) c.Put(cx + x, cy + y, ink);
 }
 
-// The column between the two lists: a line with a stack of coins at its foot.
+// The column between the two lists: a gilded rod with a stack of coins at its foot.
 void Divider(IndexedCanvas& c, int x, int top, int bottom) {
   c.FillRect(x, top, 2, bottom - top, DIVIDER);
   c.FillRect(x + 2, top, 1, bottom - top, DIVIDER_LIGHT);

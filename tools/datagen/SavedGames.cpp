@@ -7,6 +7,7 @@
 #include "WorldTables.h"
 #include "engine/core/Random.h"
 #include "engine/res/ResourceManager.h"
+#include "frontend/PlayerSetup.h"
 #include "platform/Paths.h"
 #include "world/CreatureBank.h"
 #include "world/Game.h"
@@ -59,6 +60,9 @@ bool StartGame(Game& g, const std::string& map, int difficulty, std::string& err
     return false;
   }
   g.setup.difficulty = static_cast<uint8_t>(difficulty);
+  // Turns without a time limit, as a new game chosen in the selection window starts with: the
+  // player takes as long as he likes in the saved games' towns and screens.
+  g.setup.frontEndSetting = TURN_DURATION_NO_LIMIT;
   g.setup.chosenHero.fill(255);
   g.setup.startingBonus.fill(1);
   g.players[0].isHuman = g.players[0].isLocal = 1;

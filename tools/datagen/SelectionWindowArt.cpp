@@ -52,17 +52,8 @@ std::vector<std::string> Numbered(const std::string& prefix, int count) {
 }  // namespace
 
 void AddSelectionWindowArt(DataSet& data) {
-  // Two backgrounds of the whole screen, one drawn at random each time the window opens.
-  for (int variant = 0; variant < 2; ++variant) {
-    RgbCanvas c(800, 600, {0, 0, 0});
-    if (variant == 0) {
-      c.Gradient(0, 0, 800, 600, {30, 50, 80}, {10, 15, 30});
-    } else {
-      c.Gradient(0, 0, 800, 600, {70, 40, 25}, {20, 10, 8});
-    }
-    for (int i = 0; i < 12; ++i) c.FrameRect(10 + 6 * i, 10 + 6 * i, 780 - 12 * i, 580 - 12 * i, {90, 80, 60}, 1);
-    data.AddBitmapEntry("gamselb" + std::to_string(variant) + ".pcx", WritePicture24(c));
-  }
+  // The two backgrounds of the whole screen ("gamselb0.pcx", "gamselb1.pcx") are old maps,
+  // painted with the campaign maps (CampaignData.cpp).
   AddPanel(data, "GSelPop1.pcx", 370, 585, Cube(1, 1, 1), 370);
   // The list and options panels end where the right-hand panel (from x 396) begins.
   AddPanel(data, "SCSelBck.pcx", 445, 585, Cube(0, 1, 1), 396 - 39 - 4);

@@ -198,21 +198,17 @@ int AdvManager::Main(InputEvent& event) {
   PollNetListener();
   if (GameIsOver()) return exitRequest();
   // A computer player's turn (or the solo player's) is played here whole, then ended.
-  if (game && currentPlayer) {
-    bool solo = soloPlay && currentPlayerIndex == soloPlayer;
-    if (!currentPlayer->IsHuman() || solo) {
-      if (!networkGameFlag || game->NoHumanPlayerAfter(game->GetLocalPlayerIndex()) || solo) {
-        Player& player = *currentPlayer;
-        if (solo) player.isHuman = player.isLocal = 0;
-        playComputerTurn(currentPlayerIndex);
-        if (solo) {
-          player.isHuman = player.isLocal = 1;
-          viewerMask = 0xFF;
-        }
-        EndTurn();
-        return GameIsOver() ? exitRequest() : EVENT_USED;
-      }
+  if (ComputerPlaysHere()) {
+    Player& player = *currentPlayer;
+    const bool solo = soloPlay && currentPlayerIndex == soloPlayer;
+    if (solo) player.isHuman = player.isLocal = 0;
+    playComputerTurn(currentPlayerIndex);
+    if (solo) {
+      player.isHuman = player.isLocal = 1;
+      viewerMask = 0xFF;
     }
+    EndTurn();
+    return GameIsOver() ? exitRequest() : EVENT_USED;
   }
   if (applicationActive) EdgeScroll(pointerX, pointerY);
   ResumeMusicAfterJingle();
@@ -260,7 +256,19 @@ void AdvManager::EdgeScroll(int x, int y) {
   if (!moved && cursorFrame >= 32 && cursorFrame <= 39) SetCursorFrame(0);
 }
 
-void AdvManager::EndTurn() { endTurn(); }
+bool AdvManager::ComputerPlaysHere() const {
+  if (!game || !currentPlayer) return false;
+  const bool solo = soloPlay && currentPlayerIndex == soloPlayer;
+  if (currentPlayer->IsHuman() && !solo) return false;
+  return !networkGameFlag || game->NoHumanPlayerAfter(game->GetLocalPlayerIndex()) || solo;
+}
+
+void AdvManager::EndTurn() {
+  endTurn();
+  // The next computer player's turn follows at the loop's next step: the loop's look at its
+  // messages between the two is no rest, and shows nothing that is not overdue.
+  if (!GameIsOver() && ComputerPlaysHere()) ContinueBusy();
+}
 
 bool AdvManager::GameIsOver() const { return gameOver || ::gameOver; }
 

@@ -519,6 +519,10 @@ class AdvManager : public Manager {
   void EdgeScroll(int x, int y);
   // Ends the current player's turn through the game's turn sequence.
   void EndTurn();
+  // Whether the current player's turn is one this machine plays by itself: a computer
+  // player's (in a network game only when no human player follows this machine's), or the
+  // solo player's.
+  bool ComputerPlaysHere() const;
   // The screen's own game-over flag or the game rules' one (a condition met here or news of
   // the game's end from another machine).
   bool GameIsOver() const;

@@ -7,6 +7,7 @@
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
+#include "engine/loop/Vuvidovi.h"
 #include "engine/media/SoundManager.h"
 #include "engine/res/StartupTexts.h"
 
@@ -82,6 +83,9 @@ void Executive::RemoveManager(Manager* manager) {
 
 void Executive::MainLoop() {
   if (!head) return;
+  // The game's screens draw in several steps for one event; the player sees the result at the
+  // loop's next look at its messages.
+  HeldPresents heldPresents;
   if (inputManager) inputManager->Flush();
   for (;;) {
     PumpMessages();

@@ -11,6 +11,7 @@
 #include "engine/loop/InputManager.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/loop/SessionLink.h"
+#include "engine/loop/Vuvidovi.h"
 #include "engine/media/SoundManager.h"
 #include "engine/media/VideoPlayer.h"
 #include "platform/Clock.h"
@@ -190,7 +191,21 @@ void ShutdownDisplay() {
   TearDownMenus();
 }
 
+namespace {
+bool busyNextPump = false;  // set by ContinueBusy until the next pump
+}  // namespace
+
+void ContinueBusy() { busyNextPump = true; }
+
 bool PumpMessages(bool mayRest) {
+  if (busyNextPump) {
+    busyNextPump = false;
+    mayRest = false;
+  }
+  // Looking at the messages is the idle point: the player sees what was drawn before it. A
+  // game busy with work of its own shows it only once it has waited a while.
+  if (mayRest) PresentHeld();
+  else PresentHeldIfOverdue();
   for (;;) {
     platform::DispatchPendingMessages(mayRest);
     // Minimised, a single-player game stands still; a network game must go on serving its

@@ -74,8 +74,12 @@ void ShutdownDisplay();
 // Delivers every waiting message; while the window is minimised outside a network game it
 // waits for messages instead. Then serves a playing video and returns its answer. With no
 // message waiting the pump rests a little (platform::DispatchPendingMessages); a caller busy
-// with work of its own passes `mayRest` false.
+// with work of its own passes `mayRest` false. First it presents what is held back for the
+// idle point (PresentHeld; busy, only what is overdue).
 bool PumpMessages(bool mayRest = true);
+// Work goes on at once after the present step (a computer player's turn comes next): the next
+// pump, wherever it is made, acts as a busy caller's, neither resting nor presenting early.
+void ContinueBusy();
 // Pumps messages and runs the idle tick until the clock reaches `time`; returns by how many
 // milliseconds it passed it (0 or more).
 int WaitUntil(uint32_t time);

@@ -17,6 +17,7 @@
 #include "engine/loop/HeroWindowManager.h"
 #include "engine/loop/MainWindow.h"
 #include "engine/res/ResourceManager.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/ScriptDriver.h"
 
@@ -40,15 +41,47 @@ CursorLayer* cursorLayer = nullptr;
 int64_t presentCount = 0;
 int64_t presentedPixels = 0;
 
+// The side of the cells an update is cut into, and the most parts one present carries (past
+// that the changed rectangle goes whole).
+constexpr int CELL = 32;
+constexpr int MOST_PARTS = 64;
+
+// The holders of HeldPresents, and the parts they hold back since the clock read `heldSince`.
+int holders = 0;
+std::vector<platform::DisplayRect> held;
+uint32_t heldSince = 0;
+
 void Present(const platform::DisplayRect* rects, int count) {
   ++presentCount;
   for (int i = 0; i < count; ++i) presentedPixels += int64_t{rects[i].width} * rects[i].height;
   display->PresentRects(frontBuffer.data(), rects, count);
 }
 
-void Present(const ScreenRect& r) {
+// Presents `rects` now, or holds them for the next idle point while presents are held. A
+// held list that grows past MOST_PARTS becomes its bounding rectangle.
+void Show(const platform::DisplayRect* rects, int count) {
+  if (holders == 0) {
+    Present(rects, count);
+    return;
+  }
+  if (held.empty()) heldSince = platform::TimeGetTime();
+  held.insert(held.end(), rects, rects + count);
+  if (held.size() > MOST_PARTS) {
+    int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = 0, bottom = 0;
+    for (const platform::DisplayRect& r : held) {
+      left = std::min(left, r.x);
+      top = std::min(top, r.y);
+      right = std::max(right, r.x + r.width);
+      bottom = std::max(bottom, r.y + r.height);
+    }
+    held.assign(1, {left, top, right - left, bottom - top});
+  }
+  PresentHeldIfOverdue();
+}
+
+void Show(const ScreenRect& r) {
   const platform::DisplayRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  Present(&rect, 1);
+  Show(&rect, 1);
 }
 bool switching = false;         // a display-mode switch runs
 bool errorBoxPending = false;   // the error box is being prepared
@@ -232,6 +265,7 @@ void InitGraphics(std::unique_ptr<platform::Display> newDisplay) {
   std::fill(frontBuffer.begin(), frontBuffer.end(), 0);
   std::fill(shownBuffer.begin(), shownBuffer.end(), 0);
   wholePending = true;
+  held.clear();
   if (settings.mainGameFullScreen) display->SetFullScreen(true);
   InstallScreenCapture();
 }
@@ -243,6 +277,7 @@ void ShutdownGraphics() {
                  static_cast<long long>(presentedPixels));
   if (settings.mainGameFullScreen) display->SetFullScreen(false);
   display.reset();
+  held.clear();
   platform::SetScreenCaptureHook(nullptr);
 }
 
@@ -270,7 +305,25 @@ void PresentFrontRects(const ScreenRect* requested, int count) {
     n = 1;
   }
   wholePending = false;
-  Present(parts, n);
+  Show(parts, n);
+}
+
+HeldPresents::HeldPresents() { ++holders; }
+
+HeldPresents::~HeldPresents() {
+  if (--holders == 0) PresentHeld();
+}
+
+void PresentHeld() {
+  if (held.empty()) return;
+  // A minimised window shows nothing; it is painted whole when it comes back.
+  if (display && !display->IsMinimized()) Present(held.data(), static_cast<int>(held.size()));
+  held.clear();
+}
+
+void PresentHeldIfOverdue() {
+  if (!held.empty() && static_cast<int32_t>(platform::TimeGetTime() - heldSince) >= static_cast<int32_t>(HELD_PRESENT_MOST_MS))
+    PresentHeld();
 }
 
 namespace {
@@ -302,11 +355,6 @@ bool NarrowToChanges(ScreenRect& r) {
   r = {left, top, right, bottom};
   return true;
 }
-
-// The side of the cells an update is cut into, and the most parts one present carries (past
-// that the changed rectangle goes whole).
-constexpr int CELL = 32;
-constexpr int MOST_PARTS = 64;
 
 // The parts of `r` that hold a change, as runs of changed 32x32 cells (cut at `r`'s edges);
 // a run that continues one of the row of cells above with the same columns joins it. Called
@@ -382,10 +430,10 @@ void UpdateScreenRect(const ScreenRect& requested) {
   } else if (!changed) {
     return;  // the player already sees it: nothing to present
   } else if (parts.size() <= MOST_PARTS) {
-    Present(parts.data(), static_cast<int>(parts.size()));
+    Show(parts.data(), static_cast<int>(parts.size()));
     return;
   }
-  Present(r);
+  Show(r);
 }
 
 int PaintWindow() {
@@ -395,7 +443,9 @@ int PaintWindow() {
   CopyChanges({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, r, parts);
   // The window itself needs painting again: all of it, changed or not.
   wholePending = false;
-  Present(ScreenRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+  held.clear();  // the whole screen goes now
+  const platform::DisplayRect whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  Present(&whole, 1);
   return 1;
 }
 

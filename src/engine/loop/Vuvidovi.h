@@ -80,10 +80,32 @@ void PresentFrontRects(const ScreenRect* rects, int count);
 // the player already sees is copied and presented, as the 32x32 cells that hold a change (one
 // present, whatever their number), and nothing is presented when nothing in it changed (the first update of a new display presents the whole screen). Nothing when the
 // layer is closed, the window is minimised, or the rectangle is empty; the rectangle is cut at
-// the screen's edges.
+// the screen's edges. While presents are held (HeldPresents) the present waits for the next
+// idle point; so do the two above.
 void UpdateScreenRect(const ScreenRect& rect);
 // The paint handler: shows what changed and presents the whole screen again. Answers 1.
 int PaintWindow();
+
+// Presents held back to the next idle point. While a holder lives (the game's main loop keeps
+// one), screen updates and cursor moves reach the front buffer at once, so screenshots and
+// later updates see them, but the display shows them only at the next idle point, in one
+// present of every part drawn since: draws made in a row without a wait reach the player
+// together, and what is drawn over before any wait is never shown on its own. Holders nest;
+// the last one to end presents what is held.
+class HeldPresents {
+ public:
+  HeldPresents();
+  ~HeldPresents();
+  HeldPresents(const HeldPresents&) = delete;
+  HeldPresents& operator=(const HeldPresents&) = delete;
+};
+// How long, on the game's clock, a held part may wait while the game is busy without waiting
+// (a computer player's turn, a long save): past it the next update or busy pump shows it.
+constexpr uint32_t HELD_PRESENT_MOST_MS = 50;
+// The idle point: presents every held part in one present; nothing when none is held.
+void PresentHeld();
+// The busy game's pump: presents what is held only once it has waited HELD_PRESENT_MOST_MS.
+void PresentHeldIfOverdue();
 
 // The full-screen toggle (F4): true when the requested mode is (or already was) in force.
 // A switch shows the whole screen again and saves the setting.

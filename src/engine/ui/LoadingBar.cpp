@@ -4,6 +4,7 @@
 
 #include "engine/gfx/Sprite.h"
 #include "engine/loop/HeroWindowManager.h"
+#include "engine/loop/Vuvidovi.h"
 #include "engine/res/ResourceManager.h"
 
 namespace {
@@ -27,13 +28,17 @@ void ShowLoadingBar() {
   if (backdrop) backdrop->BlitToBitmap(0, 0, 800, 600, *screen, 0, 0, 0);
   DrawLoadingBarSteps();
   heroWindowManager->UpdateScreenRect(0, 0, 800, 600);
+  // The loading goes on without looking at messages: each step is shown at once.
+  PresentHeld();
 }
 
 void AdvanceLoadingBar(bool refresh) {
   steps = std::min(steps + 1, LOADING_BAR_STEPS);
   DrawLoadingBarSteps();
-  if (refresh && heroWindowManager)
+  if (refresh && heroWindowManager) {
     heroWindowManager->UpdateScreenRect(LOADING_BAR_X, LOADING_BAR_Y, LOADING_BAR_WIDTH, LOADING_BAR_HEIGHT);
+    PresentHeld();
+  }
 }
 
 void DrawLoadingBarSteps() {

@@ -17,6 +17,7 @@
 #include "engine/loop/MainWindow.h"
 #include "engine/loop/MouseManager.h"
 #include "engine/ui/TWindow.h"
+#include "platform/Clock.h"
 #include "platform/ScriptDriver.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
@@ -149,6 +150,97 @@ TEST_F(GraphicsTest, ScatteredChangesArePresentedAsTheirCellsInOnePresent) {
     EXPECT_EQ(parts, c.parts) << c.drawn[0][0];
     for (const Rect& d : c.drawn) EXPECT_EQ(display->frames[0].At(d[0], d[1]), colour);
   }
+}
+
+// While presents are held (the game's main loop holds them), updates and cursor presents reach
+// the front buffer at once but the display only at the idle point, one present of all their
+// parts: what is drawn over meanwhile is shown as it ends. A busy pump presents only what has
+// waited too long, and so does the pump after ContinueBusy; holders nest, and the paint
+// handler's whole present takes what is held with it.
+TEST_F(GraphicsTest, HeldUpdatesArePresentedTogetherAtTheIdlePoint) {
+  platform::ManualClock clock{1000};
+  platform::SetClockSource(&clock);
+  UpdateScreenRect({0, 0, 800, 600});  // the display's first, whole present
+  using Rect = std::array<int, 4>;     // x, y, width, height
+  auto presentedParts = [&] {
+    std::vector<Rect> parts;
+    for (const RecordingDisplay::Frame& f : display->frames)
+      for (const platform::DisplayRect& p : f.parts) parts.push_back({p.x, p.y, p.width, p.height});
+    return parts;
+  };
+  auto draw = [](const Rect& r, uint16_t colour) {
+    backBufferBitmap.FillRect(r[0], r[1], r[2], r[3], colour);
+    UpdateScreenRect({r[0], r[1], r[0] + r[2], r[1] + r[3]});
+  };
+  {
+    HeldPresents held;
+    display->frames.clear();
+    draw({40, 40, 4, 4}, 0x0301);
+    draw({500, 300, 4, 4}, 0x0302);
+    draw({40, 40, 4, 4}, 0x0303);  // drawn over before the idle point
+    PresentFrontRect({600, 10, 632, 42});  // a cursor move
+    EXPECT_TRUE(display->frames.empty());
+    EXPECT_EQ(FrontBufferPixels()[40 * 800 + 40], 0x0303);  // what a screenshot takes is there already
+    PumpMessages(false);  // busy and not yet overdue
+    EXPECT_TRUE(display->frames.empty());
+    PumpMessages();
+    ASSERT_EQ(display->frames.size(), 1u);
+    EXPECT_EQ(presentedParts(),
+              (std::vector<Rect>{{40, 40, 4, 4}, {500, 300, 4, 4}, {40, 40, 4, 4}, {600, 10, 32, 32}}));
+    EXPECT_EQ(display->frames[0].At(40, 40), 0x0303);
+    PumpMessages();  // nothing more is held
+    EXPECT_EQ(display->frames.size(), 1u);
+
+    struct Busy {
+      const char* what;
+      uint32_t waited;      // clock time between the update and the busy pump
+      bool continueBusy;    // ContinueBusy before a pump that may rest
+      bool presented;       // at that pump
+    };
+    const Busy cases[] = {
+        {"busy, not yet overdue", HELD_PRESENT_MOST_MS - 1, false, false},
+        {"busy and overdue", HELD_PRESENT_MOST_MS, false, true},
+        {"the pump after ContinueBusy", 0, true, false},
+        {"the pump after ContinueBusy, overdue", HELD_PRESENT_MOST_MS, true, true},
+    };
+    uint16_t colour = 0x0310;
+    for (const Busy& c : cases) {
+      display->frames.clear();
+      draw({200, 200, 8, 8}, ++colour);
+      clock.Advance(c.waited);
+      if (c.continueBusy) {
+        ContinueBusy();
+        PumpMessages();
+      } else {
+        PumpMessages(false);
+      }
+      EXPECT_EQ(display->frames.size(), c.presented ? 1u : 0u) << c.what;
+      PumpMessages();  // the next pump that may rest shows it in any case
+      ASSERT_EQ(display->frames.size(), 1u) << c.what;
+      EXPECT_EQ(display->frames[0].At(200, 200), colour) << c.what;
+    }
+
+    display->frames.clear();
+    {
+      HeldPresents inner;
+      draw({300, 300, 4, 4}, 0x0320);
+    }
+    EXPECT_TRUE(display->frames.empty());  // the outer holder still holds it
+    draw({310, 300, 4, 4}, 0x0321);
+    PaintWindow();
+    ASSERT_EQ(display->frames.size(), 1u);
+    EXPECT_EQ(presentedParts(), (std::vector<Rect>{{0, 0, 800, 600}}));
+  }
+  EXPECT_EQ(display->frames.size(), 1u);  // the paint took what was held
+  {
+    HeldPresents held;
+    draw({400, 400, 4, 4}, 0x0330);
+  }
+  ASSERT_EQ(display->frames.size(), 2u);  // the last holder presents at its end
+  EXPECT_EQ(presentedParts().back(), (Rect{400, 400, 4, 4}));
+  draw({410, 400, 4, 4}, 0x0331);  // held no more: at once
+  EXPECT_EQ(display->frames.size(), 3u);
+  platform::SetClockSource(nullptr);
 }
 
 TEST_F(GraphicsTest, FullScreenToggleSwitchesOnceAndKeepsTheSetting) {
