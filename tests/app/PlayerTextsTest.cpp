@@ -639,7 +639,8 @@ TEST_F(PlayerTexts, TheWallsDescriptionsStateTheGrowthTheRulesGive) {
   }
 }
 
-// The silo's description says, town kind by town kind, exactly what that kind's silo yields.
+// The silo's description says, town kind by town kind, exactly what that kind's silo yields: each
+// kind is named in one clause (clauses end at ';'), and that clause names its yield and no other.
 TEST_F(PlayerTexts, TheSilosDescriptionNamesWhatEachTownsSiloGives) {
   Town any;
   any.townType = 0;
@@ -650,13 +651,17 @@ TEST_F(PlayerTexts, TheSilosDescriptionNamesWhatEachTownsSiloGives) {
     if (w.size() > 1 && w.back() == 's') w.pop_back();
     return w;
   };
+  auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
-    const std::string kind = std::string("in a ") + ArrayText(19, type + 1);
+    const std::string kind = ArrayText(19, type + 1);
     SCOPED_TRACE(kind);
-    size_t from = text.find(kind + " ");
-    ASSERT_NE(from, std::string::npos) << text;
-    size_t to = text.find("in a ", from + kind.size());
-    const std::string part = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    size_t at = text.find(kind);
+    while (at != std::string::npos && ((at > 0 && isLetter(text[at - 1])) ||
+                                       (at + kind.size() < text.size() && isLetter(text[at + kind.size()]))))
+      at = text.find(kind, at + 1);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t open = text.find_last_of(":;", at), close = text.find(';', at);
+    const std::string part = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     const auto &yield = GetSiloProductionOfType(type);
     for (int r = 0; r < static_cast<int>(yield.size()); ++r) {
       const bool named = part.find(" " + word(r)) != std::string::npos;
@@ -682,9 +687,7 @@ TEST_F(PlayerTexts, EverySpecialBuildingHasADescriptionOfItsOwn) {
 }
 
 // A building's description fits the purchase window's box (332 x 70 pixels of the message font),
-// where a longer one would lose its end; the hall's and the pop-ups' boxes are larger. The silo's
-// one row names the yield of every town kind (see the silo's test above) and cannot fit: it is
-// left out here, and the window shows its first lines.
+// where a longer one would lose its end; the hall's and the pop-ups' boxes are larger.
 TEST_F(PlayerTexts, EveryBuildingsDescriptionFitsThePurchaseWindow) {
   DataSet fonts;
   AddGameFonts(fonts);
@@ -693,13 +696,12 @@ TEST_F(PlayerTexts, EveryBuildingsDescriptionFitsThePurchaseWindow) {
   ASSERT_TRUE(font) << error;
   const int lines = 70 / font->LineHeight();
   std::string overflow;
-  auto check = [&](const std::string &table, const char *const *rows, int count, int skipped = -1) {
+  auto check = [&](const std::string &table, const char *const *rows, int count) {
     for (int i = 0; i < count; ++i)
-      if (i != skipped && rows[i] && font->CountLines(rows[i], 332) > lines)
+      if (rows[i] && font->CountLines(rows[i], 332) > lines)
         overflow += table + " " + std::to_string(i) + ": \"" + rows[i] + "\"\n";
   };
-  constexpr int SILO_ROW = 15;
-  check("bldgneut.txt", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT, SILO_ROW);
+  check("bldgneut.txt", neutralBuildingDescriptions, NEUTRAL_BUILDING_DESCRIPTION_COUNT);
   check("bldgspec.txt", specialBuildingDescriptions, SPECIAL_BUILDING_COUNT);
   check("dwelling.txt", dwellingDescriptions, DWELLING_COUNT);
   EXPECT_EQ(overflow, "") << lines << " lines fit";
