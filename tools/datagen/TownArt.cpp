@@ -1083,12 +1083,24 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
     }
     if (dressed)
       for (int k = 0; k < 4; ++k) Flag(p, 6 + 14 * k, 2 + (building == 20 ? 0 : 20), k, look.trim);
-  } else if (building == 14) {  // the marketplace: stalls under striped awnings
+  } else if (building == 14) {  // the marketplace: stalls under striped awnings, wares on the counters
+    const Colour wood{150, 110, 60};
+    const Colour wares[4] = {{220, 60, 40}, {240, 200, 60}, {110, 170, 60}, {170, 120, 200}};
     for (int k = 0; k < 3; ++k) {
-      int x = 2 + 30 * k;
-      p.FillRect(x, base - 26, 26, 26, Cube({150, 110, 60}));
-      for (int s = 0; s < 26; s += 6) p.FillRect(x + s, base - 40, 3, 10, Cube(k % 2 ? look.trim : Colour{220, 60, 50}));
-      p.FillRect(x, base - 30, 26, 4, Cube({240, 240, 220}));
+      const int x = 2 + 30 * k;
+      const Colour stripe = k % 2 ? look.trim : Colour{220, 60, 50};
+      p.FillRect(x + 2, base - 30, 22, 16, Cube({60, 42, 30}));  // the shade under the awning
+      for (int post : {x + 1, x + 23}) p.FillRect(post, base - 38, 2, 38, Cube(Shade(wood, 0.7)));
+      // The awning slopes out over the counter; its stripes run down it, its edge scalloped.
+      for (int y = base - 42; y < base - 30; ++y)
+        for (int xx = x - 2 + (base - 30 - y) / 3; xx < x + 28 - (base - 30 - y) / 3; ++xx)
+          p.Set(xx, y, Cube(Shade((xx - x + 2) / 4 % 2 ? Colour{240, 240, 220} : stripe, 1.0 - 0.02 * (base - 30 - y))));
+      for (int s = 0; s < 8; ++s) FillEllipse(p, x + 0.5 + 4 * s, base - 30, 2, 2, Cube(s % 2 ? Colour{240, 240, 220} : stripe));
+      // The counter: planks with dark seams, the wares heaped on it.
+      for (int y = base - 14; y <= base; ++y)
+        for (int xx = x; xx < x + 26; ++xx)
+          p.Set(xx, y, Cube(Shade(wood, (y - base + 14) % 5 == 0 ? 0.6 : 1.0 - 0.3 * (xx - x) / 26.0)));
+      for (int w = 0; w < 4; ++w) FillEllipse(p, x + 4.5 + 6 * w, base - 16, 2.5, 2.5, Cube(wares[(w + k) % 4]));
     }
   } else if (building == 15) {  // the silo: a round store with a cone
     Wall(p, 8, base - 50, 40, 50, look.wall);
