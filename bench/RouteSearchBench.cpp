@@ -1,10 +1,11 @@
 // The route search from a hero to every reachable cell of the demo map and of the open 144 x 144
 // plain: the whole search, and the route to each cell it reached. Beside it, a plain Dijkstra
 // over the same cells and step costs (no layers, days, boats or guards), so that the nodes
-// settled per second of the two stand side by side in the same run.
+// settled per second of the two stand side by side in the same run, printed as ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <queue>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "DemoFolder.h"
+#include "RatioReporter.h"
 #include "adventure/actions/PathFinder.h"
 #include "world/DemoGame.h"
 #include "world/Game.h"
@@ -100,8 +102,10 @@ void BM_RoutesToEveryCell(benchmark::State& state) {
 BENCHMARK(BM_RoutesToEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Dijkstra over the cells of the hero's level that a walker may stand on (explored, not
-// blocked, not water), eight neighbours, each step at GetMoveCost with the hero's levels.
-void BM_PlainDijkstra(benchmark::State& state) {
+// blocked, not water), eight neighbours, each step at GetMoveCost with the hero's levels; or,
+// `pricedOnce`, at the prices of leaving each cell worked out once for its eight steps, as the
+// route search does (GetMoveCost works them out for each step).
+void PlainDijkstra(benchmark::State& state, bool pricedOnce) {
   const Hero* found = HeroOf(state);
   if (!found) return;
   const Hero& hero = *found;
@@ -133,11 +137,14 @@ void BM_PlainDijkstra(benchmark::State& state) {
       ++settled;
       int x = cell % size, y = cell / size;
       const MapCell& from = map.Cell(x, y, level);
+      const LeaveCost leave = pricedOnce ? GetLeaveCost(from, levels.pathfinding, native) : LeaveCost{};
       for (int d = 0; d < 8; ++d) {
         int nx = x + DirectionOffsets[static_cast<size_t>(d)][0], ny = y + DirectionOffsets[static_cast<size_t>(d)][1];
         if (nx < 0 || ny < 0 || nx >= size || ny >= size || !open(nx, ny)) continue;
-        int step = GetMoveCost(from, d, 1000000, levels.pathfinding, map.Cell(nx, ny, level).road, levels.fly,
-                               levels.waterWalk, native);
+        const int road = map.Cell(nx, ny, level).road;
+        int step = pricedOnce ? leave.Step(d, 1000000, road, levels.fly, levels.waterWalk)
+                              : GetMoveCost(from, d, 1000000, levels.pathfinding, road, levels.fly, levels.waterWalk,
+                                            native);
         int next = ny * size + nx;
         if (cost + step < distance[static_cast<size_t>(next)]) {
           distance[static_cast<size_t>(next)] = cost + step;
@@ -150,6 +157,30 @@ void BM_PlainDijkstra(benchmark::State& state) {
   state.counters["settled/s"] = benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kIsRate);
   game = nullptr;
 }
+void BM_PlainDijkstra(benchmark::State& state) { PlainDijkstra(state, false); }
 BENCHMARK(BM_PlainDijkstra)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_PlainDijkstraPricedOnce(benchmark::State& state) { PlainDijkstra(state, true); }
+BENCHMARK(BM_PlainDijkstraPricedOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Both settle the same cells: the ratio of the times is the ratio of the cells settled a second.
+  auto& t = reporter.times;
+  for (int map = 0; map < 2; ++map) {
+    const auto time = [&](const char* name) {
+      const auto found = t.find(std::string(name).append("/").append(std::to_string(map)));
+      return found != t.end() ? found->second : 0.0;
+    };
+    if (time("BM_RouteSearch") <= 0) continue;
+    for (const char* plain : {"BM_PlainDijkstra", "BM_PlainDijkstraPricedOnce"})
+      if (time(plain) > 0)
+        std::printf("%s: the route search settles %.2f times the cells a second of %s (aim: at least 1)\n", MAPS[map],
+                    time(plain) / time("BM_RouteSearch"), plain);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -58,8 +58,6 @@ bool LiesUnderObjectClass(const GameMap& map, const MapCell& cell, int objectCla
   return false;
 }
 
-int SpellLevelCost(int level) { return SpellWalkCost[static_cast<size_t>(std::clamp(level, 0, 3))]; }
-
 }  // namespace
 
 bool IsVisitFromBesideClass(int objectClass) { return InTable(VisitFromBesideClasses, objectClass); }
@@ -76,25 +74,6 @@ LeaveCost GetLeaveCost(const MapCell& left, int pathfindingLevel, int nativeTerr
                      : c.terrainCost;
   c.passable = (left.flags & CELL_PASSABLE) != 0;
   return c;
-}
-
-int LeaveCost::Step(int direction, int movementLeft, int roadEntered, int flyLevel, int waterWalkLevel,
-                    bool native) const {
-  int cost = roadCost >= 0 && roadEntered > 0 ? roadCost : native ? nativeCost : terrainCost;
-  if (waterWalkLevel != -1 && terrain == TERRAIN_WATER) cost = SpellLevelCost(waterWalkLevel);
-  if (flyLevel != -1) {
-    if (passable && terrain != TERRAIN_WATER)
-      cost = std::min(SpellLevelCost(flyLevel), cost);
-    else
-      cost = SpellLevelCost(flyLevel);
-  }
-  if (!IsDiagonalDirection(direction)) return cost;
-  // The diagonal test weighs the terrain's own price, also on roads: a hero that can pay a
-  // straight step but not the whole diagonal one still takes it at the straight price.
-  float diagonalTerrain = static_cast<float>(terrainCost) * DIAGONAL_FACTOR;
-  if (movementLeft < terrainCost || !(diagonalTerrain > static_cast<float>(movementLeft)))
-    return static_cast<int>(static_cast<float>(cost) * DIAGONAL_FACTOR);
-  return cost;
 }
 
 int GetMoveCost(const MapCell& left, int direction, int movementLeft, int pathfindingLevel, int roadEntered,

@@ -3,6 +3,7 @@
 // hero record's can-move test. Costs are movement points; 100 is one ordinary straight step.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -54,6 +55,29 @@ struct LeaveCost {
   int Step(int direction, int movementLeft, int roadEntered, int flyLevel, int waterWalkLevel, bool native = true) const;
 };
 LeaveCost GetLeaveCost(const MapCell& left, int pathfindingLevel, int nativeTerrain);
+// A step flown or walked over water at a spell level (clamped to 0-3).
+inline int SpellLevelCost(int level) { return SpellWalkCost[static_cast<size_t>(std::clamp(level, 0, 3))]; }
+
+// Defined here so that the route search's inner loop has it inline.
+inline int LeaveCost::Step(int direction, int movementLeft, int roadEntered, int flyLevel, int waterWalkLevel,
+                           bool native) const {
+  int cost = roadCost >= 0 && roadEntered > 0 ? roadCost : native ? nativeCost : terrainCost;
+  if (waterWalkLevel != -1 && terrain == TERRAIN_WATER) cost = SpellLevelCost(waterWalkLevel);
+  if (flyLevel != -1) {
+    if (passable && terrain != TERRAIN_WATER)
+      cost = std::min(SpellLevelCost(flyLevel), cost);
+    else
+      cost = SpellLevelCost(flyLevel);
+  }
+  if (!IsDiagonalDirection(direction)) return cost;
+  // The diagonal test weighs the terrain's own price, also on roads: a hero that can pay a
+  // straight step but not the whole diagonal one still takes it at the straight price.
+  float diagonalTerrain = static_cast<float>(terrainCost) * DIAGONAL_FACTOR;
+  if (movementLeft < terrainCost || !(diagonalTerrain > static_cast<float>(movementLeft)))
+    return static_cast<int>(static_cast<float>(cost) * DIAGONAL_FACTOR);
+  return cost;
+}
+
 // The cheapest straight step out of a cell of the running game (a packed MapPoint), with the
 // cell's own road as the road entered and its own terrain as the native one. A cell off the
 // map costs NO_STEP.

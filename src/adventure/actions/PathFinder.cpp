@@ -79,6 +79,15 @@ bool Before(const Entry& a, const Entry& b) {
 }
 constexpr size_t HEAP_ARITY = 4;
 
+// While the search is monotone and its keys carry no worth, the keys are taken in order of
+// weighted cost, each at least the last one taken: the open list is then a ring of buckets, one
+// per weighted cost from the last one taken, each first in, first out (the older entry first
+// among equal keys, as in the heap). An entry the ring cannot hold (a worth, or a cost beyond
+// the ring) moves the whole list into the heap, which takes the entries in the same order.
+constexpr size_t RING_BUCKETS = 1024;  // more than any step, boat or pass-over penalty adds
+constexpr uint32_t RING_KEY_HIGH = INT32_MAX;  // the high half of a key without worth
+constexpr uint32_t RING_NONE = UINT32_MAX;     // no entry
+
 constexpr uint64_t UNREACHED_KEY = UINT64_MAX;
 // The key of a settled node when no later candidate can be better (the search is monotone):
 // every candidate for its slot is refused.
@@ -99,7 +108,6 @@ const Hero* HeroOnCell(const MapCell& cell) {
 struct PathFinder::Expansion {
   Hero& hero;
   const PathNode& n;
-  const MapCell& a;
   int x, y, level;
   int remaining;
   int costLimit;
@@ -113,6 +121,20 @@ struct PathFinder::Expansion {
   bool ordinaryWalker;  // on foot, neither jumping, flying nor walking on water
   LeaveCost leave;      // the prices of the steps out of A
   size_t slot0;         // the grid slot of A's cell in the stoppable layer
+  size_t cell0;         // A's index among the map's cells
+  bool inner;           // A's eight neighbours all lie on the map and in the search window
+  // A walker's price of a step out of A onto open land: [diagonal][onto a road].
+  int walkPrice[2][2];
+};
+
+// A candidate whose key beats its slot's, as AddNode hands it on to be stored.
+struct PathFinder::Offer {
+  size_t slot;
+  uint64_t oldKey, key;
+  uint32_t position, link, flags, target;
+  int cost, weightedCost, movementLeft;
+  int32_t value, cellValue;
+  bool stoppable;
 };
 
 PathFinder::PathFinder() = default;
@@ -122,6 +144,10 @@ void PathFinder::FreeNodeBuffers() {
   std::vector<PathNode>().swap(grid_);
   std::vector<uint64_t>().swap(keys_);
   std::vector<OpenEntry>().swap(open_);
+  std::vector<RingEntry>().swap(ringPool_);
+  std::vector<uint32_t>().swap(ringFirst_);
+  std::vector<uint32_t>().swap(ringLast_);
+  ringEntries_ = 0;
   std::vector<uint32_t>().swap(touched_);
   route.clear();
   reachedStoppable.clear();
@@ -175,6 +201,14 @@ int32_t PathFinder::EffectiveValue(const PathNode& node) const {
 
 void PathFinder::ResetSearch() {
   open_.clear();
+  if (ringEntries_ > 0) {
+    std::fill(ringFirst_.begin(), ringFirst_.end(), RING_NONE);
+    std::fill(ringLast_.begin(), ringLast_.end(), RING_NONE);
+  }
+  ringPool_.clear();
+  ringEntries_ = 0;
+  ringBase_ = 0;
+  ringUsed_ = monotone_;
   route.clear();
   reachedStoppable.clear();
   // Only the slots the last searches reached hold anything: a search limited to a day's walk
@@ -199,7 +233,67 @@ void PathFinder::MakeJump(const Hero& hero, PathNode& m, int& stepCost) const {
   stepCost = hero.GetSpellSchoolLevel(SPELL_JUMP, forced) == 3 ? 200 : 300;
 }
 
+size_t PathFinder::OpenEntries() const { return open_.size() + ringEntries_; }
+
 void PathFinder::PushOpen(const OpenEntry& entry) {
+  if (ringUsed_) {
+    const uint64_t key = entry.Key();
+    const uint32_t weighted = static_cast<uint32_t>(key);
+    if ((key >> 32) == RING_KEY_HIGH && weighted >= ringBase_ && weighted - ringBase_ < RING_BUCKETS) {
+      if (ringFirst_.empty()) {
+        ringFirst_.assign(RING_BUCKETS, RING_NONE);
+        ringLast_.assign(RING_BUCKETS, RING_NONE);
+      }
+      const size_t b = weighted % RING_BUCKETS;
+      const uint32_t at = static_cast<uint32_t>(ringPool_.size());
+      ringPool_.push_back({entry.GridSlot(), entry.Sequence(), RING_NONE});
+      if (ringLast_[b] == RING_NONE)
+        ringFirst_[b] = at;
+      else
+        ringPool_[ringLast_[b]].next = at;
+      ringLast_[b] = at;
+      ++ringEntries_;
+      return;
+    }
+    LeaveRing();
+  }
+  PushHeap(entry);
+}
+
+PathFinder::OpenEntry PathFinder::RingTake(size_t bucket, uint32_t weighted) {
+  const RingEntry& e = ringPool_[ringFirst_[bucket]];
+  ringFirst_[bucket] = e.next;
+  if (e.next == RING_NONE) {
+    ringLast_[bucket] = RING_NONE;
+  } else {
+    // The next node to be taken, most likely: fetched while this one is expanded.
+    const uint32_t next = ringPool_[e.next].slot;
+    __builtin_prefetch(&keys_[next]);
+    __builtin_prefetch(&grid_[next]);
+  }
+  --ringEntries_;
+  const uint64_t key = (uint64_t{RING_KEY_HIGH} << 32) | weighted;
+  return {(static_cast<unsigned __int128>(key) << 64) | (uint64_t{e.sequence} << 32) | e.slot};
+}
+
+void PathFinder::LeaveRing() {
+  ringUsed_ = false;
+  for (uint32_t weighted = ringBase_; ringEntries_ > 0; ++weighted) {
+    const size_t b = weighted % RING_BUCKETS;
+    while (ringFirst_[b] != RING_NONE) PushHeap(RingTake(b, weighted));
+  }
+  ringPool_.clear();
+}
+
+PathFinder::OpenEntry PathFinder::TakeOpen() {
+  if (ringEntries_ == 0) return TakeHeap();
+  for (;; ++ringBase_) {
+    const size_t b = ringBase_ % RING_BUCKETS;
+    if (ringFirst_[b] != RING_NONE) return RingTake(b, ringBase_);
+  }
+}
+
+void PathFinder::PushHeap(const OpenEntry& entry) {
   size_t at = open_.size();
   open_.push_back(entry);
   OpenEntry* heap = open_.data();
@@ -212,7 +306,7 @@ void PathFinder::PushOpen(const OpenEntry& entry) {
   heap[at] = entry;
 }
 
-PathFinder::OpenEntry PathFinder::TakeOpen() {
+PathFinder::OpenEntry PathFinder::TakeHeap() {
   OpenEntry* heap = open_.data();
   const OpenEntry best = heap[0];
   const OpenEntry last = open_.back();
@@ -236,13 +330,19 @@ PathFinder::OpenEntry PathFinder::TakeOpen() {
 }
 
 bool PathFinder::PopBest(PathNode*& node) {
-  while (!open_.empty()) {
+  while (OpenEntries() > 0) {
     const OpenEntry entry = TakeOpen();
     if (keys_[entry.GridSlot()] != entry.Key()) continue;  // the node has a better state since, or is settled
     node = &grid_[entry.GridSlot()];
     return true;
   }
   return false;
+}
+
+int32_t PathFinder::CellWorth(uint32_t position, int cost, const PathNode& parent) const {
+  int32_t f = cellValues[static_cast<size_t>(
+      game->map.CellIndex(mappoint::X(position), mappoint::Y(position), mappoint::Level(position)))];
+  return cost > movementAtStart_ ? std::min(f, parent.cellValue) : f;
 }
 
 bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost,
@@ -254,10 +354,7 @@ bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int 
   bool stoppable = candidate.Stoppable();
   int32_t f = 0;
   if (cellValues) {
-    size_t index = static_cast<size_t>(game->map.CellIndex(mappoint::X(position), mappoint::Y(position),
-                                                           mappoint::Level(position)));
-    f = cellValues[index];
-    if (newCost > movementAtStart_) f = std::min(f, parent.cellValue);
+    f = CellWorth(position, newCost, parent);
     if (f <= FORBIDDEN_WORTH) return false;
   }
   int32_t effective = value + (newCost > movementAtStart_ ? f : 0);
@@ -283,37 +380,45 @@ bool PathFinder::AddNode(const PathNode& parent, const PathNode& candidate, int 
     if (std::abs(dx) > JUMP_COLUMNS || std::abs(dy) > JUMP_ROWS) return false;
     flags |= ((static_cast<uint32_t>(dx) & 31u) << NODE_JUMP_X_SHIFT) | ((static_cast<uint32_t>(dy) & 31u) << NODE_JUMP_Y_SHIFT);
   }
-  bool wasReached = oldKey != UNREACHED_KEY;
-  bool betterByValue = wasReached && (oldKey >> 32) > (key >> 32);
-  if (costLimit > 0 && newCost > costLimit && !betterByValue) {
+  flags = (flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
+          (static_cast<uint32_t>(direction & 7) << NODE_DIRECTION_SHIFT) | (entrance ? NODE_ENTRANCE : 0u);
+  const Offer offer{slotIndex, oldKey,  key,         position, link,   flags, target, newCost, newWeighted,
+                    candidate.movementLeft, value, f, stoppable};
+  return StoreNode(offer, costLimit);
+}
+
+bool PathFinder::StoreNode(const Offer& offer, int costLimit) {
+  bool wasReached = offer.oldKey != UNREACHED_KEY;
+  bool betterByValue = wasReached && (offer.oldKey >> 32) > (offer.key >> 32);
+  if (costLimit > 0 && offer.cost > costLimit && !betterByValue) {
     cutByLimit = true;
     return false;
   }
-  PathNode& slot = grid_[slotIndex];
+  PathNode& slot = grid_[offer.slot];
+  uint32_t flags = offer.flags;
   if (wasReached) {
     flags = (flags & ~NODE_NO_SPELL) | (slot.flags & NODE_NO_SPELL);
   } else {
     flags &= ~NODE_NO_SPELL;
     if (canSummonBoat_ || canJump_ || canFly_ || canWaterWalk_) {
-      int ground = GetSpecialGroundClass(*game, *CellAt(position));
+      int ground = GetSpecialGroundClass(*game, *CellAt(offer.position));
       if (ground == SPECIAL_GROUND_CURSED || ground == SPECIAL_GROUND_GARRISON) flags |= NODE_NO_SPELL;
     }
+    touched_.push_back(static_cast<uint32_t>(offer.slot));
+    if (offer.stoppable) reachedStoppable.push_back(&slot);
   }
-  if (!wasReached) touched_.push_back(static_cast<uint32_t>(slotIndex));
-  if (!wasReached && stoppable) reachedStoppable.push_back(&slot);
-  slot = candidate;
-  slot.parent = link;
-  slot.flags = (flags & ~(NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
-               (static_cast<uint32_t>(direction & 7) << NODE_DIRECTION_SHIFT) | (entrance ? NODE_ENTRANCE : 0u) |
-               NODE_REACHED;
-  slot.cost = newCost;
-  slot.value = value;
-  slot.cellValue = f;
-  slot.weightedCost = newWeighted;
-  slot.target = target;
-  keys_[slotIndex] = key;
-  PushOpen({(static_cast<unsigned __int128>(key) << 64) | (uint64_t{++sequence_} << 32) | slotIndex});
-  peakOpenEntries = std::max(peakOpenEntries, open_.size());
+  slot.position = offer.position;
+  slot.parent = offer.link;
+  slot.flags = flags | NODE_REACHED;
+  slot.cost = offer.cost;
+  slot.value = offer.value;
+  slot.cellValue = offer.cellValue;
+  slot.weightedCost = offer.weightedCost;
+  slot.target = offer.target;
+  slot.movementLeft = offer.movementLeft;
+  keys_[offer.slot] = offer.key;
+  PushOpen({(static_cast<unsigned __int128>(offer.key) << 64) | (uint64_t{++sequence_} << 32) | offer.slot});
+  peakOpenEntries = std::max(peakOpenEntries, OpenEntries());
   return true;
 }
 
@@ -384,6 +489,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
     settledCount = 0;
     peakOpenEntries = 0;
   }
+  if (!monotone_ && ringUsed_) LeaveRing();  // a search resumed without its order
   if (advManager) advManager->routeSearchValid = true;
   searchHero_ = hero.id;
   start_ = start;
@@ -409,15 +515,17 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   const PathNode* goal = game->map.IsOnMap(dx, dy, dl) && OnGrid(destination) ? &GridNode(destination, true) : nullptr;
   PathNode* taken = nullptr;
   while (!(goal && (goal->flags & NODE_SETTLED)) && PopBest(taken)) {
-    taken->flags |= NODE_SETTLED;
+    // The node is read whole before its flags are written, not the other way round (a read
+    // across a fresh narrow write waits for the write).
+    PathNode n = *taken;
+    n.flags |= NODE_SETTLED;
+    taken->flags = n.flags;
     if (monotone_) keys_[static_cast<size_t>(taken - grid_.data())] = SETTLED_KEY;
     ++settledCount;
-    PathNode n = *taken;
     n.flags &= ~(NODE_TOWN_PORTAL | NODE_TOWN_GATE);
     int remaining = movementAtStart_ - n.cost;
     if ((n.flags & NODE_ENTRANCE) && !PassObjectNode(hero, n, costLimit, mode)) continue;
-    const MapCell& cell = *CellAt(n.position);
-    if ((n.flags & NODE_BOAT) && cell.terrain != TERRAIN_WATER) continue;
+    if ((n.flags & NODE_BOAT) && CellAt(n.position)->terrain != TERRAIN_WATER) continue;
     bool guarded = false;
     uint32_t guard = NO_TARGET;
     if (!(n.flags & (NODE_JUMP | NODE_FLYING | NODE_BOAT)) && mode < SEARCH_MODE_FULL && IsGuardedCell(n.position) &&
@@ -425,7 +533,7 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
       guarded = AdvManager::FindGuardingMonster(n.position, guard, n.target);
     ExpandNode(hero, n, remaining, costLimit, guarded, guard, mode);
   }
-  if (open_.empty() && advManager) advManager->routeSearchComplete = true;
+  if (OpenEntries() == 0 && advManager) advManager->routeSearchComplete = true;
   if (wasPlaced) game->PlaceOnMap(hero.placement, HERO_CLASS, hero.id);
 }
 
@@ -435,7 +543,6 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
   const MapCell& a = game->map.Cell(x, y, level);
   Expansion e{hero,
               node,
-              a,
               x,
               y,
               level,
@@ -450,9 +557,16 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
               IsExplored(x, y, level),
               !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT)),
               GetLeaveCost(a, pathfindingLevel_, nativeTerrain_),
-              Slot(node.position, true)};
+              Slot(node.position, true),
+              static_cast<size_t>(game->map.CellIndex(x, y, level)),
+              x > windowX0 && y > windowY0 && x + 1 < windowX1 && y + 1 < windowY1 && x + 1 < game->map.size &&
+                  y + 1 < game->map.size,
+              {}};
   // Most steps of a walker go onto open land: those take the short way.
   const bool plainWalk = e.ordinaryWalker && mode < SEARCH_MODE_FULL && !guarded;
+  if (plainWalk)
+    for (int diagonal = 0; diagonal < 2; ++diagonal)
+      for (int road = 0; road < 2; ++road) e.walkPrice[diagonal][road] = e.leave.Step(diagonal, remaining, road, -1, -1);
   for (int direction = 0; direction < 8; ++direction)
     if (!plainWalk || !WalkOntoOpenLand(e, direction)) ExpandDirection(e, direction);
 }
@@ -460,26 +574,56 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
 bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
   const GameMap& map = game->map;
   const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
-  const int x = e.x + offset[0], y = e.y + offset[1];
-  if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
-  const MapCell& d = map.Cell(x, y, e.level);
-  if (d.terrain >= TERRAIN_WATER || (d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) || d.objectClass == HERO_CLASS ||
-      d.objectClass == BOAT_CLASS || !IsExplored(x, y, e.level))
+  if (!e.inner) {
+    const int x = e.x + offset[0], y = e.y + offset[1];
+    if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
+    // Outside the window nothing is added, whatever lies there.
+    if (x < windowX0 || y < windowY0 || x >= windowX1 || y >= windowY1) return true;
+  }
+  // The same step in the map's cells and in the grid's slots.
+  const ptrdiff_t delta = offset[1] * map.size + offset[0];
+  const size_t cell = e.cell0 + delta;
+  const MapCell& d = map.cells[cell];
+  // Nothing in such a search jumps, flies, walks on water or summons a boat: rock, water
+  // without an entrance or a boat to be had, and blocked land that is no entrance add nothing.
+  if (d.terrain >= TERRAIN_WATER)
+    return d.terrain == TERRAIN_ROCK ||
+           (d.terrain == TERRAIN_WATER && !(d.flags & (CELL_ENTRANCE | CELL_BOAT_SPOT)));
+  if ((d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) == CELL_BLOCKED) return true;
+  if ((d.flags & CELL_ENTRANCE) || d.objectClass == HERO_CLASS || d.objectClass == BOAT_CLASS ||
+      !(map.visibility[cell] & ownerBit_))
     return false;
-  // What follows is ExpandDirection's way for such a cell, which no entrance closes.
-  if (monotone_ && keys_[e.slot0 + static_cast<size_t>(offset[1] * gridSize_ + offset[0])] == SETTLED_KEY) return true;
+  // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
+  // AddNode's for the node it offers.
+  const size_t slot = e.slot0 + delta;
+  const uint64_t oldKey = keys_[slot];
+  if (oldKey == SETTLED_KEY) return true;  // every key is refused there
+  if (e.aClosedAbove && IsNorthward(direction)) return true;
+  const uint32_t position = mappoint::Pack(e.x + offset[0], e.y + offset[1], e.level);
   const PathNode& n = e.n;
-  const int s = e.leave.Step(direction, e.remaining, d.road, -1, -1);
-  PathNode m = n;
-  m.position = mappoint::Pack(x, y, e.level);
-  m.flags |= NODE_STOPPABLE;
+  const int s = e.walkPrice[IsDiagonalDirection(direction) ? 1 : 0][d.road > 0 ? 1 : 0];
+  int movementLeft;
   if (s <= n.movementLeft) {
-    m.movementLeft = n.movementLeft - s;
+    movementLeft = n.movementLeft - s;
   } else {
     if (!e.nStoppable) return true;
-    m.movementLeft = landMovement_;
+    movementLeft = landMovement_;
   }
-  if (!(e.aClosedAbove && IsNorthward(direction))) AddNode(n, m, direction, s, e.costLimit, m.value, m.target, false);
+  const int cost = n.cost + s;
+  int32_t f = 0;
+  if (cellValues) {
+    f = CellWorth(position, cost, n);
+    if (f <= FORBIDDEN_WORTH) return true;
+  }
+  const int weighted = n.weightedCost + s;
+  const uint64_t key = OpenKey(n.value + (cost > movementAtStart_ ? f : 0), weighted);
+  if (oldKey <= key) return true;
+  const uint32_t flags =
+      ((n.flags | NODE_STOPPABLE) &
+       ~(NODE_PARENT_STOPPABLE | NODE_SETTLED | NODE_JUMP_BITS | NODE_DIRECTION_BITS | NODE_ENTRANCE)) |
+      (e.nStoppable ? NODE_PARENT_STOPPABLE : 0u) | (static_cast<uint32_t>(direction) << NODE_DIRECTION_SHIFT);
+  StoreNode({slot, oldKey, key, position, n.position, flags, n.target, cost, weighted, movementLeft, n.value, f, true},
+            e.costLimit);
   return true;
 }
 

@@ -152,6 +152,12 @@ class PathFinder : public RouteProvider {
     unsigned __int128 order;
     uint64_t Key() const { return static_cast<uint64_t>(order >> 64); }
     uint32_t GridSlot() const { return static_cast<uint32_t>(order); }
+    uint32_t Sequence() const { return static_cast<uint32_t>(order >> 32); }
+  };
+  // An entry of the ring's bucket lists: its key is the bucket's.
+  struct RingEntry {
+    uint32_t slot, sequence;
+    uint32_t next;  // the next entry of the bucket in ringPool_, RING_NONE at the end
   };
   struct Expansion;
 
@@ -165,15 +171,28 @@ class PathFinder : public RouteProvider {
   bool OnGrid(uint32_t position) const;
   bool AddNode(const PathNode& parent, const PathNode& candidate, int direction, int stepCost, int costLimit,
                int32_t value, uint32_t target, bool entrance);
+  // The end of AddNode once the candidate's key beats the slot's: the cost limit, then the node
+  // written to its slot and offered to the open list.
+  struct Offer;
+  bool StoreNode(const Offer& offer, int costLimit);
   void PushOpen(const OpenEntry& entry);
-  OpenEntry TakeOpen();  // the best entry, off the heap (which must not be empty)
+  OpenEntry TakeOpen();  // the best entry, off the open list (which must not be empty)
+  size_t OpenEntries() const;
+  void PushHeap(const OpenEntry& entry);
+  OpenEntry TakeHeap();
+  void LeaveRing();  // moves the ring's entries into the heap for the rest of the search
+  OpenEntry RingTake(size_t bucket, uint32_t weighted);  // the first entry of a non-empty bucket
   bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
-  // The step of a walker onto explored open land without an entrance; false for any other cell.
+  // The step of a walker on foot, unguarded, in a search below the full mode onto a cell whose
+  // rules are short: explored open land without an entrance, or a cell where such a walker adds
+  // nothing. False for a cell that needs the whole rules.
   bool WalkOntoOpenLand(Expansion& e, int direction);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
+  // A cell's worth from cellValues for a node of the cost reached from `parent`.
+  int32_t CellWorth(uint32_t position, int cost, const PathNode& parent) const;
   bool PassObjectNode(Hero& hero, PathNode& node, int costLimit, int mode);
   bool ApplyGuardValue(const Hero& hero, PathNode& node, int mode);
   bool ApplyTargetValue(const Hero& hero, PathNode& node);
@@ -198,6 +217,14 @@ class PathFinder : public RouteProvider {
   std::vector<PathNode> grid_;        // levels x 2 x size x size; empty until allocated
   std::vector<uint64_t> keys_;        // per slot the open-list key of its node; all ones when empty
   std::vector<OpenEntry> open_;       // a heap, best on top
+  // The open list as a ring of buckets while the search allows (see RING_BUCKETS): bucket
+  // (weighted cost % size) holds the costs from ringBase_ on, a list through ringPool_ (in the
+  // order pushed) from ringFirst_ to ringLast_.
+  std::vector<RingEntry> ringPool_;
+  std::vector<uint32_t> ringFirst_, ringLast_;
+  size_t ringEntries_ = 0;
+  uint32_t ringBase_ = 0;
+  bool ringUsed_ = false;
   std::vector<uint32_t> touched_;     // the slots reached since the grid was last cleared
   uint32_t sequence_ = 0;
   int gridSize_ = 0;

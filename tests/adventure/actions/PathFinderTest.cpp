@@ -598,6 +598,29 @@ TEST_F(RouteSearch, EverySearchLeavesTheGridItAlwaysLeft) {
   }
 }
 
+// A search stopped at a near destination keeps its open list in cost order; resumed with cell
+// worths (all nought, so the same keys) its open list passes to the heap half way. The grid
+// ends as a whole search's without worths leaves it: the order of equal keys is kept across.
+TEST_F(RouteSearch, ASearchResumedWithWorthsFinishesAsAWholeSearch) {
+  const std::vector<std::string> ground = {"....,,,,......~~~~..", "..X.,,,,..M...~~b~..", "..X....H......~~~~..",
+                                           "..XXX...........L...", "......###....G......", ",,,,..#?#...........",
+                                           ",,,,..###.....T.....", "..........??.....,,,", "....M.....??.....,,,",
+                                           "...................."};
+  Hero& hero = Map(ground, 1500);
+  const uint32_t from = At(hero.placement.x, hero.placement.y);
+  pf.SearchFromHero(hero, from, NO_TARGET, WHOLE_ROUTE, false, SEARCH_MODE_SCREEN, hero.movementLeft, false);
+  const uint32_t whole = GridDigest(pf, g->map.size, 1);
+
+  pf.SearchFromHero(hero, from, At(9, 2), WHOLE_ROUTE, false, SEARCH_MODE_SCREEN, hero.movementLeft, false);
+  ASSERT_TRUE(Node(9, 2).flags & NODE_SETTLED);
+  ASSERT_FALSE(Reached(0, 9, 0)) << "the first part stops short of the far corner";
+  const std::vector<int32_t> nought(g->map.cells.size(), 0);
+  pf.cellValues = nought.data();
+  pf.SearchFromHero(hero, from, NO_TARGET, WHOLE_ROUTE, false, SEARCH_MODE_SCREEN, hero.movementLeft, true);
+  pf.cellValues = nullptr;
+  EXPECT_EQ(GridDigest(pf, g->map.size, 1), whole);
+}
+
 // The same on the generated route map, whose ground has every terrain, the roads, a lake with
 // its landings, a town, a mine and a monster: from the hero's cell and from aboard the boat.
 TEST(RoutesTestMap, EverySearchLeavesTheGridItAlwaysLeft) {
