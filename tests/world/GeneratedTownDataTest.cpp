@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataSet.h"
 #include "MarketArt.h"
@@ -130,6 +131,36 @@ TEST(GeneratedTownData, ThePanelViewsStatusBarAndButtonsHaveTheirSizes) {
   std::unique_ptr<Sprite> buttons = Data().GetSprite("tsbtns.def");
   ASSERT_TRUE(buttons);
   EXPECT_GE(buttons->FrameCount(0), 7);  // the exit button's dimmed frame included
+}
+
+// Each town view is its own painted land, not bands of flat colour: the sky varies along a row
+// (clouds, a skyline or a cave roof), the ground is textured (many shades where the middle row of
+// buildings stands), and no two town types share a picture.
+TEST(GeneratedTownData, EachTownViewIsItsOwnPaintedLand) {
+  auto pixel = [](const DataSet::Bytes& bytes, int x, int y) {
+    const size_t at = 12 + 3 * (static_cast<size_t>(y) * 800 + x);
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16;
+  };
+  std::vector<const DataSet::Bytes*> views;
+  for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
+    auto it = Data().data.bitmapArchive.find(TownBackgroundName(type) + ".pcx");
+    ASSERT_NE(it, Data().data.bitmapArchive.end()) << type;
+    ASSERT_EQ(it->second.size(), 12u + 800 * 374 * 3) << type;
+    views.push_back(&it->second);
+    std::set<int> skyRow, ground;
+    for (int x = 0; x < 800; ++x) skyRow.insert(pixel(it->second, x, 60));
+    for (int y = 180; y < 250; ++y)
+      for (int x = 0; x < 800; ++x) ground.insert(pixel(it->second, x, y));
+    EXPECT_GT(skyRow.size(), 3u) << type;
+    EXPECT_GT(ground.size(), 40u) << type;
+  }
+  for (int a = 0; a < TOWN_TYPE_COUNT; ++a)
+    for (int b = a + 1; b < TOWN_TYPE_COUNT; ++b) {
+      int differ = 0;
+      for (int y = 0; y < 374; y += 2)
+        for (int x = 0; x < 800; x += 2) differ += pixel(*views[a], x, y) != pixel(*views[b], x, y);
+      EXPECT_GT(differ, 400 * 187 / 2) << a << " " << b;
+    }
 }
 
 // The market's gilded column between the two lists and the coins at its foot keep their gold:

@@ -11,6 +11,7 @@
 
 #include "DataSet.h"
 #include "MapArtKit.h"
+#include "PictureWriter.h"
 #include "SpriteWriter.h"
 
 namespace datagen::combatart {
@@ -103,6 +104,9 @@ std::string Stem(const std::string& spriteName);
 
 // The art of each part (CombatArt_*.cpp).
 void AddBackgrounds(DataSet& data);
+// The land of a town type painted as the battlefields are (sky or cave roof, distant scenery,
+// textured ground from `horizon` down), for the town view behind the buildings.
+IndexedCanvas DrawTownLand(int townType, int width, int height, int horizon);
 void AddCreatureSprites(DataSet& data);
 void AddMissiles(DataSet& data);
 void AddEffectAnimations(DataSet& data);

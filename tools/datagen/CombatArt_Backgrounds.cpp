@@ -18,7 +18,7 @@ namespace datagen::combatart {
 
 namespace {
 
-constexpr int W = 800, H = 556;
+constexpr int W = 800, H = 556;  // a battlefield
 
 enum Scenery { NONE, MOUNTAINS, TREES, DEAD_TREES, DUNES, CAVE, SEA, DECK, BOATS, TOWN };
 enum Patches { PLAIN, GRASS_TUFTS, DRIFTS, POOLS, ROCKS, CRACKS, RUNES, BONES, PLANKS, SAND_RIPPLES };
@@ -31,6 +31,7 @@ struct Scene {
   Colour accent = {255, 255, 255};
   int seed = 1;
   int town = -1;  // siege: the town type whose towers stand behind
+  int horizon = 0;  // where the ground meets the sky; 0: the battlefield's own
 };
 
 // The palette: ramps of 40 shades for sky, ground, second ground, scenery and details, 24 for
@@ -63,7 +64,9 @@ uint8_t Pick(int first, int count, double v, int x, int y) {
 Colour Scale(Colour c, double f) { return {c.r * f, c.g * f, c.b * f}; }
 
 // The line where the ground meets the sky or scenery.
-int Horizon(const Scene& s) { return s.kind == CAVE ? 120 : s.kind == DECK || s.kind == BOATS ? 95 : 105; }
+int Horizon(const Scene& s) {
+  if (s.horizon > 0) return s.horizon;
+  return s.kind == CAVE ? 120 : s.kind == DECK || s.kind == BOATS ? 95 : 105; }
 
 // A ridge line 0..1 along x (for mountains, dunes, tree rows).
 double Ridge(double x, double cell, int seed) {
@@ -72,6 +75,7 @@ double Ridge(double x, double cell, int seed) {
 }
 
 void DrawSky(IndexedCanvas& c, const Scene& s, int horizon) {
+  const int W = c.width, H = c.height;
   for (int y = 0; y < horizon + 40; ++y)
     for (int x = 0; x < W; ++x) {
       double t = y / double(horizon + 40);
@@ -82,6 +86,7 @@ void DrawSky(IndexedCanvas& c, const Scene& s, int horizon) {
 }
 
 void DrawScenery(IndexedCanvas& c, const Scene& s, int horizon) {
+  const int W = c.width, H = c.height;
   auto put = [&](int x, int y, uint8_t v) {
     if (x >= 0 && y >= 0 && x < W && y < H) c.indices[y * W + x] = v;
   };
@@ -201,6 +206,7 @@ void DrawScenery(IndexedCanvas& c, const Scene& s, int horizon) {
 }
 
 void DrawGround(IndexedCanvas& c, const Scene& s, int horizon) {
+  const int W = c.width, H = c.height;
   for (int y = horizon; y < H; ++y) {
     double depth = (y - horizon) / double(H - horizon);  // 0 far, 1 near
     double light = 0.32 + 0.38 * depth;
@@ -244,6 +250,7 @@ void DrawGround(IndexedCanvas& c, const Scene& s, int horizon) {
 
 // Small things on the ground: stones, tufts, bones, rune circles.
 void DrawDetails(IndexedCanvas& c, const Scene& s, int horizon) {
+  const int W = c.width, H = c.height;
   auto put = [&](int x, int y, uint8_t v) {
     if (x >= 0 && y >= horizon && x < W && y < H) c.indices[y * W + x] = v;
   };
@@ -327,8 +334,8 @@ std::vector<Scene> Scenes() {
   return t;
 }
 
-IndexedCanvas DrawBackground(const Scene& s) {
-  IndexedCanvas c(W, H, 0);
+IndexedCanvas DrawBackground(const Scene& s, int width = W, int height = H) {
+  IndexedCanvas c(width, height, 0);
   Ramps r;
   r.rgb[0] = {0, 0, 0};
   r.Set(Ramps::SKY, Ramps::N, Scale(s.skyTop, 0.7), s.skyTop, s.skyBottom);
@@ -342,7 +349,7 @@ IndexedCanvas DrawBackground(const Scene& s) {
   c.palette = r.rgb;
   int horizon = Horizon(s);
   DrawSky(c, s, horizon);
-  std::fill(c.indices.begin() + horizon * W, c.indices.end(), 0);
+  std::fill(c.indices.begin() + horizon * width, c.indices.end(), 0);
   DrawScenery(c, s, horizon);
   DrawGround(c, s, horizon);
   DrawDetails(c, s, horizon);
@@ -388,6 +395,26 @@ void AddCellPictures(DataSet& data) {
 }
 
 }  // namespace
+
+IndexedCanvas DrawTownLand(int townType, int width, int height, int horizon) {
+  // Each town type's own land, as its dwellers know it: meadows under a blue sky, a forest
+  // glade, snowy heights, lava under a burning sky, grey dead land, a cave vault, a dry rocky
+  // plain, a swamp.
+  const Colour day{90, 140, 215}, haze{200, 215, 230};
+  const Scene lands[8] = {
+      {"", day, haze, {90, 150, 60}, {120, 170, 70}, {95, 120, 150}, MOUNTAINS, GRASS_TUFTS, {}, 60},
+      {"", {100, 160, 215}, {215, 235, 220}, {80, 140, 55}, {110, 160, 60}, {35, 95, 45}, TREES, GRASS_TUFTS, {}, 61},
+      {"", {150, 170, 200}, {235, 240, 245}, {215, 222, 232}, {240, 244, 250}, {120, 125, 145}, MOUNTAINS, DRIFTS, {}, 62},
+      {"", {60, 20, 15}, {200, 80, 40}, {70, 55, 50}, {55, 45, 45}, {60, 40, 35}, MOUNTAINS, CRACKS, {255, 140, 40}, 63},
+      {"", {60, 60, 70}, {130, 120, 120}, {90, 85, 80}, {70, 70, 65}, {50, 45, 45}, DEAD_TREES, BONES, {}, 64},
+      {"", {25, 20, 30}, {70, 60, 70}, {105, 95, 90}, {85, 80, 85}, {75, 65, 70}, CAVE, ROCKS, {}, 65},
+      {"", {140, 160, 190}, {235, 215, 180}, {170, 135, 90}, {150, 120, 80}, {165, 110, 80}, MOUNTAINS, ROCKS, {}, 66},
+      {"", {110, 140, 130}, {190, 200, 180}, {90, 100, 60}, {70, 95, 55}, {50, 75, 50}, TREES, POOLS, {60, 90, 80}, 67},
+  };
+  Scene s = lands[std::clamp(townType, 0, 7)];
+  s.horizon = horizon;
+  return DrawBackground(s, width, height);
+}
 
 void AddBackgrounds(DataSet& data) {
   for (const Scene& s : Scenes()) data.AddBitmapEntry(s.name, WritePicture8(DrawBackground(s)));

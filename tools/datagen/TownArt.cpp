@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdventureArtKit.h"
+#include "CombatArtKit.h"
 #include "DataSet.h"
 #include "DisplayPictures.h"
 #include "IconArtKit.h"
@@ -1082,12 +1083,24 @@ FramePicture DrawBuilding(int type, int building, int width, int height, bool dr
     }
     if (dressed)
       for (int k = 0; k < 4; ++k) Flag(p, 6 + 14 * k, 2 + (building == 20 ? 0 : 20), k, look.trim);
-  } else if (building == 14) {  // the marketplace: stalls under striped awnings
+  } else if (building == 14) {  // the marketplace: stalls under striped awnings, wares on the counters
+    const Colour wood{150, 110, 60};
+    const Colour wares[4] = {{220, 60, 40}, {240, 200, 60}, {110, 170, 60}, {170, 120, 200}};
     for (int k = 0; k < 3; ++k) {
-      int x = 2 + 30 * k;
-      p.FillRect(x, base - 26, 26, 26, Cube({150, 110, 60}));
-      for (int s = 0; s < 26; s += 6) p.FillRect(x + s, base - 40, 3, 10, Cube(k % 2 ? look.trim : Colour{220, 60, 50}));
-      p.FillRect(x, base - 30, 26, 4, Cube({240, 240, 220}));
+      const int x = 2 + 30 * k;
+      const Colour stripe = k % 2 ? look.trim : Colour{220, 60, 50};
+      p.FillRect(x + 2, base - 30, 22, 16, Cube({60, 42, 30}));  // the shade under the awning
+      for (int post : {x + 1, x + 23}) p.FillRect(post, base - 38, 2, 38, Cube(Shade(wood, 0.7)));
+      // The awning slopes out over the counter; its stripes run down it, its edge scalloped.
+      for (int y = base - 42; y < base - 30; ++y)
+        for (int xx = x - 2 + (base - 30 - y) / 3; xx < x + 28 - (base - 30 - y) / 3; ++xx)
+          p.Set(xx, y, Cube(Shade((xx - x + 2) / 4 % 2 ? Colour{240, 240, 220} : stripe, 1.0 - 0.02 * (base - 30 - y))));
+      for (int s = 0; s < 8; ++s) FillEllipse(p, x + 0.5 + 4 * s, base - 30, 2, 2, Cube(s % 2 ? Colour{240, 240, 220} : stripe));
+      // The counter: planks with dark seams, the wares heaped on it.
+      for (int y = base - 14; y <= base; ++y)
+        for (int xx = x; xx < x + 26; ++xx)
+          p.Set(xx, y, Cube(Shade(wood, (y - base + 14) % 5 == 0 ? 0.6 : 1.0 - 0.3 * (xx - x) / 26.0)));
+      for (int w = 0; w < 4; ++w) FillEllipse(p, x + 4.5 + 6 * w, base - 16, 2.5, 2.5, Cube(wares[(w + k) % 4]));
     }
   } else if (building == 15) {  // the silo: a round store with a cone
     Wall(p, 8, base - 50, 40, 50, look.wall);
@@ -1186,24 +1199,41 @@ void AddBuildings(DataSet& data) {
 
 Rgb ToRgb(Colour c) { return {Byte(c.r), Byte(c.g), Byte(c.b)}; }
 
-// The town view: sky, hills and the three streets the buildings stand on; water at the
-// lower right where the dock goes.
+// The town view: the town type's land painted as the battlefields are, a trodden street under
+// each of the three rows of buildings, and water at the lower right where the dock goes.
 void AddBackgrounds(DataSet& data) {
+  constexpr int WIDTH = 800, HEIGHT = 374, HORIZON = 140;
   for (int type = 0; type < TOWN_TYPE_COUNT; ++type) {
     const Look& look = LOOKS[type];
-    RgbCanvas c(800, 374, ToRgb(look.ground));
-    c.Gradient(0, 0, 800, 150, ToRgb(look.sky_top), ToRgb(look.sky_bottom));
-    for (int x = 0; x < 800; ++x) {
-      int hill = 110 + static_cast<int>(18 * std::sin(x / 90.0 + type) + 8 * std::sin(x / 31.0));
-      for (int y = hill; y < 150; ++y) c.Put(x, y, ToRgb(Shade(look.ground, 0.8)));
-      for (int y = 150; y < 374; ++y) {
-        double n = Noise(x, y, type) * 0.12;
-        c.Put(x, y, ToRgb(Shade(look.ground, 0.9 + n)));
+    const IndexedCanvas land = datagen::combatart::DrawTownLand(type, WIDTH, HEIGHT, HORIZON);
+    RgbCanvas c(WIDTH, HEIGHT, ToRgb(look.ground));
+    for (int y = 0; y < HEIGHT; ++y)
+      for (int x = 0; x < WIDTH; ++x) c.Put(x, y, land.palette[land.indices[y * WIDTH + x]]);
+    // The streets: packed earth (flagstones in the cave), worn lighter along the middle, with
+    // ragged edges where the ground's own texture takes over.
+    const Colour earth = Mix(look.ground, type == 5 ? Colour{120, 115, 110} : Colour{150, 120, 85}, 0.6);
+    for (int street : {166, 270, 372})
+      for (int x = 0; x < WIDTH; ++x) {
+        const int top = street - 9 + static_cast<int>(3 * Noise(x / 7, street, type)), bottom = std::min(HEIGHT, street + 4);
+        for (int y = std::max(0, top); y < bottom; ++y) {
+          const double across = (y - top) / double(std::max(1, bottom - top));
+          double shade = 0.8 + 0.25 * std::sin(across * PI) + 0.12 * (Noise(x, y, type + 20) - 0.5);
+          if (type == 5 && (x + 9 * (y / 6)) % 22 == 0) shade -= 0.25;  // the joints of the flags
+          c.Put(x, y, ToRgb(Shade(earth, y == top ? 0.6 : shade)));
+        }
       }
-    }
-    for (int street : {166, 270, 372}) c.FillRect(0, street - 4, 800, 6, ToRgb(Shade(look.ground, 0.6)));
+    // Water where a dock stands: deepening away from its shore, with glints of the sky.
     const TownBuildingEntry& dock = GetTownBuildingEntry(type, 6);
-    if (dock.frameCount >= 0) c.FillRect(dock.x - 10, dock.y + dock.height - 16, dock.width + 20, 16, {40, 80, 160});
+    if (dock.frameCount >= 0) {
+      const int x0 = dock.x - 10, w = dock.width + 20, y0 = dock.y + dock.height - 16;
+      for (int y = std::max(0, y0); y < std::min(HEIGHT, y0 + 16); ++y)
+        for (int x = std::max(0, x0); x < std::min(WIDTH, x0 + w); ++x) {
+          const bool shore = y == y0 || x == x0 || x == x0 + w - 1;
+          const bool glint = std::sin(x * 0.21 + y * 1.7 + 4 * Noise(x / 11, y, 7)) > 0.93;
+          const Colour water = glint ? Colour{170, 200, 230} : Mix({50, 100, 170}, {25, 55, 120}, (y - y0) / 16.0);
+          c.Put(x, y, ToRgb(shore ? Colour{60, 50, 35} : water));
+        }
+    }
     data.AddBitmapEntry(TownBackgroundName(type) + ".pcx", WritePicture24(c));
   }
 }
