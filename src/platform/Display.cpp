@@ -21,8 +21,7 @@
 
 namespace platform {
 
-void Display::PresentRects(const uint16_t* frame, const DisplayRect* rects, int count) {
-  if (count <= 0) return;
+DisplayRect BoundingRect(const DisplayRect* rects, int count) {
   int left = rects[0].x, top = rects[0].y, right = left + rects[0].width, bottom = top + rects[0].height;
   for (int i = 1; i < count; ++i) {
     left = std::min(left, rects[i].x);
@@ -30,7 +29,13 @@ void Display::PresentRects(const uint16_t* frame, const DisplayRect* rects, int 
     right = std::max(right, rects[i].x + rects[i].width);
     bottom = std::max(bottom, rects[i].y + rects[i].height);
   }
-  Present(frame, left, top, right - left, bottom - top);
+  return {left, top, right - left, bottom - top};
+}
+
+void Display::PresentRects(const uint16_t* frame, const DisplayRect* rects, int count) {
+  if (count <= 0) return;
+  const DisplayRect all = BoundingRect(rects, count);
+  Present(frame, all.x, all.y, all.width, all.height);
 }
 
 namespace {

@@ -21,6 +21,9 @@ struct DisplayRect {
   int x, y, width, height;
 };
 
+// The smallest rectangle holding all `count` (at least one) rectangles.
+DisplayRect BoundingRect(const DisplayRect* rects, int count);
+
 class Display {
  public:
   virtual ~Display() = default;

@@ -66,16 +66,7 @@ void Show(const platform::DisplayRect* rects, int count) {
   }
   if (held.empty()) heldSince = platform::TimeGetTime();
   held.insert(held.end(), rects, rects + count);
-  if (held.size() > MOST_PARTS) {
-    int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = 0, bottom = 0;
-    for (const platform::DisplayRect& r : held) {
-      left = std::min(left, r.x);
-      top = std::min(top, r.y);
-      right = std::max(right, r.x + r.width);
-      bottom = std::max(bottom, r.y + r.height);
-    }
-    held.assign(1, {left, top, right - left, bottom - top});
-  }
+  if (held.size() > MOST_PARTS) held.assign(1, platform::BoundingRect(held.data(), static_cast<int>(held.size())));
   PresentHeldIfOverdue();
 }
 
