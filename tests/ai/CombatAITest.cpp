@@ -593,7 +593,7 @@ TEST_F(CombatAITest, TheDangerMapCountsWhatTheFireWallBurnsAndNoMines) {
     EXPECT_EQ(map[MINE_HEX], 0);
     EXPECT_EQ(map[SEEN_MINE_HEX], 0);
     for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
-      if (h != WALL_HEX) EXPECT_EQ(map[static_cast<size_t>(h)], 0) << h;
+      if (h != WALL_HEX) { EXPECT_EQ(map[static_cast<size_t>(h)], 0) << h; }
   }
 }
 

@@ -86,7 +86,7 @@ TEST_F(ActionsTest, DefendAddsAFifthOfTheDefenceOnce) {
     EXPECT_EQ(Run(ACTION_DEFEND), 1);
     EXPECT_EQ(s.traits.defence, c.defence + c.bonus) << c.defence;
     EXPECT_EQ(s.HasFlag(STACK_DEFENDING), !c.tactics);
-    if (!c.tactics) EXPECT_TRUE(s.HasFlag(STACK_HAS_ACTED)) << "the round goes on";
+    if (!c.tactics) { EXPECT_TRUE(s.HasFlag(STACK_HAS_ACTED)) << "the round goes on"; }
   }
   EXPECT_EQ(CombatManager::DefendBonus(4), 1);
   EXPECT_EQ(CombatManager::DefendBonus(10), 2);

@@ -279,7 +279,7 @@ TEST_F(FieldSpellsTest, TheCloneStandsForTheCasterWithRoomForItsOwnFacing) {
     EXPECT_NE(copy->hex, c.notAt) << c.what;
     EXPECT_EQ(manager->GetStackOnHex(copy->hex), copy) << c.what;
     EXPECT_EQ(manager->GetStackOnHex(copy->GetSecondHex()), copy) << c.what;
-    if (blocker) EXPECT_EQ(manager->GetStackOnHex(c.blocker), blocker) << c.what;
+    if (blocker) { EXPECT_EQ(manager->GetStackOnHex(c.blocker), blocker) << c.what; }
     EXPECT_EQ(manager->GetStackOnHex(76), &original) << c.what;
   }
 }

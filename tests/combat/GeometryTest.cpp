@@ -48,7 +48,7 @@ TEST_F(GeometryTest, FieldNeighboursAreMutualAndOneStepAway) {
       if (n < 0) continue;
       EXPECT_FALSE(IsEdgeColumn(n)) << h << " lists edge hex " << n;
       EXPECT_EQ(GetHexDistance(h, n), 1) << h << " -> " << n;
-      if (!IsEdgeColumn(h)) EXPECT_EQ(manager->neighbours[n][(d + 3) % 6], h) << h << " dir " << d;
+      if (!IsEdgeColumn(h)) { EXPECT_EQ(manager->neighbours[n][(d + 3) % 6], h) << h << " dir " << d; }
     }
   }
 }
@@ -72,7 +72,7 @@ TEST_F(GeometryTest, DistanceMatchesTheShortestWalkOverTheField) {
         }
     }
     for (int to = 0; to < NUM_COMBAT_HEXES; ++to)
-      if (!IsEdgeColumn(to)) ASSERT_EQ(GetHexDistance(from, to), steps[to]) << from << " -> " << to;
+      if (!IsEdgeColumn(to)) { ASSERT_EQ(GetHexDistance(from, to), steps[to]) << from << " -> " << to; }
   }
 }
 
@@ -253,7 +253,7 @@ TEST_F(GeometryTest, MarksNeverLeaveTheGridOrTheRow) {
   big.hex = -1;
   manager->ClearStackFromHexes(big);
   for (int h = 0; h < NUM_COMBAT_HEXES; ++h)
-    if (h != 0 && h != 16) EXPECT_EQ(manager->hexes[h].occupantSide, HEX_NONE) << h;
+    if (h != 0 && h != 16) { EXPECT_EQ(manager->hexes[h].occupantSide, HEX_NONE) << h; }
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(ExecutedBattleTest, TheComputerFightsAHiddenBattleToItsEnd) {
   // from the counts as they stand: nobody comes back with more than it had.
   for (auto& side : manager->stacks)
     for (const CombatStack& s : side)
-      if (s.creatureId >= 0) EXPECT_LE(s.count, s.startCount) << s.side << '.' << s.slot;
+      if (s.creatureId >= 0) { EXPECT_LE(s.count, s.startCount) << s.side << '.' << s.slot; }
   EXPECT_EQ(event.type, EVENT_EXIT_REQUEST);
   EXPECT_TRUE(manager->battleOver);
   const int winner = manager->battleResult;
@@ -393,7 +393,7 @@ TEST_F(HiddenBattleTest, FoughtToAWinnerAndTheSameTwiceFromOneCell) {
       }
     EXPECT_EQ(first.armies[side].types, expected.types) << side;
     EXPECT_EQ(first.armies[side].counts, expected.counts) << side;
-    if (side != first.winner) EXPECT_EQ(first.armies[side].types, Army().types) << "the beaten side keeps nobody";
+    if (side != first.winner) { EXPECT_EQ(first.armies[side].types, Army().types) << "the beaten side keeps nobody"; }
     // A destroyed ballista left its hero.
     const CombatStack& ballista = manager->stacks[side][6];
     const bool ballistaStands = ballista.creatureId == 119 && ballista.IsAlive();

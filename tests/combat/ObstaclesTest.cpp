@@ -108,7 +108,7 @@ TEST_F(ObstaclesTest, PlacementUsesTheFieldsKindsAndKeepsTheEdgesFree) {
       for (int h = 0; h < NUM_COMBAT_HEXES; ++h) {
         if (h % COLUMNS >= 3 && h % COLUMNS <= 13) continue;
         ASSERT_EQ(manager->hexes[h].flags & HEX_BLOCKED, 0) << h;
-        if (h % COLUMNS == 0 || h % COLUMNS >= 14) ASSERT_EQ(manager->hexes[h].flags & HEX_TAKEN_MASK, 0) << h;
+        if (h % COLUMNS == 0 || h % COLUMNS >= 14) { ASSERT_EQ(manager->hexes[h].flags & HEX_TAKEN_MASK, 0) << h; }
       }
     }
   EXPECT_GT(layoutsSeen.size(), 10u) << "layouts come 40 times in 100";

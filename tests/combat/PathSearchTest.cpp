@@ -134,7 +134,7 @@ TEST_F(PathSearchTest, TheTacticsPhaseMarksOnlyThePlacingSidesZone) {
     EXPECT_TRUE(paths.IsReachable(ROW + c.lastIn)) << c.side << " " << c.difference << " " << c.type;
     EXPECT_FALSE(paths.IsReachable(ROW + c.firstOut)) << c.side << " " << c.difference << " " << c.type;
     for (int hex = 0; hex < NUM_COMBAT_HEXES; ++hex)
-      if (paths.IsReachable(hex)) EXPECT_FALSE(manager->IsOutsideTacticsZone(c.side, hex)) << hex;
+      if (paths.IsReachable(hex)) { EXPECT_FALSE(manager->IsOutsideTacticsZone(c.side, hex)) << hex; }
     manager->tacticsPhase = 0;
     paths.MarkCombatReachable(s, c.side, -1, false, 30);
     EXPECT_TRUE(paths.IsReachable(ROW + c.firstOut)) << "outside the tactics phase";

@@ -56,7 +56,7 @@ TEST_F(SpellAreasTest, SkewedDistanceAndItsWayBack) {
     EXPECT_EQ(CombatManager::FromSkewed(CombatManager::ToSkewed(h)), h);
     for (int d = 0; d < HEX_DIRECTIONS; ++d) {
       const int n = manager->neighbours[h][d];
-      if (n >= 0) EXPECT_EQ(GetHexDistance(h, n), 1) << h << " to " << n;
+      if (n >= 0) { EXPECT_EQ(GetHexDistance(h, n), 1) << h << " to " << n; }
     }
   }
   EXPECT_EQ(GetHexDistance(Hex(2, 3), Hex(2, 8)), 5);

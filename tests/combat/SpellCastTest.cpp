@@ -182,7 +182,7 @@ TEST_F(SpellCastTest, EverySpellMakesItsChange) {
       manager->CastSpell(c.spell, c.hex, false, c.second, 0, 3);
     }
     EXPECT_TRUE(c.changed());
-    if (!c.creature) EXPECT_EQ(heroes[0].spellPoints, 100 - COST);
+    if (!c.creature) { EXPECT_EQ(heroes[0].spellPoints, 100 - COST); }
   }
   for (int spell = 10; spell < NUM_SPELLS; ++spell) EXPECT_TRUE(covered.count(spell)) << spell;
 }

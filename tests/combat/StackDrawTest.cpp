@@ -383,7 +383,7 @@ TEST_F(StackDrawTest, HoveringShowsTheMouseOverGroup) {
     EXPECT_EQ(s.hovered, c.on);
     EXPECT_EQ(s.animGroup, c.groupAfter);
     EXPECT_EQ(manager->redrawMarks[0][3], c.changed);
-    if (c.changed && c.on) EXPECT_EQ(s.animFrame, 0);
+    if (c.changed && c.on) { EXPECT_EQ(s.animFrame, 0); }
   }
 }
 

@@ -102,7 +102,7 @@ TEST(CampaignData, EveryScenarioClipIsMadeAsLargeAsItsPartOfTheScreen) {
       EXPECT_EQ(it->second, std::make_pair(area.width, area.height));
       EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.x + area.width <= 800 && area.y + area.height <= 600);
       EXPECT_EQ(area.width, 800);
-      if (area.y > 0) EXPECT_LE(area.y + area.height, NARRATION_BAND_Y);
+      if (area.y > 0) { EXPECT_LE(area.y + area.height, NARRATION_BAND_Y); }
     }
   }
   EXPECT_EQ(scenarios, 23);
@@ -134,13 +134,14 @@ TEST(CampaignData, EveryScenarioHasTheHeroesAndTownsItsBonusesNeed) {
             const int id = g->FindHeroAt(mappoint::Pack(gift.x, gift.y, gift.level));
             ASSERT_GE(id, 0) << "no hero at " << gift.x << "," << gift.y;
             EXPECT_EQ(g->heroes[id].owner, human);
-            if (gift.kind == campaign::BonusGift::Kind::Creatures) EXPECT_TRUE(g->heroes[id].army.HasCreatureType(gift.what));
+            if (gift.kind == campaign::BonusGift::Kind::Creatures) { EXPECT_TRUE(g->heroes[id].army.HasCreatureType(gift.what)); }
           } else if (gift.target == campaign::BonusGift::Target::Town) {
             const int t = g->FindTownAt(gift.x, gift.y, gift.level);
             ASSERT_GE(t, 0) << "no town at " << gift.x << "," << gift.y;
             EXPECT_EQ(g->towns[static_cast<size_t>(t)].townOwner, human);
-            if (gift.kind == campaign::BonusGift::Kind::Creatures)
+            if (gift.kind == campaign::BonusGift::Kind::Creatures) {
               EXPECT_TRUE(g->towns[static_cast<size_t>(t)].GetGarrisonArmy().HasCreatureType(gift.what));
+            }
           }
         }
       campaignGameFlag = false;

@@ -437,7 +437,7 @@ TEST_F(SetupRoomTest, FieldsOutOfRangeAndForeignPressesChangeNothing) {
   a_->room.QueueHeaderRequest(200, -1);
   a_->room.QueueHeaderRequest(200, 7);
   for (auto& s : a_->room.headerSenders)
-    if (s) EXPECT_EQ(s->requested.Count(), 0u);
+    if (s) { EXPECT_EQ(s->requested.Count(), 0u); }
 }
 
 TEST(StartWaitTest, TheHostsNextMessageOrItsDepartureEndsTheWait) {

@@ -49,7 +49,7 @@ class KingdomOverview : public ScreensTest {
       h.id = i;
       h.portrait = static_cast<uint8_t>(i);
       h.owner = 0;
-      std::snprintf(h.name, sizeof h.name, "Hero%d", i);
+      std::snprintf(h.name, sizeof h.name, "Hero%hhu", static_cast<unsigned char>(i));
       h.army = ArmyOf({{0, 4, 10}});
       game->players[0].AddHero(i);
     }
@@ -62,7 +62,7 @@ class KingdomOverview : public ScreensTest {
       t.Init();
       t.townId = static_cast<uint8_t>(i);
       t.townOwner = 0;
-      std::snprintf(t.townName, sizeof t.townName, "Town%d", i);
+      std::snprintf(t.townName, sizeof t.townName, "Town%hhu", static_cast<unsigned char>(i));
       game->players[0].townIds[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
     }
     game->players[0].townCount = static_cast<int8_t>(count);

@@ -76,7 +76,7 @@ double Ridge(double x, double cell, int seed) {
 
 void DrawSky(IndexedCanvas& c, const Scene& s, int horizon) {
   const int W = c.width, H = c.height;
-  for (int y = 0; y < horizon + 40; ++y)
+  for (int y = 0; y < std::min(horizon + 40, H); ++y)
     for (int x = 0; x < W; ++x) {
       double t = y / double(horizon + 40);
       double cloud = s.kind == CAVE ? 0.25 * SmoothNoise(x, y * 2.5, 30, s.seed + 9)

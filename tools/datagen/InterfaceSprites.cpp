@@ -576,7 +576,7 @@ void AddInterfaceSprites(DataSet& data) {
   {
     std::vector<FramePicture> artifacts = Icons(129, 44, 44, 3, "A");
     FramePicture mark(44, 44);
-    for (int i = 0; i < 3; ++i) mark.FrameRect(i, i, 44 - 2 * i, 44 - 2 * i, i == 1 ? kWhite : Hue(2, 3));
+    for (int i = 0; i < 3; ++i) mark.FrameRect(i, i, 44 - 2 * i, 44 - 2 * i, i == 1 ? static_cast<uint16_t>(kWhite) : Hue(2, 3));
     artifacts[127] = mark;
     AddSprite(data, "artifact.def", 71, artifacts, 1);
   }

@@ -64,7 +64,6 @@ constexpr FixedSite kFixedSites[] = {
     {WAR_BANNER, SITE_WAR_BANNER, -1, 1, 1, 400, false, 111, 110, 17},
 };
 
-uint32_t Bits(int32_t data, int first, int count) { return ObjectDataBits(data, first, count); }
 int SignedBits(int32_t data, int first, int count) { return SignedObjectDataBits(data, first, count); }
 
 int8_t AddToByte(int8_t value, int change) { return static_cast<int8_t>(std::clamp(value + change, -128, 127)); }

@@ -196,7 +196,7 @@ bool LoadCampaignFile(const Game& game, bool chosenOnly, bool extract, int* mask
   for (int i = 0; i < currentCampaign.scenarioCount; ++i) {
     const std::vector<uint8_t>& map = maps[static_cast<size_t>(i)];
     if (map.empty() || (chosenOnly && i != current)) continue;
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "camp%02d.tmp", i);
     const std::string path = platform::ResolveGamePath(std::string("MAPS/") + (chosenOnly ? "campaign.tmp" : name));
     // A map that cannot be written is skipped; the window finds it missing.

@@ -164,7 +164,7 @@ TEST(BattleSetupMsgTest, AComputerAttackComesFromTheMachineThatPlaysItsTurn) {
     BattleSetup out;
     std::string error;
     EXPECT_EQ(DecodeBattleSetup(b.data(), b.size(), c.sender, c.turn, out, error), c.taken) << c.what << ": " << error;
-    if (c.taken) EXPECT_EQ(out.attackerOwner, 2) << c.what;
+    if (c.taken) { EXPECT_EQ(out.attackerOwner, 2) << c.what; }
   }
 }
 

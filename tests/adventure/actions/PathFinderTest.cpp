@@ -689,7 +689,7 @@ TEST_F(RouteSearch, NoRouteCostsLessThanItsFloor) {
         for (int y = 0; y < 10; ++y)
           for (int x = 0; x < 10; ++x) {
             const PathNode& n = Node(x, y, layer);
-            if (n.flags & NODE_REACHED) EXPECT_GE(n.cost, floor.Between(start, At(x, y))) << x << "," << y << " mode " << mode;
+            if (n.flags & NODE_REACHED) { EXPECT_GE(n.cost, floor.Between(start, At(x, y))) << x << "," << y << " mode " << mode; }
           }
     }
   }

@@ -145,10 +145,10 @@ TEST_F(QuickViewTest, TownViewDetailLevelsAndGarrisonForm) {
     EXPECT_EQ(In(view, 2003) != nullptr, c.hall);
     EXPECT_EQ(In(view, 2006) != nullptr, c.hall);
     ASSERT_EQ(In(view, 2009) != nullptr, c.army);
-    if (c.army) EXPECT_EQ(Where(In(view, 2009)), std::make_pair(45, 84));  // packed
+    if (c.army) { EXPECT_EQ(Where(In(view, 2009)), std::make_pair(45, 84)); }  // packed
     auto* count = In<TTextWidget>(view, 2010);
     ASSERT_EQ(count != nullptr, c.count);
-    if (count) EXPECT_EQ(count->Text(), c.countText);
+    if (count) { EXPECT_EQ(count->Text(), c.countText); }
   }
   Army guards;
   guards.AddCreatures(5, 40, 3);
