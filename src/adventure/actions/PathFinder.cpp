@@ -640,15 +640,19 @@ bool PathFinder::WalkOntoOpenLand(Expansion& e) {
     return d.terrain == TERRAIN_ROCK ||
            (d.terrain == TERRAIN_WATER && !(d.flags & (CELL_ENTRANCE | CELL_BOAT_SPOT)));
   if ((d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) == CELL_BLOCKED) return true;
+  const PathNode& n = e.n;
+  const int s = e.walkPrice[IsDiagonalDirection(direction) ? 1 : 0][d.road > 0 ? 1 : 0];
   if ((d.flags & CELL_ENTRANCE) || d.objectClass == HERO_CLASS || d.objectClass == BOAT_CLASS ||
-      !(map.visibility[cell] & ownerBit_))
-    return false;
+      !(map.visibility[cell] & ownerBit_)) {
+    // Whatever the whole rules make of such land for this walker lies in the stoppable layer,
+    // at this step's price and, without cell worths, at the walker's worth: a slot that holds
+    // as good a key refuses it.
+    return !cellValues && oldKey <= OpenKey(n.value, n.weightedCost + s);
+  }
   // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
   // AddNode's for the node it offers.
   if (e.aClosedAbove && IsNorthward(direction)) return true;
   const uint32_t position = mappoint::Pack(e.x + offset[0], e.y + offset[1], e.level);
-  const PathNode& n = e.n;
-  const int s = e.walkPrice[IsDiagonalDirection(direction) ? 1 : 0][d.road > 0 ? 1 : 0];
   int movementLeft;
   if (s <= n.movementLeft) {
     movementLeft = n.movementLeft - s;
