@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "world/ComputerPlayer.h"
 #include "world/Game.h"
@@ -87,6 +88,7 @@ constexpr size_t HEAP_ARITY = 4;
 constexpr size_t RING_BUCKETS = 1024;  // more than any step, boat or pass-over penalty adds
 constexpr uint32_t RING_KEY_HIGH = INT32_MAX;  // the high half of a key without worth
 constexpr uint32_t RING_NONE = UINT32_MAX;     // no entry
+static_assert(RING_BUCKETS % 64 == 0);
 
 constexpr uint64_t UNREACHED_KEY = UINT64_MAX;
 // The key of a settled node when no later candidate can be better (the search is monotone):
@@ -147,6 +149,7 @@ void PathFinder::FreeNodeBuffers() {
   std::vector<RingEntry>().swap(ringPool_);
   std::vector<uint32_t>().swap(ringFirst_);
   std::vector<uint32_t>().swap(ringLast_);
+  ringFilled_.fill(0);
   ringEntries_ = 0;
   std::vector<uint32_t>().swap(touched_);
   route.clear();
@@ -204,11 +207,16 @@ void PathFinder::ResetSearch() {
   if (ringEntries_ > 0) {
     std::fill(ringFirst_.begin(), ringFirst_.end(), RING_NONE);
     std::fill(ringLast_.begin(), ringLast_.end(), RING_NONE);
+    ringFilled_.fill(0);
   }
   ringPool_.clear();
   ringEntries_ = 0;
   ringBase_ = 0;
   ringUsed_ = monotone_;
+  if (ringUsed_ && ringFirst_.empty()) {
+    ringFirst_.assign(RING_BUCKETS, RING_NONE);
+    ringLast_.assign(RING_BUCKETS, RING_NONE);
+  }
   route.clear();
   reachedStoppable.clear();
   // Only the slots the last searches reached hold anything: a search limited to a day's walk
@@ -240,16 +248,13 @@ void PathFinder::PushOpen(const OpenEntry& entry) {
     const uint64_t key = entry.Key();
     const uint32_t weighted = static_cast<uint32_t>(key);
     if ((key >> 32) == RING_KEY_HIGH && weighted >= ringBase_ && weighted - ringBase_ < RING_BUCKETS) {
-      if (ringFirst_.empty()) {
-        ringFirst_.assign(RING_BUCKETS, RING_NONE);
-        ringLast_.assign(RING_BUCKETS, RING_NONE);
-      }
       const size_t b = weighted % RING_BUCKETS;
       const uint32_t at = static_cast<uint32_t>(ringPool_.size());
       ringPool_.push_back({entry.GridSlot(), entry.Sequence(), RING_NONE});
-      if (ringLast_[b] == RING_NONE)
+      if (ringLast_[b] == RING_NONE) {
         ringFirst_[b] = at;
-      else
+        ringFilled_[b / 64] |= uint64_t{1} << (b % 64);
+      } else
         ringPool_[ringLast_[b]].next = at;
       ringLast_[b] = at;
       ++ringEntries_;
@@ -265,6 +270,7 @@ PathFinder::OpenEntry PathFinder::RingTake(size_t bucket, uint32_t weighted) {
   ringFirst_[bucket] = e.next;
   if (e.next == RING_NONE) {
     ringLast_[bucket] = RING_NONE;
+    ringFilled_[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
   } else {
     // The next node to be taken, most likely: fetched while this one is expanded.
     const uint32_t next = ringPool_[e.next].slot;
@@ -287,10 +293,18 @@ void PathFinder::LeaveRing() {
 
 PathFinder::OpenEntry PathFinder::TakeOpen() {
   if (ringEntries_ == 0) return TakeHeap();
-  for (;; ++ringBase_) {
-    const size_t b = ringBase_ % RING_BUCKETS;
-    if (ringFirst_[b] != RING_NONE) return RingTake(b, ringBase_);
+  // The first filled bucket from the base on, round the ring, a word of buckets at a time.
+  static_assert(std::tuple_size_v<decltype(ringFilled_)> * 64 == RING_BUCKETS);
+  size_t b = ringBase_ % RING_BUCKETS;
+  uint64_t word = ringFilled_[b / 64] >> (b % 64);
+  while (word == 0) {
+    ringBase_ += 64 - static_cast<uint32_t>(b % 64);
+    b = ringBase_ % RING_BUCKETS;
+    word = ringFilled_[b / 64];
   }
+  const unsigned skip = static_cast<unsigned>(__builtin_ctzll(word));
+  ringBase_ += skip;
+  return RingTake(b + skip, ringBase_);
 }
 
 void PathFinder::PushHeap(const OpenEntry& entry) {
@@ -514,7 +528,26 @@ void PathFinder::SearchFromHero(Hero& hero, uint32_t start, uint32_t destination
   int dx = mappoint::X(destination), dy = mappoint::Y(destination), dl = mappoint::Level(destination);
   const PathNode* goal = game->map.IsOnMap(dx, dy, dl) && OnGrid(destination) ? &GridNode(destination, true) : nullptr;
   PathNode* taken = nullptr;
+  // In a search whose settled nodes are final and that weighs nothing, a walker's node on
+  // unguarded ground with no object to pass is expanded from its slot as it stands: nothing
+  // changes it on the way.
+  const bool plainSearch = monotone_ && mode < SEARCH_MODE_FULL;
+  constexpr uint32_t NOT_PLAIN = NODE_ENTRANCE | NODE_BOAT | NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING |
+                                 NODE_TOWN_PORTAL | NODE_TOWN_GATE;
+  const GameMap& map = game->map;
   while (!(goal && (goal->flags & NODE_SETTLED)) && PopBest(taken)) {
+    const uint32_t flags = taken->flags;
+    if (plainSearch && (flags & (NOT_PLAIN | NODE_STOPPABLE)) == NODE_STOPPABLE) {
+      const uint32_t p = taken->position;
+      const size_t cell = static_cast<size_t>(map.CellIndex(mappoint::X(p), mappoint::Y(p), mappoint::Level(p)));
+      if (!(map.visibility[cell] & VISIBILITY_GUARDED) || mappoint::Equals(p, start)) {
+        taken->flags = flags | NODE_SETTLED;
+        keys_[static_cast<size_t>(taken - grid_.data())] = SETTLED_KEY;
+        ++settledCount;
+        ExpandNode(hero, *taken, movementAtStart_ - taken->cost, costLimit, false, NO_TARGET, mode);
+        continue;
+      }
+    }
     // The node is read whole before its flags are written, not the other way round (a read
     // across a fresh narrow write waits for the write).
     PathNode n = *taken;
@@ -541,6 +574,15 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
                             uint32_t guard, int mode) {
   int x = mappoint::X(node.position), y = mappoint::Y(node.position), level = mappoint::Level(node.position);
   const MapCell& a = game->map.Cell(x, y, level);
+  const LeaveCost leave = GetLeaveCost(a, pathfindingLevel_, nativeTerrain_);
+  const bool ordinaryWalker = !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT));
+  // Most steps of a walker go onto open land: those take the short way, at prices worked out
+  // here (every member is given, so that nothing is cleared first).
+  const bool plainWalk = ordinaryWalker && mode < SEARCH_MODE_FULL && !guarded;
+  int walkPrice[2][2] = {};
+  if (plainWalk)
+    for (int diagonal = 0; diagonal < 2; ++diagonal)
+      for (int road = 0; road < 2; ++road) walkPrice[diagonal][road] = leave.Step(diagonal, remaining, road, -1, -1);
   Expansion e{hero,
               node,
               x,
@@ -555,33 +597,41 @@ void PathFinder::ExpandNode(Hero& hero, const PathNode& node, int remaining, int
               (node.flags & NODE_BOAT) != 0,
               IsClosedAboveEntrance(a),
               IsExplored(x, y, level),
-              !(node.flags & (NODE_JUMP | NODE_FLYING | NODE_WATER_WALKING | NODE_BOAT)),
-              GetLeaveCost(a, pathfindingLevel_, nativeTerrain_),
+              ordinaryWalker,
+              leave,
               Slot(node.position, true),
               static_cast<size_t>(game->map.CellIndex(x, y, level)),
               x > windowX0 && y > windowY0 && x + 1 < windowX1 && y + 1 < windowY1 && x + 1 < game->map.size &&
                   y + 1 < game->map.size,
-              {}};
-  // Most steps of a walker go onto open land: those take the short way.
-  const bool plainWalk = e.ordinaryWalker && mode < SEARCH_MODE_FULL && !guarded;
-  if (plainWalk)
-    for (int diagonal = 0; diagonal < 2; ++diagonal)
-      for (int road = 0; road < 2; ++road) e.walkPrice[diagonal][road] = e.leave.Step(diagonal, remaining, road, -1, -1);
-  for (int direction = 0; direction < 8; ++direction)
-    if (!plainWalk || !WalkOntoOpenLand(e, direction)) ExpandDirection(e, direction);
+              {{walkPrice[0][0], walkPrice[0][1]}, {walkPrice[1][0], walkPrice[1][1]}}};
+  if (!plainWalk) {
+    for (int direction = 0; direction < 8; ++direction) ExpandDirection(e, direction);
+    return;
+  }
+  // The eight steps one after the other, each with its direction known.
+  [&]<int... direction>(std::integer_sequence<int, direction...>) {
+    ((WalkOntoOpenLand<direction>(e) || (ExpandDirection(e, direction), true)), ...);
+  }(std::make_integer_sequence<int, 8>{});
 }
 
-bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
+template <int direction>
+bool PathFinder::WalkOntoOpenLand(Expansion& e) {
   const GameMap& map = game->map;
-  const auto& offset = DirectionOffsets[static_cast<size_t>(direction)];
+  constexpr auto offset = DirectionOffsets[static_cast<size_t>(direction)];
   if (!e.inner) {
     const int x = e.x + offset[0], y = e.y + offset[1];
-    if (x < 0 || y < 0 || x >= map.size || y >= map.size) return false;
-    // Outside the window nothing is added, whatever lies there.
-    if (x < windowX0 || y < windowY0 || x >= windowX1 || y >= windowY1) return true;
+    // Off the map or outside the window nothing is added, whatever lies there.
+    if (x < 0 || y < 0 || x >= map.size || y >= map.size || x < windowX0 || y < windowY0 || x >= windowX1 ||
+        y >= windowY1)
+      return true;
   }
   // The same step in the map's cells and in the grid's slots.
   const ptrdiff_t delta = offset[1] * map.size + offset[0];
+  // Whatever such a walker adds from here lies in the stoppable layer: once that node is
+  // settled in a search where no later node can be better, the cell need not be looked at.
+  const size_t slot = e.slot0 + delta;
+  const uint64_t oldKey = keys_[slot];
+  if (oldKey == SETTLED_KEY) return true;  // every key is refused there
   const size_t cell = e.cell0 + delta;
   const MapCell& d = map.cells[cell];
   // Nothing in such a search jumps, flies, walks on water or summons a boat: rock, water
@@ -590,18 +640,19 @@ bool PathFinder::WalkOntoOpenLand(Expansion& e, int direction) {
     return d.terrain == TERRAIN_ROCK ||
            (d.terrain == TERRAIN_WATER && !(d.flags & (CELL_ENTRANCE | CELL_BOAT_SPOT)));
   if ((d.flags & (CELL_BLOCKED | CELL_ENTRANCE)) == CELL_BLOCKED) return true;
-  if ((d.flags & CELL_ENTRANCE) || d.objectClass == HERO_CLASS || d.objectClass == BOAT_CLASS ||
-      !(map.visibility[cell] & ownerBit_))
-    return false;
-  // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
-  // AddNode's for the node it offers.
-  const size_t slot = e.slot0 + delta;
-  const uint64_t oldKey = keys_[slot];
-  if (oldKey == SETTLED_KEY) return true;  // every key is refused there
-  if (e.aClosedAbove && IsNorthward(direction)) return true;
-  const uint32_t position = mappoint::Pack(e.x + offset[0], e.y + offset[1], e.level);
   const PathNode& n = e.n;
   const int s = e.walkPrice[IsDiagonalDirection(direction) ? 1 : 0][d.road > 0 ? 1 : 0];
+  if ((d.flags & CELL_ENTRANCE) || d.objectClass == HERO_CLASS || d.objectClass == BOAT_CLASS ||
+      !(map.visibility[cell] & ownerBit_)) {
+    // Whatever the whole rules make of such land for this walker lies in the stoppable layer,
+    // at this step's price and, without cell worths, at the walker's worth: a slot that holds
+    // as good a key refuses it.
+    return !cellValues && oldKey <= OpenKey(n.value, n.weightedCost + s);
+  }
+  // What follows is ExpandDirection's way for such a cell, which no entrance closes, and
+  // AddNode's for the node it offers.
+  if (e.aClosedAbove && IsNorthward(direction)) return true;
+  const uint32_t position = mappoint::Pack(e.x + offset[0], e.y + offset[1], e.level);
   int movementLeft;
   if (s <= n.movementLeft) {
     movementLeft = n.movementLeft - s;

@@ -19,6 +19,7 @@
 // whose cost is below it was reached only by such means.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -175,21 +176,23 @@ class PathFinder : public RouteProvider {
   // written to its slot and offered to the open list.
   struct Offer;
   bool StoreNode(const Offer& offer, int costLimit);
-  void PushOpen(const OpenEntry& entry);
-  OpenEntry TakeOpen();  // the best entry, off the open list (which must not be empty)
+  // The open list's ways in and out are inline: the search's inner loop runs through them.
+  [[gnu::always_inline]] inline void PushOpen(const OpenEntry& entry);
+  inline OpenEntry TakeOpen();  // the best entry, off the open list (which must not be empty)
   size_t OpenEntries() const;
   void PushHeap(const OpenEntry& entry);
   OpenEntry TakeHeap();
   void LeaveRing();  // moves the ring's entries into the heap for the rest of the search
-  OpenEntry RingTake(size_t bucket, uint32_t weighted);  // the first entry of a non-empty bucket
-  bool PopBest(PathNode*& node);
+  [[gnu::always_inline]] inline OpenEntry RingTake(size_t bucket, uint32_t weighted);  // the first entry of a non-empty bucket
+  inline bool PopBest(PathNode*& node);
   void ExpandNode(Hero& hero, const PathNode& node, int remaining, int costLimit, bool guarded, uint32_t guard,
                   int mode);
   void ExpandDirection(Expansion& e, int direction);
   // The step of a walker on foot, unguarded, in a search below the full mode onto a cell whose
   // rules are short: explored open land without an entrance, or a cell where such a walker adds
   // nothing. False for a cell that needs the whole rules.
-  bool WalkOntoOpenLand(Expansion& e, int direction);
+  template <int direction>
+  [[gnu::always_inline]] inline bool WalkOntoOpenLand(Expansion& e);
   bool IsExplored(int x, int y, int level) const;  // by the hero's owner
   // A cell's worth from cellValues for a node of the cost reached from `parent`.
   int32_t CellWorth(uint32_t position, int cost, const PathNode& parent) const;
@@ -222,6 +225,7 @@ class PathFinder : public RouteProvider {
   // order pushed) from ringFirst_ to ringLast_.
   std::vector<RingEntry> ringPool_;
   std::vector<uint32_t> ringFirst_, ringLast_;
+  std::array<uint64_t, 16> ringFilled_{};  // a bit per bucket: the bucket holds an entry
   size_t ringEntries_ = 0;
   uint32_t ringBase_ = 0;
   bool ringUsed_ = false;
