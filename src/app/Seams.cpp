@@ -161,10 +161,15 @@ void InstallNetSeams() {
   });
   platform::SetScriptConditionHook([](const std::string& condition) { return ScriptConditionReached(condition); });
   platform::SetScriptPickHook([](const std::string& name) { return selectionWindow && selectionWindow->PickByName(name); });
-  AddIdleTask(DEADLINE_NETWORK, NETWORK_POLL_MS, [] {
-    PumpNetwork();
-    turnTimer.Tick();
-  });
+  // Outside a network game, with no turn timer, the poll has nothing to do: the pump need not
+  // wake for it.
+  AddIdleTask(
+      DEADLINE_NETWORK, NETWORK_POLL_MS,
+      [] {
+        PumpNetwork();
+        turnTimer.Tick();
+      },
+      [] { return networkGameFlag || networkSession || turnTimer.IsEnabled(); });
   // A saved game in transit keeps the window and the session alive.
   transferHooks.pump = [] {
     PumpMessages();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
@@ -17,6 +18,8 @@ namespace {
 // The earliest time the next rest must end by, while one was asked.
 bool wakeAsked = false;
 uint32_t wakeTime = 0;
+// Whether the next look at the messages may rest the long time.
+bool longRestAllowed = false;
 
 MessageHandler& Handler() {
   static MessageHandler handler;
@@ -54,20 +57,28 @@ void DeliverSdlEvent(const SDL_Event& event) {
   DeliverMessage(message);
 }
 
-// Rests until a message comes or the rest's time is up; delivers the message that ended it.
-bool RestUntilMessage() {
-  int32_t rest = static_cast<int32_t>(IDLE_WAIT_MS);
+// The rest's length: the longest allowed, ended by the earliest wake-up asked, at least 1 ms.
+uint32_t RestMs(bool longRest) {
+  int32_t rest = static_cast<int32_t>(longRest ? LONG_IDLE_WAIT_MS : IDLE_WAIT_MS);
   if (wakeAsked) rest = std::min(rest, static_cast<int32_t>(wakeTime - TimeGetTime()));
-  wakeAsked = false;
-  rest = std::max(rest, 1);
+  return static_cast<uint32_t>(std::max(rest, 1));
+}
+
+// Rests until a message comes or the rest's time is up; delivers the message that ended it. A
+// wake-up not reached yet stays asked: a rest in the middle of a pass (a loop that pumps while
+// it works) does not take from the pass's last rest the times asked before it.
+bool RestUntilMessage(bool longRest) {
+  const uint32_t rest = RestMs(longRest);
   SDL_Event event;
+  bool delivered = false;
   if (!SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_Delay(static_cast<Uint32>(rest));
-    return false;
+    SDL_Delay(rest);
+  } else if (SDL_WaitEventTimeout(&event, static_cast<int>(rest))) {
+    DeliverSdlEvent(event);
+    delivered = true;
   }
-  if (!SDL_WaitEventTimeout(&event, rest)) return false;
-  DeliverSdlEvent(event);
-  return true;
+  if (wakeAsked && TimeReached(TimeGetTime(), wakeTime)) wakeAsked = false;
+  return delivered;
 }
 
 }  // namespace
@@ -172,6 +183,7 @@ void DeliverMessage(const WindowMessage& message) {
 }
 
 bool DispatchPendingMessages(bool mayRest) {
+  const bool longRest = std::exchange(longRestAllowed, false);
   bool any = false;
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
     SDL_Event event;
@@ -183,7 +195,7 @@ bool DispatchPendingMessages(bool mayRest) {
   if (ScriptRunning()) {
     StepScript();
   } else if (!any && mayRest && UsesSystemClock()) {
-    any = RestUntilMessage();
+    any = RestUntilMessage(longRest);
   }
   return any;
 }
@@ -192,6 +204,10 @@ void WakeBy(uint32_t time) {
   if (!wakeAsked || static_cast<int32_t>(time - wakeTime) < 0) wakeTime = time;
   wakeAsked = true;
 }
+
+void AllowLongRest() { longRestAllowed = true; }
+
+uint32_t NextRestMs() { return RestMs(longRestAllowed); }
 
 void WaitAndDispatchMessage() {
   SDL_Event event;

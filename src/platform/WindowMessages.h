@@ -14,6 +14,9 @@ namespace platform {
 
 // The longest the pump rests when it finds no message (see DispatchPendingMessages).
 constexpr uint32_t IDLE_WAIT_MS = 10;
+// The longest rest of a screen at rest that has asked WakeBy for all of its timed work (see
+// AllowLongRest): the wake-ups it asked end the rest, this only bounds it.
+constexpr uint32_t LONG_IDLE_WAIT_MS = 100;
 
 enum class MessageKind {
   KeyDown,
@@ -60,9 +63,17 @@ void DeliverMessage(const WindowMessage& message);
 // A caller that has work of its own to go back to (a computer player's turn) asks for no
 // rest with `mayRest` false.
 bool DispatchPendingMessages(bool mayRest = true);
-// Asks the pump's next rest to end by `time` (platform::TimeGetTime), for timed work such as
-// an animation's next frame; the earliest time asked since the last rest counts.
+// Asks the pump's rests to end by `time` (platform::TimeGetTime), for timed work such as an
+// animation's next frame; the earliest time asked counts, until a rest has reached it.
 void WakeBy(uint32_t time);
+// Lets the pump's next look at the messages rest up to LONG_IDLE_WAIT_MS rather than
+// IDLE_WAIT_MS. A screen at rest calls it on each idle pass once it knows that all of its timed
+// work asked WakeBy; the next call of DispatchPendingMessages takes the permission back, rest
+// or not, so a pass that does not ask again rests the short time.
+void AllowLongRest();
+// How long the pump would rest if it rested now, in milliseconds: the longest rest allowed,
+// shortened to the earliest WakeBy asked and never under one.
+uint32_t NextRestMs();
 // Blocks until a message comes and delivers it (the pump's wait while minimised).
 void WaitAndDispatchMessage();
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
+#include "PumpRests.h"
 #include "platform/KeyCodes.h"
 #include "platform/internal/SdlEvents.h"
 #include "platform/internal/SdlWindow.h"
@@ -131,6 +133,43 @@ TEST(EventPumpTest, SdlEventsBecomeWindowMessages) {
   EXPECT_EQ(m.y, 40);
   platform::TranslateSdlEvent(Window(SDL_WINDOWEVENT_FOCUS_GAINED), m);
   EXPECT_TRUE(m.active);
+}
+
+// The rest is the short one unless the pass allowed the long one; the earliest wake-up asked
+// ends it sooner, never under a millisecond; the permission lasts one look at the messages.
+TEST(EventPumpTest, RestIsShortUnlessAllowedLongAndEndsByTheEarliestWakeUp) {
+  platform::ManualClock clock;
+  struct Case {
+    const char* what;
+    uint32_t now;
+    bool longAllowed;
+    std::vector<int> wakesFromNow;  // WakeBy(now + each)
+    uint32_t rest;
+  };
+  const Case cases[] = {
+      {"nothing asked", 5000, false, {}, platform::IDLE_WAIT_MS},
+      {"long allowed", 5000, true, {}, platform::LONG_IDLE_WAIT_MS},
+      {"a wake-up past the short rest", 5000, false, {40}, platform::IDLE_WAIT_MS},
+      {"a wake-up within the long rest", 5000, true, {40}, 40},
+      {"the earliest of several", 5000, true, {70, 25, 60}, 25},
+      {"a wake-up within the short rest", 5000, false, {4}, 4},
+      {"a wake-up past the long rest", 5000, true, {400}, platform::LONG_IDLE_WAIT_MS},
+      {"a time already past", 5000, true, {-30}, 1},
+      {"across the clock's wrap", 0xFFFFFFF0u, true, {30}, 30},
+  };
+  for (const Case& c : cases) {
+    clock = platform::ManualClock{c.now};
+    ForgetPumpWakeUps(&clock);
+    for (int w : c.wakesFromNow) platform::WakeBy(c.now + static_cast<uint32_t>(w));
+    if (c.longAllowed) platform::AllowLongRest();
+    EXPECT_EQ(platform::NextRestMs(), c.rest) << c.what;
+  }
+  ForgetPumpWakeUps(&clock);
+  platform::AllowLongRest();
+  // On a virtual clock the pump does not rest; it takes the permission back all the same.
+  platform::DispatchPendingMessages();
+  EXPECT_EQ(platform::NextRestMs(), platform::IDLE_WAIT_MS);
+  platform::SetClockSource(nullptr);
 }
 
 // The picture fills whatever the window really is, whole and 4:3, and the mouse is read back

@@ -218,6 +218,7 @@ int AdvManager::Main(InputEvent& event) {
     case EVENT_NONE:
       AnimationTick();
       if (!UpdateStatusPanel(false, true, true) && statusPanelKind != STATUS_NEW_DAY) AnimateStatusPanel();
+      RestUntilTimedWork();
       break;
     case EVENT_KEY_DOWN: result = OnKey(event, exit); break;
     case EVENT_MOUSE_MOVE:
@@ -240,10 +241,14 @@ int AdvManager::Main(InputEvent& event) {
   return result;
 }
 
+bool AdvManager::AtScrollEdge(int x, int y) {
+  bool outside = x < 0 || y < 0 || x >= 800 || y >= 600;
+  return !outside && !(x >= 16 && x <= 784 && y >= 16 && y <= 584);
+}
+
 void AdvManager::EdgeScroll(int x, int y) {
   uint32_t now = platform::TimeGetTime();
-  bool outside = x < 0 || y < 0 || x >= 800 || y >= 600;
-  if (outside || (x >= 16 && x <= 784 && y >= 16 && y <= 584)) {
+  if (!AtScrollEdge(x, y)) {
     scrollClock = now;
     return;
   }
@@ -254,6 +259,22 @@ void AdvManager::EdgeScroll(int x, int y) {
   bool moved = ScrollView(direction, true);
   // At the map's edge the scroll arrow turns back into the plain pointer.
   if (!moved && cursorFrame >= 32 && cursorFrame <= 39) SetCursorFrame(0);
+}
+
+void AdvManager::RestUntilTimedWork() {
+  // A time already past is work this pass did not take up (held, or with the music off): the
+  // next pass would not take it up either, and waking for it would only spin.
+  const uint32_t now = platform::TimeGetTime();
+  auto wakeBy = [now](uint32_t time) {
+    if (!platform::TimeReached(now, time)) platform::WakeBy(time);
+  };
+  if (!animationHold) wakeBy(nextMapAnimationTime);
+  if (statusMode != STATUS_DEFAULT && statusMode != STATUS_LOCKED) wakeBy(statusModeEnd);
+  uint32_t panelFrame = 0;
+  if (window && window->StatusPanelNextFrame(panelFrame)) wakeBy(panelFrame);
+  if (jingleTime != 0) wakeBy(jingleTime + JINGLE_MS + 1);
+  if (networkGameFlag || (applicationActive && AtScrollEdge(pointerX, pointerY))) return;
+  platform::AllowLongRest();
 }
 
 bool AdvManager::ComputerPlaysHere() const {

@@ -517,6 +517,13 @@ class AdvManager : public Manager {
   // One scroll step toward the screen edge the pointer rests at (x, y; -1 outside the screen),
   // at most one per 70 ms.
   void EdgeScroll(int x, int y);
+  // Whether (x, y) lies in the band along the screen's edges where the view scrolls.
+  static bool AtScrollEdge(int x, int y);
+  // The end of an idle pass: the pump's rest ends in time for the screen's timed work (the
+  // map's next frame, the status panel's, the end of a status message and of a jingle), and
+  // may last the long time unless the view scrolls at an edge or a network session runs,
+  // whose messages do not end a rest.
+  void RestUntilTimedWork();
   // Ends the current player's turn through the game's turn sequence.
   void EndTurn();
   // Whether the current player's turn is one this machine plays by itself: a computer

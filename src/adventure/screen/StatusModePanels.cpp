@@ -78,6 +78,12 @@ TNewDayPanel::TNewDayPanel(TWindow* window) : TStatusPanel(window) {
   lastFrameTime = Now();
 }
 
+bool TNewDayPanel::NextFrameTime(uint32_t& time) const {
+  if (currentFrame >= FrameCount(sprite) - 1) return false;
+  time = lastFrameTime + static_cast<uint32_t>(frameDelay);
+  return true;
+}
+
 void TNewDayPanel::Animate() {
   if (currentFrame >= FrameCount(sprite) - 1) return;  // played once; it stays on its last frame
   if (!DelayPassed(lastFrameTime, frameDelay)) return;
@@ -219,6 +225,11 @@ TTurnWaitPanel::TTurnWaitPanel(TWindow* window) : TStatusPanel(window) {
   name = AddText(0, 123, WIDTH, 31, human ? game->GetPlayerName(currentPlayerIndex) : "", MEDIUM_FONT, TITLE_COLOUR,
                  NO_ID, CENTRED);
   lastFrameTime = Now();
+}
+
+bool TTurnWaitPanel::NextFrameTime(uint32_t& time) const {
+  time = lastFrameTime + static_cast<uint32_t>(frameDelay);
+  return true;
 }
 
 void TTurnWaitPanel::Animate() {

@@ -26,6 +26,7 @@ class TNewDayPanel : public TStatusPanel {
 
   explicit TNewDayPanel(TWindow* owner);
   void Animate() override;
+  bool NextFrameTime(uint32_t& time) const override;
 
   TTextWidget* text = nullptr;
   TSpriteWidget* sprite = nullptr;
@@ -72,6 +73,7 @@ class TTurnWaitPanel : public TStatusPanel {
 
   explicit TTurnWaitPanel(TWindow* owner);
   void Animate() override;
+  bool NextFrameTime(uint32_t& time) const override;
 
   // The movement a computer player has for the turn: 1000 plus its heroes' full daily
   // movement; 0 for a human or defeated player.

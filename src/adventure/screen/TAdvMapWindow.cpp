@@ -147,6 +147,10 @@ void TAdvMapWindow::AnimateStatusPanel(bool onlyWhenMarked) {
   if (statusPanel_) statusPanel_->Animate();
 }
 
+bool TAdvMapWindow::StatusPanelNextFrame(uint32_t& time) const {
+  return statusPanel_ && statusPanel_->NextFrameTime(time);
+}
+
 void TAdvMapWindow::UpdateResourceBar(bool redraw, bool update) {
   if (resourceBar_) resourceBar_->Update(redraw, redraw && update);
 }

@@ -104,6 +104,8 @@ class TAdvMapWindow : public TWindow {
   void RedrawStatusPanel(bool update);
   // Moves the panel's animation on; with onlyWhenMarked only while panelAnimated is set.
   void AnimateStatusPanel(bool onlyWhenMarked);
+  // The clock time the status panel's next frame is due; false when it shows no more frames.
+  bool StatusPanelNextFrame(uint32_t& time) const;
   // The bar's amounts and date afresh (update counts only with redraw).
   void UpdateResourceBar(bool redraw, bool update);
   TResourceBar* ResourceBar() const { return resourceBar_.get(); }

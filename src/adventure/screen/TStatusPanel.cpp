@@ -24,6 +24,8 @@ TStatusPanel::~TStatusPanel() { DeleteControls(); }
 
 void TStatusPanel::Animate() {}
 
+bool TStatusPanel::NextFrameTime(uint32_t&) const { return false; }
+
 TPicture* TStatusPanel::AddPicture(int x, int y, int width, int height, int id, const char* name) {
   return Place(new TPicture(x, y, width, height, id, name, PICTURE_TYPE));
 }

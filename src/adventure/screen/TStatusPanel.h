@@ -27,6 +27,9 @@ class TStatusPanel : public TPanel {
 
   // Advances the panel's animation when its time has come; the base has none.
   virtual void Animate();
+  // While the panel animates, the clock time its next frame is due; false when no frame is to
+  // come (the base).
+  virtual bool NextFrameTime(uint32_t& time) const;
 
   // Controls are placed relative to the panel's origin.
   TPicture* AddPicture(int x, int y, int width, int height, int id, const char* name);

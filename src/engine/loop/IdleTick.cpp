@@ -17,6 +17,7 @@ namespace {
 struct IdleTask {
   std::function<uint32_t()> period;
   std::function<void()> run;
+  std::function<bool()> wakes;  // empty: always
 };
 IdleTask idleTasks[SHARED_DEADLINE_COUNT];
 
@@ -24,13 +25,14 @@ IdleTask idleTasks[SHARED_DEADLINE_COUNT];
 
 void ClearSharedDeadlines() { std::fill(std::begin(sharedDeadlines), std::end(sharedDeadlines), 0u); }
 
-void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task) {
+void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task,
+                 std::function<bool()> wakes) {
   if (slot < 0 || slot >= SHARED_DEADLINE_COUNT || !period || !task) return;
-  idleTasks[slot] = {std::move(period), std::move(task)};
+  idleTasks[slot] = {std::move(period), std::move(task), std::move(wakes)};
 }
 
-void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task) {
-  AddIdleTask(slot, [periodMs] { return periodMs; }, std::move(task));
+void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task, std::function<bool()> wakes) {
+  AddIdleTask(slot, [periodMs] { return periodMs; }, std::move(task), std::move(wakes));
 }
 
 void ClearIdleTasks() { std::fill(std::begin(idleTasks), std::end(idleTasks), IdleTask{}); }
@@ -50,7 +52,9 @@ void IdleTick() {
     task.run();
   }
   // The pump's rest ends when the next task is due.
-  for (int slot = 0; slot < SHARED_DEADLINE_COUNT; ++slot)
-    if (idleTasks[slot].run) platform::WakeBy(sharedDeadlines[slot]);
+  for (int slot = 0; slot < SHARED_DEADLINE_COUNT; ++slot) {
+    const IdleTask& task = idleTasks[slot];
+    if (task.run && (!task.wakes || task.wakes())) platform::WakeBy(sharedDeadlines[slot]);
+  }
   idleTickRunning = false;
 }

@@ -38,9 +38,12 @@ constexpr uint32_t NETWORK_POLL_MS = 60;
 // Runs `task` from the idle tick whenever the deadline of `slot` is due, and moves that
 // deadline `period` milliseconds past the moment it found it due (the period is asked each
 // time). One task to a slot: a second replaces the first. A slot out of range is ignored.
-void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task);
+// The pump's rest ends in time for the task's deadline while `wakes` answers true (always
+// when it is not given); a task with nothing to do for now lets the pump rest past it.
+void AddIdleTask(int slot, std::function<uint32_t()> period, std::function<void()> task,
+                 std::function<bool()> wakes = {});
 // The same with a fixed period.
-void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task);
+void AddIdleTask(int slot, uint32_t periodMs, std::function<void()> task, std::function<bool()> wakes = {});
 // Forgets every task.
 void ClearIdleTasks();
 // Whether a task runs from `slot`.

@@ -251,6 +251,9 @@ void MouseManager::Poll() {
     }
   }
 
+  // A move not drawn yet (or a frame left by another thread) is drawn at the next redraw: the
+  // pump's rest ends in time for it.
+  if (mainThread && (frameChangedOffThread_ || CursorMoved())) platform::WakeBy(redrawDeadline_);
   // The spell cursor animates: the pump's rest ends in time for its next frame.
   if (cursorSet == CURSOR_SET_SPELL) platform::WakeBy(animationDeadline_);
   if (platform::TimeReached(now, animationDeadline_) && busy == 0) {
@@ -265,6 +268,12 @@ void MouseManager::Poll() {
         frameChangedOffThread_ = true;
     }
   }
+}
+
+bool MouseManager::CursorMoved() const {
+  int x = 0, y = 0;
+  GetPosition(x, y);
+  return x != mouseX || y != mouseY;
 }
 
 void MouseManager::UseSystemCursor(bool useSystem) {

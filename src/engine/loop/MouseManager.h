@@ -94,6 +94,8 @@ class MouseManager : public Manager, public CursorLayer {
 
  private:
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // True while the mouse stands elsewhere than where the cursor was last drawn.
+  bool CursorMoved() const;
   // Puts the save-under back on the display at drawnRect.
   void RestoreSaveUnder(Bitmap16& display);
   // Copies the cursor image, without its colour key, onto the display at (drawnX, drawnY),

@@ -12,6 +12,7 @@
 #include "engine/res/ResourceManager.h"
 #include "engine/ui/TWindow.h"
 #include "platform/Clock.h"
+#include "platform/WindowMessages.h"
 
 uint32_t buttonPressDeadline = 0;
 int32_t buttonPressModifiers = 0;
@@ -67,6 +68,7 @@ int TButton::Press(InputEvent& event) {
   event.subtype = CMD_PRESSED;
   event.item = id;
   buttonPressDeadline = platform::TimeGetTime() + PRESS_SHOW_MS;
+  if (type == BUTTON_AUTO_RELEASE) platform::WakeBy(buttonPressDeadline + 1);
   buttonPressModifiers = event.modifiers & MOD_PRESS_BITS;
   return EVENT_REWRITTEN;
 }
@@ -104,9 +106,11 @@ int TButton::Track(InputEvent& event) {
 }
 
 int TButton::HandleEvent(InputEvent& event) {
-  if (type == BUTTON_AUTO_RELEASE && (flags & WIDGET_PRESSED) &&
-      platform::TimeReached(platform::TimeGetTime(), buttonPressDeadline + 1))
-    return Release(event);
+  if (type == BUTTON_AUTO_RELEASE && (flags & WIDGET_PRESSED)) {
+    if (platform::TimeReached(platform::TimeGetTime(), buttonPressDeadline + 1)) return Release(event);
+    // The pump's rest ends in time for the release.
+    platform::WakeBy(buttonPressDeadline + 1);
+  }
   if (!TakesInput()) return event.type == EVENT_COMMAND ? HandleBaseEvent(event) : EVENT_UNUSED;
 
   const bool disabled = (flags & WIDGET_DISABLED) != 0;

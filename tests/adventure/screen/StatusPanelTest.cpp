@@ -54,6 +54,31 @@ TEST_F(PanelTest, NewDayOrNewWeekAndTheAnimationPlaysOnce) {
   EXPECT_EQ(panel.sprite->frame, last);
 }
 
+// The time of a panel's next frame, by which the pump's rest ends: the day's animation until it
+// has played, the hourglass always, a still panel never.
+TEST_F(PanelTest, APanelTellsWhenItsNextFrameIsDue) {
+  uint32_t due = 0;
+  TNewDayPanel day(window.get());
+  const int last = day.sprite->sprite->FrameCount(0) - 1;
+  for (int f = 0; f < last; ++f) {
+    ASSERT_TRUE(day.NextFrameTime(due));
+    EXPECT_EQ(due, clock.Now() + TNewDayPanel::FRAME_DELAY_MS);
+    clock.Advance(TNewDayPanel::FRAME_DELAY_MS);
+    day.Animate();
+  }
+  EXPECT_EQ(day.currentFrame, last);
+  EXPECT_FALSE(day.NextFrameTime(due));
+
+  SetCurrent(1);
+  TTurnWaitPanel wait(window.get());
+  clock.Advance(20);
+  ASSERT_TRUE(wait.NextFrameTime(due));
+  EXPECT_EQ(due, clock.Now() - 20 + TTurnWaitPanel::FRAME_DELAY_MS);
+
+  TResourceMessagePanel still(window.get(), -1, 0, "a message");
+  EXPECT_FALSE(still.NextFrameTime(due));
+}
+
 TEST_F(PanelTest, StackCountsShowThousandsAboveFourDigits) {
   EXPECT_EQ(FormatStackCount(9999), "9999");
   EXPECT_EQ(FormatStackCount(10000), "10k");

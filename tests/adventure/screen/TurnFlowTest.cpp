@@ -1,6 +1,7 @@
 // The adventure manager's event handling: suspension, game over, computer and solo turns,
 // edge scrolling, the animation tick, and the status panel modes with their timings.
 #include "MapViewFixture.h"
+#include "PumpRests.h"
 #include "engine/core/Settings.h"
 #include "platform/Clock.h"
 
@@ -110,6 +111,52 @@ TEST_F(TurnFlow, AnimationTickAdvancesOnceWhenLateAndNotWhileHeld) {
   clock.Advance(200);
   adv.AnimationTick();
   EXPECT_EQ(adv.animationFrame, 1);
+}
+
+// An idle pass lets the pump rest the long time, ended by the screen's next timed work; while
+// the view scrolls at an edge, or in a network game (whose messages do not end a rest), the rest
+// stays short.
+TEST_F(TurnFlow, AnIdlePassRestsUntilItsTimedWork) {
+  struct Case {
+    const char* what;
+    int pointerX, pointerY;
+    uint32_t animationIn;   // the map's next frame, from now
+    int statusMessageFor;   // a status message's time left (0: none)
+    int jingleAgo;          // a jingle started this long ago (-1: none)
+    bool network;
+    uint32_t rest;
+  };
+  const uint32_t LONG = platform::LONG_IDLE_WAIT_MS, SHORT = platform::IDLE_WAIT_MS;
+  const Case cases[] = {
+      {"nothing due soon", 300, 300, 180, 0, -1, false, LONG},
+      {"the map's next frame", 300, 300, 45, 0, -1, false, 45},
+      {"a status message's end", 300, 300, 180, 30, -1, false, 30},
+      {"a jingle's end", 300, 300, 180, 0, int(AdvManager::JINGLE_MS) - 20, false, 21},
+      {"a jingle that ended with the music off", 300, 300, 180, 0, 9000, false, LONG},
+      {"the pointer outside the window", -1, -1, 180, 0, -1, false, LONG},
+      {"the pointer at an edge", 790, 300, 180, 0, -1, false, SHORT},
+      {"a network game", 300, 300, 180, 0, -1, true, SHORT},
+  };
+  const int volume = settings.musicVolume;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetPumpWakeUps(&clock);
+    adv.pointerX = c.pointerX;
+    adv.pointerY = c.pointerY;
+    nextMapAnimationTime = clock.Now() + c.animationIn;
+    adv.SetStatusPanelMode(c.statusMessageFor ? AdvManager::STATUS_TEXT_MESSAGE : AdvManager::STATUS_DEFAULT,
+                           c.statusMessageFor);
+    adv.jingleTime = c.jingleAgo < 0 ? 0 : clock.Now() - static_cast<uint32_t>(c.jingleAgo);
+    settings.musicVolume = c.jingleAgo > int(AdvManager::JINGLE_MS) ? 0 : volume;
+    networkGameFlag = c.network;
+    InputEvent idle;
+    adv.Main(idle);
+    EXPECT_EQ(platform::NextRestMs(), c.rest);
+  }
+  networkGameFlag = false;
+  settings.musicVolume = volume;
+  adv.jingleTime = 0;
+  ForgetPumpWakeUps(&clock);
 }
 
 TEST_F(TurnFlow, StatusModesLastTheirTimeAndTheDefaultFollowsTheSelection) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "PumpRests.h"
 #include "engine/loop/ExitPath.h"
 #include "platform/Clock.h"
 
@@ -46,6 +47,31 @@ TEST_F(IdleTaskTest, TasksRunInSlotOrderWhenDueAndALaterOneReplacesItsSlot) {
   IdleTick();
   EXPECT_EQ(ran, "aCCaC");
   EXPECT_EQ(sharedDeadlines[1], 1120u);
+}
+
+// The pump's rest ends by the next task's deadline, unless that task has nothing to do for now;
+// such a task still runs on its deadline when the loop passes.
+TEST_F(IdleTaskTest, TheRestEndsByTheNextDeadlineOfATaskThatWakes) {
+  bool networkGame = false;
+  AddIdleTask(2, 60, [this] { ran += "n"; }, [&networkGame] { return networkGame; });
+  AddIdleTask(1, 200, [this] { ran += "p"; });
+  ForgetPumpWakeUps(&clock);
+  IdleTick();  // both run at once: deadlines 1060 and 1200
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), platform::LONG_IDLE_WAIT_MS);  // the 200 ms task is further off
+
+  networkGame = true;
+  ForgetPumpWakeUps(&clock);
+  clock.Advance(20);
+  IdleTick();
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), 40u);
+
+  networkGame = false;
+  clock.Advance(40);
+  IdleTick();
+  EXPECT_EQ(ran, "pnn");
+  ForgetPumpWakeUps(&clock);
 }
 
 TEST(ExitPath, StepsRunInOrderAndTheMessageShowsOnce) {

@@ -3,6 +3,7 @@
 // and the poll redraws and animates on its deadlines.
 #include "engine/loop/MouseManager.h"
 
+#include "PumpRests.h"
 #include "ToolkitFixture.h"
 #include "engine/gfx/Sprite.h"
 #include "platform/Window.h"
@@ -156,6 +157,24 @@ TEST_F(MouseManagerTest, PollRedrawsOnItsDeadlineAndALatePollRedrawsAtOnce) {
   platform::SetMousePosition(170, 150);
   mouse.Poll();
   EXPECT_EQ(mouse.drawnX, 170);
+}
+
+// A move waits for the next redraw: the pump's rest ends by then, and a cursor drawn where the
+// mouse is asks nothing.
+TEST_F(MouseManagerTest, AMoveNotYetDrawnEndsThePumpsRestByTheRedraw) {
+  MoveTo(100, 100);
+  ForgetPumpWakeUps(&clock);
+  clock.Advance(5);
+  mouse.Poll();
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), platform::LONG_IDLE_WAIT_MS);
+
+  platform::SetMousePosition(150, 150);
+  mouse.Poll();
+  EXPECT_EQ(mouse.drawnX, 100);
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), MouseManager::REDRAW_MS - 5);
+  ForgetPumpWakeUps(&clock);
 }
 
 TEST(MouseManagerHotSpots, FramesPointTheirHotSpotAtTheMouse) {

@@ -2,6 +2,7 @@
 // right clicks on disabled buttons, the frame drawn for each state, and callback buttons.
 #include "engine/ui/TButton.h"
 
+#include "PumpRests.h"
 #include "ToolkitFixture.h"
 #include "engine/ui/TCallbackButton.h"
 #include "engine/ui/TTextButton.h"
@@ -89,6 +90,30 @@ TEST_F(ButtonTest, HotKeysRightClicksAndTheAutomaticRelease) {
   EXPECT_EQ(key(EVENT_KEY_DOWN, 99), std::make_pair(0, 0));
   clock.Advance(1);
   EXPECT_EQ(key(EVENT_MOUSE_MOVE, 0), std::make_pair(2, int(CMD_RELEASED)));
+}
+
+// The pressed look of an automatic release lasts its time even when nothing else wakes the
+// loop: the press and every event before the release end the pump's rest by then.
+TEST_F(ButtonTest, TheAutomaticReleaseEndsThePumpsRestByItsTime) {
+  Window window;
+  TButton* b = window.Add(new TButton(10, 10, 64, 30, 5, "iOkay.def", 0, 1, false, 28, 0));
+  b->type = BUTTON_AUTO_RELEASE;
+  ForgetPumpWakeUps(&clock);
+  InputEvent press{EVENT_KEY_DOWN, 28, 0, 0, 0, 0, 0, nullptr};
+  ASSERT_EQ(b->HandleEvent(press), EVENT_REWRITTEN);
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), PRESS_SHOW_MS + 1);
+
+  ForgetPumpWakeUps(&clock);
+  clock.Advance(20);
+  InputEvent idle{};
+  EXPECT_EQ(b->HandleEvent(idle), EVENT_UNUSED);
+  platform::AllowLongRest();
+  EXPECT_EQ(platform::NextRestMs(), PRESS_SHOW_MS + 1 - 20);
+  clock.Advance(PRESS_SHOW_MS);
+  EXPECT_EQ(b->HandleEvent(idle), EVENT_REWRITTEN);
+  EXPECT_EQ(idle.subtype, CMD_RELEASED);
+  ForgetPumpWakeUps(&clock);
 }
 
 TEST_F(ButtonTest, DrawnFrameFollowsTheState) {
